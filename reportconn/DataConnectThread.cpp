@@ -8,33 +8,30 @@
 
 namespace reportconn {
 
-namespace {
-
-// A missing kernel object leaves the handle empty: waits on it fail and
-// nothing is served, but the connection itself goes on.
-std::unique_ptr<TNamedEvent> TryEvent(const AnsiString& Name, bool ManualReset) {
-    try {
-        return std::make_unique<TNamedEvent>(Name, ManualReset, false);
-    } catch (const Exception&) {
-        return nullptr;
-    }
-}
-
-void Signal(TNamedEvent* Event) {
-    if (Event) Event->SetEvent();
-}
-
-} // namespace
-
 TDataConnectThread::TDataConnectThread(TDcCustomConnection* Connection)
     : TThread(true), FConnection(Connection) {
     SetFreeOnTerminate(true);
 }
 
+void TDataConnectThread::Tell(const AnsiString& Message) {
+    TDcCustomConnection* connection = FConnection;
+    TThread::Synchronize([connection, Message] { connection->ReportFailure(Message); });
+}
+
 void TDataConnectThread::Execute() {
-    auto completed = TryEvent(RDCCompleted, false);
-    auto disconnect = TryEvent(RDCDisconnect, true);
-    auto connect = TryEvent(RDCConnect, false);
+    // Without every one of its events the listener could answer the engine's
+    // connect with a handshake and then never hear or answer a command: it
+    // would claim a conversation it cannot hold. So it serves nothing at all
+    // until it has them, and says why.
+    std::unique_ptr<TNamedEvent> completed, disconnect, connect;
+    AnsiString sharedMissing;
+    try {
+        completed = std::make_unique<TNamedEvent>(RDCCompleted, false, false);
+        disconnect = std::make_unique<TNamedEvent>(RDCDisconnect, true, false);
+        connect = std::make_unique<TNamedEvent>(RDCConnect, false, false);
+    } catch (const Exception& E) {
+        sharedMissing = E.Message;
+    }
     std::unique_ptr<TNamedEvent> data, ack;
     AnsiString lastName;
     bool haveName = false;
@@ -47,11 +44,26 @@ void TDataConnectThread::Execute() {
             if (!haveName || name != lastName) {
                 data.reset();
                 ack.reset();
-                const AnsiString side = FConnection->RunTime() ? "RDCRT" : "RDCDT";
-                data = TryEvent(side + "DATA_" + name, false);
-                ack = TryEvent(side + "ACK_" + name, false);
                 lastName = name;
                 haveName = true;
+                AnsiString missing = sharedMissing;
+                if (missing.empty()) {
+                    const AnsiString side = FConnection->RunTime() ? "RDCRT" : "RDCDT";
+                    try {
+                        data = std::make_unique<TNamedEvent>(side + "DATA_" + name, false, false);
+                        ack = std::make_unique<TNamedEvent>(side + "ACK_" + name, false, false);
+                    } catch (const Exception& E) {
+                        data.reset();
+                        ack.reset();
+                        missing = E.Message;
+                    }
+                }
+                if (!missing.empty())
+                    Tell("Report connection '" + name + "' serves nothing: " + missing);
+            }
+            if (!data || !ack || !completed || !connect || !disconnect) {
+                FConnection->PauseListener(1000);
+                continue;
             }
             TNamedEvent* other = connected ? disconnect.get() : connect.get();
             const int which = WaitForEvents(data.get(), other, 1000);
@@ -77,11 +89,11 @@ void TDataConnectThread::Execute() {
                 } else {
                     buffer.WriteEmptyHeader();
                 }
-                Signal(command == cmdHandshake ? ack.get() : completed.get());
+                (command == cmdHandshake ? ack : completed)->SetEvent();
             } else if (which == 1) {
                 if (!connected) {
                     FConnection->WriteHandshake();
-                    Signal(completed.get());
+                    completed->SetEvent();
                 }
                 connected = !connected;
             }

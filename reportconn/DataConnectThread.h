@@ -1,7 +1,10 @@
 #pragma once
 // The listener of one connection: waits for the engine's signals and answers
-// them, handing commands 1..10 to the main thread. It frees itself when it
-// ends and tells its connection so as its last act.
+// them, handing commands 1..10 to the main thread. Without every one of its
+// events it answers nothing, not even the engine's connect, and the
+// connection shows why. It frees itself when it ends and tells its
+// connection so as its last act.
+#include "platform/rtl/AnsiString.h"
 #include "platform/sys/Thread.h"
 
 namespace reportconn {
@@ -16,6 +19,9 @@ protected:
     void Execute() override;
 
 private:
+    // Hands a failure to the connection on the main thread, to be shown.
+    void Tell(const AnsiString& Message);
+
     TDcCustomConnection* FConnection;
 };
 

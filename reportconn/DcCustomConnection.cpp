@@ -1,5 +1,6 @@
 #include "reportconn/DcCustomConnection.h"
 
+#include "platform/classes/ApplicationException.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/Publish.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -85,7 +86,12 @@ void TDcCustomConnection::StopListener() {
         controller = std::make_unique<TNamedMutex>(RDCControler);
         const TWaitResult got = controller->WaitFor(1000);
         owned = got == TWaitResult::wrSignaled || got == TWaitResult::wrAbandoned;
-    } catch (const Exception&) {
+    } catch (const Exception& E) {
+        // The engine may be in the middle of a conversation that this end
+        // now cuts short: not silently.
+        controller.reset();
+        SayWhy("Report connection '" + ListenName() +
+               "' ends without waiting for the engine: " + E.Message);
     }
     std::unique_ptr<TNamedEvent> data;
     try {
@@ -104,6 +110,20 @@ void TDcCustomConnection::StopListener() {
     // the next connection of this name.
     if (data) data->ResetEvent();
     if (owned) controller->Release();
+}
+
+void TDcCustomConnection::ReportFailure(const AnsiString& Message) {
+    if (!FStopping) SayWhy(Message);
+}
+
+void TDcCustomConnection::SayWhy(const AnsiString& Message) {
+    if (Message == FLastFailure) return;
+    FLastFailure = Message;
+    try {
+        ApplicationHandleException(this, std::make_exception_ptr(EOSError(Message)));
+    } catch (...) {
+        // The display failed: the connection goes on serving what it can.
+    }
 }
 
 void TDcCustomConnection::PauseListener(int TimeoutMs) {
@@ -165,6 +185,12 @@ void TDcCustomConnection::RunCommand(std::int32_t Command) {
         // that was cut short.
         FBuffer->ReleaseOverflow();
         FBuffer->WriteEmptyHeader();
+        // A handler's own failure is its business; a reply the system had
+        // no room for is the connection's, and the engine cannot say why.
+        const AnsiString failure = FBuffer->TakeFailure();
+        if (!failure.empty())
+            ReportFailure("Report connection '" + ListenName() +
+                          "' answered without data: " + failure);
     }
     FRowTable = 0;
 }

@@ -143,6 +143,11 @@ private:
     // The listener's pause when its events could not be opened; StopListener
     // cuts it short. Kept here: once terminated, the thread may be gone.
     void PauseListener(int TimeoutMs);
+    // Main thread: shows why the connection cannot serve (through the
+    // application's exception display), unless it is going anyway.
+    void ReportFailure(const AnsiString& Message);
+    // Shows Message, once: the same failure found again says nothing new.
+    void SayWhy(const AnsiString& Message);
     AnsiString DataEventName() const;
 
     void CmdFirst();
@@ -172,6 +177,7 @@ private:
     std::int32_t FIdentity = 0;
     mutable std::mutex FNameLock;
     AnsiString FListenName;
+    AnsiString FLastFailure; // the failure last shown (main thread)
 
     std::vector<TDataConnectFieldDef> FColumns;
     int FColumnIndex = 0;

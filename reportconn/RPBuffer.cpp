@@ -26,6 +26,7 @@ void TRPBuffer::ReleaseOverflow() {
 
 void TRPBuffer::Rewind() {
     ReleaseOverflow();
+    FFailure.clear();
     FPosition = BufferDataStart;
     FReadPos = BufferDataStart;
 }
@@ -37,8 +38,14 @@ void TRPBuffer::MakeRoom(std::size_t Count) {
         static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - MainBufferSize)
         throw EReportPrinter("Reply too large for the report buffer");
     const int number = FOverflowNumber == 1 ? 2 : 1;
-    auto next =
-        TFileMapping::OpenOrCreate(RDCBufferAlt + std::to_string(number), needed + MainBufferSize);
+    std::unique_ptr<TFileMapping> next;
+    try {
+        next = TFileMapping::OpenOrCreate(RDCBufferAlt + std::to_string(number),
+                                          needed + MainBufferSize);
+    } catch (const EOSError& E) {
+        FFailure = E.Message;
+        throw;
+    }
     std::memcpy(next->Data(), Data(), FPosition);
     FOverflow = std::move(next);
     FOverflowNumber = number;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace reportconn {
 
@@ -18,7 +19,8 @@ public:
     TRPBuffer();
     ~TRPBuffer();
 
-    // Back to the main buffer (an overflow buffer is released) at offset 8.
+    // Back to the main buffer (an overflow buffer is released) at offset 8,
+    // for a new request.
     void Rewind();
     void ReleaseOverflow();
     int OverflowNumber() const { return FOverflowNumber; }
@@ -27,8 +29,12 @@ public:
     std::uint8_t* Data() const;
 
     // Makes sure Count more bytes fit, moving the reply into an overflow
-    // buffer when they do not.
+    // buffer when they do not. When the overflow buffer cannot be had, the
+    // EOSError passes on and its message is kept for TakeFailure.
     void MakeRoom(std::size_t Count);
+    // The message of the overflow buffer that could not be had since the
+    // last Rewind, once; empty when there was none.
+    AnsiString TakeFailure() { return std::exchange(FFailure, AnsiString()); }
     void WriteBytes(const void* Bytes, std::size_t Count);
     void WriteInt32(std::int32_t Value) { WriteBytes(&Value, 4); }
     void WriteByte(std::uint8_t Value) { WriteBytes(&Value, 1); }
@@ -65,6 +71,7 @@ private:
     int FOverflowNumber = 0;
     std::size_t FPosition = BufferDataStart;
     std::size_t FReadPos = BufferDataStart;
+    AnsiString FFailure;
 };
 
 } // namespace reportconn

@@ -45,8 +45,65 @@ std::uint8_t TgxStringSetNode::Compare(const TgxCustomSet*, const void* KeyPoint
 TgxVariantSetNode::TgxVariantSetNode(const void* KeyPointer)
     : TgxSetNode(KeyPointer), FValue(*static_cast<const Variant*>(KeyPointer)) {}
 
+namespace {
+
+// Where a variant's kind stands among the others; -1 for the kinds (arrays)
+// that the Variant comparison refuses anyway.
+int VariantKindRank(const Variant& V) {
+    switch (V.Type()) {
+    case varNull:
+        return 0;
+    case varEmpty:
+        return 1;
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate:
+    case varBoolean:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+        return 2;
+    case varString:
+    case varOleStr:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+bool VariantIsNaN(const Variant& V) {
+    const TVarType Type = V.Type();
+    return (Type == varSingle || Type == varDouble || Type == varDate) && std::isnan(V.AsDouble());
+}
+
+} // namespace
+
 std::uint8_t TgxVariantSetNode::Compare(const TgxCustomSet*, const void* KeyPointer) const {
-    return Order(*static_cast<const Variant*>(KeyPointer), FValue);
+    // The Variant comparison converts a text to a number (raising when it
+    // reads as none) and takes an empty variant for the other side's zero,
+    // so across kinds it is neither total nor transitive: "1" = 1 = "1.0"
+    // while "1" <> "1.0". The kinds therefore keep one fixed order (null,
+    // empty, numbers, texts) and only values of one kind are compared as
+    // Variants, numbers by value across their types, texts as texts.
+    const Variant& Key = *static_cast<const Variant*>(KeyPointer);
+    const int KeyRank = VariantKindRank(Key);
+    const int NodeRank = VariantKindRank(FValue);
+    if (KeyRank >= 0 && NodeRank >= 0 && KeyRank != NodeRank)
+        return KeyRank < NodeRank ? gxKeySmaller : gxKeyLarger;
+    const std::partial_ordering C = Key <=> FValue;
+    if (C == 0) return gxKeyEqual;
+    if (C < 0) return gxKeySmaller;
+    if (C > 0) return gxKeyLarger;
+    // Unordered: a NaN, which equals a NaN and sorts above every number, as
+    // in the real set.
+    const bool KeyNaN = VariantIsNaN(Key);
+    if (KeyNaN && VariantIsNaN(FValue)) return gxKeyEqual;
+    return KeyNaN ? gxKeyLarger : gxKeySmaller;
 }
 
 TgxIntegerSetNode::TgxIntegerSetNode(const void* KeyPointer)

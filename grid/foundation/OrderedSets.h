@@ -42,6 +42,8 @@ private:
     AnsiString FValue;
 };
 
+// Keys of different kinds never meet the Variant comparison: null comes
+// first, then empty, numbers (by value, whatever their type), then texts.
 class TgxVariantSetNode : public TgxSetNode {
 public:
     explicit TgxVariantSetNode(const void* KeyPointer);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -165,6 +167,76 @@ TEST(OrderedSets, KeysAreUniqueAndExact) {
     Reals.Add(std::nan(""));
     EXPECT_EQ(Reals.Count(), 3);
     EXPECT_NE(Reals.Get(std::nan("")), nullptr);
+}
+
+// Whether two stored variants are the same key: of one kind and equal, a
+// NaN matching a NaN.
+bool SameVariantKey(const Variant& A, const Variant& B) {
+    const auto Text = [](const Variant& V) { return V.Type() == varString; };
+    if (A.IsNull() || B.IsNull() || A.IsEmpty() || B.IsEmpty() || Text(A) || Text(B))
+        return A.Type() == B.Type() && (!Text(A) || A.AsString() == B.AsString());
+    if (std::isnan(A.AsDouble()) || std::isnan(B.AsDouble()))
+        return std::isnan(A.AsDouble()) && std::isnan(B.AsDouble());
+    return A == B;
+}
+
+// Numbers, texts, null and empty in one set: each kind keeps its own order
+// and the kinds follow one another (null, empty, numbers, texts), whatever
+// order the keys come in. A text that reads as a number stays a text, and
+// empty is neither 0 nor "".
+TEST(OrderedSets, VariantSetOrdersMixedKinds) {
+    const double NaN = std::nan("");
+    const struct {
+        const char* What;
+        std::vector<Variant> Keys;
+        std::vector<Variant> Listed;
+    } Cases[] = {
+        {"integer and text", {Variant(1), Variant("abc")}, {Variant(1), Variant("abc")}},
+        {"real and empty text", {Variant(2.5), Variant("")}, {Variant(2.5), Variant("")}},
+        {"Boolean and text", {Variant(true), Variant("abc")}, {Variant(true), Variant("abc")}},
+        {"numeric text",
+         {Variant("1"), Variant(1), Variant(1.0), Variant("1.0")},
+         {Variant(1), Variant("1"), Variant("1.0")}},
+        {"null and empty",
+         {Variant(""), Unassigned(), Variant(0), Null(), Null(), Unassigned()},
+         {Null(), Unassigned(), Variant(0), Variant("")}},
+        {"numbers across their types",
+         {Variant("b"), Variant(Currency(1.5)), Variant(1.5), Variant(-3), Variant(false),
+          Variant(TDateTime(2.0))},
+         {Variant(-3), Variant(false), Variant(1.5), Variant(TDateTime(2.0)), Variant("b")}},
+        {"not a number",
+         {Variant(NaN), Variant("x"), Variant(7), Variant(NaN)},
+         {Variant(7), Variant(NaN), Variant("x")}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        std::vector<int> Order(C.Keys.size());
+        for (std::size_t I = 0; I < Order.size(); ++I)
+            Order[I] = static_cast<int>(I);
+        do {
+            TgxVariantSet Set;
+            for (int I : Order) {
+                Variant* Stored = Set.Add(C.Keys[I]);
+                ASSERT_TRUE(SameVariantKey(*Stored, C.Keys[I]));
+                EXPECT_EQ(Set.Add(C.Keys[I]), Stored) << "a duplicate adds nothing";
+                EXPECT_EQ(Set.Get(C.Keys[I]), Stored);
+            }
+            ASSERT_EQ(Set.Count(), static_cast<int>(C.Listed.size()));
+            EXPECT_TRUE(Set.CheckBalance());
+            const auto L = Set.List();
+            for (int I = 1; I <= L->Count(); ++I)
+                EXPECT_TRUE(SameVariantKey(*static_cast<Variant*>(L->GetItems(I)), C.Listed[I - 1]))
+                    << "place " << I;
+            // Each key goes with its own removal and takes nothing else along.
+            int Left = Set.Count();
+            for (const Variant& Key : C.Listed) {
+                Set.Remove(Key);
+                EXPECT_EQ(Set.Get(Key), nullptr);
+                EXPECT_EQ(Set.Count(), --Left);
+                EXPECT_TRUE(Set.CheckBalance());
+            }
+        } while (std::next_permutation(Order.begin(), Order.end()));
+    }
 }
 
 TEST(OrderedSets, RemovalCasesKeepTheTreeValid) {

@@ -1,5 +1,6 @@
 #include "platform/gui/Forms.h"
 
+#include "platform/classes/ApplicationException.h"
 #include "platform/gui/Bridge.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Menus.h"
@@ -812,9 +813,17 @@ bool IsWindowVisible(HWND Wnd) {
 
 // ---- TApplication --------------------------------------------------------------------
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+    // Errors of work nobody called for just then (a report connection's
+    // listener, say) come to the same display as those of event handlers.
+    SetApplicationHandleException(
+        [this](TObject* Sender, std::exception_ptr Error) { HandleException(Sender, Error); });
+}
 
 TApplication::~TApplication() {
+    // The components freed below may still have something to say; by now
+    // nobody could answer a box, so it goes to standard error instead.
+    SetApplicationHandleException(nullptr);
     Destroying();
     for (int I = ComponentCount() - 1; I >= 0; --I)
         if (auto* Form = dynamic_cast<TCustomForm*>(Components(I))) Form->BeforeDestruction();

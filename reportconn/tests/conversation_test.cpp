@@ -1,5 +1,6 @@
 #include "ConnectionTest.h"
 
+#include "platform/classes/ApplicationException.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/sys/NamedEvent.h"
@@ -9,6 +10,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace reportconn;
@@ -38,9 +41,106 @@ TDcCustomConnection* JobConnection(TComponent* Owner) {
     return c;
 }
 
+// What the connections hand to the application's exception display, with
+// the connection that handed it.
+class DisplayedFailures {
+public:
+    DisplayedFailures() {
+        SetApplicationHandleException([this](TObject* Sender, std::exception_ptr Error) {
+            try {
+                std::rethrow_exception(Error);
+            } catch (const Exception& E) {
+                Shown.emplace_back(Sender, E.Message);
+            }
+        });
+    }
+    ~DisplayedFailures() { SetApplicationHandleException(nullptr); }
+    // Runs what the listeners hand to the main thread until Count failures
+    // are shown, or a while has passed.
+    void Await(std::size_t Count) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Shown.size() < Count && std::chrono::steady_clock::now() < giveUp)
+            CheckSynchronize(20);
+    }
+    std::vector<std::pair<TObject*, std::string>> Shown;
+};
+
+// Leaves a file at a kernel object's place that others may write, which the
+// system refuses to open or create as the object.
+void PlantForeignObject(const AnsiString& Name) {
+    const int fd = open(KernelObjectPath(Name).c_str(), O_CREAT | O_RDWR, 0644);
+    ASSERT_GE(fd, 0);
+    fchmod(fd, 0644);
+    close(fd);
+}
+
 } // namespace
 
 using ConversationTest = ConnectionTest;
+
+// With a name too long for the system's object names, the connection's DATA
+// and ACK events cannot be had: answering the engine's connect would announce
+// a connection that never hears a command. It stays silent and says why once,
+// and again when it is renamed to another name the system refuses.
+TEST_F(ConversationTest, ANameTheSystemRefusesServesNothingAndSaysWhyOnce) {
+    DisplayedFailures display;
+    const AnsiString name = "Long" + AnsiString(296, 'x');
+    auto* conn = new TDcCustomConnection(Owner);
+    conn->SetName(name);
+    conn->SetRuntimeVisibility(rtEndUser);
+    EXPECT_EQ(Engine(name, {"wait:1500", "connect"}), (Lines{"timeout"}));
+    const Lines request = Engine(name, {"wait:1500", "handshake"});
+    ASSERT_EQ(request.size(), 1u);
+    EXPECT_EQ(request[0].rfind("error ", 0), 0u) << "nor can the engine send it a command";
+    display.Await(1);
+    ASSERT_EQ(display.Shown.size(), 1u);
+    EXPECT_EQ(display.Shown[0].first, conn);
+    EXPECT_EQ(display.Shown[0].second, "Report connection '" + name +
+                                           "' serves nothing: Kernel object name is too long: "
+                                           "RDCRTDATA_" +
+                                           name);
+
+    const AnsiString other = "Other" + AnsiString(295, 'y');
+    conn->SetName(other);
+    display.Await(2);
+    ASSERT_EQ(display.Shown.size(), 2u);
+    EXPECT_NE(display.Shown[1].second.find("Report connection '" + other + "' serves nothing"),
+              std::string::npos);
+    delete conn;
+    EXPECT_EQ(display.Shown.size(), 2u) << "going away adds nothing";
+}
+
+// The other kernel objects a connection needs: an overflow buffer the system
+// refuses leaves the reply empty, a controller mutex it refuses leaves the
+// connection to end without waiting for the engine; each is said once.
+TEST_F(ConversationTest, KernelObjectsTheSystemRefusesAreNamedOnce) {
+    DisplayedFailures display;
+    PlantForeignObject("RDCBUFFERALT1");
+    auto* conn = new TDcCustomConnection(Owner);
+    conn->SetName("Big");
+    conn->OnGetCols = [](TDcCustomConnection* C) { C->DefineColumn("Text", dtString, "", "", 0); };
+    conn->OnGetRow = [](TDcCustomConnection* C) {
+        C->WriteStringValue("", std::string(70000, 'x'));
+    };
+    conn->SetRuntimeVisibility(rtEndUser);
+    EXPECT_EQ(Engine("Big", {"open", "cols", "first", "first", "eof"}),
+              (Lines{"empty", "cols 1 | N=Text", "empty", "empty", "eof 0"}));
+    ASSERT_EQ(display.Shown.size(), 1u);
+    EXPECT_EQ(display.Shown[0].first, conn);
+    EXPECT_EQ(display.Shown[0].second,
+              "Report connection 'Big' answered without data: File mapping 'RDCBUFFERALT1' is "
+              "not private to this user");
+
+    PlantForeignObject(RDCControler);
+    const auto start = std::chrono::steady_clock::now();
+    delete conn;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1800));
+    ASSERT_EQ(display.Shown.size(), 2u);
+    EXPECT_EQ(display.Shown[1].first, conn);
+    EXPECT_EQ(display.Shown[1].second,
+              "Report connection 'Big' ends without waiting for the engine: Kernel object '" +
+                  KernelObjectName(RDCControler) + "' is not private to this user");
+}
 
 TEST_F(ConversationTest, CustomConnectionServesAliasedColumnsAndOneRow) {
     JobConnection(Owner);

@@ -2,6 +2,7 @@
 // exception that escapes an event handler.
 #include "GuiTestSupport.h"
 
+#include "platform/classes/ApplicationException.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -106,6 +107,18 @@ TEST(Dialogs, OnExceptionReplacesTheDisplay) {
     Application->OnException = nullptr;
     EXPECT_EQ(Seen, "'abc' is not a valid integer value");
     EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+// Code below the GUI layer (a report connection's listener) hands on what
+// went wrong where nobody called it; the application shows it like any other.
+TEST(Dialogs, AnErrorNoCallerTakesReachesTheApplicationsDisplay) {
+    TMessageBoxRecorder Boxes;
+    Application->SetTitle("Beacon Mill");
+    ApplicationHandleException(nullptr, std::make_exception_ptr(EOSError("No report buffer")));
+    ApplicationHandleException(nullptr, std::make_exception_ptr(EAbort("silent")));
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.Boxes[0].Text, "No report buffer.");
+    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_OK | MB_ICONSTOP);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 //   reportconn_engine_emulator <namespace> <connection> <step>...
 // Steps: connect, handshake, cols, first, next, row, eof, sorts, open,
 // restore, release, disconnect, hex (the last reply's bytes),
-// filter:<name>|<op>|<text>|<type>[;...] and raw:<hex> (a request as given).
+// filter:<name>|<op>|<text>|<type>[;...], raw:<hex> (a request as given) and
+// wait:<ms> (how long later steps wait for a reply; 10000 at first). A
+// connection whose events the system refuses can still be asked to connect.
 // It decodes the wire format on its own, reading nothing out of bounds.
 #include "platform/sys/FileMapping.h"
 #include "platform/sys/KernelNames.h"
@@ -17,6 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,9 +108,17 @@ class Engine {
 public:
     explicit Engine(const std::string& Connection)
         : FConnect("RDCCONNECT", false, false), FDisconnect("RDCDISCONNECT", true, false),
-          FCompleted("RDCCOMPLETED", false, false), FData("RDCRTDATA_" + Connection, false, false),
-          FAck("RDCRTACK_" + Connection, false, false),
-          FMain(TFileMapping::OpenOrCreate("RDCBUFFER", 65536)) {}
+          FCompleted("RDCCOMPLETED", false, false),
+          FMain(TFileMapping::OpenOrCreate("RDCBUFFER", 65536)) {
+        try {
+            FData = std::make_unique<TNamedEvent>("RDCRTDATA_" + Connection, false, false);
+            FAck = std::make_unique<TNamedEvent>("RDCRTACK_" + Connection, false, false);
+        } catch (const std::exception& E) {
+            FData.reset();
+            FAck.reset();
+            FNoEvents = E.what();
+        }
+    }
 
     bool Step(const std::string& Step) {
         if (Step == "connect") {
@@ -119,8 +130,10 @@ public:
         } else if (Step == "disconnect") {
             FDisconnect.SetEvent();
             std::printf("disconnected\n");
+        } else if (Step.rfind("wait:", 0) == 0) {
+            FWaitMs = std::stoi(Step.substr(5));
         } else if (Step == "handshake") {
-            if (!Send(Request(11), FAck)) return false;
+            if (!Send(Request(11), Events().second)) return false;
             PrintHandshake();
         } else if (Step == "hex") {
             std::string hex;
@@ -174,8 +187,8 @@ private:
         return std::string(reinterpret_cast<const char*>(&Command), 4);
     }
 
-    static bool Wait(TNamedEvent& Event) {
-        if (Event.WaitFor(10000) == TWaitResult::wrSignaled) return true;
+    bool Wait(TNamedEvent& Event) {
+        if (Event.WaitFor(FWaitMs) == TWaitResult::wrSignaled) return true;
         std::printf("timeout\n");
         return false;
     }
@@ -188,11 +201,18 @@ private:
 
     bool Send(const std::string& Req, TNamedEvent& Done) {
         if (8 + Req.size() > FMain->Size()) throw std::runtime_error("request too large");
+        TNamedEvent& data = Events().first;
         std::memcpy(FMain->Data() + 8, Req.data(), Req.size());
-        FData.SetEvent();
+        data.SetEvent();
         if (!Wait(Done)) return false;
         LoadReply();
         return true;
+    }
+
+    // The connection's DATA and ACK events.
+    std::pair<TNamedEvent&, TNamedEvent&> Events() {
+        if (!FData) throw std::runtime_error(FNoEvents);
+        return {*FData, *FAck};
     }
 
     // The reply's buffer: the main one, or the overflow buffer it names.
@@ -352,7 +372,10 @@ private:
         std::printf("%s\n", line.c_str());
     }
 
-    TNamedEvent FConnect, FDisconnect, FCompleted, FData, FAck;
+    TNamedEvent FConnect, FDisconnect, FCompleted;
+    std::unique_ptr<TNamedEvent> FData, FAck;
+    std::string FNoEvents;
+    int FWaitMs = 10000;
     std::unique_ptr<TFileMapping> FMain, FOverflow;
     const std::uint8_t* FReply = nullptr;
     std::size_t FReplySize = 0, FReplyLength = 0;
