@@ -80,6 +80,8 @@ public:
     void GetAlertSettingMarkers(int& Identity, int& Count);
 
     // --- Alert history ----------------------------------------------------
+    // Writes the alert's row; a time stamp outside 0001/01/01 .. 9999/12/31
+    // raises, naming it, and writes nothing.
     void InsertAlertHistory(const AlertTransaction& Alert);
     // The employee this employee's alerts are forwarded to; 0 for none.
     int GetForwardToEmpNbr(int EmpNbr);

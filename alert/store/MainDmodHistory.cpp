@@ -6,6 +6,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlDateText.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Format.h"
@@ -71,6 +72,14 @@ void SetKey(TParam& Param, std::int32_t Value, std::int32_t NotSet) {
 } // namespace
 
 void TMainDmod::InsertAlertHistory(const AlertTransaction& Alert) {
+    // A time stamp outside the calendar has no date to store: its text would
+    // be a date of zeros, sorting before every real alert and never purged.
+    // Refused, the transaction stays for the operator to see.
+    Word year, month, day;
+    DecodeDate(Alert.EventTimeStamp, year, month, day);
+    if (year == 0)
+        throw Exception(Format("An invalid alert time stamp ('%s') was encountered.",
+                               FloatToStr(Alert.EventTimeStamp)));
     ForceDateTimeSettings();
     SetStatementText(*HistorySql, InsertHistoryStatement());
     TParams& params = HistorySql->Params();

@@ -6,6 +6,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <limits>
 #include <map>
 #include <set>
 
@@ -81,6 +82,41 @@ TEST_F(HistoryTest, TextAndTimeStampCannotChangeTheStatement) {
     // The time separator is forced back for the rest of the program.
     EXPECT_EQ(FormatSettings().TimeSeparator, ':');
     EXPECT_EQ(FormatSettings().DateSeparator, '-');
+}
+
+TEST_F(HistoryTest, TimeStampsOutsideTheCalendarAreRefused) {
+    // The first and last moments of the calendar are written as they are.
+    const std::pair<TDateTime, const char*> ends[] = {
+        {EncodeDate(1, 1, 1), "0001/01/01"},
+        {EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999), "9999/12/31 23:59:59"},
+        {-1.25, "1899/12/29 06:00:00"},
+    };
+    for (const auto& [when, text] : ends) {
+        Dmod->InsertAlertHistory(Alert(when));
+        EXPECT_EQ(Db.Scalar("select DateGenerated from ALERT_HISTORY"), Variant(text)) << text;
+        Db.Exec("delete from ALERT_HISTORY");
+    }
+    // Anything else has no date to store: it would sort before every alert
+    // and never be purged. The transaction stays, with the value named.
+    const std::pair<double, const char*> outside[] = {
+        {EncodeDate(1, 1, 1) - 1, "-693594"},
+        {EncodeDate(9999, 12, 31) + 1, "2958466"},
+        {EncodeDate(9999, 12, 31) + 0.999999995, "2958465.99999999"}, // its millisecond is in year 10000
+        {1e300, "1E300"},
+        {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        {std::numeric_limits<double>::infinity(), "INF"},
+        {-std::numeric_limits<double>::infinity(), "-INF"},
+    };
+    for (const auto& [when, text] : outside) {
+        try {
+            Dmod->InsertAlertHistory(Alert(when));
+            ADD_FAILURE() << text << " was written";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message,
+                      AnsiString("An invalid alert time stamp ('") + text + "') was encountered.");
+        }
+    }
+    EXPECT_EQ(Db.Scalar("select count(*) from ALERT_HISTORY"), 0);
 }
 
 TEST_F(HistoryTest, ForwardingTarget) {
