@@ -96,7 +96,9 @@ public:
     // its own, as soon as the server has taken the recipient's message: a
     // run cut off after it does not send them again.
     void MarkRecipientAlertsSent(std::uint8_t RunClass, std::int32_t RecipientNbr);
-    // Deletes each recipient's alerts older than the recipient's purge age.
+    // Deletes each recipient's alerts older than the recipient's purge age;
+    // a recipient without one, or whose age is not a number of days, keeps
+    // them all.
     void PurgeAlertHistory();
     void DeleteAlertTransaction(int AlertTransToken);
 
