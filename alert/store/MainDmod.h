@@ -80,6 +80,8 @@ public:
     void GetAlertSettingMarkers(int& Identity, int& Count);
 
     // --- Alert history ----------------------------------------------------
+    // Writes the alert's row; a time stamp outside 0001/01/01 .. 9999/12/31
+    // raises, naming it, and writes nothing.
     void InsertAlertHistory(const AlertTransaction& Alert);
     // The employee this employee's alerts are forwarded to; 0 for none.
     int GetForwardToEmpNbr(int EmpNbr);
@@ -94,7 +96,9 @@ public:
     // its own, as soon as the server has taken the recipient's message: a
     // run cut off after it does not send them again.
     void MarkRecipientAlertsSent(std::uint8_t RunClass, std::int32_t RecipientNbr);
-    // Deletes each recipient's alerts older than the recipient's purge age.
+    // Deletes each recipient's alerts older than the recipient's purge age;
+    // a recipient without one, or whose age is not a number of days, keeps
+    // them all.
     void PurgeAlertHistory();
     void DeleteAlertTransaction(int AlertTransToken);
 

@@ -6,6 +6,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlDateText.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Format.h"
@@ -71,6 +72,14 @@ void SetKey(TParam& Param, std::int32_t Value, std::int32_t NotSet) {
 } // namespace
 
 void TMainDmod::InsertAlertHistory(const AlertTransaction& Alert) {
+    // A time stamp outside the calendar has no date to store: its text would
+    // be a date of zeros, sorting before every real alert and never purged.
+    // Refused, the transaction stays for the operator to see.
+    Word year, month, day;
+    DecodeDate(Alert.EventTimeStamp, year, month, day);
+    if (year == 0)
+        throw Exception(Format("An invalid alert time stamp ('%s') was encountered.",
+                               FloatToStr(Alert.EventTimeStamp)));
     ForceDateTimeSettings();
     SetStatementText(*HistorySql, InsertHistoryStatement());
     TParams& params = HistorySql->Params();
@@ -169,11 +178,15 @@ void TMainDmod::MarkRecipientAlertsSent(std::uint8_t RunClass, std::int32_t Reci
 void TMainDmod::PurgeAlertHistory() {
     // The shop server's "delete ... from ... from" join, said the SQLite way:
     // each recipient's rows older than that recipient's purge age go;
-    // recipients without defaults keep everything.
+    // recipients without defaults keep everything. An age that is not a
+    // number of days within the calendar (text, which would count as 0 and
+    // purge everything, or an infinity) counts as no age, as NULL does.
     ExecStatement(*CommonSql,
                   "Delete from ALERT_HISTORY where exists (select 1 from ALERT_USER_DEFAULTS AD "
                   "where ALERT_HISTORY.AlertRecipientNbr = AD.EmpNbr and "
-                  "ALERT_HISTORY.DateGenerated < add_days(now(), -AD.PurgeAfterNbrOfDays))");
+                  "ALERT_HISTORY.DateGenerated < add_days(now(), -(case when "
+                  "typeof(AD.PurgeAfterNbrOfDays) in ('integer', 'real') and "
+                  "abs(AD.PurgeAfterNbrOfDays) < 3652059 then AD.PurgeAfterNbrOfDays end)))");
 }
 
 void TMainDmod::DeleteAlertTransaction(int AlertTransToken) {

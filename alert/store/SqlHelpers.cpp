@@ -23,10 +23,9 @@ AnsiString QuoteSqlString(const AnsiString& Value) {
     // Each of these closes the literal, concatenates the character by its
     // code and opens a new literal; the apostrophes put in here are the
     // literal's own and must not be doubled, so they come after the doubling.
-    static const std::array<std::pair<AnsiString, AnsiString>, 4> spelt{{
+    // A NUL would end the statement text there, cutting the literal short.
+    static const std::array<std::pair<AnsiString, AnsiString>, 2> spelt{{
         {":", "'||CHAR(58)||'"},
-        {"\r", "'||CHAR(13)||'"},
-        {"\n", "'||CHAR(10)||'"},
         {AnsiString(1, '\0'), "'||CHAR(0)||'"},
     }};
     AnsiString text = ReplaceAll(Value, "'", "''");

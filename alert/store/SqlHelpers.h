@@ -5,9 +5,9 @@
 // The value as one SQL string expression that no character of it can break
 // out of: every apostrophe is doubled, and since the query layer takes a
 // colon followed by a name for a parameter, every colon is spelt as
-// '||CHAR(58)||' so that the statement text holds none. CR, LF and NUL are
-// spelt the same way (CHAR(13), CHAR(10), CHAR(0)), keeping the statement on
-// one line and its text whole. "12:30" gives '12'||CHAR(58)||'30'.
+// '||CHAR(58)||' so that the statement text holds none. A NUL is spelt the
+// same way (CHAR(0)), since the statement text would end at it. Every other
+// character stays in the literal as it is. "12:30" gives '12'||CHAR(58)||'30'.
 AnsiString QuoteSqlString(const AnsiString& Value);
 
 // Source with every occurrence of Pattern replaced, case counting. An empty

@@ -6,6 +6,7 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -43,6 +44,19 @@ AnsiString TwoDigits(bool Negative, unsigned __int128 Magnitude) {
     if (Negative) text.insert(0, "-");
     if (text.size() < 2) text.insert(0, "0");
     return text;
+}
+
+// The decimal number a single stands for: the shortest text that reads back
+// as the same single. Its binary value would show noise figures (7.3 is
+// 7.30000019073486 as a double), while a fixed count of figures would drop
+// some a large count keeps (12345678 is a single exactly).
+double ShortestDecimal(float Value) {
+    if (!std::isfinite(Value)) return Value;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, Value);
+    double shortest = Value;
+    std::from_chars(text, written.ptr, shortest);
+    return shortest;
 }
 
 // Hours and minutes of a minute count, truncated toward zero.
@@ -107,9 +121,7 @@ void ConvertDateText(const AnsiString& DateText, AnsiString& Output, int Convers
 void FormatMinutes(int Mode, float Minutes, AnsiString& Output) {
     switch (Mode) {
     case 0:
-        // Seven significant digits, the precision a single holds: 7.3 shows
-        // as 7.3, not as the 7.30000019073486 its binary value spells out.
-        Output = FloatToStrF(Minutes, ffGeneral, 7, 0);
+        Output = FloatToStr(ShortestDecimal(Minutes));
         break;
     case 1:
         Output = HoursAndMinutes(Minutes);

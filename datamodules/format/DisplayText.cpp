@@ -26,8 +26,13 @@ constexpr std::array<const char*, 10> WorkOrderStatuses{
 };
 
 // The phone layouts expect exactly ten digits; any other text is shown as it
-// was typed rather than cut up at the wrong places.
-constexpr std::size_t PhoneDigits = 10;
+// was typed rather than cut up at the wrong places. A multibyte character
+// makes ten bytes fewer than ten characters, and would be cut in two.
+bool IsTenCharacterPhone(const AnsiString& Phone) {
+    return Phone.size() == 10 && std::none_of(Phone.begin(), Phone.end(), [](char c) {
+               return static_cast<unsigned char>(c) >= 0x80;
+           });
+}
 
 // The first character of a UTF-8 text: its lead byte and the continuation
 // bytes after it, so that an accented initial is not cut in half.
@@ -71,7 +76,7 @@ void FormatPhoneByPreference(int PhonePreference, const AnsiString& Phone, AnsiS
 }
 
 void FormatPhoneNorthAmerican(const AnsiString& Phone, AnsiString& Output) {
-    if (Phone.size() != PhoneDigits) {
+    if (!IsTenCharacterPhone(Phone)) {
         Output = Phone;
         return;
     }
@@ -79,7 +84,7 @@ void FormatPhoneNorthAmerican(const AnsiString& Phone, AnsiString& Output) {
 }
 
 void FormatPhoneAreaTwo(const AnsiString& Phone, AnsiString& Output) {
-    if (Phone.size() != PhoneDigits) {
+    if (!IsTenCharacterPhone(Phone)) {
         Output = Phone;
         return;
     }

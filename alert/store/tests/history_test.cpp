@@ -6,6 +6,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <limits>
 #include <map>
 #include <set>
 
@@ -81,6 +82,41 @@ TEST_F(HistoryTest, TextAndTimeStampCannotChangeTheStatement) {
     // The time separator is forced back for the rest of the program.
     EXPECT_EQ(FormatSettings().TimeSeparator, ':');
     EXPECT_EQ(FormatSettings().DateSeparator, '-');
+}
+
+TEST_F(HistoryTest, TimeStampsOutsideTheCalendarAreRefused) {
+    // The first and last moments of the calendar are written as they are.
+    const std::pair<TDateTime, const char*> ends[] = {
+        {EncodeDate(1, 1, 1), "0001/01/01"},
+        {EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999), "9999/12/31 23:59:59"},
+        {-1.25, "1899/12/29 06:00:00"},
+    };
+    for (const auto& [when, text] : ends) {
+        Dmod->InsertAlertHistory(Alert(when));
+        EXPECT_EQ(Db.Scalar("select DateGenerated from ALERT_HISTORY"), Variant(text)) << text;
+        Db.Exec("delete from ALERT_HISTORY");
+    }
+    // Anything else has no date to store: it would sort before every alert
+    // and never be purged. The transaction stays, with the value named.
+    const std::pair<double, const char*> outside[] = {
+        {EncodeDate(1, 1, 1) - 1, "-693594"},
+        {EncodeDate(9999, 12, 31) + 1, "2958466"},
+        {EncodeDate(9999, 12, 31) + 0.999999995, "2958465.99999999"}, // its millisecond is in year 10000
+        {1e300, "1E300"},
+        {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        {std::numeric_limits<double>::infinity(), "INF"},
+        {-std::numeric_limits<double>::infinity(), "-INF"},
+    };
+    for (const auto& [when, text] : outside) {
+        try {
+            Dmod->InsertAlertHistory(Alert(when));
+            ADD_FAILURE() << text << " was written";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message,
+                      AnsiString("An invalid alert time stamp ('") + text + "') was encountered.");
+        }
+    }
+    EXPECT_EQ(Db.Scalar("select count(*) from ALERT_HISTORY"), 0);
 }
 
 TEST_F(HistoryTest, ForwardingTarget) {
@@ -194,6 +230,24 @@ TEST_F(HistoryTest, PurgeGoesByEachRecipientsAge) {
     for (const auto& row : Db.Rows("select AlertNbr from ALERT_HISTORY order by AlertNbr"))
         kept.push_back(row[0].AsInteger());
     EXPECT_EQ(kept, (std::vector<int>{2, 3, 5, 6}));
+}
+
+TEST_F(HistoryTest, PurgeAgeThatIsNoDayCountPurgesNothing) {
+    ManualClock clock(EncodeDate(2024, 7, 10) + EncodeTime(12, 0, 0, 0));
+    ScopedClock installed(clock);
+    // Recipient 1's age is a number; the others' are not, or are longer than
+    // the calendar: like no age at all, none of them makes a row old enough.
+    Db.Exec("insert into ALERT_USER_DEFAULTS (EmpNbr, PurgeAfterNbrOfDays) values (1, 5),"
+            " (2, 'abc'), (3, 9e999), (4, -9e999), (5, 1e12), (6, -1e12), (7, NULL);"
+            "insert into ALERT_HISTORY (AlertNbr, AlertRecipientNbr, DateGenerated) values"
+            " (1, 1, '2000/01/01'), (2, 2, '2000/01/01'), (3, 3, '2000/01/01'),"
+            " (4, 4, '2000/01/01'), (5, 5, '2000/01/01'), (6, 6, '2000/01/01'),"
+            " (7, 7, '2000/01/01');");
+    Dmod->PurgeAlertHistory();
+    std::vector<int> kept;
+    for (const auto& row : Db.Rows("select AlertNbr from ALERT_HISTORY order by AlertNbr"))
+        kept.push_back(row[0].AsInteger());
+    EXPECT_EQ(kept, (std::vector<int>{2, 3, 4, 5, 6, 7}));
 }
 
 TEST_F(HistoryTest, DeleteTransaction) {

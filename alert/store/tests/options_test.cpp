@@ -154,7 +154,7 @@ TEST_F(OptionsTest, SmtpSettingsArriveAsQuotedLiterals) {
     EXPECT_EQ(LastStatement(),
               "Update DORNWICK_OPTIONS set SMTPserver = 'mail.example.com', SMTPencryption = 2, "
               "SMTPport = 587, SMTPaccount = 'O''Brien', SMTPpassword = "
-              "'pa'||CHAR(58)||'ss'''||CHAR(13)||''||CHAR(10)||''||CHAR(0)||'x', "
+              "'pa'||CHAR(58)||'ss''\r\n'||CHAR(0)||'x', "
               "AlertsEmailType = 1");
     ShopOptions options;
     Dmod->LoadOptions(options);

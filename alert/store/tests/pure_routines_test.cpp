@@ -18,7 +18,8 @@ TEST(QuoteSqlString, Examples) {
         {"ends:", "'ends'||CHAR(58)||''"},
         {"it's 5:00", "'it''s 5'||CHAR(58)||'00'"},
         {"2024/07/01 08:15:00", "'2024/07/01 08'||CHAR(58)||'15'||CHAR(58)||'00'"},
-        {"line1\r\nline2", "'line1'||CHAR(13)||''||CHAR(10)||'line2'"},
+        {"line1\r\nline2", "'line1\r\nline2'"},
+        {"a\rb:\n", "'a\rb'||CHAR(58)||'\n'"},
         {"'; drop table X; --", "'''; drop table X; --'"},
     };
     for (const Case& c : cases)

@@ -31,14 +31,11 @@ TEST(SqlQuoting, EachValueGivesItsLiteral) {
         EXPECT_EQ(QuoteSqlString(Case.Value), AnsiString(Case.Literal)) << Case.Value;
 }
 
-// Control characters that would split the statement text or cut it short
-// never reach it as they are.
-TEST(SqlQuoting, LineBreaksAndNulStayOutOfTheStatementText) {
+// A NUL, which would cut the statement text short, never reaches it as it
+// is; line breaks stay inside the literal.
+TEST(SqlQuoting, NulStaysOutOfTheStatementTextAndLineBreaksStayIn) {
     const AnsiString Literal = QuoteSqlString(AnsiString("a\rb\nc\0d", 7));
-    EXPECT_EQ(Literal.find('\0'), AnsiString::npos);
-    EXPECT_EQ(Literal.find('\r'), AnsiString::npos);
-    EXPECT_EQ(Literal.find('\n'), AnsiString::npos);
-    EXPECT_NE(Literal.find("CHAR(0)"), AnsiString::npos);
+    EXPECT_EQ(Literal, "'a\rb\nc'||CHAR(0)||'d'");
 }
 
 // The literal, run through the query layer that takes ":name" for a
@@ -46,7 +43,7 @@ TEST(SqlQuoting, LineBreaksAndNulStayOutOfTheStatementText) {
 class SqlQuotingRoundTrip : public StoreTest {};
 
 TEST_F(SqlQuotingRoundTrip, QueryReadsBackTheValue) {
-    const char* Values[] = {"", "O'Brien", "12:30", "ends:", ":a", "x ':b' y", "a'':c", "2024/07/01 08:15:00", "one\r\ntwo: three"};
+    const char* Values[] = {"", "O'Brien", "12:30", "ends:", ":a", "x ':b' y", "a'':c", "2024/07/01 08:15:00", "one\r\ntwo: three", "a\rb", "\n\n:x\r"};
     for (const char* Value : Values) {
         TQuery* Q = Dmod->CommonSql;
         Q->Close();

@@ -64,6 +64,10 @@ TEST(DisplayText, PhoneByPreference) {
         {3, "0212345678", "(02) 1234 5678"},
         {0, "5551234567", "before"},
         {1, "555123", "555123"}, // not ten digits: shown as typed
+        // Ten bytes, but eight characters: cut at byte places, a character
+        // would be split in two.
+        {1, "55\xE2\x82\xAC" "51234", "55\xE2\x82\xAC" "51234"},
+        {3, "0\xC3\xA9" "1234567", "0\xC3\xA9" "1234567"},
         {3, "", ""},
     };
     for (const Case& c : cases) {
