@@ -1,6 +1,7 @@
 #include "mail/MxComponent.h"
 
 #include "mail/MxStackPosix.h"
+#include "platform/classes/Publish.h"
 
 #include <mutex>
 
@@ -102,5 +103,15 @@ void TMxComponent::FinishWork(TWorkMode AWorkMode) {
     // StartWork would never announce its work.
     if (info.Level > 0) --info.Level;
 }
+
+namespace {
+
+// The mail components' status and work events are set in code: a component
+// stream carries no handlers, so the base classes stream nothing of their
+// own.
+const TPublished<TMxBaseComponent, TComponent> BaseComponentClass("TMxBaseComponent", [](auto&) {});
+const TPublished<TMxComponent, TMxBaseComponent> ComponentClass("TMxComponent", [](auto&) {});
+
+} // namespace
 
 } // namespace mail

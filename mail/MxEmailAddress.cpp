@@ -1,6 +1,7 @@
 #include "mail/MxEmailAddress.h"
 
 #include "mail/MxExceptions.h"
+#include "platform/classes/Publish.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -400,5 +401,20 @@ void TMxEMailAddressList::SetAddressText(const AnsiString& AValue) {
     }
     Assign(&parsed);
 }
+
+namespace {
+
+// Text is the formatted form of Address and Name, which are stored; written
+// too, it would be parsed again on reading, and a name that formats away
+// (one equal to the upper-cased address) would be lost.
+const TPublished<TMxEMailAddressItem, TCollectionItem>
+    EMailAddressItemClass("TMxEMailAddressItem", [](auto& C) {
+        C.Property("Address", &TMxEMailAddressItem::Address, &TMxEMailAddressItem::SetAddress);
+        C.Property("Name", &TMxEMailAddressItem::Name, &TMxEMailAddressItem::SetName);
+        C.Property("Text", &TMxEMailAddressItem::GetText, &TMxEMailAddressItem::SetText)
+            .Stored(false);
+    });
+
+} // namespace
 
 } // namespace mail

@@ -4,6 +4,7 @@
 #include "mail/MxNetExceptions.h"
 #include "mail/MxSocketHandle.h"
 #include "mail/MxSocks.h"
+#include "platform/classes/Publish.h"
 
 #include <algorithm>
 
@@ -257,5 +258,40 @@ void TMxIOHandlerSocket::TimedConnect(int ATimeout) {
 TMxIOHandler* TMxServerIOHandler::Accept(TMxSocket) {
     return nullptr;
 }
+
+namespace {
+
+// The handler's own copy of the SOCKS settings has no name a stream could
+// refer to it by. As a new handler has it, it needs no storing; changed, it
+// would be lost, so writing refuses it.
+bool IsSocksInfoStored(const TMxIOHandlerSocket& AHandler) {
+    const TMxSocksInfo* socks = AHandler.CurrentSocksInfo();
+    if (!socks) return false;
+    if (!AHandler.OwnsSocksInfo()) return !socks->Name().empty();
+    if (socks->Version == TSocksVersion::svNoSocks &&
+        socks->Authentication == TSocksAuthentication::saNoAuthentication && socks->Host.empty() &&
+        socks->Password.empty() && socks->Port == 1080 && socks->Username.empty())
+        return false;
+    throw EWriteError("The SOCKS settings of " +
+                      (AHandler.Name().empty() ? AHandler.ClassName() : AHandler.Name()) +
+                      " are its own copy, which a form cannot hold: set its SocksInfo to a "
+                      "TMxSocksInfo of the form");
+}
+
+// The abstract handler streams nothing of its own.
+const TPublished<TMxIOHandler, TMxComponent> IOHandlerClass("TMxIOHandler", [](auto&) {});
+
+const TPublished<TMxIOHandlerSocket, TMxIOHandler> IOHandlerSocketClass(
+    "TMxIOHandlerSocket",
+    [](auto& C) {
+        C.Property("UseNagle", &TMxIOHandlerSocket::UseNagle, &TMxIOHandlerSocket::SetUseNagle)
+            .Default(true);
+        C.Property("SocksInfo", &TMxIOHandlerSocket::CurrentSocksInfo,
+                   &TMxIOHandlerSocket::SetSocksInfo)
+            .Stored(IsSocksInfoStored);
+    },
+    true);
+
+} // namespace
 
 } // namespace mail

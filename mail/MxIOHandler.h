@@ -72,6 +72,11 @@ public:
     // Settings with an owner component are referenced; settings without
     // one are copied into the handler's own instance.
     void SetSocksInfo(TMxSocksInfo* AValue);
+    // The settings as they stand, without making any (nullptr before any
+    // are set or made), and whether they are the handler's own copy rather
+    // than a component it refers to.
+    TMxSocksInfo* CurrentSocksInfo() const { return FSocksInfo; }
+    bool OwnsSocksInfo() const { return FOwnedSocksInfo != nullptr; }
 
     void OpenTransport() override;
     void CloseTransport() override;

@@ -1,6 +1,7 @@
 #include "mail/MxIntercept.h"
 
 #include "mail/MxNetExceptions.h"
+#include "platform/classes/Publish.h"
 #include "platform/rtl/Streams.h"
 
 namespace mail {
@@ -70,5 +71,22 @@ void TMxConnectionIntercept::InterceptSend(TStream* ABuffer) {
     ABuffer->SetPosition(0);
     ChainSend(ABuffer);
 }
+
+namespace {
+
+// The next intercept of the chain is a link by name; the events are set in
+// code.
+const TPublished<TMxConnectionIntercept, TMxBaseComponent> ConnectionInterceptClass(
+    "TMxConnectionIntercept",
+    [](auto& C) {
+        C.Property("Intercept", &TMxConnectionIntercept::Intercept,
+                   &TMxConnectionIntercept::SetIntercept)
+            .Stored([](const TMxConnectionIntercept& I) {
+                return I.Intercept() && !I.Intercept()->Name().empty();
+            });
+    },
+    true);
+
+} // namespace
 
 } // namespace mail

@@ -3,6 +3,7 @@
 #include "mail/MxDates.h"
 #include "mail/MxMessageCoder.h"
 #include "mail/MxText.h"
+#include "platform/classes/Publish.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/StrUtils.h"
@@ -158,7 +159,21 @@ void TMxMessage::SetReceiptRecipient(TMxEMailAddressItem* AValue) {
 
 void TMxMessage::SetEncoding(TMxMessageEncoding AValue) {
     FEncoding = AValue;
-    SetAttachmentEncoding(AValue == TMxMessageEncoding::meUU ? "UUE" : "MIME");
+    if (ComponentState().Contains(csReading) && FAttachmentEncodingRead) {
+        FAttachmentEncodingRead = false;
+        return;
+    }
+    FParts->SetAttachmentEncoding(AValue == TMxMessageEncoding::meUU ? "UUE" : "MIME");
+}
+
+void TMxMessage::SetAttachmentEncoding(const AnsiString& AValue) {
+    FParts->SetAttachmentEncoding(AValue);
+    FAttachmentEncodingRead = ComponentState().Contains(csReading);
+}
+
+void TMxMessage::Loaded() {
+    FAttachmentEncodingRead = false;
+    TMxBaseComponent::Loaded();
 }
 
 void TMxMessage::SetUseNowForDate(bool AValue) {
@@ -402,5 +417,69 @@ void TMxMessage::ApplyHeaders() {
                                                         : raw.ValueOf("X-Priority"));
     FBoundaryStack->Push(HeaderParameter(ContentType, "boundary"));
 }
+
+namespace {
+
+const TTypeInfo& MessageEncodingType() {
+    static const TTypeInfo Info = MakeEnumType("TMxMessageEncoding", {"meMIME", "meUU"});
+    return Info;
+}
+
+const TTypeInfo& MessagePriorityType() {
+    static const TTypeInfo Info = MakeEnumType(
+        "TMxMessagePriority", {"mpHighest", "mpHigh", "mpNormal", "mpLow", "mpLowest"});
+    return Info;
+}
+
+const TTypeInfo& DateTimeType() {
+    static const TTypeInfo Info = MakeSimpleType(tkFloat, "TDateTime");
+    return Info;
+}
+
+// Accessors of a field published as it stands.
+template <auto Field> constexpr auto Get = [](const TMxMessage& M) { return M.*Field; };
+template <auto Field> constexpr auto Set = [](TMxMessage& M, const auto& V) { M.*Field = V; };
+
+// Encoding and DeleteTempFiles have no default: they are always written.
+// The parts, the raw headers and what only a message that was read holds
+// (MessageId) are not published; address lists, header lists and string
+// lists are streamed in place, as part of the message.
+const TPublished<TMxMessage, TMxBaseComponent> MessageClass(
+    "TMxMessage",
+    [](auto& C) {
+        using M = TMxMessage;
+        C.Property("AttachmentEncoding", &M::AttachmentEncoding, &M::SetAttachmentEncoding);
+        C.Property("Body", &M::Body, &M::SetBody);
+        C.Property("BccList", &M::BccList, &M::SetBccList);
+        C.Property("CharSet", Get<&M::CharSet>, Set<&M::CharSet>);
+        C.Property("CCList", &M::CCList, &M::SetCCList);
+        C.Property("ContentType", Get<&M::ContentType>, Set<&M::ContentType>);
+        C.Property("ContentTransferEncoding", Get<&M::ContentTransferEncoding>,
+                   Set<&M::ContentTransferEncoding>);
+        C.Property("ContentDisposition", Get<&M::ContentDisposition>, Set<&M::ContentDisposition>);
+        C.Property(
+            "Date", [](const M& Msg) { return static_cast<double>(Msg.Date); },
+            [](M& Msg, double V) { Msg.Date = TDateTime(V); }, DateTimeType());
+        C.Property("DeleteTempFiles", Get<&M::DeleteTempFiles>, Set<&M::DeleteTempFiles>);
+        C.Property("Encoding", &M::Encoding, &M::SetEncoding, MessageEncodingType());
+        C.Property("ExtraHeaders", &M::ExtraHeaders, &M::SetExtraHeaders);
+        C.Property("From", &M::From, &M::SetFrom);
+        C.Property("NewsGroups", &M::NewsGroups, &M::SetNewsGroups);
+        C.Property("NoEncode", Get<&M::NoEncode>, Set<&M::NoEncode>).Default(false);
+        C.Property("NoDecode", Get<&M::NoDecode>, Set<&M::NoDecode>).Default(false);
+        C.Property("Organization", Get<&M::Organization>, Set<&M::Organization>);
+        C.Property("Priority", Get<&M::Priority>, Set<&M::Priority>, MessagePriorityType())
+            .Default(TMxMessagePriority::mpNormal);
+        C.Property("ReceiptRecipient", &M::ReceiptRecipient, &M::SetReceiptRecipient);
+        C.Property("Recipients", &M::Recipients, &M::SetRecipients);
+        C.Property("References", Get<&M::References>, Set<&M::References>);
+        C.Property("ReplyTo", &M::ReplyTo, &M::SetReplyTo);
+        C.Property("Subject", Get<&M::Subject>, Set<&M::Subject>);
+        C.Property("Sender", &M::Sender, &M::SetSender);
+        C.Property("UseNowForDate", &M::UseNowForDate, &M::SetUseNowForDate).Default(true);
+    },
+    true);
+
+} // namespace
 
 } // namespace mail

@@ -49,6 +49,7 @@ public:
                                     AnsiString& VCharSet);
     // Clears the header values, the parts and the body.
     virtual void Clear();
+    void Loaded() override;
     void ClearHeader();
 
     void RecountParts() { FParts->RecountParts(); }
@@ -118,10 +119,11 @@ public:
     TMxMIMEBoundary* BoundaryStack() const { return FBoundaryStack.get(); }
 
     TMxMessageEncoding Encoding() const { return FEncoding; }
-    // Also sets AttachmentEncoding: "UUE" for meUU, else "MIME".
+    // Also sets AttachmentEncoding: "UUE" for meUU, else "MIME"; but not
+    // while a stream is read that gave AttachmentEncoding before it.
     void SetEncoding(TMxMessageEncoding AValue);
     const AnsiString& AttachmentEncoding() const { return FParts->AttachmentEncoding(); }
-    void SetAttachmentEncoding(const AnsiString& AValue) { FParts->SetAttachmentEncoding(AValue); }
+    void SetAttachmentEncoding(const AnsiString& AValue);
     // True exactly when Date is 0 (the time of building is used).
     bool UseNowForDate() const { return Date == 0; }
     void SetUseNowForDate(bool AValue);
@@ -158,6 +160,9 @@ private:
     std::unique_ptr<TMxMIMEBoundary> FBoundaryStack;
     TMxMessageEncoding FEncoding = TMxMessageEncoding::meMIME;
     bool FIsEncoded = false;
+    // The stream being read gave AttachmentEncoding, which its Encoding,
+    // coming after it, must not replace.
+    bool FAttachmentEncodingRead = false;
 
     TBodyBytes BodyBytes() const;
     mutable int FBodyBytesHolds = 0;

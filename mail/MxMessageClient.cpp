@@ -7,6 +7,7 @@
 #include "mail/MxMessageOutput.h"
 #include "mail/MxTCPStream.h"
 #include "mail/MxTempFiles.h"
+#include "platform/classes/Publish.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <cstdio>
@@ -425,5 +426,12 @@ void TMxMessageClient::ReadBody(TMxMessage* AMsg, const AnsiString& ADelim) {
         AMsg->Body()->SetText(text.Text);
     }
 }
+
+namespace {
+
+const TPublished<TMxMessageClient, TMxTCPClient> MessageClientClass("TMxMessageClient",
+                                                                    [](auto&) {});
+
+} // namespace
 
 } // namespace mail

@@ -1,9 +1,11 @@
 #include "mail/MxSMTP.h"
 
 #include "mail/MxCoder3to4.h"
+#include "mail/MxConnectionProps.h"
 #include "mail/MxEmailAddress.h"
 #include "mail/MxHeaderList.h"
 #include "mail/MxMessage.h"
+#include "platform/classes/Publish.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
 
@@ -184,5 +186,40 @@ AnsiString TMxSMTP::Verify(const AnsiString& AUserName) {
     const TStringList& text = LastCmdResult().Text();
     return text.GetCount() > 0 ? text.Get(0) : AnsiString();
 }
+
+namespace {
+
+const TTypeInfo& AuthenticationTypeType() {
+    static const TTypeInfo Info = MakeEnumType("TAuthenticationType", {"atNone", "atLogin"});
+    return Info;
+}
+
+// The client's own settings, then those of the TCP client it derives from.
+// AuthenticationType comes before UseEhlo: atLogin turns UseEhlo on, and a
+// UseEhlo of false, which only atNone allows, is read after it.
+const TPublished<TMxSMTP, TMxMessageClient> SMTPClass(
+    "TMxSMTP",
+    [](auto& C) {
+        C.Property("AuthenticationType", &TMxSMTP::AuthenticationType,
+                   &TMxSMTP::SetAuthenticationType, AuthenticationTypeType())
+            .Default(TAuthenticationType::atNone);
+        C.Property(
+            "MailAgent", [](const TMxSMTP& S) { return S.MailAgent; },
+            [](TMxSMTP& S, const AnsiString& V) { S.MailAgent = V; });
+        C.Property(
+            "HeloName", [](const TMxSMTP& S) { return S.HeloName; },
+            [](TMxSMTP& S, const AnsiString& V) { S.HeloName = V; });
+        C.Property("UseEhlo", &TMxSMTP::UseEhlo, &TMxSMTP::SetUseEhlo).Default(true);
+        C.Property(
+            "Password", [](const TMxSMTP& S) { return S.Password; },
+            [](TMxSMTP& S, const AnsiString& V) { S.Password = V; });
+        C.Property(
+            "Username", [](const TMxSMTP& S) { return S.Username; },
+            [](TMxSMTP& S, const AnsiString& V) { S.Username = V; });
+        PublishClientProps(C);
+    },
+    true);
+
+} // namespace
 
 } // namespace mail

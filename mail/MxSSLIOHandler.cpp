@@ -4,6 +4,7 @@
 #include "mail/MxSSLExceptions.h"
 #include "mail/MxSSLSocket.h"
 #include "mail/MxSocketHandle.h"
+#include "platform/classes/Publish.h"
 
 #include <algorithm>
 #include <chrono>
@@ -215,5 +216,18 @@ void TMxServerIOHandlerSSL::AskPassword(AnsiString& APassword) {
 bool TMxServerIOHandlerSSL::VerifyPeer(TMxX509* ACertificate) {
     return OnVerifyPeer ? OnVerifyPeer(ACertificate) : true;
 }
+
+namespace {
+
+// The options are streamed in place; the events are set in code.
+const TPublished<TMxSSLIOHandlerSocket, TMxIOHandlerSocket> SSLIOHandlerSocketClass(
+    "TMxSSLIOHandlerSocket",
+    [](auto& C) {
+        C.Property(
+            "SSLOptions", [](const TMxSSLIOHandlerSocket& H) { return H.SSLOptions(); }, nullptr);
+    },
+    true);
+
+} // namespace
 
 } // namespace mail

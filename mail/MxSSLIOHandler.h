@@ -31,6 +31,7 @@ public:
     AnsiString ClassName() const override { return "TMxSSLIOHandlerSocket"; }
 
     TMxSSLOptions* SSLOptions() { return &FSSLOptions; }
+    const TMxSSLOptions* SSLOptions() const { return &FSSLOptions; }
     TCallbackEvent OnStatusInfo;
     TPasswordEvent OnGetPassword;
     TVerifyPeerEvent OnVerifyPeer;

@@ -3,6 +3,7 @@
 #include "mail/MxIOHandler.h"
 #include "mail/MxNetExceptions.h"
 #include "mail/MxStack.h"
+#include "platform/classes/Publish.h"
 
 namespace mail {
 
@@ -206,5 +207,40 @@ AnsiString TMxSocksInfo::ReceiveAll(int ACount) {
     if (got < ACount) throw EMxSocksServerRespondError("Socks server did not respond.");
     return bytes;
 }
+
+namespace {
+
+const TTypeInfo& SocksAuthenticationType() {
+    static const TTypeInfo Info =
+        MakeEnumType("TSocksAuthentication", {"saNoAuthentication", "saUsernamePassword"});
+    return Info;
+}
+
+const TTypeInfo& SocksVersionType() {
+    static const TTypeInfo Info =
+        MakeEnumType("TSocksVersion", {"svNoSocks", "svSocks4", "svSocks4A", "svSocks5"});
+    return Info;
+}
+
+template <auto Field> constexpr auto Get = [](const TMxSocksInfo& S) { return S.*Field; };
+template <auto Field> constexpr auto Set = [](TMxSocksInfo& S, const auto& V) { S.*Field = V; };
+
+const TPublished<TMxSocksInfo, TMxComponent> SocksInfoClass(
+    "TMxSocksInfo",
+    [](auto& C) {
+        using S = TMxSocksInfo;
+        C.Property("Authentication", Get<&S::Authentication>, Set<&S::Authentication>,
+                   SocksAuthenticationType())
+            .Default(TSocksAuthentication::saNoAuthentication);
+        C.Property("Host", Get<&S::Host>, Set<&S::Host>);
+        C.Property("Password", Get<&S::Password>, Set<&S::Password>);
+        C.Property("Port", Get<&S::Port>, Set<&S::Port>).Default(1080);
+        C.Property("Username", Get<&S::Username>, Set<&S::Username>);
+        C.Property("Version", Get<&S::Version>, Set<&S::Version>, SocksVersionType())
+            .Default(TSocksVersion::svNoSocks);
+    },
+    true);
+
+} // namespace
 
 } // namespace mail

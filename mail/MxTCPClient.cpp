@@ -1,8 +1,10 @@
 #include "mail/MxTCPClient.h"
 
+#include "mail/MxConnectionProps.h"
 #include "mail/MxIOHandler.h"
 #include "mail/MxIntercept.h"
 #include "mail/MxNetExceptions.h"
+#include "platform/classes/Publish.h"
 
 namespace mail {
 
@@ -48,5 +50,13 @@ AnsiString TMxTCPClient::ConnectReadAllDisconnect() {
     Disconnect();
     return data;
 }
+
+namespace {
+
+const TPublished<TMxTCPClient, TMxTCPConnection> TCPClientClass("TMxTCPClient", [](auto& C) {
+    PublishClientProps(C);
+});
+
+} // namespace
 
 } // namespace mail

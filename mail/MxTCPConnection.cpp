@@ -1,11 +1,14 @@
 #include "mail/MxTCPConnection.h"
 
 #include "mail/MxAntiFreeze.h"
+#include "mail/MxConnectionProps.h"
 #include "mail/MxIOHandler.h"
 #include "mail/MxIntercept.h"
 #include "mail/MxNetExceptions.h"
 #include "mail/MxStack.h"
 #include "mail/MxStreamLines.h"
+#include "platform/classes/Publish.h"
+#include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
 
@@ -481,5 +484,28 @@ std::int64_t TMxTCPConnection::WriteFileData(const AnsiString& AFileName, bool) 
     WriteStreamData(&file, true, false, 0);
     return file.GetSize();
 }
+
+const TTypeInfo& MaxLineActionType() {
+    static const TTypeInfo Info = MakeEnumType("TMxMaxLineAction", {"maException", "maSplit"});
+    return Info;
+}
+
+int CheckedBufferSize(const char* AName, int AValue) {
+    if (AValue < 1 || AValue > MxMaxBufferSize)
+        throw EMxException(AnsiString(AName) + " " + IntToStr(AValue) + " lies outside 1 to " +
+                           IntToStr(MxMaxBufferSize) + ".");
+    return AValue;
+}
+
+bool IsStoredLink(const TComponent* AComponent) {
+    return AComponent && !AComponent->Name().empty();
+}
+
+namespace {
+
+const TPublished<TMxTCPConnection, TMxComponent>
+    TCPConnectionClass("TMxTCPConnection", [](auto& C) { PublishConnectionProps(C); });
+
+} // namespace
 
 } // namespace mail

@@ -54,6 +54,9 @@ public:
     // Frees the present handler when the connection made it; a handler
     // freed elsewhere is forgotten.
     void SetIOHandler(TMxIOHandler* AValue);
+    // Whether the handler is one the connection made for itself (Connect
+    // without one set) and frees on Disconnect.
+    bool OwnsIOHandler() const { return FOwnsIOHandler; }
 
     TMxManagedBuffer& InputBuffer() { return FInputBuffer; }
     bool ClosedGracefully() const { return FClosedGracefully; }
