@@ -4,8 +4,8 @@
 #include "components/SavedColumnHelpers.h"
 #include "grid/model/BaseGrid.h"
 #include "grid/model/Columns.h"
-#include "platform/registry/RegistryStore.h"
 #include "platform/gui/Controls.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/rtl/FloatFormat.h"
 
 #include <algorithm>

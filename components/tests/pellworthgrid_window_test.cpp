@@ -1,7 +1,7 @@
 // The company grid shown in a window (offscreen): auto-size measured on its
 // canvas, scrolling and paging over hidden rows, and mouse clicks.
-#include "components/PellworthGrid.h"
 #include "PellworthCellPixels.h"
+#include "components/PellworthGrid.h"
 #include "grid/model/Columns.h"
 #include "grid/model/InplaceControl.h"
 #include "grid/model/PropDefaults.h"

@@ -281,9 +281,8 @@ TEST_F(ColumnLayoutTest, ADamagedStoreIsAKeyThatCannotBeOpened) {
     G->SetName("Orders");
     G->SetParent(&Form);
     G->SetGridColCount(3);
-    for (TSavedColumnLayout* Saver :
-         {static_cast<TSavedColumnLayout*>(G->SaveColumnWidths()),
-          static_cast<TSavedColumnLayout*>(G->SaveColumnPositions())}) {
+    for (TSavedColumnLayout* Saver : {static_cast<TSavedColumnLayout*>(G->SaveColumnWidths()),
+                                      static_cast<TSavedColumnLayout*>(G->SaveColumnPositions())}) {
         Saver->SetRegKey(WidthsKey);
         Saver->SetRegSection(WidthsSection);
         Saver->SetEnabled(true);

@@ -176,8 +176,9 @@ TEST_F(DateTimeText, FormatDateTimeBeforeDayZeroAndOutsideTheCalendar) {
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn", 2958465.999), "9999/12/31 23:58");
     // No day of the calendar, no text: not even the literal parts or the time.
     constexpr double Inf = std::numeric_limits<double>::infinity();
-    for (const double Outside : {-693594.0, -700000.0, 2958466.0, 2958465.9999999999, 1e300,
-                                 -1e300, Inf, -Inf, std::numeric_limits<double>::quiet_NaN()}) {
+    // 2958465.999999996 rounds to the millisecond as 1 January 10000.
+    for (const double Outside : {-693594.0, -700000.0, 2958466.0, 2958465.999999996, 1e300, -1e300,
+                                 Inf, -Inf, std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_EQ(FormatDateTime("yyyy/mm/dd|mmm|ddd|aaaa", Outside), "") << Outside;
         EXPECT_EQ(FormatDateTime("'at' hh:nn", Outside), "") << Outside;
         EXPECT_EQ(DateTimeToStr(Outside), "") << Outside;
