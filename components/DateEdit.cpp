@@ -78,6 +78,8 @@ void TPWDateEdit::Exit(TObject*) {
 }
 
 void TPWDateEdit::SetDate(const TDateTime& Date) {
+    // A date past the calendar's last day formats as the empty text too, so
+    // the field never holds zeros that its own check on exit would refuse.
     if (std::trunc(Date.Val) > 0)
         SetText(FormatDateTime(FFormat, Date));
     else

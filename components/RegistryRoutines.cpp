@@ -1,5 +1,7 @@
 #include "components/RegistryRoutines.h"
 
+#include "platform/registry/RegistryStore.h"
+
 namespace components {
 
 namespace {
@@ -7,9 +9,21 @@ namespace {
 template <typename T, typename Read, typename Write>
 T ReadWithDefault(TRegistry& reg, const AnsiString& name, const T& fallback, bool writeDefault,
                   Read read, Write write) {
-    if (reg.ValueExists(name)) {
+    bool exists = false;
+    try {
+        exists = reg.ValueExists(name);
+    } catch (const ERegistryStoreError& error) {
+        // A store that cannot be read holds no value we could use; nor is a
+        // default written over the user's other settings in it.
+        registry_store::ReportUnreadableStore(error);
+        return fallback;
+    }
+    if (exists) {
         try {
             return read(name);
+        } catch (const ERegistryStoreError& error) {
+            registry_store::ReportUnreadableStore(error);
+            return fallback;
         } catch (...) {
             return fallback;
         }
@@ -21,6 +35,8 @@ T ReadWithDefault(TRegistry& reg, const AnsiString& name, const T& fallback, boo
 template <typename Write> void WriteSwallowingErrors(Write write) {
     try {
         write();
+    } catch (const ERegistryStoreError& error) {
+        registry_store::ReportUnreadableStore(error);
     } catch (...) {
         // A setting that cannot be stored is not worth stopping the caller for.
     }

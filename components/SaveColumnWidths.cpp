@@ -5,6 +5,7 @@
 #include "grid/model/BaseGrid.h"
 #include "grid/model/Columns.h"
 #include "platform/gui/Controls.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/rtl/FloatFormat.h"
 
 #include <algorithm>
@@ -81,8 +82,17 @@ TSavedColumnLayout::TOpenLayoutKey::TOpenLayoutKey(TSavedColumnLayout& Owner)
     const auto Root = static_cast<std::uint8_t>(Owner.FRegRoot);
     if (Root <= rrDynData) FRegistry.SetRootKey(Roots[Root]);
     // A key that cannot be opened leaves no key open: every write then fails
-    // quietly and every read gives its default, as the routines promise.
-    FRegistry.OpenKey(Owner.FRegKey + "\\" + Owner.FRegSection, true);
+    // quietly and every read gives its default, as the routines promise. A
+    // store file that cannot be read is such a key: a form holding the grid
+    // still loads, and the file, with the user's other settings in it, is
+    // left alone.
+    try {
+        FRegistry.OpenKey(Owner.FRegKey + "\\" + Owner.FRegSection, true);
+    } catch (const ERegistryStoreError& Error) {
+        registry_store::ReportUnreadableStore(Error);
+    } catch (const ERegistryException&) {
+        // The key could not be created (no right to write the store).
+    }
 }
 
 TSavedColumnLayout::TOpenLayoutKey::~TOpenLayoutKey() {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -143,18 +144,29 @@ TEST(DateEditAlone, AnInvalidDateOffAnyFormShowsTheMessageAndRaisesNothing) {
     ResetFormatSettings();
 }
 
-TEST_F(DateEditTest, SetDateShowsOnlyDaysAfterDayZero) {
+TEST_F(DateEditTest, SetDateShowsOnlyDaysAfterDayZeroThatTheCalendarHas) {
     Edit->SetFormat("mm/dd/yyyy");
+    TMessageBoxRecorder Boxes;
+    constexpr double Inf = std::numeric_limits<double>::infinity();
     struct Case {
         double Date;
         const char* Shown;
     };
-    for (const Case& C : {Case{0.0, ""}, Case{-1.0, ""}, Case{-400.5, ""}, Case{0.75, ""},
-                          Case{1.0, "12/31/1899"}, Case{38352.6, "12/31/2004"}}) {
+    for (const Case& C :
+         {Case{0.0, ""}, Case{-1.0, ""}, Case{-400.5, ""}, Case{0.75, ""}, Case{1.0, "12/31/1899"},
+          Case{38352.6, "12/31/2004"}, Case{2958465.5, "12/31/9999"},
+          // Past the last day of the calendar there is nothing to show.
+          Case{2958466.0, ""}, Case{1e300, ""}, Case{Inf, ""}, Case{-Inf, ""},
+          Case{std::numeric_limits<double>::quiet_NaN(), ""}}) {
         Edit->SetText("x");
         Edit->SetDate(TDateTime(C.Date));
         EXPECT_EQ(Edit->Text(), C.Shown) << C.Date;
+        // What it shows passes the check when the operator leaves the control.
+        Edit->SetFocus();
+        Other->SetFocus();
+        EXPECT_EQ(Edit->Text(), C.Shown) << C.Date;
     }
+    EXPECT_TRUE(Boxes.Boxes.empty()) << Boxes.Boxes[0].Text;
 }
 
 TEST_F(DateEditTest, GetDateReadsTheTextBack) {

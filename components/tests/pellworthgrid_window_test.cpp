@@ -1,5 +1,6 @@
 // The company grid shown in a window (offscreen): auto-size measured on its
 // canvas, scrolling and paging over hidden rows, and mouse clicks.
+#include "PellworthCellPixels.h"
 #include "components/PellworthGrid.h"
 #include "grid/model/Columns.h"
 #include "grid/model/InplaceControl.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 #include <algorithm>
 #include <map>
@@ -212,6 +214,36 @@ TEST_F(PellworthWindowTest, TheEditorStaysOverItsRowWhenASortMovesIt) {
     EXPECT_EQ(Grid->Row(), 3);
     ASSERT_TRUE(Grid->GridControl()->GetVisible());
     EXPECT_EQ(EditorTop() - Grid->CellRect(1, 3).Top, Offset);
+}
+
+TEST_F(PellworthWindowTest, ADateCellShowsOnlyDatesTheCalendarHas) {
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double Date;
+        const char* Shown;
+    } Cases[] = {
+        {2958465.0, "12/31/9999"},
+        {2958466.0, ""}, // 1 January 10000
+        {Inf, ""},
+        {-Inf, ""},
+        {std::numeric_limits<double>::quiet_NaN(), ""},
+        {-693594.0, ""}, // the day before 1 January 0001
+    };
+    int Row = 0;
+    for (const auto& C : Cases)
+        Grid->SetCellValue(1, ++Row, Variant(TDateTime(C.Date)));
+    std::map<int, AnsiString> Drawn;
+    Grid->OnDrawCellText = [&](TObject*, AnsiString& Text, grid::TgxDrawData& Data, bool) {
+        if (Data.DataCol == 1) Drawn[Data.DataRow] = Text;
+    };
+    const QImage Picture = GridPicture(*Grid);
+    Row = 0;
+    for (const auto& C : Cases) {
+        ++Row;
+        EXPECT_EQ(Drawn[Row], C.Shown) << C.Date;
+        EXPECT_EQ(CellPixels(*Grid, *Form, Picture, 1, Row, InkPixel) > 0, *C.Shown != '\0')
+            << C.Date;
+    }
 }
 
 } // namespace

@@ -7,9 +7,16 @@
 #include "platform/rtl/DateTimeFormat.h"
 
 #include <QDateTimeEdit>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QProxyStyle>
+#include <QStyleOptionSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,10 +56,50 @@ protected:
         Edit()->setDateTime(QDateTime(QDate(2024, 3, 9), QTime(Hour, Min, Sec)));
     }
 
+    // The centre of the picker's up or down arrow button.
+    QPoint ArrowButton(bool Up) {
+        QStyleOptionSpinBox Option;
+        Option.initFrom(Edit());
+        Option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown |
+                             QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+        Option.buttonSymbols = Edit()->buttonSymbols();
+        Option.frame = Edit()->hasFrame();
+        return Edit()
+            ->style()
+            ->subControlRect(QStyle::CC_SpinBox, &Option,
+                             Up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, Edit())
+            .center();
+    }
+
     TForm* Form = nullptr;
     TCustomDateTimePicker* Picker = nullptr;
     int Changes = 0;
 };
+
+// Qt's own repeat of a held spin arrow, quickened so that a test sees several
+// steps in a fraction of a second. No timer service of ours drives it.
+class TQuickSpinRepeat : public QProxyStyle {
+public:
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override {
+        if (Hint == SH_SpinBox_ClickAutoRepeatThreshold) return 30;
+        if (Hint == SH_SpinBox_ClickAutoRepeatRate) return 15;
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+};
+
+// Runs Qt's event loop until Done holds or TimeoutMs have passed.
+bool RunQtUntil(const std::function<bool()>& Done, int TimeoutMs) {
+    const QDeadlineTimer Deadline(TimeoutMs);
+    QEventLoop Loop;
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
+        if (Done() || Deadline.hasExpired()) Loop.quit();
+    });
+    Poll.start(5);
+    if (!Done()) Loop.exec();
+    return Done();
+}
 
 struct TChangeCase {
     const char* Name;
@@ -108,6 +155,40 @@ TEST_F(QuarterHourPickerTest, ArrowKeysOnTheMinutesStepAQuarterHourEach) {
                                               "2024/03/09 00:00:00", "2024/03/09 00:15:00",
                                               "2024/03/09 00:00:00", "2024/03/09 23:45:00"}));
     EXPECT_EQ(Changes, 6);
+}
+
+TEST_F(QuarterHourPickerTest, AHeldArrowButtonKeepsSteppingAQuarterHourAtATime) {
+    TQuickSpinRepeat Style;
+    Edit()->setStyle(&Style);
+    struct TStyleBack {
+        QWidget* W;
+        ~TStyleBack() { W->setStyle(nullptr); }
+    } Back{Edit()};
+    struct THold {
+        bool Up;
+        int FromHour, FromMin;
+        std::vector<std::string> Steps;
+    };
+    std::vector<std::string> Seen;
+    Picker->OnChange = [&](TObject*) {
+        Seen.push_back(FormatDateTime("hh:nn", Picker->DateTime()));
+    };
+    for (const THold& H :
+         {THold{true, 23, 15, {"23:30", "23:45", "00:00", "00:15", "00:30", "00:45"}},
+          THold{false, 0, 30, {"00:15", "00:00", "23:45", "23:30", "23:15", "23:00"}}}) {
+        Picker->SetDateTime(At(H.FromHour, H.FromMin));
+        Edit()->setCurrentSection(QDateTimeEdit::MinuteSection);
+        Seen.clear();
+        const QPoint Arrow = ArrowButton(H.Up);
+        SendMouse(Edit(), QEvent::MouseButtonPress, Arrow);
+        const bool Repeated = RunQtUntil([&] { return Seen.size() >= H.Steps.size(); }, 3000);
+        SendMouse(Edit(), QEvent::MouseButtonRelease, Arrow);
+        EXPECT_TRUE(Repeated) << (H.Up ? "up" : "down") << ": " << Seen.size() << " step(s)";
+        Seen.resize(std::min(Seen.size(), H.Steps.size()));
+        EXPECT_EQ(Seen, H.Steps) << (H.Up ? "up" : "down");
+        EXPECT_EQ(FormatDateTime("yyyy/mm/dd", Picker->DateTime()), "2024/03/09");
+    }
+    Picker->OnChange = nullptr;
 }
 
 TEST_F(QuarterHourPickerTest, ArrowStepsAreLimitedToOne) {

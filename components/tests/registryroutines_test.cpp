@@ -75,4 +75,36 @@ TEST_F(RegistryRoutinesTest, WritesSwallowErrorsButTheDefaultWriteDoesNot) {
     EXPECT_NO_THROW(WriteRegistryString(Reg, "ColumnWidths", "1"));
 }
 
+TEST_F(RegistryRoutinesTest, AStoreDamagedUnderAnOpenKeyReadsAsDefaultsAndIsNotWritten) {
+    Reg.WriteInteger("ColumnCount", 3);
+    const AnsiString StoreFile = File("HKEY_CURRENT_USER.reg");
+    const AnsiString Damaged = ReadFile(StoreFile) + "[Software\\Pellworth\n";
+    WriteFile(StoreFile, Damaged);
+
+    // What reaches standard error meanwhile, taken back however the test ends.
+    struct TStderr {
+        TStderr() { testing::internal::CaptureStderr(); }
+        ~TStderr() { Take(); }
+        std::string Take() {
+            if (!Taking) return {};
+            Taking = false;
+            return testing::internal::GetCapturedStderr();
+        }
+        bool Taking = true;
+    } Stderr;
+    EXPECT_EQ(ReadRegistryString(Reg, "ColumnWidths", "dflt", false), "dflt");
+    EXPECT_EQ(ReadRegistryInteger(Reg, "ColumnCount", 7, false), 7);
+    // Not even the default is written over the user's other settings.
+    EXPECT_EQ(ReadRegistryString(Reg, "ColumnWidths", "dflt", true), "dflt");
+    EXPECT_EQ(ReadRegistryInteger(Reg, "ColumnCount", 7, true), 7);
+    EXPECT_NO_THROW(WriteRegistryString(Reg, "ColumnWidths", "1"));
+    EXPECT_NO_THROW(WriteRegistryInteger(Reg, "ColumnCount", 1));
+    const std::string Said = Stderr.Take();
+
+    EXPECT_EQ(ReadFile(StoreFile), Damaged);
+    const std::string Damage = "Registry file " + StoreFile + " is damaged at line ";
+    EXPECT_NE(Said.find(Damage), std::string::npos) << Said;
+    EXPECT_EQ(Said.find(Damage), Said.rfind(Damage)) << Said;
+}
+
 } // namespace

@@ -265,3 +265,71 @@ TEST_F(ColumnLayoutTest, AFormStreamCarriesTheSaversAndLoadingRestoresTheLayout)
 }
 
 } // namespace
+
+namespace {
+
+// What another program's careless edit, or a crash of an editor, leaves in
+// the store: the user's other settings are still in it.
+const AnsiString DamagedStore = "\"Width\"=dword:00000050\n"
+                                "[Software\\Other\\Program]\n"
+                                "\"Kept\"=\"the user's own setting\"\n";
+
+TEST_F(ColumnLayoutTest, ADamagedStoreIsAKeyThatCannotBeOpened) {
+    TForm Form(nullptr);
+    Form.SetName("OrdersForm");
+    auto* G = new TPellworthGrid(&Form);
+    G->SetName("Orders");
+    G->SetParent(&Form);
+    G->SetGridColCount(3);
+    for (TSavedColumnLayout* Saver : {static_cast<TSavedColumnLayout*>(G->SaveColumnWidths()),
+                                      static_cast<TSavedColumnLayout*>(G->SaveColumnPositions())}) {
+        Saver->SetRegKey(WidthsKey);
+        Saver->SetRegSection(WidthsSection);
+        Saver->SetEnabled(true);
+    }
+    TStringStream Stream;
+    WriteComponentRes(&Stream, &Form);
+
+    const AnsiString StoreFile = File("HKEY_CURRENT_USER.reg");
+    WriteFile(StoreFile, DamagedStore);
+    // What reaches standard error meanwhile, taken back however the test ends.
+    struct TStderr {
+        TStderr() { testing::internal::CaptureStderr(); }
+        ~TStderr() { Take(); }
+        std::string Take() {
+            if (!Taking) return {};
+            Taking = false;
+            return testing::internal::GetCapturedStderr();
+        }
+        bool Taking = true;
+    } Stderr;
+    {
+        // The form loads (the grid restores from the store as it does) and
+        // is freed again (the grid saves), all as if no layout were stored.
+        auto Copy = std::make_unique<TForm>(nullptr);
+        Stream.SetPosition(0);
+        ASSERT_NO_THROW(ReadComponentRes(&Stream, Copy.get()));
+        auto* Read = dynamic_cast<TPellworthGrid*>(Copy->FindComponent("Orders"));
+        ASSERT_NE(Read, nullptr);
+        EXPECT_EQ(Read->GetCol(2)->Width(), 64);
+        EXPECT_EQ(Read->GetDisplayColnr(1), 1);
+
+        // Called by the application, each one does nothing either.
+        Read->GetCol(2)->SetWidth(90);
+        EXPECT_NO_THROW(Read->SaveColumnWidths()->Save());
+        EXPECT_NO_THROW(Read->SaveColumnPositions()->Save());
+        EXPECT_NO_THROW(Read->SaveColumnPositions()->Normalize());
+        EXPECT_NO_THROW(Read->SaveColumnWidths()->Restore());
+        EXPECT_NO_THROW(Read->SaveColumnPositions()->Restore());
+        EXPECT_EQ(Read->GetCol(2)->Width(), 90);
+    }
+    const std::string Said = Stderr.Take();
+
+    EXPECT_EQ(ReadFile(StoreFile), DamagedStore) << "the user's other settings are kept";
+    // Said once for the file, naming it and what is wrong with it.
+    const std::string Damage = "Registry file " + StoreFile + " is damaged at line 1";
+    EXPECT_NE(Said.find(Damage), std::string::npos) << Said;
+    EXPECT_EQ(Said.find(Damage), Said.rfind(Damage)) << Said;
+}
+
+} // namespace

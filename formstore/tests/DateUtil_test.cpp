@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 using namespace formstore;
 
@@ -267,6 +268,12 @@ TEST_F(DateUtilTest, LongDateTexts) {
     EXPECT_EQ(FormatLongDate(D(2001, 2, 3)), "Saturday, February 03, 2001");
     EXPECT_EQ(FormatLongDateTime(D(2001, 2, 3) + 0.75), "Saturday, February 03, 2001 6:00:00 PM");
     EXPECT_EQ(FormatLongDateTime(NullDate), "");
+    // A value that is no day of the calendar has no long text, its time included.
+    EXPECT_EQ(FormatLongDateTime(D(9999, 12, 31) + 0.5), "Friday, December 31, 9999 12:00:00 PM");
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    for (const double Outside : {double(D(9999, 12, 31)) + 1.5, 1e300, Inf, -Inf,
+                                 std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(FormatLongDateTime(Outside), "") << Outside;
 }
 
 TEST_F(DateUtilTest, ComponentsAndLeapYears) {

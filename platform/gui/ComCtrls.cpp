@@ -96,8 +96,18 @@ void TDateTimePicker::ApplyKind() {
 
 void TDateTimePicker::ApplyValue() {
     if (!WidgetAllocated()) return;
+    auto* E = static_cast<QDateTimeEdit*>(Widget());
+    const QDateTime Value = ToQDateTime(FDateTime);
     FApplying = true;
-    static_cast<QDateTimeEdit*>(Widget())->setDateTime(ToQDateTime(FDateTime));
+    // A whole new value given to an edit that shows no date also narrows its
+    // date range to that date, and any change of the range ends the repeat
+    // of a held arrow button. A handler that adjusts the operator's step
+    // writes the value back in the middle of that repeat, so a change of the
+    // time alone is given as the time alone.
+    if (E->date() == Value.date())
+        E->setTime(Value.time());
+    else
+        E->setDateTime(Value);
     FApplying = false;
 }
 

@@ -4,6 +4,10 @@
 #include "platform/registry/RegistryText.h"
 #include "platform/registry/SafeFile.h"
 
+#include <cstdio>
+#include <mutex>
+#include <set>
+
 namespace registry_store {
 
 namespace {
@@ -19,7 +23,14 @@ AnsiString RequireFile(HKEY Root) {
     return file;
 }
 
-std::unique_ptr<TKey> Parse(const TFileSnapshot& snapshot, const AnsiString& file) {
+// The keys the file holds now; a file that cannot be read raises ERegistryStoreError.
+std::unique_ptr<TKey> ReadKeys(const AnsiString& file) {
+    TFileSnapshot snapshot;
+    try {
+        snapshot = ReadWholeFile(file, MaxStoreSize);
+    } catch (const EInOutError& error) {
+        throw ERegistryStoreError(error.Message, file);
+    }
     if (!snapshot.Exists) return std::make_unique<TKey>();
     return ParseRegistryText(snapshot.Data, file);
 }
@@ -55,12 +66,7 @@ AnsiString RootFileName(HKEY Root) {
 std::shared_ptr<const TKey> Snapshot(HKEY Root) {
     // Read afresh each time: the files are small, and another process may have
     // replaced the file within the resolution of its time stamp.
-    const AnsiString file = RequireFile(Root);
-    try {
-        return Parse(ReadWholeFile(file, MaxStoreSize), file);
-    } catch (const EInOutError& error) {
-        throw ERegistryException(error.Message);
-    }
+    return ReadKeys(RequireFile(Root));
 }
 
 void Modify(HKEY Root, const std::function<bool(TKey& Keys)>& Change) {
@@ -68,12 +74,23 @@ void Modify(HKEY Root, const std::function<bool(TKey& Keys)>& Change) {
     try {
         ForceConfigFolder(ConfigFolder());
         TFileLock lock(file);
-        std::unique_ptr<TKey> keys = Parse(ReadWholeFile(file, MaxStoreSize), file);
+        std::unique_ptr<TKey> keys = ReadKeys(file);
         if (!Change(*keys)) return;
         ReplaceFile(file, RegistryText(*keys, RootName(Root)), 0600);
     } catch (const EInOutError& error) {
         throw ERegistryException(error.Message);
     }
+}
+
+void ReportUnreadableStore(const ERegistryStoreError& Error) {
+    static std::mutex guard;
+    static std::set<AnsiString> reported;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (!reported.insert(Error.FileName).second) return;
+    }
+    std::fprintf(stderr, "%s; its settings are not used and the file is left as it is\n",
+                 Error.Message.c_str());
 }
 
 } // namespace registry_store

@@ -3,7 +3,7 @@
 // configuration folder (HKEY_CURRENT_USER.reg, ...). Readers take the file as
 // it stands (it is only ever replaced whole); a change is made under the
 // file's lock on a fresh read, so two processes never lose each other's
-// changes. A damaged or unreadable file raises ERegistryException naming it
+// changes. A damaged or unreadable file raises ERegistryStoreError naming it
 // and is never replaced.
 #include "platform/registry/RegistryTree.h"
 
@@ -22,7 +22,13 @@ std::shared_ptr<const TKey> Snapshot(HKEY Root);
 
 // Runs Change on the keys of Root as the file holds them, under the file's
 // lock, and writes the result back when Change returns true. An exception
-// from Change leaves the file as it was.
+// from Change leaves the file as it was. A file that cannot be written (or
+// locked) raises ERegistryException.
 void Modify(HKEY Root, const std::function<bool(TKey& Keys)>& Change);
+
+// For a caller that goes on without the settings of a file it cannot read:
+// says so on standard error, once per process and file, so that the user
+// learns why the settings are not kept without a line for every attempt.
+void ReportUnreadableStore(const ERegistryStoreError& Error);
 
 } // namespace registry_store

@@ -103,8 +103,9 @@ public:
         : Line(line), FileName(fileName), LineNumber(lineNumber) {}
 
     [[noreturn]] void Fail(const AnsiString& reason) const {
-        throw ERegistryException("Registry file " + FileName + " is damaged at line " +
-                                 std::to_string(LineNumber) + ": " + reason);
+        throw ERegistryStoreError("Registry file " + FileName + " is damaged at line " +
+                                      std::to_string(LineNumber) + ": " + reason,
+                                  FileName);
     }
 
     bool AtEnd() const { return Position >= Line.size(); }

@@ -19,7 +19,7 @@
 namespace registry_store {
 
 // Reads the text of FileName. Anything it cannot read exactly raises
-// ERegistryException naming the file and the line.
+// ERegistryStoreError naming the file and the line.
 std::unique_ptr<TKey> ParseRegistryText(const AnsiString& Text, const AnsiString& FileName);
 
 // The text of Root; RootName goes into the heading comment.

@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <cstdint>
+#include <utility>
 
 // A root of the registry. Each root is a store file of its own; there are no
 // handles below the roots, a key is named by its path.
@@ -41,3 +42,14 @@ struct TRegDataInfo {
 };
 
 RTL_DECLARE_EXCEPTION(ERegistryException, Exception);
+
+// The file of a root cannot be read as a store: it is damaged, too large or
+// unreadable. Such a file is never written over (the user's other settings
+// are in it); FileName names it.
+class ERegistryStoreError : public ERegistryException {
+public:
+    ERegistryStoreError(AnsiString Message, AnsiString AFileName)
+        : ERegistryException(std::move(Message)), FileName(std::move(AFileName)) {}
+
+    AnsiString FileName;
+};

@@ -103,6 +103,11 @@ TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec) {
     return result;
 }
 
+bool HasCalendarDate(TDateTime Value) {
+    const int stamp = DateTimeToTimeStamp(Value).Date;
+    return stamp > 0 && stamp <= MaxDateStamp;
+}
+
 void DecodeDate(TDateTime Date, Word& Year, Word& Month, Word& Day) {
     const int stamp = DateTimeToTimeStamp(Date).Date;
     if (stamp <= 0 || stamp > MaxDateStamp) {

@@ -43,6 +43,10 @@ TDateTime EncodeDate(int Year, int Month, int Day);
 bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Time);
 TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec);
 
+// Whether the value falls on a day from 0001-01-01 to 9999-12-31 once
+// rounded to the millisecond; never for NaN or an infinity.
+bool HasCalendarDate(TDateTime Value);
+
 // A value outside 0001-01-01 .. 9999-12-31 (or not a number) decodes to a
 // date of all zeros.
 void DecodeDate(TDateTime Date, Word& Year, Word& Month, Word& Day);

@@ -400,6 +400,7 @@ bool ScanTime(const AnsiString& s, std::size_t& pos, TDateTime& time) {
 } // namespace
 
 AnsiString FormatDateTime(const AnsiString& Format, TDateTime DateTime) {
+    if (!HasCalendarDate(DateTime)) return AnsiString();
     AnsiString result;
     // Most patterns come out about as long as they are, past the few
     // characters a string holds without allocating.

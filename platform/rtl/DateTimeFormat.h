@@ -18,6 +18,12 @@
 //   / :     DateSeparator / TimeSeparator
 //   '...' "..."  copied as it stands
 // Any other character is copied.
+//
+// A value that is no day of the calendar (not a number, an infinity, before
+// 0001-01-01 or after 9999-12-31) has no text: FormatDateTime gives the
+// empty text for it, whatever the pattern, as a date edit shows day 0. Zeros
+// in its place would read as a date that nobody entered and that no date
+// edit reads back.
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/TDateTime.h"
 

@@ -1,4 +1,5 @@
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryStore.h"
 
 #include "platform/rtl/testing/ScratchConfig.h"
 #include "platform/rtl/testing/StringsLines.h"
@@ -21,6 +22,18 @@ AnsiString MessageOf(const std::function<void()>& action) {
         action();
     } catch (const ERegistryException& error) {
         return error.Message;
+    }
+    return "(nothing raised)";
+}
+
+// The file a store error names; what else was raised, or nothing, says so.
+AnsiString StoreFileOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ERegistryStoreError& error) {
+        return error.FileName;
+    } catch (const ERegistryException& error) {
+        return "(not a store error: " + error.Message + ")";
     }
     return "(nothing raised)";
 }
@@ -268,6 +281,7 @@ TEST_F(RegistryTest, ADamagedFileRaisesNamingItAndIsLeftAlone) {
         const AnsiString message = MessageOf([&] { reg.OpenKey("A", true); });
         EXPECT_THAT(message, HasSubstr("Registry file " + path + " is damaged at " + c.Reason));
         EXPECT_THAT(MessageOf([&] { reg.CreateKey("\\Fresh"); }), HasSubstr(path));
+        EXPECT_EQ(StoreFileOf([&] { reg.KeyExists("A"); }), path);
         EXPECT_EQ(ReadFile(path), c.Text);
     }
 }
@@ -278,6 +292,7 @@ TEST_F(RegistryTest, AnUnreadableFileRaisesNamingIt) {
     TRegistry reg;
     EXPECT_EQ(MessageOf([&] { reg.OpenKey("A", true); }),
               "Cannot read " + path + ": not a regular file");
+    EXPECT_EQ(StoreFileOf([&] { reg.OpenKey("A", true); }), path);
     std::filesystem::remove(path);
 
     if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
@@ -285,6 +300,34 @@ TEST_F(RegistryTest, AnUnreadableFileRaisesNamingIt) {
     chmod(path.c_str(), 0);
     EXPECT_EQ(MessageOf([&] { reg.OpenKey("A", false); }),
               "Cannot read " + path + ": Permission denied");
+}
+
+TEST_F(RegistryTest, AFileThatCannotBeReadIsReportedOncePerFile) {
+    const AnsiString first = File("HKEY_CURRENT_USER.reg");
+    const AnsiString second = File("HKEY_LOCAL_MACHINE.reg");
+    WriteFile(first, "\"x\"=\"1\"\n");
+    WriteFile(second, "[A\n");
+    const auto failure = [](HKEY root) -> ERegistryStoreError {
+        TRegistry reg;
+        reg.SetRootKey(root);
+        try {
+            reg.OpenKey("A", false);
+        } catch (const ERegistryStoreError& error) {
+            return error;
+        }
+        return ERegistryStoreError("(nothing raised)", "");
+    };
+    testing::internal::CaptureStderr();
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        registry_store::ReportUnreadableStore(failure(root));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Registry file " + first +
+                  " is damaged at line 1: a value stands before the first key header; its "
+                  "settings are not used and the file is left as it is\n"
+                  "Registry file " +
+                  second +
+                  " is damaged at line 1: a key header must end with ']'; its settings are not "
+                  "used and the file is left as it is\n");
 }
 
 TEST_F(RegistryTest, WritersInTwoProcessesKeepEachOthersValues) {

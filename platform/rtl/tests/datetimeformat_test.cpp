@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -171,7 +172,20 @@ TEST_F(DateTimeText, FormatDateTimeFollowsTheSettings) {
 
 TEST_F(DateTimeText, FormatDateTimeBeforeDayZeroAndOutsideTheCalendar) {
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn ddd", -1.25), "1899/12/29 06:00 Fri");
-    EXPECT_EQ(FormatDateTime("yyyy/mm/dd|mmm|ddd|aaaa", -700000.0), "0000/00/00|||");
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd", -693593.0), "0001/01/01");
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn", 2958465.999), "9999/12/31 23:58");
+    // No day of the calendar, no text: not even the literal parts or the time.
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    // 2958465.999999996 rounds to the millisecond as 1 January 10000.
+    for (const double Outside : {-693594.0, -700000.0, 2958466.0, 2958465.999999996, 1e300, -1e300,
+                                 Inf, -Inf, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(FormatDateTime("yyyy/mm/dd|mmm|ddd|aaaa", Outside), "") << Outside;
+        EXPECT_EQ(FormatDateTime("'at' hh:nn", Outside), "") << Outside;
+        EXPECT_EQ(DateTimeToStr(Outside), "") << Outside;
+        EXPECT_FALSE(HasCalendarDate(Outside)) << Outside;
+    }
+    EXPECT_TRUE(HasCalendarDate(-693593.0));
+    EXPECT_TRUE(HasCalendarDate(2958465.999));
 }
 
 TEST_F(DateTimeText, DateToStrTimeToStrAndDateTimeToStr) {
