@@ -175,7 +175,18 @@ void TMxSMTP::Send(TMxMessage* AMsg) {
         SendCommand("RCPT TO:<" + path + ">", {250, 251});
     SendCommand("DATA", 354);
     AMsg->ExtraHeaders()->SetValueOf("X-Mailer", MailAgent);
-    WriteMessageWithEnd(AMsg, ".");
+    try {
+        WriteMessageWithEnd(AMsg, ".");
+    } catch (...) {
+        // The server is taking the message's text and waits for its end
+        // line; any reply it could give now would deliver what it has. A
+        // connection closed in the middle of the text delivers nothing, and
+        // the next Send finds it closed at once instead of waiting on a
+        // server that takes its RSET for more text.
+        TMxMessageClient::Disconnect();
+        FAuthenticated = false;
+        throw;
+    }
     ReadReply({250});
 }
 
