@@ -16,6 +16,8 @@ namespace {
 // encoded word at most 75.
 constexpr std::size_t MaxLine = 76;
 constexpr std::size_t MaxWord = 75;
+// RFC 5322's limit for any line, without its CR LF.
+constexpr std::size_t MaxLineOctets = 998;
 
 bool IsWordBreak(char c) {
     return c == ' ' || c == '\t';
@@ -164,6 +166,15 @@ public:
         return FText;
     }
 
+    // Where the next word would start on the present line, the white
+    // space before it included.
+    std::size_t Column() const { return FColumn + FPending.size(); }
+
+    // Takes the present column for the line's start: nothing is folded
+    // before the first word (a fold there would put white space into a
+    // quoted value).
+    void StartLineHere() { FLineStart = FColumn; }
+
 private:
     bool Fits(std::size_t ALength) const { return FColumn + FPending.size() + ALength <= MaxLine; }
 
@@ -240,9 +251,18 @@ CodingTables MakeTables(const AnsiString& AExtraSpecials) {
     return tables;
 }
 
-// Codes AHeader into AWriter: a word that holds a forcing byte, or that a
-// reader would take for an encoded word, joins a coded run, with the white
-// space between coded words; other words go as they stand.
+// Whether a word that goes as it stands would pass RFC 5322's limit of 998
+// octets a line: folding breaks only at white space, so the word can at
+// best start a line of its own after the white space before it (ALead), or,
+// as the value's first word, where the value starts.
+bool TooLongToStand(std::size_t ALead, std::size_t AWordLength) {
+    return ALead + AWordLength > MaxLineOctets;
+}
+
+// Codes AHeader into AWriter: a word that holds a forcing byte, that a
+// reader would take for an encoded word, or that is too long for any line,
+// joins a coded run, with the white space between coded words; other words
+// go as they stand.
 void WriteHeaderText(HeaderWriter& AWriter, const AnsiString& AHeader,
                      const std::array<bool, 256>& AForcing) {
     struct Token {
@@ -258,7 +278,9 @@ void WriteHeaderText(HeaderWriter& AWriter, const AnsiString& AHeader,
             ++j;
         Token token{AHeader.substr(i, j - i), space, false};
         if (!space) {
-            token.NeedsCoding = token.Text.find("=?") != AnsiString::npos;
+            const std::size_t lead = tokens.empty() ? AWriter.Column() : tokens.back().Text.size();
+            token.NeedsCoding = token.Text.find("=?") != AnsiString::npos ||
+                                TooLongToStand(lead, token.Text.size());
             for (char c : token.Text) {
                 if (AForcing[static_cast<unsigned char>(c)]) token.NeedsCoding = true;
             }
@@ -340,6 +362,16 @@ AnsiString EncodeHeader(const AnsiString& AHeader, const AnsiString& AExtraSpeci
     const CodingTables tables = MakeTables(AExtraSpecials);
     HeaderWriter writer(AColumn, AEncoding, ACharSet, tables.Coded, ATransfer);
     WriteHeaderText(writer, header, tables.Forcing);
+    return writer.Finish();
+}
+
+AnsiString EncodeWords(const AnsiString& AText, char AEncoding, const AnsiString& ACharSet,
+                       std::size_t AColumn) {
+    if (AText.empty()) return AText;
+    const CodingTables tables = MakeTables("");
+    HeaderWriter writer(AColumn, AEncoding, ACharSet, tables.Coded, TMxTransfer::bit8);
+    writer.StartLineHere();
+    writer.Encoded(AText);
     return writer.Finish();
 }
 
@@ -426,8 +458,13 @@ void WriteAddressItem(HeaderWriter& AWriter, const TMxEMailAddressItem& AItem,
                       const AnsiString& ASuffix) {
     const AnsiString& name = AItem.Name();
     if (!name.empty()) {
-        if (IsPrintable(name)) {
-            AWriter.Plain(QuotedName(name));
+        const AnsiString quoted = QuotedName(name);
+        if (IsPrintable(name) && !TooLongToStand(AWriter.Column(), quoted.size())) {
+            AWriter.Plain(quoted);
+        } else if (IsPrintable(name)) {
+            // A quoted string cannot be folded where it has no blank, nor
+            // anywhere by the header list; encoded words can.
+            AWriter.Encoded(name);
         } else {
             WriteHeaderText(AWriter,
                             ATransfer == TMxTransfer::iso2022jp ? ShiftJisToIso2022Jp(name) : name,

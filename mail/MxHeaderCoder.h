@@ -16,7 +16,8 @@ enum class TMxTransfer : std::uint8_t { bit7, bit8, iso2022jp };
 inline constexpr const char* MxAddressSpecials = "\"(),.:;<>@[]\\";
 
 // Codes the words of AHeader that hold a byte outside printable ASCII (or
-// one of AExtraSpecials, or that read like an encoded word). AEncoding is
+// one of AExtraSpecials, that read like an encoded word, or that no fold
+// could bring within 998 octets a line). AEncoding is
 // 'Q', 'B' or '8' (no coding); in iso2022jp mode the Shift_JIS text is
 // converted first. AColumn is where the value starts on its line (the
 // header's name, colon and space): the value is folded so that every line
@@ -25,6 +26,12 @@ inline constexpr const char* MxAddressSpecials = "\"(),.:;<>@[]\\";
 // a header line of its own.
 AnsiString EncodeHeader(const AnsiString& AHeader, const AnsiString& AExtraSpecials, char AEncoding,
                         const AnsiString& ACharSet, TMxTransfer ATransfer, std::size_t AColumn = 0);
+
+// All of AText as encoded words ('B' or 'Q'), folded as EncodeHeader folds
+// from column AColumn on; for a value that must be coded whole, such as a
+// file name in a quoted parameter.
+AnsiString EncodeWords(const AnsiString& AText, char AEncoding, const AnsiString& ACharSet,
+                       std::size_t AColumn = 0);
 
 // Unfolds the value and replaces the encoded words of ISO-* and WINDOWS-*
 // character sets by their bytes (ISO-2022-JP converted to Shift_JIS). White space between two

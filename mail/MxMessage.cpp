@@ -2,6 +2,7 @@
 
 #include "mail/MxDates.h"
 #include "mail/MxMessageCoder.h"
+#include "mail/MxPartTransfer.h"
 #include "mail/MxText.h"
 #include "platform/classes/Publish.h"
 #include "platform/rtl/DateTime.h"
@@ -208,6 +209,11 @@ TMxMessage::TBodyBytes ScanBody(const TStringList& ABody) {
         const auto* const first = reinterpret_cast<const unsigned char*>(line.data());
         const auto* const end = first + line.size();
         const unsigned char* lineStart = first;
+        // A line's length as sent: SMTP doubles a leading dot.
+        const auto length = [&lineStart](const unsigned char* AEnd) {
+            return static_cast<std::size_t>(AEnd - lineStart) +
+                   (AEnd > lineStart && *lineStart == '.' ? 1 : 0);
+        };
         for (const unsigned char* at = first; at < end; ++at) {
             const ByteKind kind = ByteKinds[*at];
             if (kind == ByteKind::Plain) continue;
@@ -215,8 +221,7 @@ TMxMessage::TBodyBytes ScanBody(const TStringList& ABody) {
             case ByteKind::Plain:
                 break;
             case ByteKind::LineEnd:
-                result.LongestLine =
-                    std::max(result.LongestLine, static_cast<std::size_t>(at - lineStart));
+                result.LongestLine = std::max(result.LongestLine, length(at));
                 lineStart = at + 1;
                 break;
             case ByteKind::Control:
@@ -227,8 +232,7 @@ TMxMessage::TBodyBytes ScanBody(const TStringList& ABody) {
                 break;
             }
         }
-        result.LongestLine =
-            std::max(result.LongestLine, static_cast<std::size_t>(end - lineStart));
+        result.LongestLine = std::max(result.LongestLine, length(end));
     }
     return result;
 }
@@ -240,6 +244,33 @@ AnsiString TransferEncodingOf(const TMxMessage::TBodyBytes& ABytes, bool AEightB
     if (ABytes.LongestLine > MaxLineOctets || ABytes.Control) return "quoted-printable";
     if (ABytes.High) return AEightBitAllowed ? "8bit" : "quoted-printable";
     return "7bit";
+}
+
+// Whether the body's bytes can go as they stand under ATransfer.
+bool Carries(const AnsiString& ATransfer, const TMxMessage::TBodyBytes& ABytes,
+             bool AEightBitAllowed) {
+    TMxContentShape shape;
+    shape.LongestLine = ABytes.LongestLine;
+    shape.Control = ABytes.Control;
+    shape.High = ABytes.High;
+    return CarriesAsItStands(ATransfer, shape, AEightBitAllowed);
+}
+
+// The "begin" lines of a UU message's blocks stand in its body as text:
+// an attachment's name counts with the body's own lines.
+TMxMessage::TBodyBytes WithBlockNames(TMxMessage::TBodyBytes ABytes,
+                                      const TMxMessageParts& AParts) {
+    for (int i = 0; i < AParts.Count(); ++i) {
+        const auto* attachment = dynamic_cast<const TMxAttachment*>(AParts.Items(i));
+        if (attachment == nullptr) continue;
+        TStringList line;
+        line.Add("begin 660 " + attachment->AttachmentName);
+        const TMxMessage::TBodyBytes name = ScanBody(line);
+        ABytes.LongestLine = std::max(ABytes.LongestLine, name.LongestLine);
+        ABytes.Control = ABytes.Control || name.Control;
+        ABytes.High = ABytes.High || name.High;
+    }
+    return ABytes;
 }
 
 AnsiString CharSetOf(const TMxMessage::TBodyBytes& ABytes) {
@@ -282,9 +313,21 @@ TMxMessage::TBodyBytes TMxMessage::BodyBytes() const {
 }
 
 AnsiString TMxMessage::BodyTransferEncoding(bool AEightBitAllowed) const {
-    if (!ContentTransferEncoding.empty()) return ContentTransferEncoding;
-    if (FEncoding != TMxMessageEncoding::meMIME || FParts->TextPartTotal() > 0) return {};
-    return TransferEncodingOf(BodyBytes(), AEightBitAllowed);
+    if (FEncoding == TMxMessageEncoding::meUU) {
+        // A UU message says nothing of MIME while its text can go as it
+        // stands; otherwise the whole of it, blocks included, is coded.
+        const AnsiString transfer =
+            TransferEncodingOf(WithBlockNames(BodyBytes(), *FParts), AEightBitAllowed);
+        return transfer == "7bit" ? AnsiString() : transfer;
+    }
+    if (FParts->TextPartTotal() > 0) return ContentTransferEncoding;
+    if (ContentTransferEncoding.empty()) return TransferEncodingOf(BodyBytes(), AEightBitAllowed);
+    // A declared 7bit or 8bit that the body's lines or bytes do not fit is
+    // replaced by the coding that does.
+    if (TransferKind(ContentTransferEncoding) == TMxTransferKind::tkAsItStands &&
+        !Carries(ContentTransferEncoding, BodyBytes(), AEightBitAllowed))
+        return "quoted-printable";
+    return ContentTransferEncoding;
 }
 
 AnsiString TMxMessage::BodyCharSet() const {
@@ -302,6 +345,11 @@ std::unique_ptr<TMxHeaderList> TMxMessage::BuildHeaders(bool AEightBitAllowed) {
             throw EMxMessageException("Invalid Encoding. UU only allows Body and Attachments");
     } else {
         FParts->MessageEncoderInfo()->PrepareHeaders(this);
+        // The MIME layout writes its parts between boundaries whichever
+        // coder writes the attachments (UUE blocks in x-uuencode parts),
+        // so the multipart type and its boundary come from the MIME coder.
+        TMxMessageEncoderInfo* mimeInfo = TMxMessageEncoderList::FindEncoder("MIME");
+        if (FParts->MessageEncoderInfo() != mimeInfo) mimeInfo->PrepareHeaders(this);
         // Once only: the same message may be built again for another
         // recipient, and the parameter must not pile up.
         if (!CharSet.empty() && HeaderParameter(ContentType, "charset").empty()) {
@@ -316,7 +364,7 @@ std::unique_ptr<TMxHeaderList> TMxMessage::BuildHeaders(bool AEightBitAllowed) {
             // is judged on its own. The body's bytes are looked at once for
             // both.
             TBodyBytes bytes;
-            if (CharSet.empty() || ContentTransferEncoding.empty()) bytes = BodyBytes();
+            if (CharSet.empty()) bytes = BodyBytes();
             const AnsiString mediaType = Trim(contentType.substr(0, contentType.find(';')));
             const AnsiString charset =
                 ";\r\n\tcharset=\"" + (CharSet.empty() ? CharSetOf(bytes) : CharSet) + "\"";
@@ -327,9 +375,12 @@ std::unique_ptr<TMxHeaderList> TMxMessage::BuildHeaders(bool AEightBitAllowed) {
                        SameText(mediaType.substr(0, 5), "text/")) {
                 contentType += charset;
             }
-            if (bodyTransfer.empty()) bodyTransfer = TransferEncodingOf(bytes, AEightBitAllowed);
+            bodyTransfer = BodyTransferEncoding(AEightBitAllowed);
         }
     }
+    // A UU message whose text cannot go as it stands is declared as text
+    // in the coding that carries it.
+    const AnsiString uuTransfer = mime ? AnsiString() : BodyTransferEncoding(AEightBitAllowed);
 
     TMxTransfer transfer;
     char letter;
@@ -358,6 +409,10 @@ std::unique_ptr<TMxHeaderList> TMxMessage::BuildHeaders(bool AEightBitAllowed) {
         set("Content-Type", contentType);
         set("MIME-Version", "1.0");
         set("Content-Transfer-Encoding", bodyTransfer);
+    } else if (!uuTransfer.empty()) {
+        set("Content-Type", "text/plain;\r\n\tcharset=\"" + BodyCharSet() + "\"");
+        set("MIME-Version", "1.0");
+        set("Content-Transfer-Encoding", uuTransfer);
     }
     set("Sender", FSender->GetText());
     set("Reply-To",

@@ -59,13 +59,16 @@ public:
     // declares MIME-Version; one with a plain body also its type, character
     // set and the transfer encoding of BodyTransferEncoding.
     std::unique_ptr<TMxHeaderList> BuildHeaders(bool AEightBitAllowed = false);
-    // The transfer encoding the plain body goes out with: the one set in
-    // ContentTransferEncoding, or for a MIME message whose body stands
-    // alone or beside attachments the one its bytes need: "7bit",
-    // "quoted-printable" for a line over 998 octets or a control byte, and
-    // for bytes above 127 "8bit" when AEightBitAllowed (the server takes
-    // 8BITMIME), else "quoted-printable". Empty when the body goes out as
-    // it stands (a UU message, or one with text parts).
+    // The transfer encoding the plain body goes out with. For a MIME
+    // message whose body stands alone or beside attachments: the one set
+    // in ContentTransferEncoding, unless it is 7bit or 8bit and the body
+    // does not fit it ("quoted-printable" then); with none set, the one its
+    // bytes need: "7bit", "quoted-printable" for a line over 998 octets or
+    // a control byte, and for bytes above 127 "8bit" when AEightBitAllowed
+    // (the server takes 8BITMIME), else "quoted-printable". For a UU
+    // message the same choice over its text and its blocks' "begin" lines,
+    // empty when they can go as they stand. With text parts: what
+    // ContentTransferEncoding says.
     AnsiString BodyTransferEncoding(bool AEightBitAllowed) const;
     // The character set of the plain body: CharSet, else "us-ascii" for a
     // body of ASCII bytes and "UTF-8" (the process's own) for any other.

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <memory>
 
+class TStream;
+
 namespace mail {
 
 class TMxMessage;
@@ -51,9 +53,32 @@ protected:
     // of its own, handed to the connection in one write.
     void WriteMessageWithEnd(TMxMessage* AMsg, const AnsiString& AEndLine);
 
+    struct TTransferPlan;
+    // Works out the transfer encoding the body and each part of AMsg go
+    // out with (refusing one that cannot be written, with
+    // EMxMessageException) and keeps it while the scope lasts, so that
+    // what is announced before the message and the message itself agree.
+    class TTransferScope {
+    public:
+        TTransferScope(TMxMessageClient& AClient, TMxMessage* AMsg);
+        ~TTransferScope();
+        TTransferScope(const TTransferScope&) = delete;
+        TTransferScope& operator=(const TTransferScope&) = delete;
+        // Whether some of the message goes as 8bit.
+        bool EightBit() const;
+
+    private:
+        TMxMessageClient& FClient;
+        bool FOuter;
+        std::unique_ptr<TTransferPlan> FSaved;
+    };
+
 private:
     class TOutputScope;
 
+    std::unique_ptr<TTransferPlan> MakePlan(TMxMessage* AMsg);
+    void ReadBodyLines(TMxMessage* AMsg, const AnsiString& ADelim, TStream* ASource);
+    void WriteDelimiter(const AnsiString& ADelimiter);
     void WriteMIMEBody(TMxMessage* AMsg);
     void WriteUUBody(TMxMessage* AMsg);
     void WriteTextPart(TMxText* AText);
@@ -62,6 +87,7 @@ private:
     void WriteQuotedPrintable(const TStringList& ALines);
 
     std::unique_ptr<TMxMessageOutput> FOutput;
+    std::unique_ptr<TTransferPlan> FPlan;
     bool FEightBitAllowed = false;
 };
 

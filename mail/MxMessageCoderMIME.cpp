@@ -4,6 +4,9 @@
 #include "mail/MxCoderQuotedPrintable.h"
 #include "mail/MxHeaderCoder.h"
 #include "mail/MxMessage.h"
+#include "mail/MxMessageCoderUUE.h"
+#include "mail/MxPartName.h"
+#include "mail/MxPartTransfer.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -174,9 +177,8 @@ void TMxMessageDecoderMIME::ReadPartHeader() {
 
 void TMxMessageDecoderMIME::Classify(const AnsiString& AContentType,
                                      const AnsiString& ADisposition) {
-    AnsiString fileName = HeaderParameter(ADisposition, "filename");
-    if (fileName.empty()) fileName = HeaderParameter(AContentType, "name");
-    PartFileName = DecodeMessageHeader(Trim(fileName));
+    PartFileName = ParameterText(ADisposition, "filename");
+    if (PartFileName.empty()) PartFileName = ParameterText(AContentType, "name");
     AnsiString disposition = ADisposition;
     disposition = Trim(disposition.substr(0, disposition.find(';')));
     const AnsiString contentType = Trim(AContentType);
@@ -194,18 +196,34 @@ void TMxMessageDecoderMIME::Classify(const AnsiString& AContentType,
 std::unique_ptr<TMxMessageDecoder> TMxMessageDecoderMIME::DecodeBody(TStream* ADest,
                                                                      bool& VMsgEnd) {
     VMsgEnd = false;
-    const AnsiString transfer = WholeBodyCoded
-                                    ? Message()->ContentTransferEncoding
-                                    : PartHeaderLines.Values("Content-Transfer-Encoding");
-    const std::unique_ptr<TMxDecoder> decoder = ByteDecoderFor(Trim(transfer));
-    const bool base64 = SameText(Trim(transfer), "base64");
+    const AnsiString transfer =
+        Trim(WholeBodyCoded ? Message()->ContentTransferEncoding
+                            : PartHeaderLines.Values("Content-Transfer-Encoding"));
+    const TMxTransferKind kind = TransferKind(transfer);
+    const std::unique_ptr<TMxDecoder> decoder = ByteDecoderFor(transfer);
+    const bool base64 = kind == TMxTransferKind::tkBase64;
+    const bool uuBlock = kind == TMxTransferKind::tkUUE || kind == TMxTransferKind::tkXXE;
+    bool blockRead = false;
     // Base64 may be broken into lines anywhere: the characters past the
     // last whole group wait for the next line. What is left when the part
     // ends is decoded all the same, so a cut-off group is an error rather
     // than bytes dropped without a word.
     AnsiString carry;
-    const auto flush = [&] {
+    // A line of text waits for the next one: the line end before a
+    // delimiter line belongs to the delimiter (RFC 2046), so the last line
+    // of a part goes without it.
+    AnsiString held;
+    bool holding = false;
+    const auto put = [&](const AnsiString& AText) {
+        if (decoder) {
+            decoder->DecodeToStream(AText, ADest);
+        } else if (!AText.empty()) {
+            ADest->WriteBuffer(AText.data(), static_cast<int>(AText.size()));
+        }
+    };
+    const auto finish = [&](bool ALineEndIsOwn) {
         if (!carry.empty()) decoder->DecodeToStream(carry, ADest);
+        if (holding) put(ALineEndIsOwn ? held + CRLF : held);
     };
     while (true) {
         AnsiString line;
@@ -217,8 +235,10 @@ std::unique_ptr<TMxMessageDecoder> TMxMessageDecoderMIME::DecodeBody(TStream* AD
             line = ReadLine();
         }
         if (line == ".") {
+            // The message ended without the part's delimiter: its last line
+            // keeps its line end.
             VMsgEnd = true;
-            flush();
+            finish(true);
             return nullptr;
         }
         // The sender doubled every leading dot; take the transparency dot
@@ -226,20 +246,32 @@ std::unique_ptr<TMxMessageDecoder> TMxMessageDecoderMIME::DecodeBody(TStream* AD
         if (!line.empty() && line[0] == '.') line.erase(0, 1);
         if (!Boundary.empty()) {
             if (IsDelimiterLine(line, "--" + Boundary)) {
-                flush();
+                finish(false);
                 return std::make_unique<TMxMessageDecoderMIME>(Message());
             }
             if (IsDelimiterLine(line, "--" + Boundary + "--")) {
-                flush();
+                finish(false);
                 Message()->BoundaryStack()->Pop();
                 return nullptr;
             }
         }
-        if (!decoder) {
-            const AnsiString text = line + CRLF;
-            ADest->WriteBuffer(text.data(), static_cast<int>(text.size()));
+        if (uuBlock) {
+            // The block between "begin" and "end" holds the data; what
+            // stands around it is no part of it.
+            if (blockRead || !StartsWithText(line, "begin ")) continue;
+            blockRead = true;
+            TMxMessageDecoderUUE block(Message());
+            block.SetSource(Source(), false);
+            bool msgEnd = false;
+            block.DecodeBody(ADest, msgEnd);
+            if (msgEnd) {
+                VMsgEnd = true;
+                return nullptr;
+            }
         } else if (!base64) {
-            decoder->DecodeToStream(line + CRLF, ADest);
+            if (holding) put(held + CRLF);
+            held = line;
+            holding = true;
         } else if (const AnsiString coded = TrimRight(line); !coded.empty()) {
             // Blanks a relay left at the line's end are not base64 data.
             carry += coded;

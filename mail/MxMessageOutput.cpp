@@ -1,6 +1,18 @@
 #include "mail/MxMessageOutput.h"
 
+#include "mail/MxMessageParts.h"
+#include "mail/MxPartTransfer.h"
+
+#include <algorithm>
+
 namespace mail {
+
+namespace {
+
+// How much of an over-long line its error message shows.
+constexpr std::size_t LineHeadLength = 40;
+
+} // namespace
 
 TMxMessageOutput::TMxMessageOutput(TSink ASink, std::size_t AChunkSize)
     : FSink(std::move(ASink)), FChunkSize(AChunkSize) {}
@@ -17,6 +29,19 @@ void TMxMessageOutput::LineEnd() {
     FBuffer += "\r\n";
     FAtLineStart = true;
     FPendingCR = false;
+    FLineLength = 0;
+    FLineHead.clear();
+}
+
+void TMxMessageOutput::CountLine(const char* AText, std::size_t ACount) {
+    if (FLineHead.size() < LineHeadLength)
+        FLineHead.append(AText, std::min(ACount, LineHeadLength - FLineHead.size()));
+    FLineLength += ACount;
+    if (FLineLength > MxMaxLineOctets) {
+        throw EMxMessageException("A line of the message is longer than " +
+                                  std::to_string(MxMaxLineOctets) + " octets: \"" + FLineHead +
+                                  "...\"");
+    }
 }
 
 void TMxMessageOutput::Append(const char* AText, std::size_t ACount) {
@@ -36,11 +61,15 @@ void TMxMessageOutput::Append(const char* AText, std::size_t ACount) {
             ++next;
             continue;
         }
-        if (FAtLineStart && c == '.') FBuffer += '.';
+        if (FAtLineStart && c == '.') {
+            FBuffer += '.';
+            ++FLineLength;
+        }
         // The rest of the line goes in one piece.
         const char* stop = next + 1;
         while (stop < end && *stop != '\r' && *stop != '\n')
             ++stop;
+        CountLine(next, static_cast<std::size_t>(stop - next));
         FBuffer.append(next, static_cast<std::size_t>(stop - next));
         FAtLineStart = false;
         next = stop;

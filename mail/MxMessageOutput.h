@@ -2,8 +2,10 @@
 // The text of a message on its way to the connection. Whatever is written
 // leaves as lines ending in CR LF (a lone CR or LF becomes a line end, never
 // a bare byte on the wire), and every line that begins with "." gets a
-// second "." in front, so no line of the message can end it early. Coders
-// write into it like any stream; the text goes out in large pieces.
+// second "." in front, so no line of the message can end it early. A line
+// longer than SMTP and RFC 5322 allow (998 octets as sent) is refused with
+// EMxMessageException rather than sent. Coders write into it like any
+// stream; the text goes out in large pieces.
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/Streams.h"
 
@@ -36,12 +38,16 @@ private:
     void LineEnd();
     // Hands the buffer to the sink once it holds a chunk.
     void PassFullChunk();
+    // Adds ACount octets to the open line; raises once it is too long.
+    void CountLine(const char* AText, std::size_t ACount);
 
     TSink FSink;
     std::size_t FChunkSize;
     AnsiString FBuffer;
     bool FAtLineStart = true;
     bool FPendingCR = false;
+    std::size_t FLineLength = 0;
+    AnsiString FLineHead; // the open line's first octets, for the error
 };
 
 } // namespace mail

@@ -191,9 +191,14 @@ AnsiString HeaderParameter(const AnsiString& AValue, const AnsiString& AName) {
     while (start < AValue.size() && IsBlank(AValue[start]))
         ++start;
     if (start < AValue.size() && AValue[start] == '"') {
-        const std::size_t close = AValue.find('"', start + 1);
-        return AValue.substr(start + 1,
-                             close == AnsiString::npos ? AnsiString::npos : close - start - 1);
+        // A quoted string: a backslash takes the character after it, so a
+        // quote inside the value does not end it.
+        AnsiString value;
+        for (std::size_t i = start + 1; i < AValue.size() && AValue[i] != '"'; ++i) {
+            if (AValue[i] == '\\' && i + 1 < AValue.size()) ++i;
+            value += AValue[i];
+        }
+        return value;
     }
     const std::size_t end = AValue.find_first_of("; \t", start);
     return Trim(AValue.substr(start, end == AnsiString::npos ? AnsiString::npos : end - start));

@@ -140,7 +140,8 @@ private:
 
 // The value of parameter AName (e.g. "boundary") in a header value such as
 // `multipart/mixed; boundary="abc"`, found without regard to case and kept
-// in its own case: a quoted value up to its closing quote, else up to the
+// in its own case: a quoted value up to its closing quote (a backslash
+// taking the character after it), else up to the
 // next ";" or blank. Empty when absent.
 AnsiString HeaderParameter(const AnsiString& AValue, const AnsiString& AName);
 

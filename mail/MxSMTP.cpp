@@ -160,20 +160,33 @@ void TMxSMTP::Send(TMxMessage* AMsg) {
             forwardPaths.push_back(EnvelopeAddress(list->Items(i)->Address()));
     }
 
-    // The body stays as it is from the envelope to its last line.
-    const TMxMessage::TBodyBytesHold bodyBytes(*AMsg);
     SendCommand("RSET", -1);
     if (FAuthenticationType != TAuthenticationType::atNone &&
         IsAuthMechanismOffered(FAuthenticationType) && !FAuthenticated)
         Authenticate();
     SetEightBitAllowed(FEightBitMime);
-    const bool eightBit = SameText(AMsg->BodyTransferEncoding(FEightBitMime), "8bit");
-    SendCommand("MAIL FROM:<" + reversePath + ">" + (eightBit ? " BODY=8BITMIME" : ""), 250);
+    // How the message goes out is settled once, before the envelope: what
+    // MAIL FROM announces and what the text holds agree, and a part that
+    // cannot be written is refused while nothing of the message is sent.
+    const TTransferScope transfers(*this, AMsg);
+    SendCommand("MAIL FROM:<" + reversePath + ">" + (transfers.EightBit() ? " BODY=8BITMIME" : ""),
+                250);
     for (const AnsiString& path : forwardPaths)
         SendCommand("RCPT TO:<" + path + ">", {250, 251});
     SendCommand("DATA", 354);
     AMsg->ExtraHeaders()->SetValueOf("X-Mailer", MailAgent);
-    WriteMessageWithEnd(AMsg, ".");
+    try {
+        WriteMessageWithEnd(AMsg, ".");
+    } catch (...) {
+        // The server is taking the message's text and waits for its end
+        // line; any reply it could give now would deliver what it has. A
+        // connection closed in the middle of the text delivers nothing, and
+        // the next Send finds it closed at once instead of waiting on a
+        // server that takes its RSET for more text.
+        TMxMessageClient::Disconnect();
+        FAuthenticated = false;
+        throw;
+    }
     ReadReply({250});
 }
 

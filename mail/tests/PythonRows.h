@@ -15,10 +15,10 @@ namespace mailtest {
 
 using Row = std::vector<std::string>;
 
-// The rows printed by `python3 AScript AArguments` (AScript named relative
-// to this folder), fed AInput on stdin.
-inline std::vector<Row> PythonRows(const std::string& AScript, const std::string& AArguments,
-                                   const std::string& AInput) {
+// What `python3 AScript AArguments` (AScript named relative to this
+// folder) prints, fed AInput on stdin.
+inline std::string PythonOutput(const std::string& AScript, const std::string& AArguments,
+                                const std::string& AInput) {
     char inputName[] = "/tmp/mailtest-inputXXXXXX";
     const int fd = mkstemp(inputName);
     if (fd < 0) throw std::runtime_error("cannot create the input file for " + AScript);
@@ -39,7 +39,13 @@ inline std::vector<Row> PythonRows(const std::string& AScript, const std::string
     const int status = pclose(pipe.release());
     std::filesystem::remove(inputName);
     if (status != 0) throw std::runtime_error(command + " failed");
+    return output;
+}
 
+// The rows printed by `python3 AScript AArguments`, fed AInput on stdin.
+inline std::vector<Row> PythonRows(const std::string& AScript, const std::string& AArguments,
+                                   const std::string& AInput) {
+    const std::string output = PythonOutput(AScript, AArguments, AInput);
     std::vector<Row> rows;
     std::size_t start = 0;
     while (start < output.size()) {

@@ -188,7 +188,7 @@ TEST(MessageClientReading, AttachmentsGetTheirDefaultsAndTheBoundaryTheirIdsAsk)
         } else if (c.texts == 1) {
             expected.insert(expected.end(), {"Content-Type: text/plain",
                                              "Content-Transfer-Encoding: quoted-printable", "",
-                                             "t0", ""});
+                                             "t0"});
             statuses.push_back("status Encoding text");
         } else {
             expected.insert(expected.end(),
@@ -198,7 +198,7 @@ TEST(MessageClientReading, AttachmentsGetTheirDefaultsAndTheBoundaryTheirIdsAsk)
                 expected.insert(expected.end(),
                                 {"--" + b.Alternative, "Content-Type: text/plain",
                                  "Content-Transfer-Encoding: quoted-printable", "",
-                                 "t" + std::to_string(i), "", ""});
+                                 "t" + std::to_string(i), ""});
                 statuses.push_back("status Encoding text");
             }
             expected.push_back("--" + b.Alternative + "--");
@@ -527,7 +527,7 @@ TEST(MessageClientReading, GivenPartSettingsAreWrittenAsTheyStand) {
     const std::vector<std::string> expected = {
         "This is a multi-part message in MIME format", "", "--" + b.Base,
         "Content-Type: text/plain", "Content-Transfer-Encoding: Quoted-Printable", "", "a=3Db", "",
-        "", "--" + b.Base, "Content-Type: image/png;", "        name=\"pic.png\"",
+        "--" + b.Base, "Content-Type: image/png;", "        name=\"pic.png\"",
         "Content-Transfer-Encoding: base64", "Content-Disposition: inline;",
         "        filename=\"pic.png\"", "X-Extra: yes", "", "YWJj", "", "--" + b.Base + "--"};
     EXPECT_EQ(lines, expected);

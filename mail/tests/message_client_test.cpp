@@ -7,6 +7,7 @@
 #include "mail/MxMessageCoderMIME.h"
 #include "mail/MxTempFiles.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,15 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <random>
 #include <sstream>
 
 using namespace mail;
 using mailtest::CrLfPieces;
 using mailtest::CheckMessage;
 using mailtest::LoopbackPeer;
+using mailtest::PythonOutput;
 using mailtest::Row;
 using mailtest::ToHex;
 
@@ -492,4 +496,571 @@ TEST(MxMessageClient, AnAddressListJoinedByBareCommasFoldsAndPythonReadsItBack) 
         }
     }
     EXPECT_TRUE(seen);
+}
+
+namespace {
+
+std::string RandomBytes(std::size_t ACount, unsigned ASeed) {
+    std::mt19937 random(ASeed);
+    std::string data;
+    for (std::size_t i = 0; i < ACount; ++i)
+        data += static_cast<char>(random() & 0xFF);
+    return data;
+}
+
+// ACount bytes of text lines ending in CR LF (with UTF-8 letters when
+// AHigh); a cut that would leave a lone CR at the end ends in a letter.
+std::string TextBytes(std::size_t ACount, bool AHigh) {
+    const std::string line = AHigh ? "Überfällige Aufträge für Kostenstelle 7\r\n"
+                                   : "Job 12, item 3: 4.5 hours over budget\r\n";
+    std::string text;
+    while (text.size() < ACount)
+        text += line;
+    text.resize(ACount);
+    if (!text.empty() && text.back() == '\r') text.back() = 'x';
+    return text;
+}
+
+// The lines of a text part's bytes.
+std::vector<AnsiString> LinesOf(const std::string& AText) {
+    std::vector<AnsiString> lines = mailtest::CrLfPieces(AText);
+    lines.pop_back();
+    return lines;
+}
+
+// A text with every line that begins with "." doubled and the end line
+// after it, as a server hands a message to the reader.
+std::string OnTheWire(const std::string& AText) {
+    std::string wire;
+    for (const std::string& line : mailtest::Lines(AText))
+        wire += (line.rfind('.', 0) == 0 ? "." : "") + line + "\r\n";
+    return wire + ".\r\n";
+}
+
+// One part of a message as the round trips see it.
+struct PartCase {
+    std::string Type;     // media type
+    std::string Transfer; // what the part declares
+    std::string Name;     // file name; empty for a text part
+    std::string Data;     // its bytes; a text part's are its lines, each with CR LF
+    std::string Id;       // content id, empty for none
+    std::string Sent;     // the transfer encoding the part must go out in
+};
+
+std::vector<PartCase> RoundTripParts() {
+    std::vector<PartCase> parts = {
+        {"text/plain", "quoted-printable", "",
+         "Zeile für Auftrag 12\r\n.dot line\r\ntrailing space \r\n" + std::string(100, 'x') +
+             "\r\nequals = sign\r\n\r\n",
+         "", "quoted-printable"},
+        {"text/html", "base64", "", "<p>Überfällig</p>\r\n", "", "base64"},
+        {"image/png", "base64", "logo.png", RandomBytes(100, 1), "<logo@shop.example>", "base64"},
+    };
+    // "binary" cannot travel in SMTP's lines: it goes, and says it goes, as
+    // base64.
+    const std::vector<std::pair<std::string, std::string>> transfers = {
+        {"base64", "base64"}, {"quoted-printable", "quoted-printable"},
+        {"7bit", "7bit"},     {"8bit", "8bit"},
+        {"binary", "base64"}, {"x-uuencode", "x-uuencode"}};
+    unsigned seed = 2;
+    for (const auto& [transfer, sent] : transfers) {
+        for (const std::size_t size : {0u, 1u, 44u, 45u, 46u, 100000u}) {
+            const std::string data = transfer == "7bit"   ? TextBytes(size, false)
+                                     : transfer == "8bit" ? TextBytes(size, true)
+                                                          : RandomBytes(size, ++seed);
+            const std::string name = (size == 44 ? "Übersicht " : "part ") + transfer + " " +
+                                     std::to_string(size) + ".bin";
+            parts.push_back({"application/octet-stream", transfer, name, data, "", sent});
+        }
+    }
+    return parts;
+}
+
+// A message made of the parts, their data in files held by AFiles.
+void FillParts(TMxMessage& AMsg, const std::vector<PartCase>& AParts,
+               std::vector<std::unique_ptr<DataFile>>& AFiles) {
+    for (const PartCase& p : AParts) {
+        if (p.Name.empty()) {
+            AddText(AMsg, p.Type, LinesOf(p.Data))->SetContentTransfer(p.Transfer);
+            continue;
+        }
+        AFiles.push_back(std::make_unique<DataFile>(p.Data));
+        auto* attachment = new TMxAttachment(AMsg.Parts(), AFiles.back()->Path);
+        attachment->AttachmentName = p.Name;
+        attachment->SetContentType(p.Type);
+        attachment->SetContentTransfer(p.Transfer);
+        if (!p.Id.empty()) attachment->SetContentID(p.Id);
+    }
+}
+
+// A part as a reader found it.
+struct FoundPart {
+    std::string Type;
+    std::string Name;
+    std::string Data;
+};
+
+std::string MediaType(const std::string& AContentType) {
+    return LowerCase(Trim(AContentType.substr(0, AContentType.find(';'))));
+}
+
+// The parts the library read: a text part's bytes are its lines, each with
+// CR LF; the multipart containers are left out.
+std::vector<FoundPart> PartsRead(const TMxMessage& AMsg) {
+    std::vector<FoundPart> found;
+    for (int i = 0; i < AMsg.Parts()->Count(); ++i) {
+        TMxMessagePart* part = AMsg.Parts()->Items(i);
+        const std::string type = MediaType(part->ContentType());
+        if (auto* text = dynamic_cast<TMxText*>(part)) {
+            if (type.rfind("multipart/", 0) == 0) continue;
+            found.push_back({type, "", text->Body()->Text()});
+        } else if (auto* attachment = dynamic_cast<TMxAttachment*>(part)) {
+            found.push_back({type, attachment->AttachmentName, ReadFile(attachment->DataFile)});
+        }
+    }
+    return found;
+}
+
+void ExpectParts(const std::vector<FoundPart>& AFound, const std::vector<PartCase>& AExpected,
+                 const char* AWay) {
+    ASSERT_EQ(AFound.size(), AExpected.size()) << AWay;
+    for (std::size_t i = 0; i < AFound.size(); ++i) {
+        const PartCase& want = AExpected[i];
+        const std::string what = std::string(AWay) + ": " + want.Type + " " + want.Name;
+        EXPECT_EQ(AFound[i].Type, want.Type) << what;
+        EXPECT_EQ(AFound[i].Name, want.Name) << what;
+        // Not printed whole: some parts are 100,000 bytes.
+        EXPECT_TRUE(AFound[i].Data == want.Data)
+            << what << ": " << AFound[i].Data.size() << " bytes read, " << want.Data.size()
+            << " sent; read " << ToHex(AFound[i].Data.substr(0, 40)) << ", sent "
+            << ToHex(want.Data.substr(0, 40));
+    }
+}
+
+// Every line of a text that goes to an SMTP server fits in 998 octets.
+void ExpectLinesWithinTheLimit(const AnsiString& AWire) {
+    for (const AnsiString& line : CrLfPieces(AWire))
+        EXPECT_LE(line.size(), 998u) << line.substr(0, 60);
+}
+
+const char* const RoundTripSubject = "Überfällige Aufträge";
+
+} // namespace
+
+TEST(MxMessageClient, EveryPartComesBackAsItWentAcrossPythonAndBack) {
+    const std::vector<PartCase> parts = RoundTripParts();
+
+    // Written here, read by Python and by this library.
+    std::vector<std::unique_ptr<DataFile>> files;
+    TMxMessage sent;
+    Address(sent, RoundTripSubject);
+    FillParts(sent, parts, files);
+    TMxMessageClient client;
+    client.SetEightBitAllowed(true);
+    const AnsiString wire = Wire(sent, false, &client);
+    ExpectLinesWithinTheLimit(wire);
+
+    std::map<AnsiString, AnsiString> headers;
+    std::vector<FoundPart> found;
+    std::vector<std::string> transfers;
+    for (const Row& row : CheckMessage(wire, "exact")) {
+        if (row[0] == "HEADER") headers[row[1]] = row[2];
+        if (row[0] == "PART") {
+            found.push_back({row[1], row[2], mailtest::FromHex(row[3])});
+            transfers.push_back(row[4]);
+        }
+        if (row[0] == "DEFECTS") {
+            EXPECT_EQ(row[1], "0");
+        }
+    }
+    EXPECT_EQ(headers["Subject"], RoundTripSubject);
+    EXPECT_EQ(headers["From"], "Dornwick <alerts@shop.example>");
+    EXPECT_EQ(headers["To"], "ops@shop.example, Zoë <zoe@shop.example>");
+    ExpectParts(found, parts, "library to Python");
+    ASSERT_EQ(transfers.size(), parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(transfers[i], parts[i].Sent) << parts[i].Name;
+
+    TMxMessage read;
+    ReadBack(wire, read);
+    EXPECT_EQ(read.Subject, sent.Subject);
+    EXPECT_EQ(read.From()->GetText(), sent.From()->GetText());
+    EXPECT_EQ(read.Recipients()->GetAddressText(), sent.Recipients()->GetAddressText());
+    ExpectParts(PartsRead(read), parts, "library to library");
+    for (int i = 0; i < read.Parts()->Count(); ++i) {
+        if (dynamic_cast<TMxAttachment*>(read.Parts()->Items(i)) == nullptr) continue;
+        EXPECT_EQ(read.Parts()->Items(i)->ContentID(), "<logo@shop.example>");
+        break;
+    }
+
+    // Written by Python (in the transfer encodings it writes), read here.
+    std::string description = std::string("HEADER\tSubject\t") + RoundTripSubject +
+                              "\nHEADER\tFrom\tDornwick <alerts@shop.example>"
+                              "\nHEADER\tTo\tops@shop.example, Zoë <zoe@shop.example>\n";
+    std::vector<PartCase> written;
+    for (const PartCase& p : parts) {
+        if (p.Transfer == "binary" || p.Transfer == "x-uuencode") continue;
+        written.push_back(p);
+        if (p.Name.empty()) {
+            std::string text = p.Data;
+            for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+                text.replace(at, 2, "\n");
+            description +=
+                "TEXT\t" + p.Type.substr(5) + "\t" + p.Transfer + "\t" + ToHex(text) + "\n";
+        } else {
+            description += "ATTACH\t" + p.Type + "\t" + p.Transfer + "\t" + p.Name + "\t" +
+                           ToHex(p.Data) + "\t" + (p.Id.empty() ? "-" : p.Id) + "\n";
+        }
+    }
+    TMxMessage fromPython;
+    fromPython.DeleteTempFiles = true;
+    mailtest::ReadFromPeer(fromPython,
+                           OnTheWire(mailtest::PythonOutput("message_write.py", "", description)),
+                           MxDefaultReadTimeout, 5000);
+    EXPECT_EQ(fromPython.Subject, RoundTripSubject);
+    EXPECT_EQ(fromPython.From()->Name(), "Dornwick");
+    EXPECT_EQ(fromPython.From()->Address(), "alerts@shop.example");
+    EXPECT_EQ(fromPython.Recipients()->GetAddressText(), sent.Recipients()->GetAddressText());
+    ExpectParts(PartsRead(fromPython), written, "Python to library");
+}
+
+TEST(MxMessageClient, APartEndsWhereItsLastLineEnds) {
+    // As Python writes them: the line end before each boundary line is the
+    // boundary's, not the part's.
+    const AnsiString wire = "Content-Type: multipart/mixed; boundary=\"B\"\r\n"
+                            "MIME-Version: 1.0\r\n"
+                            "\r\n"
+                            "--B\r\n"
+                            "Content-Type: text/plain; charset=\"utf-8\"\r\n"
+                            "Content-Transfer-Encoding: 7bit\r\n"
+                            "\r\n"
+                            "hello\r\n"
+                            "world\r\n"
+                            "\r\n"
+                            "--B\r\n"
+                            "Content-Type: text/csv\r\n"
+                            "Content-Transfer-Encoding: 7bit\r\n"
+                            "Content-Disposition: attachment; filename=\"a.csv\"\r\n"
+                            "\r\n"
+                            "a,b\r\n"
+                            "1,2\r\n"
+                            "\r\n"
+                            "--B\r\n"
+                            "Content-Type: text/csv\r\n"
+                            "Content-Transfer-Encoding: quoted-printable\r\n"
+                            "Content-Disposition: attachment; filename=\"c.csv\"\r\n"
+                            "\r\n"
+                            "caf=C3=A9;1\r\n"
+                            "\r\n"
+                            "--B\r\n"
+                            "Content-Type: text/plain\r\n"
+                            "Content-Transfer-Encoding: quoted-printable\r\n"
+                            "Content-Disposition: attachment; filename=\"n.txt\"\r\n"
+                            "\r\n"
+                            "no=20line end\r\n"
+                            "--B--\r\n";
+    TMxMessage read;
+    ReadBack(wire, read);
+    const std::vector<FoundPart> found = PartsRead(read);
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(found[0].Data, "hello\r\nworld\r\n");
+    EXPECT_EQ(found[1].Data, "a,b\r\n1,2\r\n");
+    EXPECT_EQ(found[2].Data, "café;1\r\n");
+    EXPECT_EQ(found[3].Data, "no line end");
+
+    // The library's own text part keeps its lines, no empty one added.
+    TMxMessage sent;
+    AddText(sent, "", {"one", "two"});
+    AddText(sent, "text/html", {"<p>three</p>"});
+    TMxMessage again;
+    ReadBack(Wire(sent), again);
+    const std::vector<FoundPart> texts = PartsRead(again);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].Data, "one\r\ntwo\r\n");
+    EXPECT_EQ(texts[1].Data, "<p>three</p>\r\n");
+}
+
+TEST(MxMessageClient, AnAttachmentIsCodedAsItsHeaderDeclares) {
+    struct Case {
+        const char* Declared;
+        std::string Data;
+        bool EightBit; // the server takes 8BITMIME
+        const char* Sent;
+        const char* Coded; // a line of the part's body on the wire, empty: no check
+    };
+    const std::vector<Case> cases = {
+        {"quoted-printable", "café;1\r\n", false, "quoted-printable", "caf=C3=A9;1"},
+        {"Quoted-Printable", "a\nb\rc \r\n", false, "Quoted-Printable", ""},
+        {"7bit", "a,b\r\n1,2\r\n", false, "7bit", "1,2"},
+        {"8bit", "café;1\r\n", true, "8bit", "café;1"},
+        {"base64", "abc", false, "base64", "YWJj"},
+        {"x-uuencode", "abc", false, "x-uuencode", "#86)C"},
+        // What the declared encoding cannot carry goes, and says it goes,
+        // as base64.
+        {"7bit", "café;1\r\n", false, "base64", "Y2Fmw6k7MQ0K"},
+        {"7bit", std::string(999, 'x'), false, "base64", ""},
+        {"7bit", "bare\nline end", false, "base64", ""},
+        {"8bit", "café;1\r\n", false, "base64", "Y2Fmw6k7MQ0K"},
+        {"8bit", std::string("nul\0byte", 8), true, "base64", ""},
+        {"binary", "a,b\r\n", true, "base64", "YSxiDQo="},
+    };
+    std::vector<std::unique_ptr<DataFile>> files;
+    TMxMessage msg;
+    Address(msg, "Transfers");
+    msg.Body()->Add("See the files.");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        files.push_back(std::make_unique<DataFile>(cases[i].Data));
+        auto* attachment = new TMxAttachment(msg.Parts(), files.back()->Path);
+        attachment->AttachmentName = "f" + std::to_string(i) + ".csv";
+        attachment->SetContentType("text/csv");
+        attachment->SetContentTransfer(cases[i].Declared);
+    }
+    for (const bool eightBit : {false, true}) {
+        SCOPED_TRACE(eightBit ? "8BITMIME" : "7-bit server");
+        TMxMessageClient client;
+        client.SetEightBitAllowed(eightBit);
+        const AnsiString wire = Wire(msg, false, &client);
+        std::vector<Row> parts;
+        for (const Row& row : CheckMessage(wire, "exact"))
+            if (row[0] == "PART" && row[2] != "") parts.push_back(row);
+        ASSERT_EQ(parts.size(), cases.size());
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            if (c.EightBit != eightBit && SameText(c.Declared, "8bit")) continue;
+            SCOPED_TRACE(std::string(c.Declared) + " " + ToHex(c.Data.substr(0, 20)));
+            EXPECT_EQ(parts[i][3], ToHex(c.Data));
+            EXPECT_EQ(parts[i][4], c.Sent);
+            if (*c.Coded) {
+                EXPECT_NE(wire.find(AnsiString("\r\n") + c.Coded + "\r\n"), AnsiString::npos);
+            }
+        }
+    }
+
+    // A name the writer has no coder for is refused before anything of the
+    // message is written.
+    TMxMessage unknown;
+    unknown.Body()->Add("text");
+    auto* attachment = new TMxAttachment(unknown.Parts(), files.front()->Path);
+    attachment->AttachmentName = "a.gz";
+    attachment->SetContentTransfer("x-gzip64");
+    LoopbackPeer peer;
+    TMxMessageClient client;
+    Connect(client, peer);
+    try {
+        client.WriteMessage(&unknown);
+        ADD_FAILURE() << "written";
+    } catch (const EMxMessageException& e) {
+        EXPECT_STREQ(e.what(), "The attachment \"a.gz\" names the transfer encoding \"x-gzip64\", "
+                               "which cannot be written");
+    }
+    client.Disconnect();
+    EXPECT_EQ(peer.Received(), "");
+
+    // With the UUE coder chosen for attachments, a MIME part says so (and
+    // the message still says it is a multipart).
+    TMxMessage uue;
+    uue.Body()->Add("text");
+    (new TMxAttachment(uue.Parts(), files.front()->Path))->AttachmentName = "u.csv";
+    uue.SetAttachmentEncoding("UUE");
+    bool seen = false;
+    for (const Row& row : CheckMessage(Wire(uue), "exact")) {
+        if (row[0] != "PART" || row[2] != "u.csv") continue;
+        EXPECT_EQ(row[3], ToHex(cases.front().Data));
+        EXPECT_EQ(row[4], "x-uuencode");
+        seen = true;
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST(MxMessageClient, NoLineOnTheWireIsLongerThan998Octets) {
+    const std::string word(1200, 'w');
+    const std::string longLine(1200, 'y');
+    DataFile data(AttachmentData);
+    struct Case {
+        const char* Name;
+        std::function<void(TMxMessage&)> Build;
+        std::function<void(const std::map<AnsiString, AnsiString>&, const std::vector<Row>&)>
+            PythonSees;
+        std::function<void(TMxMessage&)> ReadBackIs;
+    };
+    const std::vector<Case> cases = {
+        {"a subject word without blanks",
+         [&](TMxMessage& m) {
+             m.Subject = "Report " + word;
+             m.Body()->Add("text");
+         },
+         [&](const auto& headers, const auto&) {
+             EXPECT_EQ(headers.at("Subject"), "Report " + word);
+         },
+         [&](TMxMessage& m) { EXPECT_EQ(m.Subject, "Report " + word); }},
+        {"a display name without blanks",
+         [&](TMxMessage& m) {
+             m.From()->SetName(word);
+             m.Body()->Add("text");
+         },
+         // Python's newer parser keeps the blanks between the encoded
+         // words of a display name, which RFC 2047 has readers drop; its
+         // header decoder drops them.
+         [&](const auto& headers, const auto&) {
+             EXPECT_EQ(headers.at("Decoded From"), word + " <alerts@shop.example>");
+         },
+         [&](TMxMessage& m) { EXPECT_EQ(m.From()->Name(), word); }},
+        {"an attachment name",
+         [&](TMxMessage& m) {
+             m.Body()->Add("text");
+             (new TMxAttachment(m.Parts(), data.Path))->AttachmentName = word + ".bin";
+         },
+         [&](const auto&, const auto& parts) {
+             ASSERT_EQ(parts.size(), 2u);
+             EXPECT_EQ(parts[1][2], word + ".bin");
+         },
+         [&](TMxMessage& m) {
+             // The body beside the attachment is a text part of its own.
+             ASSERT_EQ(m.Parts()->Count(), 2);
+             EXPECT_EQ(static_cast<TMxAttachment*>(m.Parts()->Items(1))->AttachmentName,
+                       word + ".bin");
+         }},
+        {"a text part declared 7bit",
+         [&](TMxMessage& m) {
+             AddText(m, "", {"short", longLine})->SetContentTransfer("7bit");
+             AddText(m, "text/html", {"<p>x</p>"});
+         },
+         [&](const auto&, const auto& parts) {
+             ASSERT_EQ(parts.size(), 2u);
+             EXPECT_EQ(parts[0][3], ToHex("short\r\n" + longLine + "\r\n"));
+             EXPECT_EQ(parts[0][4], "quoted-printable");
+         },
+         [&](TMxMessage& m) {
+             ASSERT_EQ(m.Parts()->Count(), 2);
+             EXPECT_EQ(static_cast<TMxText*>(m.Parts()->Items(0))->Body()->Text(),
+                       "short\r\n" + longLine + "\r\n");
+         }},
+        {"the body of a UU message",
+         [&](TMxMessage& m) {
+             m.SetEncoding(TMxMessageEncoding::meUU);
+             for (const AnsiString& line :
+                  {AnsiString("short"), AnsiString(longLine), AnsiString(".dot")})
+                 m.Body()->Add(line);
+             (new TMxAttachment(m.Parts(), data.Path))->AttachmentName = "u.bin";
+         },
+         [&](const auto& headers, const auto& parts) {
+             EXPECT_EQ(headers.at("Content-Transfer-Encoding"), "quoted-printable");
+             ASSERT_EQ(parts.size(), 1u);
+             // The text as it would stand uncoded: the lines, then the
+             // block, which Python's UU reader reads back.
+             const std::string text = mailtest::FromHex(parts[0][3]);
+             EXPECT_EQ(text.substr(0, 7 + longLine.size() + 2 + 6),
+                       "short\r\n" + longLine + "\r\n.dot\r\n");
+             const std::vector<Row> blocks =
+                 CheckMessage(text.substr(text.find("begin 660 u.bin")), "uu");
+             ASSERT_EQ(blocks.size(), 1u);
+             EXPECT_EQ(blocks[0][0], ToHex(AttachmentData));
+         },
+         [&](TMxMessage& m) {
+             EXPECT_EQ(Joined(TrimmedLines(m.Body())), "short\n" + longLine + "\n.dot");
+             ASSERT_EQ(m.Parts()->Count(), 1);
+             auto* attachment = static_cast<TMxAttachment*>(m.Parts()->Items(0));
+             EXPECT_EQ(attachment->AttachmentName, "u.bin");
+             EXPECT_TRUE(ReadFile(attachment->DataFile) == AttachmentData);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMxMessage msg;
+        Address(msg, "Limits");
+        c.Build(msg);
+        const AnsiString wire = Wire(msg);
+        ExpectLinesWithinTheLimit(wire);
+        std::map<AnsiString, AnsiString> headers;
+        std::vector<Row> parts;
+        for (const Row& row : CheckMessage(wire, "exact")) {
+            if (row[0] == "HEADER") headers[row[1]] = row[2];
+            if (row[0] == "DECODED") headers["Decoded " + row[1]] = row[2];
+            if (row[0] == "PART") parts.push_back(row);
+            if (row[0] == "DEFECTS") {
+                EXPECT_EQ(row[1], "0");
+            }
+        }
+        c.PythonSees(headers, parts);
+        TMxMessage read;
+        ReadBack(wire, read);
+        c.ReadBackIs(read);
+    }
+
+    // A line the writer cannot fold or code is refused, naming it, and
+    // nothing of the message goes out.
+    TMxMessage raw;
+    raw.Body()->Add("text");
+    raw.ExtraHeaders()->Add("X-Trace: " + word);
+    LoopbackPeer peer;
+    TMxMessageClient client;
+    Connect(client, peer);
+    try {
+        client.WriteMessage(&raw);
+        ADD_FAILURE() << "written";
+    } catch (const EMxMessageException& e) {
+        EXPECT_STREQ(e.what(), "A line of the message is longer than 998 octets: \"X-Trace: "
+                               "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...\"");
+    }
+    client.Disconnect();
+    EXPECT_EQ(peer.Received(), "");
+}
+
+TEST(MxMessageClient, NonAsciiAttachmentNamesTravelAsEncodedWords) {
+    std::string longName;
+    for (int i = 0; i < 30; ++i)
+        longName += "Über ";
+    const std::vector<std::string> names = {
+        "Überfällige Aufträge.csv",
+        longName + "€.csv",
+        "plain \"quoted\" name.txt",
+    };
+    DataFile data(AttachmentData);
+    TMxMessage msg;
+    Address(msg, "Names");
+    msg.Body()->Add("text");
+    for (const std::string& name : names)
+        (new TMxAttachment(msg.Parts(), data.Path))->AttachmentName = name;
+    // A server without 8BITMIME: not one 8-bit byte may reach it.
+    const AnsiString wire = Wire(msg);
+    for (const char c : wire)
+        ASSERT_LT(static_cast<unsigned char>(c), 128u);
+    ExpectLinesWithinTheLimit(wire);
+
+    std::vector<std::string> seen;
+    for (const Row& row : CheckMessage(wire, "exact")) {
+        if (row[0] == "PART" && !row[2].empty()) seen.push_back(row[2]);
+        if (row[0] == "DEFECTS") {
+            EXPECT_EQ(row[1], "0");
+        }
+    }
+    EXPECT_EQ(seen, names);
+
+    TMxMessage read;
+    ReadBack(wire, read);
+    std::vector<std::string> readNames;
+    for (const FoundPart& part : PartsRead(read))
+        if (!part.Name.empty()) readNames.push_back(part.Name);
+    EXPECT_EQ(readNames, names);
+
+    // A UU block carries its name on its "begin" line, in the text: that
+    // text then goes quoted-printable.
+    TMxMessage uu;
+    Address(uu, "Names");
+    uu.SetEncoding(TMxMessageEncoding::meUU);
+    uu.Body()->Add("text");
+    (new TMxAttachment(uu.Parts(), data.Path))->AttachmentName = names.front();
+    const AnsiString uuWire = Wire(uu);
+    for (const char c : uuWire)
+        ASSERT_LT(static_cast<unsigned char>(c), 128u);
+    for (const Row& row : CheckMessage(uuWire, "exact")) {
+        if (row[0] != "PART") continue;
+        EXPECT_NE(mailtest::FromHex(row[3]).find("\r\nbegin 660 " + names.front() + "\r\n"),
+                  std::string::npos);
+    }
+    TMxMessage uuRead;
+    ReadBack(uuWire, uuRead);
+    ASSERT_EQ(uuRead.Parts()->Count(), 1);
+    EXPECT_EQ(static_cast<TMxAttachment*>(uuRead.Parts()->Items(0))->AttachmentName,
+              names.front());
 }

@@ -198,7 +198,7 @@ TEST(MessageCodersReading, MimePartsAreRead) {
         bool MsgEnd;
     } cases[] = {
         {"Content-Type: text/plain;\r\n charset=x\r\n\r\nline one\r\n..dot\r\n--b--\r\n",
-         TMxPartKind::pkText, "", "line one\r\n.dot\r\n", false, false},
+         TMxPartKind::pkText, "", "line one\r\n.dot", false, false},
         {"Content-Type: application/pdf\r\nContent-Disposition: attachment;\r\n\tfilename=\"a "
          "b.pdf\"\r\n"
          "Content-Transfer-Encoding: base64\r\n\r\nYWJj\r\n\r\nZGVm\r\n--b\r\n",
@@ -208,12 +208,12 @@ TEST(MessageCodersReading, MimePartsAreRead) {
          TMxPartKind::pkAttachment, "logo.png", "a", false, true},
         {"Content-Type: text/html\r\nContent-Transfer-Encoding: "
          "quoted-printable\r\n\r\ncaf=E9=\r\nx=3D\r\n--b--\r\n",
-         TMxPartKind::pkText, "", "caf\xE9x=\r\n", false, false},
+         TMxPartKind::pkText, "", "caf\xE9x=", false, false},
         {"Content-Type: text/plain\r\nContent-Disposition: attachment; "
          "filename==?ISO-8859-1?Q?caf=E9.txt?=\r\n\r\nz\r\n--b--\r\n",
-         TMxPartKind::pkAttachment, "caf\xE9.txt", "z\r\n", false, false},
+         TMxPartKind::pkAttachment, "caf\xE9.txt", "z", false, false},
         {"Content-Type: application/octet-stream\r\n\r\nq\r\n--b--\r\n", TMxPartKind::pkAttachment,
-         "", "q\r\n", false, false},
+         "", "q", false, false},
         // Blanks a relay left at the end of a base64 line are not data.
         {"Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n\r\nYWJj "
          "\t\r\n--b--\r\n",

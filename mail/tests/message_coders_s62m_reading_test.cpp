@@ -298,10 +298,10 @@ TEST(MessageCodersText, PartBodies)
     const Case cases[] = {
         {"base64", "aGVs\r\n\r\nbG8=\r\n--bnd\r\n", "hello", true, false, 1},
         {"BASE64", "aGVsbG8= \t\r\n--bnd--\r\n", "hello", false, false, 0},
-        {"quoted-printable", "a=3Db\r\nc=\r\nd\r\n--bnd--\r\n", "a=b\r\ncd\r\n", false, false, 0},
-        {"quoted-printable", "padded= \r\nsoft break\r\n--bnd--\r\n", "paddedsoft break\r\n", false, false, 0},
+        {"quoted-printable", "a=3Db\r\nc=\r\nd\r\n--bnd--\r\n", "a=b\r\ncd", false, false, 0},
+        {"quoted-printable", "padded= \r\nsoft break\r\n--bnd--\r\n", "paddedsoft break", false, false, 0},
         {"7bit", "..x\r\ny\r\n.\r\n", ".x\r\ny\r\n", false, true, 1},
-        {"", "line\r\n--bndx\r\nmore\r\n--bnd--\r\n", "line\r\n--bndx\r\nmore\r\n", false, false, 0},
+        {"", "line\r\n--bndx\r\nmore\r\n--bnd--\r\n", "line\r\n--bndx\r\nmore", false, false, 0},
     };
     for (const auto& c : cases) {
         TMxMessage msg;
@@ -423,13 +423,13 @@ TEST(MessageCodersText, BoundaryLinesWithTransportPaddingAreBoundaries)
         TStringStream out1;
         bool end = false;
         auto second = first->DecodeBody(&out1, end);
-        EXPECT_EQ(out1.DataString(), "one\r\n");
+        EXPECT_EQ(out1.DataString(), "one");
         ASSERT_NE(second, nullptr);
         second->SetSource(first->Source(), false);
         second->ReadPartHeader();
         TStringStream out2;
         EXPECT_EQ(second->DecodeBody(&out2, end), nullptr);
-        EXPECT_EQ(out2.DataString(), "two\r\n");
+        EXPECT_EQ(out2.DataString(), "two");
         EXPECT_FALSE(end);
         EXPECT_EQ(msg.BoundaryStack()->Count(), 0);
     }
@@ -463,7 +463,9 @@ TEST(MessageCodersText, LinesAcrossReadChunksComeBackWhole)
         msg.BoundaryStack()->Push("bnd");
         PartRun r = RunPart(msg, "--bnd", wire);
         ASSERT_TRUE(r.Decoder);
-        EXPECT_EQ(r.Data, body) << (std::string(ending) == "\n" ? "LF" : "CR LF");
+        // The line end before the delimiter is the delimiter's.
+        EXPECT_EQ(r.Data, body.substr(0, body.size() - 2))
+            << (std::string(ending) == "\n" ? "LF" : "CR LF");
     }
 }
 

@@ -276,7 +276,7 @@ TEST(MessageCodersReadingR, MimePartsReadInTurn) {
     EXPECT_EQ(first.Decoder->PartHeaderLines.Values("Content-Type"), "text/plain; charset=us-ascii");
     TStringStream text;
     auto second = first.Decoder->DecodeBody(&text, first.MsgEnd);
-    EXPECT_EQ(text.DataString(), "caf\xe9 softend\r\n");
+    EXPECT_EQ(text.DataString(), "caf\xe9 softend");
     EXPECT_FALSE(first.MsgEnd);
     ASSERT_TRUE(second);
 
@@ -384,7 +384,7 @@ TEST(MessageCodersReadingR, UncodedPartLinesLoseOneLeadingDot) {
     TMxMessage msg;
     msg.BoundaryStack()->Push("B");
     PartRun run = RunPart(msg, "--B", "Content-Type: text/plain\r\n\r\n..x\r\ny\r\n--B--\r\n");
-    EXPECT_EQ(run.Data, ".x\r\ny\r\n");
+    EXPECT_EQ(run.Data, ".x\r\ny");
 }
 
 TEST(MessageCodersReadingR, TruncatedSourcesEndWithAnError) {
@@ -410,11 +410,11 @@ TEST(MessageCodersReadingR, PartBodyLinesTable) {
     const Case cases[] = {
         // A line that went out dot-stuffed comes back with one dot.
         {"quoted line stuffed with a dot", "Content-Transfer-Encoding: quoted-printable\r\n", "..b\r\n--B--\r\n",
-         ".b\r\n", false},
+         ".b", false},
         {"header without a blank after the colon", "Content-Transfer-Encoding:base64\r\n",
          "QUJD\r\n--B--\r\n", "ABC", false},
-        {"boundary with trailing blanks", "Content-Type: text/plain\r\n", "x\r\n--B \t\r\n", "x\r\n", true},
-        {"closing boundary with trailing blanks", "Content-Type: text/plain\r\n", "x\r\n--B-- \r\n", "x\r\n",
+        {"boundary with trailing blanks", "Content-Type: text/plain\r\n", "x\r\n--B \t\r\n", "x", true},
+        {"closing boundary with trailing blanks", "Content-Type: text/plain\r\n", "x\r\n--B-- \r\n", "x",
          false},
         {"base64 line with trailing blanks", "Content-Transfer-Encoding: BASE64\r\n", "QUJD  \r\n--B--\r\n",
          "ABC", false},

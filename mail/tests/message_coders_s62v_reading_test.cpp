@@ -178,7 +178,7 @@ TEST(MessageCodersReadingV, MimeBodyEndsAtBoundaryOrMessageEnd) {
     struct TCase { const char* Cte; const char* Body; const char* Out; bool Next; bool End; int StackAfter; };
     const TCase cases[] = {
         {"Base64", "aGVs\r\n\r\nbG8=\r\n--b\r\nrest\r\n", "hello", true, false, 1},
-        {"quoted-printable", "a=3Db\r\nc=\r\nd\r\n--b--\r\n", "a=b\r\ncd\r\n", false, false, 0},
+        {"quoted-printable", "a=3Db\r\nc=\r\nd\r\n--b--\r\n", "a=b\r\ncd", false, false, 0},
         {"7bit", "..dot\r\nplain\r\n.\r\n", ".dot\r\nplain\r\n", false, true, 1},
     };
     for (const TCase& c : cases) {
@@ -323,7 +323,7 @@ TEST(MessageCodersReadingV, MimeBodyLineShapes) {
         // A group cut off by the boundary is an error, not bytes dropped.
         {"base64", "aGVsbG\r\n--b--\r\n", "", true},
         // A line the sender dot-stuffed comes back with its one dot.
-        {"quoted-printable", "..x=3D\r\n--b--\r\n", ".x=\r\n", false},
+        {"quoted-printable", "..x=3D\r\n--b--\r\n", ".x=", false},
         // The source ends without boundary or end line.
         {"7bit", "text\r\n", "text\r\n", true},
     };
@@ -360,7 +360,7 @@ TEST(MessageCodersReadingV, MimeNextPartReadsOnFromTheSameLines) {
     EXPECT_EQ(next->PartKind, TMxPartKind::pkAttachment);
     TStringStream dst2;
     EXPECT_EQ(next->DecodeBody(&dst2, end), nullptr);
-    EXPECT_EQ(dst2.DataString(), AnsiString("x\r\n"));
+    EXPECT_EQ(dst2.DataString(), AnsiString("x"));
     EXPECT_EQ(msg.BoundaryStack()->Count(), 0);
 }
 

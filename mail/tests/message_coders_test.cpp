@@ -166,11 +166,11 @@ TEST(MxMessageDecoderMIME, BodyDecodingAndWhereItEnds) {
         int StackAfter;
     };
     const std::vector<Case> cases = {
-        {"quoted-printable", "a=3Db=\r\nc\r\n..d =20\r\n--B=_1\r\n", "a=bc\r\n.d  \r\n",
+        {"quoted-printable", "a=3Db=\r\nc\r\n..d =20\r\n--B=_1\r\n", "a=bc\r\n.d  ",
          "TMxMessageDecoderMIME", false, 1},
         {"base64", "aGVs\r\n\r\nbG8=\r\n--B=_1--\r\n", "hello", "", false, 0},
         {"7bit", "one\r\n..two\r\n.\r\n", "one\r\n.two\r\n", "", true, 1},
-        {"", "x\r\n--b=_1\r\n", "x\r\n", "TMxMessageDecoderMIME", false, 1},
+        {"", "x\r\n--b=_1\r\n", "x", "TMxMessageDecoderMIME", false, 1},
     };
     for (const Case& c : cases) {
         TMxMessage msg;

@@ -1,5 +1,6 @@
 #include "Certificates.h"
 #include "Peer.h"
+#include "Reference.h"
 #include "SmtpPeer.h"
 #include "mail/MxEmailAddress.h"
 #include "mail/MxExceptions.h"
@@ -9,11 +10,14 @@
 #include "mail/MxSMTP.h"
 #include "mail/MxSSLExceptions.h"
 #include "mail/MxSSLIOHandler.h"
+#include "mail/MxTempFiles.h"
 #include "platform/rtl/StringList.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 using namespace mail;
 using mailtest::Certificates;
@@ -437,4 +441,52 @@ TEST(MxSMTP, RefusedLoginRaisesWithTheServersCode) {
     }
     EXPECT_FALSE(smtp.Authenticated());
     smtp.Disconnect();
+}
+
+TEST(MxSMTP, AFailureInTheMiddleOfTheMessageEndsTheConnection) {
+    // The server has taken DATA when an attachment turns out unreadable:
+    // part of the text is on its way, and no end line may follow it.
+    ScriptedPeer peer({Send("220 mx.test ready\r\n"), Expect("EHLO client.test\r\n"),
+                       Send("250 mx.test\r\n"), Expect("RSET\r\n"), Send("250 ok\r\n"),
+                       Expect("MAIL FROM:<alerts@shop.example>\r\n"), Send("250 ok\r\n"),
+                       Expect("RCPT TO:<ops@shop.example>\r\n"), Send("250 ok\r\n"),
+                       Expect("DATA\r\n"), Send("354 go\r\n"), "drain"});
+    const AnsiString bigFile = MakeTempFileName();
+    std::ofstream(bigFile, std::ios::binary) << std::string(100000, 'b');
+    TMxSMTP smtp;
+    smtp.SetHost("127.0.0.1");
+    smtp.SetPort(peer.Port());
+    smtp.HeloName = "client.test";
+    // Long enough to tell a wait for it from no wait at all.
+    smtp.ReadTimeout = 3000;
+    smtp.Connect(5000);
+    TMxMessage msg;
+    msg.From()->SetAddress("alerts@shop.example");
+    msg.Recipients()->Add()->SetAddress("ops@shop.example");
+    msg.Body()->Add("See the files.");
+    (new TMxAttachment(msg.Parts(), bigFile))->AttachmentName = "big.bin";
+    (new TMxAttachment(msg.Parts(), "/nonexistent/beaconmill/lost.bin"))->AttachmentName =
+        "lost.bin";
+    try {
+        smtp.Send(&msg);
+        ADD_FAILURE() << "sent";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/beaconmill/lost.bin"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(smtp.IsConnected());
+    std::filesystem::remove(bigFile);
+
+    // The server saw the text break off with the connection: without the
+    // end line it delivers nothing.
+    std::string received;
+    for (const std::string& line : peer.Finish())
+        if (line.rfind("CLOSED ", 0) == 0) received = mailtest::FromHex(line.substr(7));
+    EXPECT_GT(received.size(), 32768u);
+    EXPECT_EQ(received.find("\r\n.\r\n"), std::string::npos);
+
+    // The next message fails at once instead of waiting for a reply.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(smtp.Send(&msg), EMxNotConnected);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
 }

@@ -11,6 +11,8 @@ next connection accepted, so one peer can serve a table of cases:
   recvline       read up to and including LF and print "LINE <hex>"
   pause:<ms>     wait a moment, so the next bytes arrive in a read of their own
   stall          send nothing and wait until the client closes
+  drain          keep what comes until the client closes, then print
+                 "CLOSED <hex of it>"
   reset          close at once with a reset instead of a FIN
 
 A mismatch prints "MISMATCH <hex received>" and ends the script; the end
@@ -60,6 +62,14 @@ def run(conn, steps):
         elif name == "stall":
             while conn.recv(4096):
                 pass
+        elif name == "drain":
+            data = b""
+            while True:
+                chunk = conn.recv(65536)
+                if not chunk:
+                    break
+                data += chunk
+            print("CLOSED", data.hex(), flush=True)
         elif name == "reset":
             conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             conn.close()
