@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace grid {
 
@@ -557,12 +558,17 @@ void TgxBaseGrid::DefineProperties(TFiler* Filer) {
     TCustomControl::DefineProperties(Filer);
     const auto ReadSizes = [](TReader* R, int Count, const char* What,
                               const std::function<void(int, int)>& Set) {
+        // The whole list is read before a size is set: a bad entry leaves
+        // every size as it was.
+        std::vector<int> Sizes;
         R->ReadListBegin();
         for (int I = 0; !R->EndOfList(); ++I) {
             const int Size = ReadExtent(R, What);
-            if (I < Count) Set(I, Size);
+            if (I < Count) Sizes.push_back(Size);
         }
         R->ReadListEnd();
+        for (std::size_t I = 0; I < Sizes.size(); ++I)
+            Set(static_cast<int>(I), Sizes[I]);
     };
     Filer->DefineProperty(
         "ColWidths",

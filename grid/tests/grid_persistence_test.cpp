@@ -459,9 +459,10 @@ TEST_F(GridPersistenceTest, AColumnsOwnListTravelsWithIt) {
     Check(Loaded);
 }
 
-// A form read into a grid that holds values and a column's own list: values
-// beyond the grid's rows, or a list that is no saved list, are refused, and
-// the grid keeps its values, its list and whether it stores values at all.
+// A form read into a grid that holds values and a column's own list: a bad
+// size, values beyond the grid's rows, or a list that is no saved list are
+// refused, and the grid keeps its sizes, values, list and whether it stores
+// values at all.
 TEST_F(GridPersistenceTest, AFormWithDamagedValuesOrAListLeavesTheGridAsItWas) {
     // One text in row 9: row 9, one column, a text of one byte, no more
     // rows, no pictures.
@@ -473,6 +474,9 @@ TEST_F(GridPersistenceTest, AFormWithDamagedValuesOrAListLeavesTheGridAsItWas) {
         const char* Says;
     };
     const TCase Cases[] = {
+        {"an older form's width out of range",
+         "object Plain: TgxGrid\n  ColWidths = (\n    20\n    30\n    -5)\nend\n",
+         "ColWidths -5"},
         {"values beyond the rows", "object Plain: TgxGrid\n  Data = {" + Row9 + "}\nend\n",
          "Data holds row 9"},
         {"a list that is no saved list",
@@ -507,6 +511,7 @@ TEST_F(GridPersistenceTest, AFormWithDamagedValuesOrAListLeavesTheGridAsItWas) {
             EXPECT_NE(E.Message.find(C.Says), std::string::npos) << E.Message;
         }
         EXPECT_EQ(VarToStr(Target.GetCellValue(1, 1)), "mine");
+        EXPECT_EQ(Target.ColWidths(1), Target.DefaultColWidth());
         ASSERT_NE(Own->GetCombo(), nullptr);
         EXPECT_EQ(VarToStr(Own->GetCombo()->GetGrid()->GetCellValue(2, 3)), "choice");
         // Nothing from the refused form is saved with the grid either.
@@ -514,7 +519,7 @@ TEST_F(GridPersistenceTest, AFormWithDamagedValuesOrAListLeavesTheGridAsItWas) {
     }
     // A grid that keeps no values does not start keeping them.
     TgxGrid Plain(nullptr);
-    EXPECT_THROW(ReadFormText(Cases[0].Form, Plain), Exception);
+    EXPECT_THROW(ReadFormText(Cases[1].Form, Plain), Exception);
     EXPECT_FALSE(Plain.StoreData());
 }
 
