@@ -1555,16 +1555,17 @@ public:
     bool CopyCellToClipboard();
     bool CutCellToClipboard();
     bool PasteCellFromClipboard();
-    // One spin step of a cell with automatic increment.
-    void CheckSpinIncrement(int DataCol, int DataRow, bool Up);
+    // One spin step of a cell with automatic increment: up for the
+    // increment part, down for the decrement part.
+    void CheckSpinIncrement(int DataCol, int DataRow, TgxSpinButton SpinButton);
     // The picture name after (before) Current in the grid's image list,
     // with its set's name and "." in front when it has one; empty when
     // there is none.
     AnsiString IncrementPictureValue(const Variant& Current, bool Up) const;
     // Pos and Len: where the caret goes after the step and how much text
     // is selected from there; the handler may change both.
-    virtual void DoSpinIncrement(int DataCol, int DataRow, bool Up, Variant& Value, int& Pos,
-                                 int& Len, bool& Accept);
+    virtual void DoSpinIncrement(int DataCol, int DataRow, TgxSpinButton SpinButton,
+                                 Variant& Value, int& Pos, int& Len, bool& Accept);
 
     // Editor hosting: the one in-place control over the current cell.
     TgxCustomGridControl* GridControl() const { return FGridControl; }
@@ -1719,8 +1720,8 @@ public:
     TgxInsertRowEvent OnInsertRow;
     TgxDeleteRowEvent OnDeleteRow;
     using TgxSpinIncrementEvent =
-        std::function<void(TObject* Sender, int DataCol, int DataRow, bool Up, Variant& Value,
-                           int& Pos, int& Len, bool& Accept)>;
+        std::function<void(TObject* Sender, int DataCol, int DataRow, TgxSpinButton SpinButton,
+                           Variant& Value, int& Pos, int& Len, bool& Accept)>;
     TgxSpinIncrementEvent OnSpinIncrement;
 
     // ---- the mouse's part in the timers and keys (view/GridCellButtons, view/GridMouse) ------
@@ -2040,7 +2041,7 @@ private:
     void FitScrollBars();
     // The heading font takes From without parting from its parent.
     void FollowHeadingFont(TFont* From);
-    void CheckSpinPicture(int DataCol, int DataRow, bool Up);
+    void CheckSpinPicture(int DataCol, int DataRow, TgxSpinButton SpinButton);
     // The row accessors' one scheme: check, create the object when the
     // value is not the default, set, drop the object when it became empty.
     template <class T, class Setter>

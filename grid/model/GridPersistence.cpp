@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace grid {
 
@@ -521,7 +522,6 @@ void TgxBaseGrid::ReadCurrentCell(TReader* Reader) {
 }
 
 void TgxBaseGrid::ReadStoreData(TStream* Stream) {
-    SetStoreData(true);
     if (FColMatch == cmaFieldName) {
         // Stored columns no field name matched are dropped, not kept at
         // their stored numbers.
@@ -529,17 +529,27 @@ void TgxBaseGrid::ReadStoreData(TStream* Stream) {
         while (FReadColMap->Count() < MaxStreamCols)
             FReadColMap->AddItem(0);
     }
+    // The values are tried in a store of their own before the grid's store
+    // is touched, so that a stream refused here leaves the grid's values
+    // (and whether it keeps any) as they were.
+    const std::int64_t Start = Stream->GetPosition();
+    {
+        Tgx2DStorage Trial(0, 0);
+        Trial.LoadFromStream(Stream, FReadColMap.get());
+        // Values outside the grid would never be shown, yet would be saved
+        // and exported again: a stream holding them is damaged.
+        const int Rows = Trial.MaxRowSet();
+        if (Rows > GetGridRowCount())
+            throw EReadError(
+                Format("Data holds row %d of a grid with %d rows", Rows, GetGridRowCount()));
+        for (int R = 1; R <= Rows; ++R)
+            if (Trial.MaxColValueSet(R) > GetGridColCount())
+                throw EReadError(Format("Data holds column %d of a grid with %d columns",
+                                        Trial.MaxColValueSet(R), GetGridColCount()));
+    }
+    Stream->SetPosition(Start);
+    SetStoreData(true);
     FStore->LoadFromStream(Stream, FReadColMap.get());
-    // Values outside the grid would never be shown, yet would be saved
-    // and exported again: a stream holding them is damaged.
-    const int Rows = FStore->MaxRowSet();
-    if (Rows > GetGridRowCount())
-        throw EReadError(
-            Format("Data holds row %d of a grid with %d rows", Rows, GetGridRowCount()));
-    for (int R = 1; R <= Rows; ++R)
-        if (FStore->MaxColValueSet(R) > GetGridColCount())
-            throw EReadError(Format("Data holds column %d of a grid with %d columns",
-                                    FStore->MaxColValueSet(R), GetGridColCount()));
 }
 
 void TgxBaseGrid::DefineProperties(TFiler* Filer) {
@@ -548,12 +558,17 @@ void TgxBaseGrid::DefineProperties(TFiler* Filer) {
     TCustomControl::DefineProperties(Filer);
     const auto ReadSizes = [](TReader* R, int Count, const char* What,
                               const std::function<void(int, int)>& Set) {
+        // The whole list is read before a size is set: a bad entry leaves
+        // every size as it was.
+        std::vector<int> Sizes;
         R->ReadListBegin();
         for (int I = 0; !R->EndOfList(); ++I) {
             const int Size = ReadExtent(R, What);
-            if (I < Count) Set(I, Size);
+            if (I < Count) Sizes.push_back(Size);
         }
         R->ReadListEnd();
+        for (std::size_t I = 0; I < Sizes.size(); ++I)
+            Set(static_cast<int>(I), Sizes[I]);
     };
     Filer->DefineProperty(
         "ColWidths",

@@ -13,7 +13,9 @@
 #include "platform/classes/Publish.h"
 #include "platform/gui/PublishedProps.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Streams.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace grid {
@@ -343,6 +345,14 @@ template <class T> void DefineOwnList(T& X, TgxBaseGrid* Grid, TFiler* Filer) {
         "Combo",
         [&X, Grid](TStream* S) {
             if (Grid->IsComboGrid()) return;
+            // The list is tried on a list of its own before the one held is
+            // reset, so that a list refused here leaves it as it was.
+            const std::int64_t Start = S->GetPosition();
+            {
+                TgxComboGrid Trial(nullptr);
+                ReadComboList(Trial, S);
+            }
+            S->SetPosition(Start);
             if (TgxCombo* Held = X.GetCombo())
                 Held->Reset();
             else

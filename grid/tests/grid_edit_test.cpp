@@ -5,6 +5,7 @@
 #include "grid/model/Combo.h"
 #include "grid/model/ControlWrappers.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/TimerService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,19 @@ using namespace grid;
 
 namespace {
 
-class GridEdit : public GridEditFixture {};
+class GridEdit : public GridEditFixture {
+protected:
+    // A point on the upper (increment) or lower (decrement) half of a data
+    // cell's vertical spin button.
+    QPoint SpinPoint(int DataCol, int DataRow, bool Up) {
+        const TRect Cell = Grid->CellRect(Grid->GetDisplayCol(DataCol), Grid->GetDisplayRow(DataRow));
+        return QPoint(Cell.Right - 2, Cell.Top + (Up ? 2 : Grid->SpinButtonHeight() + 3));
+    }
+    void ClickSpin(int DataCol, int DataRow, bool Up) {
+        ClickAt(Grid->Widget(), SpinPoint(DataCol, DataRow, Up));
+        QApplication::processEvents();
+    }
+};
 
 } // namespace
 
@@ -222,32 +235,44 @@ TEST_F(GridEdit, BrowseModeHidesTheEditorAndDropsTheBuffer) {
     EXPECT_TRUE(Grid->GridControl()->GetVisible());
 }
 
+// Each press on a spin half steps the number at the caret; the application
+// is told which half, and may change the value, place the caret and select
+// text, or refuse the step.
 TEST_F(GridEdit, ASpinStepChangesTheNumberAtTheCaretUnlessTheApplicationRefuses) {
     Grid->GetCol(1)->SetButtonType(btVertSpin);
     Grid->GetCol(1)->SetSpinIncrement(5);
     Grid->SetCellValue(1, 1, Variant("10"));
     GoTo(1, 1);
-    Grid->CheckSpinIncrement(1, 1, true);
+    std::vector<TgxSpinButton> Parts;
+    bool Refuse = false;
+    Grid->OnSpinIncrement = [&](TObject*, int DataCol, int DataRow, TgxSpinButton SpinButton,
+                                Variant&, int&, int&, bool& Accept) {
+        EXPECT_EQ(DataCol, 1);
+        EXPECT_EQ(DataRow, 1);
+        Parts.push_back(SpinButton);
+        if (Refuse) Accept = false;
+    };
+    ClickSpin(1, 1, true);
     EXPECT_EQ(EditorText(), "15");
     EXPECT_TRUE(Grid->CellEditing());
-    Grid->CheckSpinIncrement(1, 1, false);
-    Grid->CheckSpinIncrement(1, 1, false);
+    ClickSpin(1, 1, false);
+    ClickSpin(1, 1, false);
     EXPECT_EQ(EditorText(), "5");
-    Grid->OnSpinIncrement = [](TObject*, int, int, bool, Variant&, int&, int&, bool& Accept) {
-        Accept = false;
-    };
-    Grid->CheckSpinIncrement(1, 1, true);
+    EXPECT_EQ(Parts, (std::vector<TgxSpinButton>{spbIncrement, spbDecrement, spbDecrement}));
+    Refuse = true;
+    ClickSpin(1, 1, true);
+    ClickSpin(1, 1, false);
     EXPECT_EQ(EditorText(), "5");
     // The caret stands behind the changed number; the application may
     // change the value, place the caret and select text instead.
     Grid->OnSpinIncrement = nullptr;
-    Grid->CheckSpinIncrement(1, 1, true);
+    ClickSpin(1, 1, true);
     EXPECT_EQ(EditorText(), "10");
     EXPECT_EQ(Grid->GridControl()->GetSelStart(), 2);
     EXPECT_EQ(Grid->GridControl()->GetSelLength(), 0);
-    Grid->OnSpinIncrement = [](TObject*, int, int, bool Up, Variant& Value, int& Pos, int& Len,
-                               bool&) {
-        EXPECT_TRUE(Up);
+    Grid->OnSpinIncrement = [](TObject*, int, int, TgxSpinButton SpinButton, Variant& Value,
+                               int& Pos, int& Len, bool&) {
+        EXPECT_EQ(SpinButton, spbIncrement);
         EXPECT_EQ(Value.AsString(), "15");
         EXPECT_EQ(Pos, 2);
         EXPECT_EQ(Len, 0);
@@ -255,15 +280,41 @@ TEST_F(GridEdit, ASpinStepChangesTheNumberAtTheCaretUnlessTheApplicationRefuses)
         Pos = 1;
         Len = 2;
     };
-    Grid->CheckSpinIncrement(1, 1, true);
+    ClickSpin(1, 1, true);
     EXPECT_EQ(EditorText(), "150");
     EXPECT_EQ(Grid->GridControl()->GetSelStart(), 1);
     EXPECT_EQ(Grid->GridControl()->GetSelLength(), 2);
     // Without automatic increment nothing changes.
     Grid->OnSpinIncrement = nullptr;
     Grid->GetCol(1)->SetSpinOptions({spoAutoRepeat});
-    Grid->CheckSpinIncrement(1, 1, true);
+    ClickSpin(1, 1, true);
     EXPECT_EQ(EditorText(), "150");
+}
+
+// A held half steps again at each repeat, and the application hears the
+// half held each time.
+TEST_F(GridEdit, AHeldSpinButtonStepsAtEachRepeatWithTheHalfHeld) {
+    FakeTimerService Timers;
+    ScopedTimerService TimerScope{Timers};
+    Grid->GetCol(1)->SetButtonType(btVertSpin);
+    Grid->SetCellValue(1, 1, Variant("10"));
+    GoTo(1, 1);
+    std::vector<TgxSpinButton> Parts;
+    Grid->OnSpinIncrement = [&](TObject*, int, int, TgxSpinButton SpinButton, Variant&, int&,
+                                int&, bool&) { Parts.push_back(SpinButton); };
+    const QPoint Lower = SpinPoint(1, 1, false);
+    SendMouse(Grid->Widget(), QEvent::MouseButtonPress, Lower);
+    QApplication::processEvents();
+    EXPECT_EQ(EditorText(), "9");
+    Timers.Advance(500);
+    EXPECT_EQ(EditorText(), "8");
+    Timers.Advance(80);
+    EXPECT_EQ(EditorText(), "7");
+    SendMouse(Grid->Widget(), QEvent::MouseButtonRelease, Lower);
+    QApplication::processEvents();
+    Timers.Advance(500);
+    EXPECT_EQ(EditorText(), "7");
+    EXPECT_EQ(Parts, (std::vector<TgxSpinButton>(3, spbDecrement)));
 }
 
 TEST_F(GridEdit, AClickOnTheSpinButtonFitsTheNewNumberToAMaskThatFillsWhileTyping) {
@@ -276,12 +327,6 @@ TEST_F(GridEdit, AClickOnTheSpinButtonFitsTheNewNumberToAMaskThatFillsWhileTypin
     Grid->GetCol(1)->SetMaskName("Count");
     Grid->GetCol(1)->SetButtonType(btVertSpin);
     Grid->GetCol(1)->SetSpinOptions({spoAutoIncrement});
-    const auto ClickSpin = [this](bool Up) {
-        const TRect Cell = Grid->CellRect(Grid->GetDisplayCol(1), Grid->GetDisplayRow(1));
-        const QPoint At(Cell.Right - 2, Cell.Top + (Up ? 2 : Grid->SpinButtonHeight() + 3));
-        ClickAt(Grid->Widget(), At);
-        QApplication::processEvents();
-    };
     struct TCase {
         const char* Was;
         bool Up;
@@ -295,7 +340,7 @@ TEST_F(GridEdit, AClickOnTheSpinButtonFitsTheNewNumberToAMaskThatFillsWhileTypin
         Grid->SetCellValue(1, 1, Variant(C.Was));
         GoTo(1, 2);
         GoTo(1, 1);
-        ClickSpin(C.Up);
+        ClickSpin(1, 1, C.Up);
         EXPECT_EQ(EditorText(), C.Now);
         Press(Qt::Key_Escape);
         Press(Qt::Key_Escape);

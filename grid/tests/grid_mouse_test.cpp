@@ -284,12 +284,19 @@ TEST_F(GridMouse, APressOnASelectedCellsButtonFlashesItBeforeTheBlockGoes) {
     const int X = Cell.Right - 2;
     const int Y = Cell.Top + 1;
     const TColor Before = Grid->Canvas()->Pixels(X, Y);
-    TColor AtMove = clNone;
-    Grid->OnColChanged = [&](TObject*, int, int) { AtMove = Grid->Canvas()->Pixels(X, Y); };
+    // What the cell shows when the going block comes to repaint it.
+    TColor WhenRedrawn = clNone;
+    bool Pressed = false;
+    Grid->OnPaintCell = [&](TObject*, int DataCol, int DataRow, TRect, TgxPaintCellState, bool&) {
+        if (Pressed && WhenRedrawn == clNone && DataCol == Grid->GetDataCol(5) &&
+            DataRow == Grid->GetDataRow(8))
+            WhenRedrawn = Grid->Canvas()->Pixels(X, Y);
+    };
     const QPoint At(Cell.Right - 3, Cell.Top + 4);
+    Pressed = true;
     SendMouse(Grid->Widget(), QEvent::MouseButtonPress, At);
     SendMouse(Grid->Widget(), QEvent::MouseButtonRelease, At);
-    EXPECT_EQ(AtMove, Before ^ 0xFFFFFF);
+    EXPECT_EQ(WhenRedrawn, Before ^ 0xFFFFFF);
     EXPECT_EQ(Grid->GridStatus(), grNormal);
     EXPECT_EQ(Grid->Col(), 5);
     EXPECT_EQ(Grid->Row(), 8);

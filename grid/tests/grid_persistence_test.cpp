@@ -459,6 +459,70 @@ TEST_F(GridPersistenceTest, AColumnsOwnListTravelsWithIt) {
     Check(Loaded);
 }
 
+// A form read into a grid that holds values and a column's own list: a bad
+// size, values beyond the grid's rows, or a list that is no saved list are
+// refused, and the grid keeps its sizes, values, list and whether it stores
+// values at all.
+TEST_F(GridPersistenceTest, AFormWithDamagedValuesOrAListLeavesTheGridAsItWas) {
+    // One text in row 9: row 9, one column, a text of one byte, no more
+    // rows, no pictures.
+    const std::string Row9 = "0900000001000000010100000078"
+                             "0000000000000000";
+    struct TCase {
+        const char* Name;
+        std::string Form;
+        const char* Says;
+    };
+    const TCase Cases[] = {
+        {"an older form's width out of range",
+         "object Plain: TgxGrid\n  ColWidths = (\n    20\n    30\n    -5)\nend\n",
+         "ColWidths -5"},
+        {"values beyond the rows", "object Plain: TgxGrid\n  Data = {" + Row9 + "}\nend\n",
+         "Data holds row 9"},
+        {"a list that is no saved list",
+         "object Plain: TgxGrid\n"
+         "  ColProperties = <\n"
+         "    item\n"
+         "      DataCol = 2\n"
+         "      Col.Combo = {00}\n"
+         "    end>\n"
+         "end\n",
+         "not a saved grid"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TgxGrid Target(nullptr);
+        Target.SetName("Plain"); // the form's own name, which the read gives it
+        Target.SetStoreData(true);
+        Target.SetCellValue(1, 1, Variant("mine"));
+        TgxCol* Own = Target.GridCols()->Item(2);
+        Own->SetButtonType(btCombo);
+        Own->SetParentCombo(false);
+        TgxComboGrid* List = Own->GetCombo()->GetGrid();
+        List->SetStoreData(true);
+        List->SetGridColCount(2);
+        List->SetGridRowCount(3);
+        List->SetCellValue(2, 3, Variant("choice"));
+        const std::string Before = Saved(Target);
+        try {
+            ReadFormText(C.Form, Target);
+            ADD_FAILURE() << "the form was taken";
+        } catch (const Exception& E) {
+            EXPECT_NE(E.Message.find(C.Says), std::string::npos) << E.Message;
+        }
+        EXPECT_EQ(VarToStr(Target.GetCellValue(1, 1)), "mine");
+        EXPECT_EQ(Target.ColWidths(1), Target.DefaultColWidth());
+        ASSERT_NE(Own->GetCombo(), nullptr);
+        EXPECT_EQ(VarToStr(Own->GetCombo()->GetGrid()->GetCellValue(2, 3)), "choice");
+        // Nothing from the refused form is saved with the grid either.
+        EXPECT_EQ(Saved(Target), Before);
+    }
+    // A grid that keeps no values does not start keeping them.
+    TgxGrid Plain(nullptr);
+    EXPECT_THROW(ReadFormText(Cases[1].Form, Plain), Exception);
+    EXPECT_FALSE(Plain.StoreData());
+}
+
 TEST_F(GridPersistenceTest, AssignmentAndCopiesTakeTheState) {
     const TLook Before = LookOf(*Grid);
     TgxGrid Other(nullptr);

@@ -255,6 +255,33 @@ TEST_F(GridSelectModel, InvertingABlockTwiceRestoresThePixels) {
     EXPECT_EQ(Picture(), Before);
 }
 
+// With a selection colour the state given decides the look, whatever is
+// selected: data cells take the selection colour or their own again, and
+// the row bar cell of the range is inverted either way.
+TEST_F(GridSelectModel, AColouredRangeIsDrawnInTheStateGiven) {
+    Grid->SetSelectionType(sltColor);
+    Grid->SetSelectionColor(clNavy);
+    PaintAll();
+    ASSERT_EQ(Grid->GridStatus(), grNormal);
+    const auto Mid = [this](int C, int R) {
+        const TRect Cell = Grid->CellRect(C, R);
+        return Grid->Canvas()->Pixels((Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2);
+    };
+    const TColor Bar = Mid(0, 3);
+    const TColor Beside = Mid(3, 3);
+    ASSERT_EQ(Mid(1, 3), clWhite);
+    Grid->InvertRange(0, 3, nullptr, true, TRect{}, 3, 2);
+    EXPECT_EQ(Mid(1, 3), clNavy);
+    EXPECT_EQ(Mid(2, 3), clNavy);
+    EXPECT_EQ(Mid(0, 3), Bar ^ 0xFFFFFF);
+    EXPECT_EQ(Mid(3, 3), Beside);
+    EXPECT_EQ(Mid(1, 4), clWhite);
+    Grid->InvertRange(0, 3, nullptr, false, TRect{}, 3, 2);
+    EXPECT_EQ(Mid(1, 3), clWhite);
+    EXPECT_EQ(Mid(2, 3), clWhite);
+    EXPECT_EQ(Mid(0, 3), Bar);
+}
+
 // What a selection change draws at once must be what a full repaint shows
 // afterwards, for each kind of change, with inverted and coloured
 // selections, and also after scrolling.

@@ -152,9 +152,8 @@ TEST_F(GridSpinPicture, TheButtonStepsThroughThePicturesOfTheSameSet) {
     Spin(true);
     EXPECT_EQ(Shown(), "faces.Smile");
     // The application may refuse a step.
-    Grid->OnSpinIncrement = [](TObject*, int, int, bool, Variant&, int&, int&, bool& Accept) {
-        Accept = false;
-    };
+    Grid->OnSpinIncrement = [](TObject*, int, int, TgxSpinButton, Variant&, int&, int&,
+                               bool& Accept) { Accept = false; };
     Spin(true);
     EXPECT_EQ(Shown(), "faces.Smile");
 }

@@ -249,10 +249,10 @@ TEST_F(ValuesReading, ASpinPressStepsTheNumberOfATextCell) {
     Col->SetSpinIncrement(5);
     Grid->SetCellValue(2, 1, Variant("10"));
     int Steps = 0;
-    Grid->OnSpinIncrement = [&](TObject*, int, int, bool Up, Variant& Value, int&, int&,
-                                bool& Accept) {
+    Grid->OnSpinIncrement = [&](TObject*, int, int, TgxSpinButton SpinButton, Variant& Value,
+                                int&, int&, bool& Accept) {
         ++Steps;
-        EXPECT_TRUE(Up);
+        EXPECT_EQ(SpinButton, spbIncrement);
         EXPECT_EQ(Value.AsString(), "15");
         Accept = true;
     };
@@ -265,7 +265,8 @@ TEST_F(ValuesReading, ASpinPressStepsTheNumberOfATextCell) {
     ASSERT_NE(Grid->GridControl(), nullptr);
     EXPECT_EQ(Grid->GridControl()->GetValue().AsString(), "15");
     // Refused by the application, the value stays.
-    Grid->OnSpinIncrement = [&](TObject*, int, int, bool, Variant&, int&, int&, bool& Accept) {
+    Grid->OnSpinIncrement = [&](TObject*, int, int, TgxSpinButton, Variant&, int&, int&,
+                                bool& Accept) {
         ++Steps;
         Accept = false;
     };
@@ -326,7 +327,7 @@ TEST_F(ValuesReading, ASpinPressStepsAPictureCellThroughItsList) {
     Col->SetControlType(ctPicture);
     Col->SetButtonType(btVertSpin);
     Grid->SetCellValue(2, 1, Variant("Moon"));
-    Grid->OnSpinIncrement = [&](TObject*, int, int, bool, Variant& Value, int&, int&,
+    Grid->OnSpinIncrement = [&](TObject*, int, int, TgxSpinButton, Variant& Value, int&, int&,
                                 bool& Accept) {
         EXPECT_EQ(Value.AsString(), "Sun");
         Accept = true;

@@ -403,7 +403,7 @@ void TgxBaseGrid::SpinButtonUp(int DataCol, int DataRow, TgxSpinButton SpinButto
 
 void TgxBaseGrid::SpinRepeat(int DataCol, int DataRow, TgxSpinButton SpinButton, int Count) {
     DoSpinRepeat(DataCol, Variant(DataRow), Count, SpinButton);
-    if (SpinButton != spbNone) CheckSpinIncrement(DataCol, DataRow, SpinButton == spbIncrement);
+    if (SpinButton != spbNone) CheckSpinIncrement(DataCol, DataRow, SpinButton);
 }
 
 } // namespace grid

@@ -59,9 +59,10 @@ AnsiString FitToMask(TgxBaseGrid& Grid, int DataCol, int DataRow, const AnsiStri
 
 } // namespace
 
-void TgxBaseGrid::DoSpinIncrement(int DataCol, int DataRow, bool Up, Variant& Value, int& Pos,
-                                  int& Len, bool& Accept) {
-    if (OnSpinIncrement) OnSpinIncrement(this, DataCol, DataRow, Up, Value, Pos, Len, Accept);
+void TgxBaseGrid::DoSpinIncrement(int DataCol, int DataRow, TgxSpinButton SpinButton,
+                                  Variant& Value, int& Pos, int& Len, bool& Accept) {
+    if (OnSpinIncrement)
+        OnSpinIncrement(this, DataCol, DataRow, SpinButton, Value, Pos, Len, Accept);
 }
 
 AnsiString TgxBaseGrid::IncrementPictureValue(const Variant& Current, bool Up) const {
@@ -82,34 +83,36 @@ AnsiString TgxBaseGrid::IncrementPictureValue(const Variant& Current, bool Up) c
     return Set.empty() ? Item->GetName() : Set + "." + Item->GetName();
 }
 
-void TgxBaseGrid::CheckSpinPicture(int DataCol, int DataRow, bool Up) {
+void TgxBaseGrid::CheckSpinPicture(int DataCol, int DataRow, TgxSpinButton SpinButton) {
     const Variant Current = CurrentCell()->GetValue();
-    const AnsiString Next = IncrementPictureValue(Current, Up);
+    const AnsiString Next = IncrementPictureValue(Current, SpinButton == spbIncrement);
     if (Next.empty() || (Current.Type() == varString && Current.AsString() == Next)) return;
     Variant Value(Next);
     bool Accept = true;
     // A picture has no caret: what the handler makes of these is not used.
     int Pos = 0;
     int Len = 0;
-    DoSpinIncrement(DataCol, DataRow, Up, Value, Pos, Len, Accept);
+    DoSpinIncrement(DataCol, DataRow, SpinButton, Value, Pos, Len, Accept);
     if (!Accept || Value == Current || !StartEdit()) return;
     AssignControlValue(ctPicture, CheckStrValue(ctPicture, Value), true, true);
 }
 
-void TgxBaseGrid::CheckSpinIncrement(int DataCol, int DataRow, bool Up) {
+void TgxBaseGrid::CheckSpinIncrement(int DataCol, int DataRow, TgxSpinButton SpinButton) {
+    if (SpinButton == spbNone) return;
     if (!GiveCellSpinOptions(DataCol, DataRow).Contains(spoAutoIncrement)) return;
     const TgxControlType Type = GiveCellControlType(DataCol, DataRow);
     if (Type != ctText && Type != ctPicture) return;
     if (!FEditorShown && !InternalShowEditor(gxCurrent, false)) return;
     if (Type == ctPicture) {
-        CheckSpinPicture(DataCol, DataRow, Up);
+        CheckSpinPicture(DataCol, DataRow, SpinButton);
         return;
     }
     if (!FGridControl) return;
     const Variant Current = CurrentCell()->GetValue();
     const AnsiString Old =
         Current.IsEmpty() || Current.IsNull() ? AnsiString() : Current.AsString();
-    const double Step = GiveCellSpinIncrement(DataCol, DataRow) * (Up ? 1 : -1);
+    const double Step =
+        GiveCellSpinIncrement(DataCol, DataRow) * (SpinButton == spbIncrement ? 1 : -1);
     AnsiString New;
     int Start = 0;
     int Length = 0;
@@ -125,7 +128,7 @@ void TgxBaseGrid::CheckSpinIncrement(int DataCol, int DataRow, bool Up) {
     // the application says otherwise.
     int Pos = std::max(Start - 1, 0) + Length;
     int Len = 0;
-    DoSpinIncrement(DataCol, DataRow, Up, Value, Pos, Len, Accept);
+    DoSpinIncrement(DataCol, DataRow, SpinButton, Value, Pos, Len, Accept);
     if (!Accept || Value == Current || !StartEdit()) return;
     AssignControlValue(ctText, CheckStrValue(ctText, Value), true, true);
     FGridControl->SetSelStart(std::max(Pos, 0));

@@ -2,8 +2,9 @@
 // heading or the row bar shown highlighted or plain. Without a selection
 // colour the pixels are inverted at once (inverting twice restores them),
 // exactly where the paint inverts a selected cell, so a later repaint shows
-// the same picture; with a selection colour the cells are repainted from
-// the selection they show.
+// the same picture; with a selection colour the data cells are repainted
+// in the look asked for and the fixed cells inverted, as the paint shows a
+// selected row bar or heading.
 #include "grid/model/BaseGrid.h"
 #include "platform/gui/Blit.h"
 #include "platform/gui/WindowScroll.h"
@@ -79,13 +80,30 @@ void TgxBaseGrid::GridRectInvert(TCanvas* DC, const TRect& Cells, bool State, co
     const TRect R =
         Empty(Clip) ? CellsOnScreen(*this, Cells.Left, Cells.Top, Cells.Right, Cells.Bottom) : Clip;
     if (Empty(R)) return;
-    if (!HandleAllocated() || !PaintEnabled() || SelectionColorEnabled()) {
-        // Coloured cells are painted from the selection they show; the
-        // paint also inverts the fixed cells of a selection.
+    if (!HandleAllocated() || !CanPaint()) {
         ::InvalidateRect(this, &R, false);
         return;
     }
-    RectInvert(DC ? DC : Canvas(), R, State);
+    if (!SelectionColorEnabled()) {
+        RectInvert(DC ? DC : Canvas(), R, State);
+        return;
+    }
+    // Coloured: each data cell is painted in the look State asks for; a
+    // fixed cell (row bar, heading) shows a selection inverted, as the
+    // paint draws it, so it is inverted whatever the state.
+    SetFocusRectDisabled(true);
+    struct TFocusBack {
+        TgxBaseGrid& Grid;
+        ~TFocusBack() { Grid.SetFocusRectDisabled(false); }
+    } FocusBack{*this};
+    for (int Row = Cells.Top; Row <= Cells.Bottom; ++Row)
+        for (int Col = Cells.Left; Col <= Cells.Right; ++Col) {
+            if (Empty(CalcCellRect(Col, Row))) continue;
+            if (Col > 0 && Row > 0)
+                DoDrawCell(Col, Row, State, CellRect(Col, Row));
+            else
+                RectInvert(Canvas(), CellsOnScreen(*this, Col, Row, Col, Row), State);
+        }
 }
 
 void TgxBaseGrid::InvertRange(int Left, int Top, TCanvas* DC, bool State, const TRect& Clip,
