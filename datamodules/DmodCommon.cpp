@@ -3,6 +3,8 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/StdFields.h"
+#include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/Variant.h"
 
 #include <cctype>
 
@@ -104,6 +106,17 @@ void ExecLookup(TQuery& Query, std::initializer_list<AnsiString> Lines,
 double FirstColumnAsDouble(const TQuery& Query) {
     if (Query.IsEmpty()) return 0.0;
     return Query.Fields()[0]->AsFloat();
+}
+
+AnsiString RequiredText(const TDataSet& Row, const char* Table, const char* Column,
+                        const char* KeyName, int Key) {
+    const Variant value = Row.FieldByName(Column)->Value();
+    try {
+        return value.AsString();
+    } catch (const EVariantTypeCastError& error) {
+        throw EVariantTypeCastError(error.Message + " (" + Table + "." + Column + " of " +
+                                    KeyName + " " + IntToStr(Key) + ")");
+    }
 }
 
 Currency CurrencyFromDouble(double Value) {

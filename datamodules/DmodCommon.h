@@ -101,6 +101,13 @@ void ExecLookup(TQuery& Query, std::initializer_list<AnsiString> Lines,
 // no rows) or no row gives 0.
 double FirstColumnAsDouble(const TQuery& Query);
 
+// Column of the current row of a lookup by key, read as a required text
+// through its variant value: a NULL raises the conversion error, and the
+// message names the table's column and the key of the row, since the row
+// has to be found and filled in before the list that asked can be shown.
+AnsiString RequiredText(const TDataSet& Row, const char* Table, const char* Column,
+                        const char* KeyName, int Key);
+
 // ---- Shared conversions -----------------------------------------------------
 
 // The value as a money amount: times 10,000 and rounded to the nearest
