@@ -7,6 +7,7 @@
 #include "platform/rtl/Variant.h"
 
 #include <cctype>
+#include <cstdint>
 
 namespace {
 
@@ -117,6 +118,12 @@ AnsiString RequiredText(const TDataSet& Row, const char* Table, const char* Colu
         throw EVariantTypeCastError(error.Message + " (" + Table + "." + Column + " of " +
                                     KeyName + " " + IntToStr(Key) + ")");
     }
+}
+
+bool SmallReference(int Value, std::int16_t& Reference) {
+    if (Value < INT16_MIN || Value > INT16_MAX) return false;
+    Reference = static_cast<std::int16_t>(Value);
+    return true;
 }
 
 Currency CurrencyFromDouble(double Value) {

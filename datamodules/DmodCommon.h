@@ -110,6 +110,12 @@ AnsiString RequiredText(const TDataSet& Row, const char* Table, const char* Colu
 
 // ---- Shared conversions -----------------------------------------------------
 
+// A 16-bit reference (a unit of measure, an estimate status, a cost-library
+// number) as a column holds it. The column may hold any integer, and one
+// outside the 16-bit range refers to no row: false, with Reference left as
+// it was, rather than the value cut to 16 bits, which names another row.
+bool SmallReference(int Value, std::int16_t& Reference);
+
 // The value as a money amount: times 10,000 and rounded to the nearest
 // integer, halves to even (1.23456 gives 1.2346). A value outside Currency's
 // range raises EOverflow.
