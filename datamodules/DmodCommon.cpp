@@ -3,8 +3,11 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/StdFields.h"
+#include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/Variant.h"
 
 #include <cctype>
+#include <cstdint>
 
 namespace {
 
@@ -104,6 +107,23 @@ void ExecLookup(TQuery& Query, std::initializer_list<AnsiString> Lines,
 double FirstColumnAsDouble(const TQuery& Query) {
     if (Query.IsEmpty()) return 0.0;
     return Query.Fields()[0]->AsFloat();
+}
+
+AnsiString RequiredText(const TDataSet& Row, const char* Table, const char* Column,
+                        const char* KeyName, int Key) {
+    const Variant value = Row.FieldByName(Column)->Value();
+    try {
+        return value.AsString();
+    } catch (const EVariantTypeCastError& error) {
+        throw EVariantTypeCastError(error.Message + " (" + Table + "." + Column + " of " +
+                                    KeyName + " " + IntToStr(Key) + ")");
+    }
+}
+
+bool SmallReference(int Value, std::int16_t& Reference) {
+    if (Value < INT16_MIN || Value > INT16_MAX) return false;
+    Reference = static_cast<std::int16_t>(Value);
+    return true;
 }
 
 Currency CurrencyFromDouble(double Value) {

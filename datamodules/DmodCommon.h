@@ -101,7 +101,20 @@ void ExecLookup(TQuery& Query, std::initializer_list<AnsiString> Lines,
 // no rows) or no row gives 0.
 double FirstColumnAsDouble(const TQuery& Query);
 
+// Column of the current row of a lookup by key, read as a required text
+// through its variant value: a NULL raises the conversion error, and the
+// message names the table's column and the key of the row, since the row
+// has to be found and filled in before the list that asked can be shown.
+AnsiString RequiredText(const TDataSet& Row, const char* Table, const char* Column,
+                        const char* KeyName, int Key);
+
 // ---- Shared conversions -----------------------------------------------------
+
+// A 16-bit reference (a unit of measure, an estimate status, a cost-library
+// number) as a column holds it. The column may hold any integer, and one
+// outside the 16-bit range refers to no row: false, with Reference left as
+// it was, rather than the value cut to 16 bits, which names another row.
+bool SmallReference(int Value, std::int16_t& Reference);
 
 // The value as a money amount: times 10,000 and rounded to the nearest
 // integer, halves to even (1.23456 gives 1.2346). A value outside Currency's

@@ -47,5 +47,5 @@ void TJobStatusDmod::GetJobStatusName(int JobStatusNbr, AnsiString& Name) {
     if (CommonSql->RecordCount() == 0)
         Name = "";
     else
-        Name = CommonSql->FieldByName("JobStatus")->Value().AsString();
+        Name = RequiredText(*CommonSql, "JOB_STATUS", "JobStatus", "JobStatusNbr", JobStatusNbr);
 }

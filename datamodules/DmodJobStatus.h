@@ -15,7 +15,8 @@ public:
 
     // Leaves SelectAllQ2 open on every status, status 0 included, by name.
     void OpenJobStatusList();
-    // The status's name; the empty text when the number has no row.
+    // The status's name; the empty text when the number has no row. A row
+    // without a name raises EVariantTypeCastError naming the status.
     void GetJobStatusName(int JobStatusNbr, AnsiString& Name);
 
     // Components, owned by the module. SelectAllQuery and the three editing

@@ -31,5 +31,5 @@ void TJobTypeDmod::GetJobTypeName(int JobTypeNbr, AnsiString& Name) {
     if (CommonSql->RecordCount() == 0)
         Name = "";
     else
-        Name = CommonSql->FieldByName("JobType")->Value().AsString();
+        Name = RequiredText(*CommonSql, "JOB_TYPE", "JobType", "JobTypeNbr", JobTypeNbr);
 }

@@ -11,7 +11,8 @@ public:
     explicit TJobTypeDmod(TComponent* AOwner);
     AnsiString ClassName() const override { return "TJobTypeDmod"; }
 
-    // The type's name; the empty text when the number has no row.
+    // The type's name; the empty text when the number has no row. A row
+    // without a name raises EVariantTypeCastError naming the type.
     void GetJobTypeName(int JobTypeNbr, AnsiString& Name);
 
     // Components, owned by the module. The three editing statements take the

@@ -19,6 +19,13 @@ Currency TwoDecimalAmount(double Value) {
     return CurrencyFromDouble(StrToFloat(FloatToStrF(Value, ffFixed, 11, 2)));
 }
 
+// The unit-of-measure name of the row's UomRef.
+AnsiString UnitName(TVelmDmod& Velm, const TDataSet& Row) {
+    std::int16_t unit = 0;
+    if (!SmallReference(Row.FieldByName("UomRef")->AsInteger(), unit)) return "";
+    return Velm.GetUomName(unit);
+}
+
 void SetNoteCheck(TDataSet& Row) {
     Row.FieldByName("NoteChk")->SetAsInteger(Row.FieldByName("Notes")->IsNull() ? 0 : 1);
 }
@@ -81,9 +88,7 @@ void TPoDmod::PoItemsQCalcFields(TDataSet* /*DataSet*/) {
     q.FieldByName("Price")->SetAsCurrency(
         TwoDecimalAmount(RoundToDecimals(price * quantity, CostDecimals)));
 
-    TVelmDmod& velm = PeerDmod<TVelmDmod>(*this, DmodNames::Velm);
-    q.FieldByName("UOM")->SetAsString(
-        velm.GetUomName(static_cast<std::int16_t>(q.FieldByName("UomRef")->AsInteger())));
+    q.FieldByName("UOM")->SetAsString(UnitName(PeerDmod<TVelmDmod>(*this, DmodNames::Velm), q));
     q.FieldByName("Code")->SetAsString(InventoryCode(q));
 
     AnsiString description = q.FieldByName("Descr")->AsString();
@@ -135,9 +140,7 @@ void TPoDmod::PriceHistQCalcFields(TDataSet* /*DataSet*/) {
     TQuery& q = *PriceHistQ;
     q.FieldByName("Price")->SetAsCurrency(TwoDecimalAmount(q.FieldByName("UnitPrice")->AsFloat() *
                                                            q.FieldByName("QtyOrdered")->AsFloat()));
-    TVelmDmod& velm = PeerDmod<TVelmDmod>(*this, DmodNames::Velm);
-    q.FieldByName("UOM")->SetAsString(
-        velm.GetUomName(static_cast<std::int16_t>(q.FieldByName("UomRef")->AsInteger())));
+    q.FieldByName("UOM")->SetAsString(UnitName(PeerDmod<TVelmDmod>(*this, DmodNames::Velm), q));
     q.FieldByName("POdate")->SetAsString(DateText(q, "POdt"));
 }
 

@@ -106,7 +106,7 @@ void TShipDmod::GetShipViaName(int ShipViaNbr, AnsiString& Name) {
     if (CommonSql4->RecordCount() == 0)
         Name = "";
     else
-        Name = CommonSql4->FieldByName("ShipVia")->Value().AsString();
+        Name = RequiredText(*CommonSql4, "SHIPVIA", "ShipVia", "ShipViaNbr", ShipViaNbr);
 }
 
 void TShipDmod::ShipListQCalcFields(TDataSet* /*DataSet*/) {

@@ -20,7 +20,8 @@ public:
     explicit TShipDmod(TComponent* AOwner);
     AnsiString ClassName() const override { return "TShipDmod"; }
 
-    // The ship-via method's name; empty when the number has no row.
+    // The ship-via method's name; empty when the number has no row. A row
+    // without a name raises EVariantTypeCastError naming the method.
     void GetShipViaName(int ShipViaNbr, AnsiString& Name);
 
     void ShipListQCalcFields(TDataSet* DataSet);

@@ -272,9 +272,7 @@ void TVelmDmod::GetLibItemInfo(std::int16_t DivNbr, std::int16_t SectionNbr, std
         UnitCost = StrToFloat(text);
     }
     const TField* unit = CommonSql->FieldByName("UNIT_REF_ID");
-    if (!unit->IsNull()) {
-        // The unit's name comes from the same query: take the reference first.
-        UnitRef = static_cast<std::int16_t>(unit->AsInteger());
+    // The unit's name comes from the same query: take the reference first.
+    if (!unit->IsNull() && SmallReference(unit->AsInteger(), UnitRef))
         UnitName = GetUomName(UnitRef);
-    }
 }

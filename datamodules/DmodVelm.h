@@ -99,5 +99,8 @@ private:
     AnsiString PhoneText(const TDataSet& Row) const;
     // The vendor cost rule's conversions of COST for a row whose stock and
     // order units differ.
-    void ConvertVendorCost(TDataSet& Row, std::int16_t StockUnit);
+    void ConvertVendorCost(TDataSet& Row, int StockUnit);
+    // GetUomName of a unit reference as a column holds it; one outside the
+    // 16-bit range names no unit.
+    AnsiString UnitName(int UomRef);
 };

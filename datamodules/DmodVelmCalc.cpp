@@ -15,11 +15,13 @@ namespace {
 // The quantity the unit converter is given when only a cost is wanted.
 constexpr double VendorCostQuantity = 20;
 
-std::int16_t SmallValue(const TField* Field) {
-    return static_cast<std::int16_t>(Field->AsInteger());
-}
 
 } // namespace
+
+AnsiString TVelmDmod::UnitName(int UomRef) {
+    std::int16_t unit = 0;
+    return SmallReference(UomRef, unit) ? GetUomName(unit) : AnsiString();
+}
 
 AnsiString TVelmDmod::PhoneText(const TDataSet& Row) const {
     AnsiString phone;
@@ -51,7 +53,7 @@ void TVelmDmod::LibItemListQCalcFields(TDataSet* /*DataSet*/) {
     TQuery& q = *LibItemListQ;
     const TField* unit = q.FieldByName("UNIT_REF_ID");
     q.FieldByName("Unit")->SetAsString(unit->IsNull() ? AnsiString()
-                                                      : GetUomName(SmallValue(unit)));
+                                                      : UnitName(unit->AsInteger()));
     const TField* dept = q.FieldByName("DEPT_REF");
     q.FieldByName("Dept")->SetAsString(dept->IsNull() ? AnsiString()
                                                       : GetDeptName(dept->AsInteger()));
@@ -81,21 +83,24 @@ void TVelmDmod::ListEstimatesQCalcFields(TDataSet* /*DataSet*/) {
     const AnsiString name = q.FieldByName("NAME")->AsString();
     q.FieldByName("Customer")->SetAsString(fname->IsNull() ? name : fname->AsString() + " " + name);
     const TField* status = q.FieldByName("STATUS_REF_ID");
+    std::int16_t statusRef = 0;
     q.FieldByName("Status")->SetAsString(
-        status->IsNull() ? AnsiString() : GetEstimateStatusName(SmallValue(status)));
+        !status->IsNull() && SmallReference(status->AsInteger(), statusRef)
+            ? GetEstimateStatusName(statusRef)
+            : AnsiString());
 }
 
 void TVelmDmod::ListLibVendorsQ2CalcFields(TDataSet* DataSet) {
     TDataSet& row = *DataSet;
     row.FieldByName("Phone")->SetAsString(PhoneText(row));
 
-    std::int16_t stockUnit = -99;
-    std::int16_t orderUnit = -99;
+    int stockUnit = -99;
+    int orderUnit = -99;
     AnsiString stockLiteral;
     const TField* stockRef = row.FieldByName("StkUOMRef");
     if (!stockRef->IsNull()) {
-        stockUnit = SmallValue(stockRef);
-        stockLiteral = GetUomName(stockUnit);
+        stockUnit = stockRef->AsInteger();
+        stockLiteral = UnitName(stockUnit);
     }
     row.FieldByName("StkUOMLiteral")->SetAsString(stockLiteral);
 
@@ -103,8 +108,8 @@ void TVelmDmod::ListLibVendorsQ2CalcFields(TDataSet* DataSet) {
     if (orderRef->IsNull() || orderRef->AsInteger() < 1) {
         row.FieldByName("OrdUOMLiteral")->SetAsString(stockLiteral);
     } else {
-        orderUnit = SmallValue(orderRef);
-        row.FieldByName("OrdUOMLiteral")->SetAsString(GetUomName(orderUnit));
+        orderUnit = orderRef->AsInteger();
+        row.FieldByName("OrdUOMLiteral")->SetAsString(UnitName(orderUnit));
     }
 
     const double cost = row.FieldByName("COST")->AsFloat();
@@ -114,7 +119,7 @@ void TVelmDmod::ListLibVendorsQ2CalcFields(TDataSet* DataSet) {
     if (stockUnit != orderUnit) ConvertVendorCost(row, stockUnit);
 }
 
-void TVelmDmod::ConvertVendorCost(TDataSet& Row, std::int16_t StockUnit) {
+void TVelmDmod::ConvertVendorCost(TDataSet& Row, int StockUnit) {
     const double cost = Row.FieldByName("COST")->AsFloat();
     TInventoryDmod& inventory = PeerDmod<TInventoryDmod>(*this, DmodNames::Inventory);
 
@@ -133,12 +138,15 @@ void TVelmDmod::ConvertVendorCost(TDataSet& Row, std::int16_t StockUnit) {
 
     // By the unit converter of the cost library's unit.
     auto convertByUnit = [&] {
+        // A stock unit that is no unit reference has no conversion.
+        std::int16_t sourceUnit = 0;
+        if (!SmallReference(StockUnit, sourceUnit)) return;
         TUnitConverter converter(PeerDmod<TMainDmod>(*this, DmodNames::Main),
                                  [this](std::int16_t UomRef) { return GetUomName(UomRef); });
         std::int16_t targetUnit = 0;
         AnsiString targetName;
         double quantity = 0, converted = 0;
-        if (converter.ConvertUnits(StockUnit, VendorCostQuantity, cost, targetUnit, targetName,
+        if (converter.ConvertUnits(sourceUnit, VendorCostQuantity, cost, targetUnit, targetName,
                                    quantity, converted) == 1) {
             Row.FieldByName("OrdUOMCost")->SetAsFloat(RoundToDecimals(converted, CostDecimals));
             Row.FieldByName("OrdUOMLiteral")->SetAsString(targetName);
@@ -154,9 +162,13 @@ void TVelmDmod::ConvertVendorCost(TDataSet& Row, std::int16_t StockUnit) {
 
     // A library supplier: the active inventory item made from the library
     // item decides how its cost reads in the order unit.
-    const int invNbr = inventory.FindInventoryItemByLibRef(SmallValue(Row.FieldByName("DivRef")),
-                                                           SmallValue(Row.FieldByName("SubDivRef")),
-                                                           SmallValue(Row.FieldByName("ItemRef")));
+    std::int16_t division = 0, section = 0, libItem = 0;
+    const bool libraryItem =
+        SmallReference(Row.FieldByName("DivRef")->AsInteger(), division) &&
+        SmallReference(Row.FieldByName("SubDivRef")->AsInteger(), section) &&
+        SmallReference(Row.FieldByName("ItemRef")->AsInteger(), libItem);
+    const int invNbr =
+        libraryItem ? inventory.FindInventoryItemByLibRef(division, section, libItem) : -99;
     if (invNbr == -99) {
         convertByUnit();
         return;
@@ -177,7 +189,7 @@ void TVelmDmod::ConvertVendorCost(TDataSet& Row, std::int16_t StockUnit) {
     const bool hasConversion = !itemConversion->IsNull();
     const int conversionNbr = itemConversion->AsInteger();
     const bool hasOrderUnit = !itemOrder->IsNull();
-    const std::int16_t itemOrderUnit = SmallValue(itemOrder);
+    const int itemOrderUnit = itemOrder->AsInteger();
     if (hasConversion) convertByRow(conversionNbr);
-    if (hasOrderUnit) Row.FieldByName("OrdUOMLiteral")->SetAsString(GetUomName(itemOrderUnit));
+    if (hasOrderUnit) Row.FieldByName("OrdUOMLiteral")->SetAsString(UnitName(itemOrderUnit));
 }

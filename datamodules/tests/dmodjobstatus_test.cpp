@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,9 +57,12 @@ TEST_F(JobStatusDmodTest, StatusNameByNumber) {
     EXPECT_EQ(name, "Closed");
     Dmod->GetJobStatusName(99, name);
     EXPECT_EQ(name, "");
-    // The name is required: a status row without one is reported, not shown
-    // as an unnamed status.
-    EXPECT_THROW(Dmod->GetJobStatusName(4, name), Exception);
+    // The name is required: a status row without one is reported, naming the
+    // row to fill in, not shown as an unnamed status.
+    const std::string message =
+        MessageOf<EVariantTypeCastError>([&] { Dmod->GetJobStatusName(4, name); });
+    EXPECT_NE(message.find("JOB_STATUS.JobStatus of JobStatusNbr 4"), std::string::npos)
+        << message;
 }
 
 } // namespace

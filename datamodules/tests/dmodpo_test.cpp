@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -172,6 +173,29 @@ TEST_F(PoDmodTest, PriceHistory) {
     EXPECT_EQ(prices.FieldByName("Price")->AsCurrency(), Currency::FromScaled(32100)); // 3.2084
     EXPECT_EQ(Shown(prices, "UOM"), "Each");
     EXPECT_EQ(Shown(prices, "POdate"), "07/03/24");
+}
+
+TEST_F(PoDmodTest, UnitReferencesOutsideTheSixteenBitRangeNameNoUnit) {
+    // Unit references are 16-bit; the column holds any integer, and one that
+    // is cut to 16 bits would name unit 3.
+    TQuery& items = *Po->PoItemsQ;
+    ReplaceLine(items, "and PI.PoNbr = 0", "and PI.PoNbr = 10");
+    TQuery& prices = *Po->PriceHistQ;
+    ReplaceLine(prices, "and PI.Descr = 'x'", "and PI.Descr = 'Bolt'");
+    const struct {
+        int UomRef;
+        const char* Unit;
+    } cases[] = {{3, "Each"}, {65539, ""}, {-65533, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.UomRef);
+        Exec("update PO_ITEM set UomRef = " + std::to_string(c.UomRef) + " where PoItemNbr = 100");
+        items.Close();
+        Locate(items, "PoItemNbr", 100);
+        EXPECT_EQ(Shown(items, "UOM"), c.Unit);
+        prices.Close();
+        prices.Open();
+        EXPECT_EQ(Shown(prices, "UOM"), c.Unit);
+    }
 }
 
 TEST_F(PoDmodTest, ReceiverFields) {

@@ -32,6 +32,11 @@ TEST_F(ShipDmodTest, ShipViaNameByNumber) {
     EXPECT_EQ(name, "Courier");
     Ship->GetShipViaName(5, name);
     EXPECT_EQ(name, "");
+    // A method without a name is reported, naming the row to fill in.
+    Exec("insert into SHIPVIA values (6, NULL)");
+    const std::string message =
+        MessageOf<EVariantTypeCastError>([&] { Ship->GetShipViaName(6, name); });
+    EXPECT_NE(message.find("SHIPVIA.ShipVia of ShipViaNbr 6"), std::string::npos) << message;
 }
 
 TEST_F(ShipDmodTest, ShipTicketDisplayFields) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class TypeDmodTest : public ShopModuleTest {
@@ -48,6 +50,11 @@ TEST_F(TypeDmodTest, JobTypeNameByNumber) {
     EXPECT_EQ(name, "Retail");
     JobTypes->GetJobTypeName(4, name);
     EXPECT_EQ(name, "");
+    // A type without a name is reported, naming the row to fill in.
+    Exec("insert into JOB_TYPE (JobTypeNbr, JobType) values (6, NULL)");
+    const std::string message =
+        MessageOf<EVariantTypeCastError>([&] { JobTypes->GetJobTypeName(6, name); });
+    EXPECT_NE(message.find("JOB_TYPE.JobType of JobTypeNbr 6"), std::string::npos) << message;
 }
 
 } // namespace

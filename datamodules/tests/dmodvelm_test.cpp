@@ -107,6 +107,38 @@ TEST_F(VelmDmodTest, EstimateListFields) {
     EXPECT_EQ(Shown(estimates, "Status"), "");
 }
 
+TEST_F(VelmDmodTest, ReferencesOutsideTheSixteenBitRangeNameNothing) {
+    // Each reference, cut to 16 bits, would name unit 3 (Each) or status 7
+    // (Won).
+    Exec("insert into DIVISION values (1, 'D', 'Div');"
+         "insert into SECT values (2, 1, 'S', 'Sect');"
+         "insert into LIB_ITEM (DIV_NBR, SECTION_NBR, ITEM_NBR, UNIT_REF_ID) values"
+         " (1, 2, 1, 65539), (1, 2, 2, -65533);"
+         "insert into COMPANY (COMPANY_NBR, PUB, NAME) values (5, 'P', 'Acme');"
+         "insert into JOB values (1, 'P', 'T', 'One', NULL, 65543, 5, 'P');"
+         "insert into WRITEUP values (1, 'P');");
+    Velm->LibDivQ->Open();
+    Velm->LibSubDivQ->Open();
+    TQuery& items = *Velm->LibItemListQ;
+    items.Open();
+    for (int item : {1, 2}) {
+        Locate(items, "ITEM_NBR", item);
+        EXPECT_EQ(Shown(items, "Unit"), "") << item;
+
+        AnsiString unit = "x", seq, tag;
+        double cost = 0;
+        std::int16_t ref = 0;
+        Velm->GetLibItemInfo(1, 2, static_cast<std::int16_t>(item), unit, seq, cost, ref, tag);
+        EXPECT_EQ(unit, "") << item;
+        EXPECT_EQ(ref, -99) << item;
+    }
+
+    TQuery& estimates = *Velm->ListEstimatesQ;
+    estimates.SQL()->Delete(estimates.SQL()->Count() - 1); // the placeholder selection
+    Locate(estimates, "JOB_NBR", 1);
+    EXPECT_EQ(Shown(estimates, "Status"), "");
+}
+
 // Units: 3 Each, 4 Box, 5 Case. The library item (1, 2, 3) is kept in boxes.
 class VendorCostTest : public VelmDmodTest {
 protected:
@@ -162,6 +194,16 @@ TEST_F(VendorCostTest, LibraryCostWithoutInventoryItemGoesThroughTheUnitConverte
     q.First(); // recomputes the row
     Locate(q, "COMPANY_NBR", 1);
     EXPECT_EQ(Costs(q), "10 Box / 1 Each");
+}
+
+TEST_F(VendorCostTest, AStockUnitOutsideTheSixteenBitRangeIsNoUnitToConvertFrom) {
+    // Cut to 16 bits, 65540 would be the box, and the cost would go through
+    // the box's conversion.
+    Exec("update LIB_ITEM set UNIT_REF_ID = 65540 where ITEM_NBR = 3");
+    Velm->CostDecimals = 2;
+    TQuery& q = Vendors(3);
+    Locate(q, "COMPANY_NBR", 1);
+    EXPECT_EQ(Costs(q), "10  / 10 ");
 }
 
 TEST_F(VendorCostTest, LibraryCostOfAStockedItemConvertsBackByItsConversion) {
