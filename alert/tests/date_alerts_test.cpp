@@ -4,6 +4,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 
 namespace {
 
@@ -230,6 +231,47 @@ TEST_F(DateAlertsTest, SettingsThatCannotBeCheckedAreSkippedWithALogLine) {
                                          "for date-generated alerts.");
     EXPECT_NE(Host.Log[1].find("has no source ids"), std::string::npos);
     EXPECT_EQ(Host.Log[2].substr(0, 27), "Unhandled alert encountered");
+}
+
+TEST_F(DateAlertsTest, WhatOneSettingFailsOnCostsTheOthersNothing) {
+    // Work order 30 is due; 31 carries a start date that is no date.
+    Exec("update WO set SchedStartDt = '2024/05/07', WorkOrdStatusNbr = 0 where WoNbr = 30;"
+         "insert into WO (WoNbr, JobNbr, JobItemNbr, GenerateAlerts, PercentComp, "
+         "WorkOrdStatusNbr, SchedStartDt) values (31, 10, 20, 1, 0, 0, '2024/13/45');"
+         "insert into PURCHASE_ORDER (POnbr, PoStatusNbr, GenerateAlerts, EmpNbr) values (40, 1, "
+         "1, 3);"
+         "insert into PO_ITEM (PoItemNbr, PoNbr, Descr) values (80, 40, 'Steel beam');"
+         "insert into INVENTORY_ITEM (InvNbr, Code, Descr, ReorderPoint) values (70, 'I', 'D', 1);");
+    // A work-order check by the orders of their buyer: the rows have no
+    // work-order columns.
+    const int byOrders = AddSetting({.AlertId = 13, .EmpNbr = 3, .Source = 3, .Groups = {{5, 4}}});
+    // Work order 30 passes before 31 fails the check.
+    const int badRow = AddSetting({.AlertId = 13, .EmpNbr = 6, .Source = 14, .Groups = {{5, 4}}});
+    // A value that is neither a whole nor a real number.
+    const int noValue = AddSetting({.AlertId = 81, .EmpNbr = 3, .Source = 14});
+    Exec(Format("insert into ALERT_VALUE (AlertSettingNbr) values (%d);"
+                "insert into ALERT_SUB_VALUE (AlertValueNbr, Sequence) select max(AlertValueNbr), 0 "
+                "from ALERT_VALUE;",
+                noValue));
+    AddSetting({.AlertId = 73, .EmpNbr = 3, .Source = 12});
+
+    RunDateAlerts(*Context);
+
+    EXPECT_EQ(History(), std::vector<std::string>{"3|73|Inventory item available quantity at or "
+                                                  "below its reorder point.\nInventory Item: I - "
+                                                  "D. Available Qty: 0. Reorder point: 1."});
+    EXPECT_EQ(Host.Generated.size(), 1u);
+    const auto skipped = [](int Setting) {
+        return Format(" (date alert setting %d for Alert Id 13 skipped; none of its alerts were "
+                      "written)",
+                      Setting);
+    };
+    EXPECT_EQ(Host.Log, (std::vector<AnsiString>{
+                            "Field 'JobNbr' not found" + skipped(byOrders),
+                            "'2024/13/45' is not a valid date and time" + skipped(badRow),
+                            Format("Null Alert Value encountered (setting: %d) (the date alerts of "
+                                   "Alert Id 81 were not checked)",
+                                   noValue)}));
 }
 
 TEST_F(DateAlertsTest, FilterOfTheSourceIds) {
