@@ -222,6 +222,40 @@ TEST_F(DateAlertsTest, WeeklyHoursOnlyOnTheLastDayOfTheWeek) {
               std::vector<std::string>{"3|88|Cy Dunn weekly hours of 30.00 are under 40."});
 }
 
+TEST_F(DateAlertsTest, WeeklyHoursFollowTheWeekTheOptionsDefine) {
+    // One day's hours each from Saturday the 4th to Sunday the 12th, every
+    // day twice the one before, so each week's sum tells which days it took.
+    Exec("insert into TIMECLOCK (TimeClockNbr, EmpNbr, WorkDt, RegTime) values "
+         "(1, 3, '2024/05/04', 60), (2, 3, '2024/05/05', 120), (3, 3, '2024/05/06', 240), "
+         "(4, 3, '2024/05/10', 480), (5, 3, '2024/05/11', 960), (6, 3, '2024/05/12', 1920);");
+    struct Case {
+        const char* Week;
+        int FirstDay, LastDay; // 1 Sunday .. 7 Saturday
+        int Day, Hour;         // of May 2024
+        const char* Hours;     // empty: not the last day of its week
+    };
+    const Case cases[] = {
+        {"Monday to Sunday, on the Sunday", 2, 1, 12, 16, "60.00"},
+        {"Monday to Sunday, on the Saturday", 2, 1, 11, 16, ""},
+        {"Monday to Sunday, Monday morning looks at Sunday", 2, 1, 13, 9, "60.00"},
+        {"Saturday to Friday, on the Friday", 7, 6, 10, 16, "15.00"},
+        {"Saturday to Friday, on the Saturday", 7, 6, 11, 16, ""},
+        {"Sunday to Saturday, on the Saturday", 1, 7, 11, 16, "30.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Week);
+        Exec(Format("delete from ALERT_HISTORY; update DORNWICK_OPTIONS set FirstDayOfWeek = %d, "
+                    "LastDayOfWeek = %d;",
+                    c.FirstDay, c.LastDay));
+        Clock.SetNow(EncodeDate(2024, 5, c.Day) + EncodeTime(c.Hour, 0, 0, 0));
+        Scan(DateSetting(88, 10, {{100}}));
+        EXPECT_EQ(History(),
+                  *c.Hours ? std::vector<std::string>{std::string("3|88|Cy Dunn weekly hours of ") +
+                                                      c.Hours + " are under 100."}
+                           : std::vector<std::string>{});
+    }
+}
+
 TEST_F(DateAlertsTest, SettingsThatCannotBeCheckedAreSkippedWithALogLine) {
     Scan(DateSetting(13, 16, {{5, 4}}));
     Scan(DateSetting(13, 7, {{5, 4}}));
