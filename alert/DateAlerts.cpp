@@ -6,6 +6,7 @@
 #include "alert/FieldReading.h"
 #include "alert/LogText.h"
 #include "alert/store/MainDmod.h"
+#include "platform/data/DBExceptions.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlDateText.h"
 #include "platform/rtl/DateTime.h"
@@ -417,9 +418,22 @@ AnsiString DateAlertStatement(const AlertSetting& Setting) {
 }
 
 void RunDateAlerts(AlertContext& Context) {
-    for (const AlertDefinition& definition : GetScheduledAlertDefinitions())
-        for (AlertSetting setting : GetAlertSettings(Context, definition.AlertId))
+    // The daily run comes once a day: what one alert id or setting fails on
+    // must not cost everybody else their date alerts of the day.
+    for (const AlertDefinition& definition : GetScheduledAlertDefinitions()) {
+        std::vector<AlertSetting> settings;
+        try {
+            settings = GetAlertSettings(Context, definition.AlertId);
+        } catch (const EDatabaseUnusable&) {
+            throw;
+        } catch (const Exception& error) {
+            Context.Host.LogLine(Format("%s (the date alerts of Alert Id %d were not checked)",
+                                        EscapedLogText(error.Message), definition.AlertId));
+            continue;
+        }
+        for (AlertSetting& setting : settings)
             ScanDateAlerts(Context, setting);
+    }
 }
 
 void ScanDateAlerts(AlertContext& Context, AlertSetting& Setting) {
@@ -438,5 +452,17 @@ void ScanDateAlerts(AlertContext& Context, AlertSetting& Setting) {
         work.Commit();
     } catch (const EDateAlertSkipped& skipped) {
         Context.Host.LogLine(EscapedLogText(skipped.Message));
+    } catch (const EDatabaseUnusable&) {
+        // The database as a whole failed: every later setting would too.
+        throw;
+    } catch (const Exception& error) {
+        // A row the check cannot read (a date that is no date, a column
+        // the statement of this source type does not select), an order
+        // without an owner: the setting's alerts written so far are rolled
+        // back with it.
+        Context.Host.LogLine(
+            Format("%s (date alert setting %d for Alert Id %d skipped; none of its alerts were "
+                   "written)",
+                   EscapedLogText(error.Message), Setting.AlertSettingNbr, Setting.AlertId));
     }
 }

@@ -7,13 +7,16 @@
 #include "alert/AlertContext.h"
 
 // Runs ScanDateAlerts for every setting of every scheduled alert definition.
+// An alert id whose settings cannot be read is skipped with a line in the
+// host's log. Raises EDatabaseUnusable when the database as a whole fails.
 void RunDateAlerts(AlertContext& Context);
 
 // Selects the candidate rows of one setting and creates an alert for each row
 // that passes one of the setting's value groups. The setting's alerts are
 // committed together. A setting that cannot be checked (a source type that
-// has no statement for date alerts, or no source ids where its statement
-// needs them) is skipped with a line in the host's log.
+// has no statement for date alerts, no source ids where its statement needs
+// them, a row or statement its check fails on) is skipped with a line in the
+// host's log and writes no alert; only EDatabaseUnusable is raised.
 void ScanDateAlerts(AlertContext& Context, AlertSetting& Setting);
 
 // The statement that selects the candidate rows of the setting for its alert

@@ -4,6 +4,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 
 namespace {
 
@@ -221,6 +222,40 @@ TEST_F(DateAlertsTest, WeeklyHoursOnlyOnTheLastDayOfTheWeek) {
               std::vector<std::string>{"3|88|Cy Dunn weekly hours of 30.00 are under 40."});
 }
 
+TEST_F(DateAlertsTest, WeeklyHoursFollowTheWeekTheOptionsDefine) {
+    // One day's hours each from Saturday the 4th to Sunday the 12th, every
+    // day twice the one before, so each week's sum tells which days it took.
+    Exec("insert into TIMECLOCK (TimeClockNbr, EmpNbr, WorkDt, RegTime) values "
+         "(1, 3, '2024/05/04', 60), (2, 3, '2024/05/05', 120), (3, 3, '2024/05/06', 240), "
+         "(4, 3, '2024/05/10', 480), (5, 3, '2024/05/11', 960), (6, 3, '2024/05/12', 1920);");
+    struct Case {
+        const char* Week;
+        int FirstDay, LastDay; // 1 Sunday .. 7 Saturday
+        int Day, Hour;         // of May 2024
+        const char* Hours;     // empty: not the last day of its week
+    };
+    const Case cases[] = {
+        {"Monday to Sunday, on the Sunday", 2, 1, 12, 16, "60.00"},
+        {"Monday to Sunday, on the Saturday", 2, 1, 11, 16, ""},
+        {"Monday to Sunday, Monday morning looks at Sunday", 2, 1, 13, 9, "60.00"},
+        {"Saturday to Friday, on the Friday", 7, 6, 10, 16, "15.00"},
+        {"Saturday to Friday, on the Saturday", 7, 6, 11, 16, ""},
+        {"Sunday to Saturday, on the Saturday", 1, 7, 11, 16, "30.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Week);
+        Exec(Format("delete from ALERT_HISTORY; update DORNWICK_OPTIONS set FirstDayOfWeek = %d, "
+                    "LastDayOfWeek = %d;",
+                    c.FirstDay, c.LastDay));
+        Clock.SetNow(EncodeDate(2024, 5, c.Day) + EncodeTime(c.Hour, 0, 0, 0));
+        Scan(DateSetting(88, 10, {{100}}));
+        EXPECT_EQ(History(),
+                  *c.Hours ? std::vector<std::string>{std::string("3|88|Cy Dunn weekly hours of ") +
+                                                      c.Hours + " are under 100."}
+                           : std::vector<std::string>{});
+    }
+}
+
 TEST_F(DateAlertsTest, SettingsThatCannotBeCheckedAreSkippedWithALogLine) {
     Scan(DateSetting(13, 16, {{5, 4}}));
     Scan(DateSetting(13, 7, {{5, 4}}));
@@ -230,6 +265,47 @@ TEST_F(DateAlertsTest, SettingsThatCannotBeCheckedAreSkippedWithALogLine) {
                                          "for date-generated alerts.");
     EXPECT_NE(Host.Log[1].find("has no source ids"), std::string::npos);
     EXPECT_EQ(Host.Log[2].substr(0, 27), "Unhandled alert encountered");
+}
+
+TEST_F(DateAlertsTest, WhatOneSettingFailsOnCostsTheOthersNothing) {
+    // Work order 30 is due; 31 carries a start date that is no date.
+    Exec("update WO set SchedStartDt = '2024/05/07', WorkOrdStatusNbr = 0 where WoNbr = 30;"
+         "insert into WO (WoNbr, JobNbr, JobItemNbr, GenerateAlerts, PercentComp, "
+         "WorkOrdStatusNbr, SchedStartDt) values (31, 10, 20, 1, 0, 0, '2024/13/45');"
+         "insert into PURCHASE_ORDER (POnbr, PoStatusNbr, GenerateAlerts, EmpNbr) values (40, 1, "
+         "1, 3);"
+         "insert into PO_ITEM (PoItemNbr, PoNbr, Descr) values (80, 40, 'Steel beam');"
+         "insert into INVENTORY_ITEM (InvNbr, Code, Descr, ReorderPoint) values (70, 'I', 'D', 1);");
+    // A work-order check by the orders of their buyer: the rows have no
+    // work-order columns.
+    const int byOrders = AddSetting({.AlertId = 13, .EmpNbr = 3, .Source = 3, .Groups = {{5, 4}}});
+    // Work order 30 passes before 31 fails the check.
+    const int badRow = AddSetting({.AlertId = 13, .EmpNbr = 6, .Source = 14, .Groups = {{5, 4}}});
+    // A value that is neither a whole nor a real number.
+    const int noValue = AddSetting({.AlertId = 81, .EmpNbr = 3, .Source = 14});
+    Exec(Format("insert into ALERT_VALUE (AlertSettingNbr) values (%d);"
+                "insert into ALERT_SUB_VALUE (AlertValueNbr, Sequence) select max(AlertValueNbr), 0 "
+                "from ALERT_VALUE;",
+                noValue));
+    AddSetting({.AlertId = 73, .EmpNbr = 3, .Source = 12});
+
+    RunDateAlerts(*Context);
+
+    EXPECT_EQ(History(), std::vector<std::string>{"3|73|Inventory item available quantity at or "
+                                                  "below its reorder point.\nInventory Item: I - "
+                                                  "D. Available Qty: 0. Reorder point: 1."});
+    EXPECT_EQ(Host.Generated.size(), 1u);
+    const auto skipped = [](int Setting) {
+        return Format(" (date alert setting %d for Alert Id 13 skipped; none of its alerts were "
+                      "written)",
+                      Setting);
+    };
+    EXPECT_EQ(Host.Log, (std::vector<AnsiString>{
+                            "Field 'JobNbr' not found" + skipped(byOrders),
+                            "'2024/13/45' is not a valid date and time" + skipped(badRow),
+                            Format("Null Alert Value encountered (setting: %d) (the date alerts of "
+                                   "Alert Id 81 were not checked)",
+                                   noValue)}));
 }
 
 TEST_F(DateAlertsTest, FilterOfTheSourceIds) {
