@@ -64,9 +64,11 @@ TEST_F(JobFormDmodTest, LookupsResetTheChangeFlagsBeforeTheyRead) {
     }
 }
 
-TEST_F(JobFormDmodTest, OnlyFlagsNotResetYetAreWritten) {
-    // A NULL flag counts as set; a row with its flags at 0 is not rewritten.
+TEST_F(JobFormDmodTest, TheRowOfTheKeyIsResetWhateverItsFlagsHold) {
+    // A NULL flag reads 0 afterwards like a set one; a row with its flags at
+    // 0 already is written all the same.
     Exec("insert into JOBS (JobNbr, ChangedByScheduler) values (3, NULL), (4, 0);"
+         "insert into JOB_ITEM (JobItemNbr, ChangedByScheduler) values (3, NULL);"
          "insert into WO (WoNbr, StatusChgInd, ChangedByScheduler) values (3, 0, 1),"
          " (4, NULL, 0), (5, 0, 0);");
     struct Case {
@@ -76,9 +78,9 @@ TEST_F(JobFormDmodTest, OnlyFlagsNotResetYetAreWritten) {
         int Written;
     };
     const Case cases[] = {
-        {&TJobFormDmod::SelectJob, 3, "0", 1},        {&TJobFormDmod::SelectJob, 4, "0", 0},
-        {&TJobFormDmod::SelectWorkOrder, 3, "00", 1}, {&TJobFormDmod::SelectWorkOrder, 4, "00", 1},
-        {&TJobFormDmod::SelectWorkOrder, 5, "00", 0},
+        {&TJobFormDmod::SelectJob, 3, "0", 1},        {&TJobFormDmod::SelectJob, 4, "0", 1},
+        {&TJobFormDmod::SelectJobItem, 3, "0", 1},    {&TJobFormDmod::SelectWorkOrder, 3, "00", 1},
+        {&TJobFormDmod::SelectWorkOrder, 4, "00", 1}, {&TJobFormDmod::SelectWorkOrder, 5, "00", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Key);
