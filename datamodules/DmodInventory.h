@@ -122,7 +122,8 @@ private:
     void CreatePieceQueries();
     // The first two columns of CommonSql2's row joined by " - ".
     AnsiString PairText();
-    // The name of a unit of measure; empty for a NULL reference.
+    // The name of a unit of measure; empty for a NULL reference and for one
+    // outside the 16-bit range, which names no unit.
     AnsiString UomText(const TField* UomRef);
     // The piece type's name; empty for a NULL type.
     AnsiString PieceTypeText(const TField* InvPieceTypeNbr);

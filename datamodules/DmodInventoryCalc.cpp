@@ -65,9 +65,9 @@ AnsiString TransactionTypeText(int Type) {
 } // namespace
 
 AnsiString TInventoryDmod::UomText(const TField* UomRef) {
-    if (UomRef->IsNull()) return "";
-    return PeerDmod<TVelmDmod>(*this, DmodNames::Velm)
-        .GetUomName(static_cast<std::int16_t>(UomRef->AsInteger()));
+    std::int16_t unit = 0;
+    if (UomRef->IsNull() || !SmallReference(UomRef->AsInteger(), unit)) return "";
+    return PeerDmod<TVelmDmod>(*this, DmodNames::Velm).GetUomName(unit);
 }
 
 AnsiString TInventoryDmod::PieceTypeText(const TField* InvPieceTypeNbr) {

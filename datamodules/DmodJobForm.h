@@ -235,6 +235,7 @@ private:
     // The status and type names of the row's JobStatusNbr and JobTypeNbr,
     // each only when the number is not NULL.
     void SetJobStatusAndType(TDataSet& Row);
-    // The unit name of the named reference field; empty for NULL.
+    // The unit name of the named reference field; empty for NULL and for a
+    // reference outside the 16-bit range, which names no unit.
     AnsiString UomText(const TDataSet& Row, const char* Field);
 };

@@ -34,10 +34,10 @@ void SetByCode(TDataSet& Row, const char* CodeField, const char* TextField,
 } // namespace
 
 AnsiString TJobFormDmod::UomText(const TDataSet& Row, const char* Field) {
-    const TField* unit = Row.FieldByName(Field);
-    if (unit->IsNull()) return "";
-    return PeerDmod<TVelmDmod>(*this, DmodNames::Velm)
-        .GetUomName(static_cast<std::int16_t>(unit->AsInteger()));
+    const TField* field = Row.FieldByName(Field);
+    std::int16_t unit = 0;
+    if (field->IsNull() || !SmallReference(field->AsInteger(), unit)) return "";
+    return PeerDmod<TVelmDmod>(*this, DmodNames::Velm).GetUomName(unit);
 }
 
 void TJobFormDmod::SetJobStatusAndType(TDataSet& Row) {

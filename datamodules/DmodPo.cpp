@@ -278,11 +278,8 @@ void TPoDmod::CreateReceiverQueries() {
     dsQuoteRequestList = NewDataSource(this, "dsQuoteRequestList", QuoteRequestListQ);
 }
 
-// An order whose flag is reset already is left alone (no rewrite of its row).
 void TPoDmod::SelectPurchaseOrder(int PoNbr) {
-    ExecLookup(*CommonSql,
-               {"Update PURCHASE_ORDER set StatusChgInd = 0 where POnbr = :a and "
-                "StatusChgInd is not 0"},
+    ExecLookup(*CommonSql, {"Update PURCHASE_ORDER set StatusChgInd = 0 where POnbr = :a"},
                {PoNbr});
     OpenLookup(*CommonSql, {"Select * from PURCHASE_ORDER where POnbr = :a"}, {PoNbr});
 }

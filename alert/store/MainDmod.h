@@ -113,7 +113,8 @@ public:
     void SelectProductThreshold(int WoProductNbr);
 
     // --- Unit conversion ----------------------------------------------------
-    // Loads the conversion row of Record.VelmUomRef; false when there is none.
+    // Loads the conversion row of Record.VelmUomRef; false when there is none
+    // or its target unit lies outside the 16-bit range of unit references.
     bool LoadUnitConversion(UnitConversion& Record);
 
     // Components, owned by the module.

@@ -7,6 +7,7 @@
 #include "platform/rtl/FloatFormat.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -42,9 +43,18 @@ bool TMainDmod::LoadUnitConversion(UnitConversion& Record) {
     if (CommonSql->IsEmpty()) return false;
 
     TDataSet& row = *CommonSql;
-    Record.UnitConvNbr = Required(row, "UnitConvNbr").AsInteger();
-    Record.VelmUomRef = static_cast<std::int16_t>(Required(row, "VelmUomRef").AsInteger());
-    Record.DornUomRef = static_cast<std::int16_t>(Required(row, "DornUomRef").AsInteger());
+    const int conversionNbr = Required(row, "UnitConvNbr").AsInteger();
+    // The row was found by its source unit, so that one fits 16 bits.
+    const auto sourceUnit = static_cast<std::int16_t>(Required(row, "VelmUomRef").AsInteger());
+    // The column may hold any integer, and a target unit outside the 16-bit
+    // range refers to no unit (cut to 16 bits it would name another one):
+    // a row that converts into no unit is no conversion, and the record is
+    // left as it was.
+    const int targetUnit = Required(row, "DornUomRef").AsInteger();
+    if (targetUnit < INT16_MIN || targetUnit > INT16_MAX) return false;
+    Record.UnitConvNbr = conversionNbr;
+    Record.VelmUomRef = sourceUnit;
+    Record.DornUomRef = static_cast<std::int16_t>(targetUnit);
     Record.QtyOperator = Required(row, "QtyOperator").AsString();
     Record.QtyFactor = static_cast<float>(Required(row, "QtyFactor").AsDouble());
     Record.QtyRounding = Required(row, "QtyRounding").AsString();

@@ -66,7 +66,8 @@ public:
     TUnitConverter(TMainDmod& MainDmod, TUomNameLookup UomName);
 
     // 1 with the outputs set when the source unit has a conversion row;
-    // 0 with the outputs untouched when it has none.
+    // 0 with the outputs untouched when it has none, or only one whose target
+    // unit is outside the 16-bit range of unit references.
     int ConvertUnits(std::int16_t SourceUom, double Quantity, double Cost, std::int16_t& TargetUom,
                      AnsiString& TargetUomName, double& ConvertedQuantity, double& ConvertedCost);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -307,6 +308,39 @@ TEST_F(InventoryDmodTest, ReservationQuantitiesFollowTheItemsConversion) {
     EXPECT_DOUBLE_EQ(Float(q, "ShowUnitPrice"), 6.66);
     // The ordering-unit figures keep their decimals.
     EXPECT_DOUBLE_EQ(Float(q, "QtyOrdered"), 10.46);
+}
+
+TEST_F(InventoryDmodTest, UnitReferencesOutsideTheSixteenBitRangeNameNoUnit) {
+    // Unit references are 16-bit; the columns hold any integer, and 65537 or
+    // -65535 cut to 16 bits would name unit 1.
+    Exec("insert into MAINT_REF values (1, 1, 'Box');"
+         "insert into INV_NEED_LOC (NeedLocNbr, InvNbr) values (1, 1);"
+         "insert into INVENTORY_TRANS (InvNbr, EmpNbr, InvTransTypeNbr, WoNbr, InvLocNbr,"
+         "  TransDt, Ts) values (1, 6, 1, 30, 100, '2006/11/16', '2006/11/16 09:00:00');");
+    Dmod->ListPieceQ->SQL()->Add("order by InvPieceNbr");
+    const struct {
+        TQuery* Query;
+        const char* Field;
+    } lists[] = {{Dmod->ListPieceQ, "uom"},
+                 {Dmod->ListNoLocQ, "uom"},
+                 {Dmod->ListNoLocQ2, "uom"},
+                 {Dmod->MatCardDailyQ, "UOM"}};
+    const struct {
+        int UomRef;
+        const char* Unit;
+    } cases[] = {{1, "Box"}, {65537, ""}, {-65535, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.UomRef);
+        const std::string ref = std::to_string(c.UomRef);
+        Exec("update INV_PIECE set UomRef = " + ref + " where InvPieceNbr = 70");
+        Exec("update INV_NEED_LOC set UomRef = " + ref);
+        Exec("update INVENTORY_ITEM set StockUomRef = " + ref + " where InvNbr = 1");
+        for (const auto& list : lists) {
+            list.Query->Close();
+            list.Query->Open();
+            EXPECT_EQ(Text(*list.Query, list.Field), c.Unit) << list.Query->Name();
+        }
+    }
 }
 
 TEST_F(InventoryDmodTest, PiecesSuppliersAndDailyCardTexts) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -64,9 +65,11 @@ TEST_F(JobFormDmodTest, LookupsResetTheChangeFlagsBeforeTheyRead) {
     }
 }
 
-TEST_F(JobFormDmodTest, OnlyFlagsNotResetYetAreWritten) {
-    // A NULL flag counts as set; a row with its flags at 0 is not rewritten.
+TEST_F(JobFormDmodTest, TheRowOfTheKeyIsResetWhateverItsFlagsHold) {
+    // A NULL flag reads 0 afterwards like a set one; a row with its flags at
+    // 0 already is written all the same.
     Exec("insert into JOBS (JobNbr, ChangedByScheduler) values (3, NULL), (4, 0);"
+         "insert into JOB_ITEM (JobItemNbr, ChangedByScheduler) values (3, NULL);"
          "insert into WO (WoNbr, StatusChgInd, ChangedByScheduler) values (3, 0, 1),"
          " (4, NULL, 0), (5, 0, 0);");
     struct Case {
@@ -76,9 +79,9 @@ TEST_F(JobFormDmodTest, OnlyFlagsNotResetYetAreWritten) {
         int Written;
     };
     const Case cases[] = {
-        {&TJobFormDmod::SelectJob, 3, "0", 1},        {&TJobFormDmod::SelectJob, 4, "0", 0},
-        {&TJobFormDmod::SelectWorkOrder, 3, "00", 1}, {&TJobFormDmod::SelectWorkOrder, 4, "00", 1},
-        {&TJobFormDmod::SelectWorkOrder, 5, "00", 0},
+        {&TJobFormDmod::SelectJob, 3, "0", 1},        {&TJobFormDmod::SelectJob, 4, "0", 1},
+        {&TJobFormDmod::SelectJobItem, 3, "0", 1},    {&TJobFormDmod::SelectWorkOrder, 3, "00", 1},
+        {&TJobFormDmod::SelectWorkOrder, 4, "00", 1}, {&TJobFormDmod::SelectWorkOrder, 5, "00", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Key);
@@ -222,6 +225,35 @@ TEST_F(JobFormDmodTest, LabourAndMaterialLines) {
     Locate(material, "WoMatNbr", 2);
     EXPECT_EQ(Shown(material, "Code"), "");
     EXPECT_TRUE(material.FieldByName("NoteChk")->AsBoolean());
+}
+
+TEST_F(JobFormDmodTest, UnitReferencesOutsideTheSixteenBitRangeNameNoUnit) {
+    // Unit references are 16-bit; the columns hold any integer, and 65537 or
+    // -65535 cut to 16 bits would name unit 1.
+    Exec("insert into MAINT_REF values (1, 1, 'Box');"
+         "insert into DEPT values (10, 'Shop', 1);"
+         "insert into OPCODE values (1, 'CUT', 'Cutting', 10, 1);"
+         "insert into OPERATION (OpItemNbr, WoNbr, OpCdNbr, Seq) values (1, 7, 1, 1);"
+         "insert into WO_MAT (WoMatNbr, WoNbr) values (1, 7);");
+    TQuery& labour = *JobForm->WoLaborQ;
+    labour.Params()[0]->SetAsInteger(7);
+    TQuery& material = *JobForm->MatItemsQ;
+    material.SQL()->Add("where M.WoNbr = 7");
+    const struct {
+        int UomRef;
+        const char* Unit;
+    } cases[] = {{1, "Box"}, {65537, ""}, {-65535, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.UomRef);
+        const std::string ref = std::to_string(c.UomRef);
+        Exec("update OPERATION set UomRef = " + ref + "; update WO_MAT set EstUomRef = " + ref);
+        labour.Close();
+        Locate(labour, "OpItemNbr", 1);
+        EXPECT_EQ(Shown(labour, "uom"), c.Unit);
+        material.Close();
+        Locate(material, "WoMatNbr", 1);
+        EXPECT_EQ(Shown(material, "EstUom"), c.Unit);
+    }
 }
 
 TEST_F(JobFormDmodTest, OtherCostsTypeAndDayFirstDate) {

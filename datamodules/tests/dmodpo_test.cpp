@@ -63,6 +63,15 @@ TEST_F(PoDmodTest, SelectPurchaseOrderResetsTheStatusChangeFlagFirst) {
     EXPECT_TRUE(Po->CommonSql->IsEmpty());
     Po->SelectPurchaseOrder(11);
     EXPECT_EQ(Shown(*Po->CommonSql, "StatusChgInd"), "0");
+
+    // The order is written whatever its flag holds: NULL reads 0 afterwards,
+    // and 0 is written again.
+    Exec("insert into PURCHASE_ORDER (POnbr, StatusChgInd) values (12, NULL), (13, 0)");
+    for (int order : {12, 13}) {
+        Po->SelectPurchaseOrder(order);
+        EXPECT_EQ(Shown(*Po->CommonSql, "StatusChgInd"), "0") << order;
+        EXPECT_EQ(Po->CommonSql->RowsAffected(), 1) << order;
+    }
 }
 
 TEST_F(PoDmodTest, ItemLookups) {

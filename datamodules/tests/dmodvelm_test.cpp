@@ -206,6 +206,16 @@ TEST_F(VendorCostTest, AStockUnitOutsideTheSixteenBitRangeIsNoUnitToConvertFrom)
     EXPECT_EQ(Costs(q), "10  / 10 ");
 }
 
+TEST_F(VendorCostTest, AConversionIntoAUnitOutsideTheSixteenBitRangeIsNoConversion) {
+    // Cut to 16 bits, 65539 would be Each, and the box's cost would show
+    // converted into it.
+    Exec("update UNIT_CONV set DornUomRef = 65539 where VelmUomRef = 4");
+    Velm->CostDecimals = 2;
+    TQuery& q = Vendors(3);
+    Locate(q, "COMPANY_NBR", 1);
+    EXPECT_EQ(Costs(q), "10 Box / 10 Box");
+}
+
 TEST_F(VendorCostTest, LibraryCostOfAStockedItemConvertsBackByItsConversion) {
     Exec("update INVENTORY_ITEM set LibDivRef = 1, LibSubDivRef = 2, LibItemRef = 3");
     Velm->CostDecimals = 2;

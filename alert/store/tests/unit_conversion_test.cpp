@@ -98,4 +98,34 @@ TEST_F(UnitConversionTest, ConverterBySourceUnit) {
     EXPECT_DOUBLE_EQ(quantity, 30);
 }
 
+TEST_F(UnitConversionTest, ATargetUnitOutsideTheSixteenBitRangeConvertsIntoNothing) {
+    // Cut to 16 bits, each target would be unit 9.
+    Db.Exec("insert into UNIT_CONV values (1, 4, 65545, '*', 12, '', 0, '/', 12, '', 2),"
+            " (2, 5, -65527, '*', 12, '', 0, '/', 12, '', 2)");
+    for (std::int16_t source : {4, 5}) {
+        SCOPED_TRACE(source);
+        UnitConversion row;
+        row.VelmUomRef = source;
+        row.UnitConvNbr = 55;
+        EXPECT_FALSE(Dmod->LoadUnitConversion(row));
+        EXPECT_EQ(row.UnitConvNbr, 55);
+        EXPECT_EQ(row.DornUomRef, 0);
+
+        std::vector<std::int16_t> asked;
+        TUnitConverter converter(*Dmod, [&](std::int16_t uom) {
+            asked.push_back(uom);
+            return AnsiString("Each");
+        });
+        std::int16_t target = 3;
+        AnsiString name = "none";
+        double quantity = -1, cost = -1;
+        EXPECT_EQ(converter.ConvertUnits(source, 2.5, 100, target, name, quantity, cost), 0);
+        EXPECT_EQ(target, 3);
+        EXPECT_EQ(name, "none");
+        EXPECT_TRUE(asked.empty());
+        EXPECT_DOUBLE_EQ(quantity, -1);
+        EXPECT_DOUBLE_EQ(cost, -1);
+    }
+}
+
 } // namespace
