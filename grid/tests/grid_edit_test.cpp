@@ -5,9 +5,11 @@
 #include "grid/model/Combo.h"
 #include "grid/model/ControlWrappers.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/StdCtrls.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace grid;
 
@@ -571,4 +573,58 @@ TEST_F(GridEdit, AValueItsCellCannotHoldStaysInTheEdit) {
     Grid->SetReportInvalidOps(true);
     EXPECT_THROW(Grid->EndEdit(false), EInvalidGridOperation);
     EXPECT_TRUE(Grid->CellEditing());
+}
+
+// A grid with another control on its form: moving the current cell hides
+// and shows the editor, and the focus must stay with the grid meanwhile.
+TEST_F(GridEdit, MovingTheCurrentCellKeepsTheFocusInTheGrid) {
+    Grid->SetGridColCount(4);
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(440, 10, 100, 24);
+    Grid->SetFocus();
+    QApplication::processEvents();
+    std::vector<std::string> Focus;
+    Grid->OnEnter = [&Focus](TObject*) { Focus.push_back("grid enter"); };
+    Grid->OnExit = [&Focus](TObject*) { Focus.push_back("grid exit"); };
+    Other->OnEnter = [&Focus](TObject*) { Focus.push_back("edit enter"); };
+    Other->OnExit = [&Focus](TObject*) { Focus.push_back("edit exit"); };
+    int EndCellAsked = 0;
+    Grid->OnEndCellEdit = [&EndCellAsked](TObject*, int, int, bool&) { ++EndCellAsked; };
+    const auto ClickCell = [this](int DataCol, int DataRow) {
+        const TRect R = Grid->CellRect(Grid->GetDisplayCol(DataCol), Grid->GetDisplayRow(DataRow));
+        ClickAt(Grid->Widget(), QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* What;
+        std::function<void()> Move;
+        std::pair<int, int> To;
+    };
+    const Case Cases[] = {
+        {"Down", [&] { Press(Qt::Key_Down); }, {1, 2}},
+        {"Tab", [&] { Press(Qt::Key_Tab); }, {2, 2}},
+        {"SetCurrentCell", [&] { GoTo(3, 3); }, {3, 3}},
+        {"click", [&] { ClickCell(1, 4); }, {1, 4}},
+    };
+    GoTo(1, 1);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        ASSERT_TRUE(Grid->GridControl()->Focused());
+        Type("x");
+        Focus.clear();
+        EndCellAsked = 0;
+        C.Move();
+        EXPECT_EQ(At(), C.To);
+        EXPECT_EQ(Focus, std::vector<std::string>{});
+        // The cell edit was asked to end by the move alone.
+        EXPECT_EQ(EndCellAsked, 1);
+        EXPECT_FALSE(Other->Focused());
+        EXPECT_TRUE(Grid->Focused() || Grid->GridControl()->Focused());
+    }
+    // Leaving for the other control is one exit and one entry.
+    Focus.clear();
+    Other->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Focus, (std::vector<std::string>{"grid exit", "edit enter"}));
 }

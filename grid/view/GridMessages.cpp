@@ -84,9 +84,12 @@ void TgxBaseGrid::DoHideControl(bool Invalidate) {
         // The grid taking the focus back must not show the control again
         // from its focus handling, so the flag stays on until it has it.
         const TFlagScope Hiding(FInHideControl);
-        const bool HadFocus = FGridControl->Focused();
+        // A hidden widget hands its focus on along the form's tab chain,
+        // which would take the focus out of the grid and back: a false exit
+        // and entry for every move of the current cell. The grid takes the
+        // focus before its control goes.
+        if (FGridControl->Focused() && Visible()) TWinControl::SetFocus();
         FGridControl->Hide();
-        if (HadFocus && Visible()) TWinControl::SetFocus();
     }
     FControlPlaced = false;
     if (Invalidate) {
