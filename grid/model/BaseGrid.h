@@ -202,6 +202,8 @@ public:
     bool CheckIndex(TgxIndexType IndexType, int Index, int Max, int Min) const;
     bool CheckGetCell() const;
     bool CheckVarType(TgxControlType ControlType, const Variant& Value) const;
+    // The same test without raising: whether a cell of the type can hold the value.
+    static bool VarTypeFits(TgxControlType ControlType, const Variant& Value);
     bool CheckRaise(const AnsiString& Message) const;
     [[noreturn]] void InvalidOp(const AnsiString& Message) const;
     [[noreturn]] void InvalidMaskOp(const AnsiString& Message) const;
@@ -1491,6 +1493,10 @@ public:
     void EndEdit(bool Cancel);
     void ResetCellEdit();
     void ResetEdit(int DataRow);
+    // A changed value of the current cell goes to the row store at once, so
+    // that handlers and saves during the edit see it; the cell's value from
+    // before its edit is kept aside for the undo of the cell edit.
+    void StoreEditedValue(const Variant& Value);
     // The first undo takes back the cell edit, the next one (or UndoAll)
     // the row edit. False when a handler refused.
     bool UndoEdit(bool UndoAll, bool ByUser, bool& KeepBuffer, bool& UndoPending);
@@ -2316,6 +2322,14 @@ private:
     bool FInEndEditCheck = false;
     bool FEditorEventRaised = false; // OnShowEditor raised, OnHideEditor not yet
     bool FUndoInProgress = false;
+    // The stored value of the cell being edited as it was before its edit.
+    struct TgxCellBackup {
+        int Col = -1;
+        int Row = -1;
+        TgxValueType Type{};
+        Variant Value;
+    };
+    TgxCellBackup FCellBackup;
     int FReportedDataCol = -1;
     int FReportedDataRow = -1;
     TgxMouseStatus FReportedMouseStatus = msNormal;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 using namespace grid;
 
@@ -24,7 +26,8 @@ TEST_F(GridEdit, TypedTextReachesTheCellWhenTabAndEnterMoveOn) {
     Type("ab");
     EXPECT_EQ(EditorText(), "ab");
     EXPECT_TRUE(Grid->CellEditing());
-    EXPECT_EQ(Stored(1, 1), "");
+    // Each change is stored at once, before the edit ends.
+    EXPECT_EQ(Stored(1, 1), "ab");
     Press(Qt::Key_Tab);
     EXPECT_EQ(At(), std::make_pair(2, 1));
     EXPECT_EQ(Stored(1, 1), "ab");
@@ -51,7 +54,7 @@ TEST_F(GridEdit, MovingWithinARowEndsTheCellAndToAnotherRowTheRowAsWell) {
     EXPECT_TRUE(Grid->ChangedRows().GetBit(2));
 }
 
-TEST_F(GridEdit, ARefusedEndKeepsTheTypedTextInTheEditorAndTheOldValueInTheCell) {
+TEST_F(GridEdit, ARefusedEndKeepsTheEditAndTheTypedTextWhereTheyAre) {
     Grid->SetCellValue(1, 2, Variant("old"));
     LogEvents();
     GoTo(1, 2);
@@ -61,7 +64,8 @@ TEST_F(GridEdit, ARefusedEndKeepsTheTypedTextInTheEditorAndTheOldValueInTheCell)
     Press(Qt::Key_Down);
     EXPECT_EQ(At(), std::make_pair(1, 2));
     EXPECT_EQ(EditorText(), "new");
-    EXPECT_EQ(Stored(1, 2), "old");
+    EXPECT_EQ(Stored(1, 2), "new");
+    EXPECT_TRUE(Grid->CellEditing());
     // The end of the row is not asked while the cell refuses.
     EXPECT_EQ(std::count(Log.begin(), Log.end(), "end row 2"), 0);
     // A handler that fails counts as a refusal too.
@@ -87,7 +91,7 @@ TEST_F(GridEdit, AMaskCheckedOnLeavingRefusesAnIncompleteValueOrFillsItsLiterals
         const char* Typed;
         bool FillOnExit;
         bool Leaves;
-        const char* Kept; // in the cell when it left, in the editor when it did not
+        const char* Kept; // in the cell; in the editor too when it did not leave
     };
     const Case Cases[] = {
         {"123", false, false, "123"},
@@ -114,7 +118,7 @@ TEST_F(GridEdit, AMaskCheckedOnLeavingRefusesAnIncompleteValueOrFillsItsLiterals
         } else {
             EXPECT_EQ(At(), std::make_pair(1, 1)) << Name;
             EXPECT_EQ(EditorText(), C.Kept) << Name;
-            EXPECT_EQ(Stored(1, 1), "old") << Name;
+            EXPECT_EQ(Stored(1, 1), C.Kept) << Name;
             EXPECT_EQ(Invalid, 1) << Name;
         }
     }
@@ -162,6 +166,96 @@ TEST_F(GridEdit, EscapeUndoesTheCellFirstAndThenTheRow) {
     Grid->EndEdit(true);
     EXPECT_EQ(Log, (std::vector<std::string>{"undo cell 1,2", "undo row 2"}));
     EXPECT_FALSE(Grid->CellEditing());
+}
+
+// What is typed is in the store while the cell is still edited: a handler
+// of OnCellEdit reads it, a save writes it. Undo puts back what the cell
+// held before its edit.
+TEST_F(GridEdit, EachChangeIsStoredAtOnceAndUndoBringsBackTheValueFromBefore) {
+    Grid->SetCellValue(1, 1, Variant("old"));
+    Grid->SetCellValue(2, 1, Variant("two"));
+    std::vector<std::string> Seen;
+    Grid->OnCellEdit = [&](TObject*, int C, int R, bool) { Seen.push_back(Stored(C, R)); };
+    GoTo(1, 1);
+    Grid->CurrentCell()->SelectAll();
+    Type("ab");
+    EXPECT_EQ(Seen, (std::vector<std::string>{"a", "ab"}));
+    const std::string Path =
+        ::testing::TempDir() + "grid-edit-save-" + std::to_string(::getpid());
+    Grid->SaveToFile(Path, true);
+    TgxGrid Copy(nullptr);
+    Copy.LoadFromFile(Path, cmaNone);
+    std::remove(Path.c_str());
+    EXPECT_EQ(Copy.GetDataValue(1, 1, ctText).AsString(), "ab");
+    EXPECT_TRUE(Grid->CellEditing());
+
+    struct Case {
+        const char* What;
+        std::function<void()> Edit; // from the first cell of row 1, "ab" typed
+        std::function<void()> Undo;
+        const char* Cell1;
+        const char* Cell2;
+        const char* Cell3;
+    };
+    const auto Escape = [this] { Press(Qt::Key_Escape); };
+    const Case Cases[] = {
+        {"first cell, Escape", [] {}, Escape, "old", "two", ""},
+        {"first cell, cancel by program", [] {}, [this] { Grid->EndEdit(true); }, "old", "two",
+         ""},
+        // The second cell's undo leaves the first cell's edit in the row.
+        {"second cell, one Escape",
+         [this] {
+             Press(Qt::Key_Tab);
+             Type("x");
+         },
+         Escape, "ab", "two", ""},
+        {"second cell, two Escapes",
+         [this] {
+             Press(Qt::Key_Tab);
+             Type("x");
+         },
+         [&] {
+             Escape();
+             Escape();
+         },
+         "old", "two", ""},
+        // A cell empty before its edit is empty again.
+        {"empty cell",
+         [this] {
+             Press(Qt::Key_Tab);
+             Press(Qt::Key_Tab);
+             Type("new");
+         },
+         Escape, "ab", "two", ""},
+        // Edited twice in one row edit: the cell undo goes back to the
+        // first edit's value, not to the row's.
+        {"cell edited again",
+         [this] {
+             Press(Qt::Key_Tab);
+             Press(Qt::Key_Left);
+             Grid->CurrentCell()->SelectAll();
+             Type("cd");
+         },
+         Escape, "ab", "two", ""},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Grid->EndEdit(true);
+        Grid->SetCellValue(1, 1, Variant("old"));
+        Grid->SetCellValue(2, 1, Variant("two"));
+        Grid->SetCellValue(3, 1, Variant());
+        GoTo(1, 2);
+        GoTo(1, 1);
+        Type("ab");
+        C.Edit();
+        ASSERT_TRUE(Grid->CellEditing());
+        C.Undo();
+        EXPECT_FALSE(Grid->CellEditing());
+        EXPECT_EQ(Stored(1, 1), C.Cell1);
+        EXPECT_EQ(Stored(2, 1), C.Cell2);
+        EXPECT_EQ(Stored(3, 1), C.Cell3);
+        EXPECT_EQ(EditorText(), Stored(Grid->GetCurrentDataCol(), 1));
+    }
 }
 
 TEST_F(GridEdit, TypingIntoTheInsertionRowAddsARow) {

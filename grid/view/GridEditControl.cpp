@@ -71,8 +71,10 @@ void TgxBaseGrid::CtrlOnNotifyChanged(TObject*, bool ValueChanged) {
     if (!FGridControl) return;
     TgxCurrentCell* Cell = CurrentCell();
     Cell->SelectionReported(FGridControl->GetSelStart(), FGridControl->GetSelLength());
-    if (ValueChanged && InGridState() && !FLoadingControl)
+    if (ValueChanged && InGridState() && !FLoadingControl) {
         Cell->SetBuffer(FGridControl->GetValue(), false);
+        StoreEditedValue(Cell->BufferValue());
+    }
 }
 
 void TgxBaseGrid::CtrlOnChanged(TObject*, bool ValueChanged, bool FromTyping, bool ByUser) {
