@@ -11,6 +11,7 @@
 // sizes (BaseGridCells), counts and layout (view/GridLayout), sizes and
 // visible ranges (view/GridSizes) and the event relays (view/GridRelays).
 #include "grid/foundation/CustomGrid.h"
+#include "grid/foundation/TextChars.h"
 #include "grid/model/EditorHostTypes.h"
 #include "grid/model/ComboTypes.h"
 #include "grid/model/GridTypes.h"
@@ -1659,15 +1660,18 @@ public:
     // when the key was used.
     bool ProcessKeyDownCombo(Word& Key, TShiftState Shift);
     void ProcessKeyDownDateTime(Word& Key, TShiftState Shift);
-    // A character typed into a combo cell moves its list.
-    void ProcessKeyDropDownList(char Key);
+    // A character typed into a combo cell moves its list. Key is one whole
+    // character (all the bytes of a multibyte one).
+    void ProcessKeyDropDownList(const AnsiString& Key);
     bool KeyDropDown();
     bool KeyDropDownCombo();
     bool KeyDropDownDateTime();
     // The cell's button must be one of the types (btCombo, btDateTimeDropDown,
     // btDateTimePopup ...), the cell writable and the grid editing.
     bool CanDropDown(int DataCol, int DataRow, std::initializer_list<TgxButtonType> Allowed);
-    int GetAccelHeading(char Ch);
+    // The data column whose heading's accelerator is the character Ch (one
+    // whole character), or 0.
+    int GetAccelHeading(const AnsiString& Ch);
     void SetTabRowWrap(bool Value) { FTabRowWrap = Value; }
 
     // Grid modes and options.
@@ -1813,11 +1817,12 @@ public:
     void SearchLinear(int Lo, int Hi, const AnsiString& Text, int& Row, bool& Found);
     int FindComboRow(const AnsiString& Text, bool WholeText, bool& Found);
     int FindNextComboRow(const AnsiString& Text, bool& Found);
-    int FindComboFirstChar(char Key, bool& Found);
-    int FindComboString(char Key, bool& Found);
+    // Key is one whole character.
+    int FindComboFirstChar(const AnsiString& Key, bool& Found);
+    int FindComboString(const AnsiString& Key, bool& Found);
     void SetComboRow(int Row);
     void PositionComboRow();
-    void PositionDropDownList(char Key, Variant& Value);
+    void PositionDropDownList(const AnsiString& Key, Variant& Value);
     bool PositionAutoFill(bool OnExit);
     void CheckSetAutoFillValue();
     void SetAutoFillValue(const Variant& Value, TgxConvertCase ConvertCase, bool OnExit);
@@ -2413,6 +2418,8 @@ private:
     int FDropDownRowHeight = 14;
     AnsiString FComboSearchValue;
     std::uint32_t FComboSearchTick = 0;
+    // The character the in-place control hands on byte by byte, for the search.
+    TgxTypedChar FTypedChar;
     // Closes the drop-downs and leaves the drop-down hooks as the grid goes
     // (declared last, so it runs while the rest of the grid is there).
     struct TDropDownGuard {

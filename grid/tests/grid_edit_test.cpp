@@ -180,8 +180,7 @@ TEST_F(GridEdit, EachChangeIsStoredAtOnceAndUndoBringsBackTheValueFromBefore) {
     Grid->CurrentCell()->SelectAll();
     Type("ab");
     EXPECT_EQ(Seen, (std::vector<std::string>{"a", "ab"}));
-    const std::string Path =
-        ::testing::TempDir() + "grid-edit-save-" + std::to_string(::getpid());
+    const std::string Path = ::testing::TempDir() + "grid-edit-save-" + std::to_string(::getpid());
     Grid->SaveToFile(Path, true);
     TgxGrid Copy(nullptr);
     Copy.LoadFromFile(Path, cmaNone);
@@ -200,8 +199,7 @@ TEST_F(GridEdit, EachChangeIsStoredAtOnceAndUndoBringsBackTheValueFromBefore) {
     const auto Escape = [this] { Press(Qt::Key_Escape); };
     const Case Cases[] = {
         {"first cell, Escape", [] {}, Escape, "old", "two", ""},
-        {"first cell, cancel by program", [] {}, [this] { Grid->EndEdit(true); }, "old", "two",
-         ""},
+        {"first cell, cancel by program", [] {}, [this] { Grid->EndEdit(true); }, "old", "two", ""},
         // The second cell's undo leaves the first cell's edit in the row.
         {"second cell, one Escape",
          [this] {

@@ -154,7 +154,11 @@ void TgxBaseGrid::CtrlOnEndKeyDown(TObject*, Word& Key, TShiftState Shift) {
 
 void TgxBaseGrid::CtrlOnEndKeyPress(TObject*, char& Key) {
     const TCountScope Input(FUserInput);
-    if (static_cast<unsigned char>(Key) >= 32) ProcessKeyDropDownList(Key);
+    // The control hands a multibyte character on byte by byte; the list is
+    // searched on the whole character.
+    if (!FTypedChar.Add(Key)) return;
+    const AnsiString& Typed = FTypedChar.Char();
+    if (static_cast<unsigned char>(Typed[0]) >= 32) ProcessKeyDropDownList(Typed);
 }
 
 void TgxBaseGrid::CtrlOnClick(TObject*) {

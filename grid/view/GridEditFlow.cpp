@@ -78,8 +78,8 @@ void TgxBaseGrid::CellEdit(int DataCol, int DataRow, bool ByUser) {
 void TgxBaseGrid::StoreEditedValue(const Variant& Value) {
     const int DataCol = GetCurrentDataCol();
     const int DataRow = GetCurrentDataRow();
-    if (!FStoreData || !DataStore() || DataCol < 1 || DataCol > GetGridColCount() ||
-        DataRow < 1 || DataRow > GetGridRowCount())
+    if (!FStoreData || !DataStore() || DataCol < 1 || DataCol > GetGridColCount() || DataRow < 1 ||
+        DataRow > GetGridRowCount())
         return;
     const TgxControlType Type = GiveCellControlType(DataCol, DataRow);
     const Variant Stored = CheckStrValue(Type, Value);

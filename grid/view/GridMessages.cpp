@@ -208,9 +208,8 @@ void TgxBaseGrid::DispatchMessage(TMessage& Message) {
     case CM_DIALOGCHAR: {
         // Alt and a heading's accelerator clicks that heading, in a grid
         // that could take the focus: not in a disabled or hidden one.
-        const int DataCol = CanFocus() && CanSetFocus()
-                                ? GetAccelHeading(static_cast<char>(Message.WParam))
-                                : 0;
+        const int DataCol =
+            CanFocus() && CanSetFocus() ? GetAccelHeading(WParamToChar(Message.WParam)) : 0;
         if (DataCol > 0) {
             DoHeadingClick(DataCol);
             Message.Result = 1;
