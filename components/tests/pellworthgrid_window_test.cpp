@@ -3,10 +3,13 @@
 #include "PellworthCellPixels.h"
 #include "components/PellworthGrid.h"
 #include "grid/model/Columns.h"
+#include "grid/model/Combo.h"
+#include "grid/model/CurrentCell.h"
 #include "grid/model/InplaceControl.h"
 #include "grid/model/PropDefaults.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 #include "platform/rtl/FloatFormat.h"
 
 #include <gtest/gtest.h>
@@ -247,3 +250,49 @@ TEST_F(PellworthWindowTest, ADateCellShowsOnlyDatesTheCalendarHas) {
 }
 
 } // namespace
+
+// Characters typed into the company grid arrive byte by byte: a list-only
+// column searches on the whole character, and none of its bytes toggles a
+// check box as a space does.
+TEST_F(PellworthWindowTest, TypedCharactersAreTakenWholeByTheListAndTheCheckBoxes) {
+    ShowActive(*Form);
+    Grid->SetGridMode(grid::gmEdit);
+    Grid->GetCol(1)->SetControlType(grid::ctCheck);
+    Grid->SetCellValue(1, 2, Variant(0));
+    // Two, three and four bytes.
+    const AnsiString E = "\xC3\xA9"; // é
+    const AnsiString Euro = "\xE2\x82\xAC";
+    const AnsiString Face = "\xF0\x9F\x98\x80";
+    Grid->SetColList(2, ("apple\tzebra\t" + E + "clair\t" + E + "t" + E + "\t" + Euro + "uro\t" +
+                         Face + " smile")
+                            .c_str());
+    Grid->GetCol(2)->SetButtonType(grid::btCombo);
+    Grid->GetCol(2)->SetDropDownStyle(grid::ddDropDownList);
+    Grid->GetCol(2)->GetCombo()->SetAutoSearch(grid::asTop);
+    Grid->SetFocus();
+    // Typed into the current cell's in-place control.
+    const auto Type = [this](const AnsiString& Text) {
+        TypeKey(Grid->GridControl()->GetHandle()->Widget(), 0, QString::fromStdString(Text));
+        QApplication::processEvents();
+    };
+    Grid->SetCurrentCell(2, 3);
+    struct Step {
+        AnsiString Typed;
+        AnsiString Cell;
+    };
+    for (const Step& S : {Step{E, E + "clair"}, Step{E, E + "t" + E}, Step{Euro, Euro + "uro"},
+                          Step{Face, Face + " smile"}}) {
+        Type(S.Typed);
+        EXPECT_EQ(VarToStr(Grid->CurrentCell()->GetValue()), S.Cell) << S.Typed;
+    }
+
+    Grid->SetCurrentCell(1, 2);
+    // A check-box cell takes its keys in the grid's own window.
+    ASSERT_TRUE(Grid->Focused());
+    for (const char* Typed : {"\xC2\xA0", "\xE3\x80\x80", "\xF0\x9F\x98\x80"})
+        TypeKey(Grid->Widget(), 0, QString::fromUtf8(Typed));
+    EXPECT_EQ(VarToStr(Grid->GetCellValue(1, 2)), "0");
+    TypeKey(Grid->Widget(), Qt::Key_Space, " ");
+    QApplication::processEvents();
+    EXPECT_EQ(VarToStr(Grid->GetCellValue(1, 2)), "1");
+}

@@ -74,9 +74,10 @@ void TInplaceEdit::InternalMove(const TRect& Loc, bool Redraw) {
 void TInplaceEdit::Hide() {
     if (!HandleAllocated() || !Visible()) return;
     Invalidate();
-    const bool HadFocus = Focused();
+    // The grid takes the focus first: a hidden widget would hand it on
+    // along the form's tab chain, out of the grid.
+    if (Focused() && FGrid && FGrid->CanFocus()) FGrid->SetFocus();
     SetVisible(false);
-    if (HadFocus && FGrid && FGrid->CanFocus()) FGrid->SetFocus();
 }
 
 void TInplaceEdit::SetFocus() {

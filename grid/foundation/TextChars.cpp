@@ -124,6 +124,25 @@ bool IsLeadByte(char C) {
     return SequenceLength(static_cast<unsigned char>(C)) > 1;
 }
 
+bool TgxTypedChar::Add(char Byte) {
+    if (!FPending.empty() && IsContinuation(static_cast<unsigned char>(Byte))) {
+        FPending += Byte;
+        if (static_cast<int>(FPending.size()) <
+            SequenceLength(static_cast<unsigned char>(FPending[0])))
+            return false;
+        FChar.swap(FPending);
+        FPending.clear();
+        return true;
+    }
+    FPending.clear();
+    if (gxIsFarEast && IsLeadByte(Byte)) {
+        FPending.assign(1, Byte);
+        return false;
+    }
+    FChar.assign(1, Byte);
+    return true;
+}
+
 int CompareChar(std::string_view A, std::string_view B) {
     const std::string_view FirstA =
         Proper(A).substr(0, static_cast<std::size_t>(CharBytesAt(A, 0)));

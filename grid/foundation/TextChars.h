@@ -42,6 +42,25 @@ extern bool gxIsFarEast;
 // C may begin a multibyte sequence.
 bool IsLeadByte(char C);
 
+// A character typed byte by byte, made whole. The platform hands a typed
+// character on as one WM_CHAR per byte of its UTF-8 sequence (as a window
+// of a multibyte code page gets its lead and trail bytes); whatever acts on
+// one typed character collects the bytes here first. Add answers true once
+// Char holds a whole character: a single byte at once, a multibyte one
+// with its last byte. A byte that cannot go on with the pending sequence
+// drops it and starts afresh; a byte that cannot begin or continue a
+// sequence is a character of its own.
+class TgxTypedChar {
+public:
+    bool Add(char Byte);
+    const AnsiString& Char() const { return FChar; }
+    void Reset() { FPending.clear(); }
+
+private:
+    AnsiString FPending;
+    AnsiString FChar;
+};
+
 // Compares the first characters of A and B: with gxIsFarEast the locale's
 // order of the whole characters, else the byte order; -1, 0 or 1. An empty
 // text sorts first.

@@ -11,6 +11,7 @@
 // sizes (BaseGridCells), counts and layout (view/GridLayout), sizes and
 // visible ranges (view/GridSizes) and the event relays (view/GridRelays).
 #include "grid/foundation/CustomGrid.h"
+#include "grid/foundation/TextChars.h"
 #include "grid/model/EditorHostTypes.h"
 #include "grid/model/ComboTypes.h"
 #include "grid/model/GridTypes.h"
@@ -202,6 +203,8 @@ public:
     bool CheckIndex(TgxIndexType IndexType, int Index, int Max, int Min) const;
     bool CheckGetCell() const;
     bool CheckVarType(TgxControlType ControlType, const Variant& Value) const;
+    // The same test without raising: whether a cell of the type can hold the value.
+    static bool VarTypeFits(TgxControlType ControlType, const Variant& Value);
     bool CheckRaise(const AnsiString& Message) const;
     [[noreturn]] void InvalidOp(const AnsiString& Message) const;
     [[noreturn]] void InvalidMaskOp(const AnsiString& Message) const;
@@ -1491,6 +1494,10 @@ public:
     void EndEdit(bool Cancel);
     void ResetCellEdit();
     void ResetEdit(int DataRow);
+    // A changed value of the current cell goes to the row store at once, so
+    // that handlers and saves during the edit see it; the cell's value from
+    // before its edit is kept aside for the undo of the cell edit.
+    void StoreEditedValue(const Variant& Value);
     // The first undo takes back the cell edit, the next one (or UndoAll)
     // the row edit. False when a handler refused.
     bool UndoEdit(bool UndoAll, bool ByUser, bool& KeepBuffer, bool& UndoPending);
@@ -1654,15 +1661,18 @@ public:
     // when the key was used.
     bool ProcessKeyDownCombo(Word& Key, TShiftState Shift);
     void ProcessKeyDownDateTime(Word& Key, TShiftState Shift);
-    // A character typed into a combo cell moves its list.
-    void ProcessKeyDropDownList(char Key);
+    // A character typed into a combo cell moves its list. Key is one whole
+    // character (all the bytes of a multibyte one).
+    void ProcessKeyDropDownList(const AnsiString& Key);
     bool KeyDropDown();
     bool KeyDropDownCombo();
     bool KeyDropDownDateTime();
     // The cell's button must be one of the types (btCombo, btDateTimeDropDown,
     // btDateTimePopup ...), the cell writable and the grid editing.
     bool CanDropDown(int DataCol, int DataRow, std::initializer_list<TgxButtonType> Allowed);
-    int GetAccelHeading(char Ch);
+    // The data column whose heading's accelerator is the character Ch (one
+    // whole character), or 0.
+    int GetAccelHeading(const AnsiString& Ch);
     void SetTabRowWrap(bool Value) { FTabRowWrap = Value; }
 
     // Grid modes and options.
@@ -1808,11 +1818,12 @@ public:
     void SearchLinear(int Lo, int Hi, const AnsiString& Text, int& Row, bool& Found);
     int FindComboRow(const AnsiString& Text, bool WholeText, bool& Found);
     int FindNextComboRow(const AnsiString& Text, bool& Found);
-    int FindComboFirstChar(char Key, bool& Found);
-    int FindComboString(char Key, bool& Found);
+    // Key is one whole character.
+    int FindComboFirstChar(const AnsiString& Key, bool& Found);
+    int FindComboString(const AnsiString& Key, bool& Found);
     void SetComboRow(int Row);
     void PositionComboRow();
-    void PositionDropDownList(char Key, Variant& Value);
+    void PositionDropDownList(const AnsiString& Key, Variant& Value);
     bool PositionAutoFill(bool OnExit);
     void CheckSetAutoFillValue();
     void SetAutoFillValue(const Variant& Value, TgxConvertCase ConvertCase, bool OnExit);
@@ -2317,6 +2328,14 @@ private:
     bool FInEndEditCheck = false;
     bool FEditorEventRaised = false; // OnShowEditor raised, OnHideEditor not yet
     bool FUndoInProgress = false;
+    // The stored value of the cell being edited as it was before its edit.
+    struct TgxCellBackup {
+        int Col = -1;
+        int Row = -1;
+        TgxValueType Type{};
+        Variant Value;
+    };
+    TgxCellBackup FCellBackup;
     int FReportedDataCol = -1;
     int FReportedDataRow = -1;
     TgxMouseStatus FReportedMouseStatus = msNormal;
@@ -2400,6 +2419,8 @@ private:
     int FDropDownRowHeight = 14;
     AnsiString FComboSearchValue;
     std::uint32_t FComboSearchTick = 0;
+    // The character the in-place control hands on byte by byte, for the search.
+    TgxTypedChar FTypedChar;
     // Closes the drop-downs and leaves the drop-down hooks as the grid goes
     // (declared last, so it runs while the rest of the grid is there).
     struct TDropDownGuard {

@@ -54,28 +54,41 @@ bool TgxBaseGrid::CheckGetCell() const {
     return false;
 }
 
-bool TgxBaseGrid::CheckVarType(TgxControlType ControlType, const Variant& Value) const {
-    if (GetInDesignMode()) return true;
+namespace {
+
+// Why a cell of the type cannot hold the value, or nullptr when it can.
+const char* WrongTypeMessage(TgxControlType ControlType, const Variant& Value) {
     const TVarType T = Value.Type();
-    const char* Message = nullptr;
     switch (ControlType) {
     case ctText:
         if (T != varString && T != varOleStr)
-            Message = "Invalid cell value. A text column requires a value of type string";
+            return "Invalid cell value. A text column requires a value of type string";
         break;
     case ctCheck:
         if (T != varByte && T != varInteger && T != varString && T != varOleStr && T != varNull)
-            Message = "Invalid cell value. A checkbox column requires a value of type "
-                      "TCheckBoxState or string";
+            return "Invalid cell value. A checkbox column requires a value of type "
+                   "TCheckBoxState or string";
         break;
     case ctPicture:
         if (T != varInteger && T != varString)
-            Message = "Invalid cell value. A picture column requires a value of type TBitmap or "
-                      "string";
+            return "Invalid cell value. A picture column requires a value of type TBitmap or "
+                   "string";
         break;
     default:
         break;
     }
+    return nullptr;
+}
+
+} // namespace
+
+bool TgxBaseGrid::VarTypeFits(TgxControlType ControlType, const Variant& Value) {
+    return WrongTypeMessage(ControlType, Value) == nullptr;
+}
+
+bool TgxBaseGrid::CheckVarType(TgxControlType ControlType, const Variant& Value) const {
+    if (GetInDesignMode()) return true;
+    const char* Message = WrongTypeMessage(ControlType, Value);
     if (!Message) return true;
     return CheckRaise(Message);
 }

@@ -170,9 +170,9 @@ int TgxBaseGrid::FindNextComboRow(const AnsiString& Text, bool& Found) {
     return Found ? Row : Current;
 }
 
-int TgxBaseGrid::FindComboFirstChar(char Key, bool& Found) {
+int TgxBaseGrid::FindComboFirstChar(const AnsiString& Key, bool& Found) {
     Found = false;
-    const AnsiString K(1, Key);
+    const AnsiString& K = Key;
     const Variant CellValue = CurrentCell()->GetValue();
     const AnsiString T =
         CellValue.IsEmpty() || CellValue.IsNull() ? AnsiString() : CellValue.AsString();
@@ -189,10 +189,10 @@ int TgxBaseGrid::FindComboFirstChar(char Key, bool& Found) {
     return FindComboRow(K, false, Found);
 }
 
-int TgxBaseGrid::FindComboString(char Key, bool& Found) {
+int TgxBaseGrid::FindComboString(const AnsiString& Key, bool& Found) {
     Found = false;
     CheckResetComboSearchValue();
-    const AnsiString K(1, Key);
+    const AnsiString& K = Key;
     int Row = 0;
     if (!FComboSearchValue.empty()) {
         const AnsiString T = FComboSearchValue + K;
@@ -264,7 +264,7 @@ void TgxBaseGrid::PositionComboRow() {
     if (Row >= 1) SetComboRow(Row);
 }
 
-void TgxBaseGrid::PositionDropDownList(char Key, Variant& Value) {
+void TgxBaseGrid::PositionDropDownList(const AnsiString& Key, Variant& Value) {
     Value = Variant();
     TgxComboGrid* List = GetCombo()->GetGrid();
     if (List->AutoSearch() == asNone) return;
@@ -278,8 +278,7 @@ void TgxBaseGrid::PositionDropDownList(char Key, Variant& Value) {
     if (!Value.IsEmpty()) return;
     const AnsiString T = ComboRowValue(Row);
     if (T.empty()) return;
-    if (List->ValueColSorted() || ComboValueEqual(FirstChar(T), AnsiString(1, Key)))
-        Value = Variant(T);
+    if (List->ValueColSorted() || ComboValueEqual(FirstChar(T), Key)) Value = Variant(T);
 }
 
 bool TgxBaseGrid::PositionAutoFill(bool OnExit) {

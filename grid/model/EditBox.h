@@ -11,6 +11,7 @@
 // operations count characters.
 #include "grid/foundation/IntLists.h"
 #include "grid/foundation/MaskDefs.h"
+#include "grid/foundation/TextChars.h"
 #include "grid/foundation/TextLayout.h"
 #include "grid/model/GridControl.h"
 
@@ -200,9 +201,8 @@ private:
     int FRightMargin = 0;
     std::unique_ptr<TBitmap> FCaretBitmap;
     int FMaxLength = 0;
-    // The start of a multibyte character typed byte by byte, waiting for
-    // the rest of its sequence.
-    AnsiString FLeadBytes;
+    // A multibyte character typed byte by byte goes in whole or not at all.
+    TgxTypedChar FTypedChar;
     TgxMaskItem* FEditMask = nullptr;
     std::unique_ptr<TgxEditMaskLink> FMaskLink;
     AnsiString FMaskName;

@@ -142,7 +142,7 @@ void TgxGridEditBox::SetEditText(const AnsiString& Value, bool Flag) {
 
 void TgxGridEditBox::AssignText(const AnsiString& Value, bool Edit, bool Flag) {
     FText = Value;
-    FLeadBytes.clear();
+    FTypedChar.Reset();
     FTopLine = 0;
     LayoutLines();
     SetSelection(0, 0);

@@ -11,14 +11,6 @@ namespace grid {
 
 namespace {
 
-// Bytes in the UTF-8 sequence a lead byte begins.
-std::size_t SequenceBytes(char Lead) {
-    const auto C = static_cast<unsigned char>(Lead);
-    if (C >= 0xF0) return 4;
-    if (C >= 0xE0) return 3;
-    return 2;
-}
-
 // Control characters a key makes that are no text: Ctrl+A, Ctrl+C,
 // Backspace, Tab, LF, CR, Ctrl+V, Ctrl+X, Ctrl+Z and Escape.
 bool NotInserted(unsigned char C) {
@@ -347,22 +339,11 @@ void TgxGridEditBox::KeyUp(Word& Key, TShiftState Shift) {
 void TgxGridEditBox::KeyPress(char& Key) {
     TgxGridControl::KeyPress(Key);
     if (Key == 0) return;
-    const auto C = static_cast<unsigned char>(Key);
     bool Inserted = false;
-    if (!FLeadBytes.empty() && (C & 0xC0) == 0x80) {
-        // The rest of a multibyte character: it goes in whole or not at all.
-        FLeadBytes += Key;
-        if (FLeadBytes.size() >= SequenceBytes(FLeadBytes[0])) {
-            AnsiString Whole;
-            Whole.swap(FLeadBytes);
+    if (FTypedChar.Add(Key)) {
+        const AnsiString& Whole = FTypedChar.Char();
+        if (Whole.size() > 1 || !NotInserted(static_cast<unsigned char>(Whole[0])))
             Inserted = AddCharToText(Whole);
-        }
-    } else {
-        FLeadBytes.clear();
-        if (IsLeadByte(Key))
-            FLeadBytes = AnsiString(1, Key);
-        else if (!NotInserted(C))
-            Inserted = AddCharToText(AnsiString(1, Key));
     }
     if (Key != 0 && OnEndKeyPress) OnEndKeyPress(this, Key);
     if (Inserted) {

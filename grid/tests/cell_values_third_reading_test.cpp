@@ -103,13 +103,14 @@ TEST_F(CellValuesThird, StartEditDisableNestsAndNeverGoesBelowZero) {
     Grid->SetEnableStartEdit(false);
     EXPECT_FALSE(Grid->GetEnableStartEdit());
     Grid->SetEnableStartEdit(true);
-    // No typing goes into the cell while disabled.
+    // While disabled a change is not asked about: typing is not refused,
+    // and what is typed is stored at once, as any change of the cell.
     Grid->SetCellValue(1, 1, Variant("keep"));
     GoTo(1, 1);
     Grid->SetEnableStartEdit(false);
     Type("z");
     Grid->SetEnableStartEdit(true);
-    EXPECT_EQ(Stored(1, 1), AnsiString("keep"));
+    EXPECT_EQ(Stored(1, 1), AnsiString("zkeep"));
 }
 
 TEST_F(CellValuesThird, StateTestsFollowModeAndStatus) {

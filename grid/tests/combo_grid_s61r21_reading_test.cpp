@@ -189,19 +189,19 @@ TEST_F(ComboGridReading, TypeAheadInSortedListExtendsCyclesAndResets) {
     ScopedClock Use(Clock);
     FillList({"bear", "bee", "cat", "cow"}, true);
     bool Found = false;
-    EXPECT_EQ(Grid->FindComboString('c', Found), 3);
+    EXPECT_EQ(Grid->FindComboString("c", Found), 3);
     EXPECT_TRUE(Found);
     EXPECT_EQ(Grid->ComboSearchValue(), "c");
     Clock.Advance(1999);
-    EXPECT_EQ(Grid->FindComboString('o', Found), 4);
+    EXPECT_EQ(Grid->FindComboString("o", Found), 4);
     EXPECT_EQ(Grid->ComboSearchValue(), "co");
     Clock.Advance(2000);
-    EXPECT_EQ(Grid->FindComboString('b', Found), 1);
+    EXPECT_EQ(Grid->FindComboString("b", Found), 1);
     EXPECT_TRUE(Found);
     EXPECT_EQ(Grid->ComboSearchValue(), "b");
     // A key that extends to nothing keeps the search text.
     Found = true;
-    Grid->FindComboString('x', Found);
+    Grid->FindComboString("x", Found);
     EXPECT_FALSE(Found);
     EXPECT_EQ(Grid->ComboSearchValue(), "b");
     EXPECT_TRUE(Grid->ResetComboSearchValue());
@@ -256,7 +256,7 @@ TEST_F(ComboGridReading, SameInitialCyclesThroughSortedList) {
     for (const char* Want : Expected) {
         SCOPED_TRACE(Want);
         Variant Value;
-        Grid->PositionDropDownList('b', Value);
+        Grid->PositionDropDownList("b", Value);
         ASSERT_FALSE(Value.IsEmpty());
         EXPECT_EQ(Value.AsString(), Want);
         Grid->CurrentCell()->SetValue(Value);
@@ -265,7 +265,7 @@ TEST_F(ComboGridReading, SameInitialCyclesThroughSortedList) {
     // An unsorted list offers only a value starting with the key.
     DroppedList()->SetValueColSorted(false);
     Variant Value;
-    Grid->PositionDropDownList('q', Value);
+    Grid->PositionDropDownList("q", Value);
     EXPECT_TRUE(Value.IsEmpty());
 }
 
@@ -303,7 +303,7 @@ TEST_F(ComboGridReading, FirstCharCyclesFromTheCellValue) {
     for (const char* Want : Expected) {
         SCOPED_TRACE(Want);
         Variant Value;
-        Grid->PositionDropDownList('a', Value);
+        Grid->PositionDropDownList("a", Value);
         ASSERT_FALSE(Value.IsEmpty());
         EXPECT_EQ(Value.AsString(), Want);
         Grid->CurrentCell()->SetValue(Value);
@@ -312,7 +312,7 @@ TEST_F(ComboGridReading, FirstCharCyclesFromTheCellValue) {
     Grid->OnComboGetValue = [](TObject*, TgxComboGrid*, int, int, int ComboDataRow,
                                Variant& Value) { Value = Variant(ComboDataRow * 10); };
     Variant Value;
-    Grid->PositionDropDownList('c', Value);
+    Grid->PositionDropDownList("c", Value);
     EXPECT_EQ(Value.AsInteger(), 40);
 }
 

@@ -4,7 +4,9 @@
 #include "DropDownFixture.h"
 
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/StrUtils.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace grid;
@@ -110,20 +112,20 @@ TEST_F(ComboSearch, TypeAheadGrowsWithinTwoSecondsAndStartsAgainAfter) {
     ScopedClock Use(Clock);
     Fill({"Apple", "Apricot", "Banana", "Berry", "Blue"}, true);
     bool Found = false;
-    EXPECT_EQ(Grid->FindComboString('b', Found), 3);
+    EXPECT_EQ(Grid->FindComboString("b", Found), 3);
     EXPECT_TRUE(Found);
     Clock.Advance(1999);
-    EXPECT_EQ(Grid->FindComboString('l', Found), 5);
+    EXPECT_EQ(Grid->FindComboString("l", Found), 5);
     EXPECT_EQ(Grid->ComboSearchValue(), "bl");
     Clock.Advance(2000);
-    EXPECT_EQ(Grid->FindComboString('a', Found), 1);
+    EXPECT_EQ(Grid->FindComboString("a", Found), 1);
     EXPECT_EQ(Grid->ComboSearchValue(), "a");
     Clock.Advance(10);
-    EXPECT_EQ(Grid->FindComboString('p', Found), 1);
-    EXPECT_EQ(Grid->FindComboString('r', Found), 2);
+    EXPECT_EQ(Grid->FindComboString("p", Found), 1);
+    EXPECT_EQ(Grid->FindComboString("r", Found), 2);
     EXPECT_EQ(Grid->ComboSearchValue(), "apr");
     // A key that matches nothing keeps what was typed.
-    EXPECT_EQ(Grid->FindComboString('z', Found), 2);
+    EXPECT_EQ(Grid->FindComboString("z", Found), 2);
     EXPECT_FALSE(Found);
     EXPECT_EQ(Grid->ComboSearchValue(), "apr");
     EXPECT_TRUE(Grid->ResetComboSearchValue());
@@ -190,12 +192,71 @@ TEST_F(ComboSearch, ATypedKeyPositionsAnUnsortedListOnItsInitial) {
     TgxComboGrid* List = Fill({"Bonn", "Denver", "Berlin"}, false);
     List->SetAutoSearch(asTop);
     Variant Value;
-    Grid->PositionDropDownList('d', Value);
+    Grid->PositionDropDownList("d", Value);
     EXPECT_EQ(Value.AsString(), "Denver");
     EXPECT_EQ(List->GetDataRow(List->Row()), 2);
-    Grid->PositionDropDownList('x', Value);
+    Grid->PositionDropDownList("x", Value);
     EXPECT_TRUE(Value.IsEmpty());
     List->SetAutoSearch(asNone);
-    Grid->PositionDropDownList('b', Value);
+    Grid->PositionDropDownList("b", Value);
     EXPECT_TRUE(Value.IsEmpty());
+}
+
+// A character of two, three or four bytes typed into a list-only cell
+// searches on the whole character, in a sorted list and in an unsorted one.
+TEST_F(ComboSearch, TypeAheadSearchesOnTheWholeTypedCharacter) {
+    ManualClock Clock(0.0, 50000);
+    ScopedClock Use(Clock);
+    // Two, three and four bytes.
+    const AnsiString E = "\xC3\xA9"; // é
+    const AnsiString Euro = "\xE2\x82\xAC";
+    const AnsiString Sun = "\xE6\x97\xA5";
+    const AnsiString Face = "\xF0\x9F\x98\x80";
+    const std::vector<AnsiString> Items = {
+        "apple",      "zebra",         E + "clair",         E + "t" + E,
+        Euro + "uro", Face + " smile", Sun + "\xE6\x9C\xAC"};
+    struct Step {
+        AnsiString Typed;
+        AnsiString Cell;
+    };
+    // In each case the search starts afresh from an empty cell.
+    struct Case {
+        bool Sorted;
+        std::vector<Step> Steps;
+    };
+    const Case Cases[] = {
+        {false, {{E, E + "clair"}, {E, E + "t" + E}, {E, E + "clair"}}},
+        {false, {{Euro, Euro + "uro"}}},
+        {false, {{Face, Face + " smile"}}},
+        {false, {{Sun, Items[6]}}},
+        {true, {{E, E + "clair"}, {"t", E + "t" + E}}},
+        {true, {{Euro, Euro + "uro"}}},
+        {true, {{Face, Face + " smile"}}},
+        {true, {{"z", "zebra"}}},
+    };
+    for (const Case& C : Cases) {
+        std::vector<AnsiString> Sorted = Items;
+        if (C.Sorted)
+            std::sort(Sorted.begin(), Sorted.end(), [](const AnsiString& A, const AnsiString& B) {
+                return AnsiCompareText(A, B) < 0;
+            });
+        TgxComboGrid* List = GiveColumnList(1, {});
+        List->SetGridRowCount(static_cast<int>(Sorted.size()));
+        for (std::size_t I = 0; I < Sorted.size(); ++I)
+            List->SetCellValue(1, static_cast<int>(I) + 1, Variant(Sorted[I]));
+        List->SetValueColSorted(C.Sorted);
+        List->SetAutoSearch(asTop);
+        Grid->GetCol(1)->SetDropDownStyle(ddDropDownList);
+        GoTo(2, 2);
+        Grid->SetCellValue(1, 2, Variant(AnsiString()));
+        GoTo(1, 2);
+        Clock.Advance(2500);
+        for (const Step& S : C.Steps) {
+            SCOPED_TRACE(std::string(C.Sorted ? "sorted, " : "unsorted, ") + S.Typed);
+            Clock.Advance(100);
+            // One key makes the character; the platform hands it on byte by byte.
+            TypeKey(Editor()->Widget(), 0, QString::fromStdString(S.Typed));
+            EXPECT_EQ(CurrentText(), S.Cell);
+        }
+    }
 }

@@ -5,10 +5,14 @@
 #include "grid/model/Combo.h"
 #include "grid/model/ControlWrappers.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/TimerService.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 using namespace grid;
 
@@ -35,7 +39,8 @@ TEST_F(GridEdit, TypedTextReachesTheCellWhenTabAndEnterMoveOn) {
     Type("ab");
     EXPECT_EQ(EditorText(), "ab");
     EXPECT_TRUE(Grid->CellEditing());
-    EXPECT_EQ(Stored(1, 1), "");
+    // Each change is stored at once, before the edit ends.
+    EXPECT_EQ(Stored(1, 1), "ab");
     Press(Qt::Key_Tab);
     EXPECT_EQ(At(), std::make_pair(2, 1));
     EXPECT_EQ(Stored(1, 1), "ab");
@@ -62,7 +67,7 @@ TEST_F(GridEdit, MovingWithinARowEndsTheCellAndToAnotherRowTheRowAsWell) {
     EXPECT_TRUE(Grid->ChangedRows().GetBit(2));
 }
 
-TEST_F(GridEdit, ARefusedEndKeepsTheTypedTextInTheEditorAndTheOldValueInTheCell) {
+TEST_F(GridEdit, ARefusedEndKeepsTheEditAndTheTypedTextWhereTheyAre) {
     Grid->SetCellValue(1, 2, Variant("old"));
     LogEvents();
     GoTo(1, 2);
@@ -72,7 +77,8 @@ TEST_F(GridEdit, ARefusedEndKeepsTheTypedTextInTheEditorAndTheOldValueInTheCell)
     Press(Qt::Key_Down);
     EXPECT_EQ(At(), std::make_pair(1, 2));
     EXPECT_EQ(EditorText(), "new");
-    EXPECT_EQ(Stored(1, 2), "old");
+    EXPECT_EQ(Stored(1, 2), "new");
+    EXPECT_TRUE(Grid->CellEditing());
     // The end of the row is not asked while the cell refuses.
     EXPECT_EQ(std::count(Log.begin(), Log.end(), "end row 2"), 0);
     // A handler that fails counts as a refusal too.
@@ -98,7 +104,7 @@ TEST_F(GridEdit, AMaskCheckedOnLeavingRefusesAnIncompleteValueOrFillsItsLiterals
         const char* Typed;
         bool FillOnExit;
         bool Leaves;
-        const char* Kept; // in the cell when it left, in the editor when it did not
+        const char* Kept; // in the cell; in the editor too when it did not leave
     };
     const Case Cases[] = {
         {"123", false, false, "123"},
@@ -125,7 +131,7 @@ TEST_F(GridEdit, AMaskCheckedOnLeavingRefusesAnIncompleteValueOrFillsItsLiterals
         } else {
             EXPECT_EQ(At(), std::make_pair(1, 1)) << Name;
             EXPECT_EQ(EditorText(), C.Kept) << Name;
-            EXPECT_EQ(Stored(1, 1), "old") << Name;
+            EXPECT_EQ(Stored(1, 1), C.Kept) << Name;
             EXPECT_EQ(Invalid, 1) << Name;
         }
     }
@@ -173,6 +179,94 @@ TEST_F(GridEdit, EscapeUndoesTheCellFirstAndThenTheRow) {
     Grid->EndEdit(true);
     EXPECT_EQ(Log, (std::vector<std::string>{"undo cell 1,2", "undo row 2"}));
     EXPECT_FALSE(Grid->CellEditing());
+}
+
+// What is typed is in the store while the cell is still edited: a handler
+// of OnCellEdit reads it, a save writes it. Undo puts back what the cell
+// held before its edit.
+TEST_F(GridEdit, EachChangeIsStoredAtOnceAndUndoBringsBackTheValueFromBefore) {
+    Grid->SetCellValue(1, 1, Variant("old"));
+    Grid->SetCellValue(2, 1, Variant("two"));
+    std::vector<std::string> Seen;
+    Grid->OnCellEdit = [&](TObject*, int C, int R, bool) { Seen.push_back(Stored(C, R)); };
+    GoTo(1, 1);
+    Grid->CurrentCell()->SelectAll();
+    Type("ab");
+    EXPECT_EQ(Seen, (std::vector<std::string>{"a", "ab"}));
+    const std::string Path = ::testing::TempDir() + "grid-edit-save-" + std::to_string(::getpid());
+    Grid->SaveToFile(Path, true);
+    TgxGrid Copy(nullptr);
+    Copy.LoadFromFile(Path, cmaNone);
+    std::remove(Path.c_str());
+    EXPECT_EQ(Copy.GetDataValue(1, 1, ctText).AsString(), "ab");
+    EXPECT_TRUE(Grid->CellEditing());
+
+    struct Case {
+        const char* What;
+        std::function<void()> Edit; // from the first cell of row 1, "ab" typed
+        std::function<void()> Undo;
+        const char* Cell1;
+        const char* Cell2;
+        const char* Cell3;
+    };
+    const auto Escape = [this] { Press(Qt::Key_Escape); };
+    const Case Cases[] = {
+        {"first cell, Escape", [] {}, Escape, "old", "two", ""},
+        {"first cell, cancel by program", [] {}, [this] { Grid->EndEdit(true); }, "old", "two", ""},
+        // The second cell's undo leaves the first cell's edit in the row.
+        {"second cell, one Escape",
+         [this] {
+             Press(Qt::Key_Tab);
+             Type("x");
+         },
+         Escape, "ab", "two", ""},
+        {"second cell, two Escapes",
+         [this] {
+             Press(Qt::Key_Tab);
+             Type("x");
+         },
+         [&] {
+             Escape();
+             Escape();
+         },
+         "old", "two", ""},
+        // A cell empty before its edit is empty again.
+        {"empty cell",
+         [this] {
+             Press(Qt::Key_Tab);
+             Press(Qt::Key_Tab);
+             Type("new");
+         },
+         Escape, "ab", "two", ""},
+        // Edited twice in one row edit: the cell undo goes back to the
+        // first edit's value, not to the row's.
+        {"cell edited again",
+         [this] {
+             Press(Qt::Key_Tab);
+             Press(Qt::Key_Left);
+             Grid->CurrentCell()->SelectAll();
+             Type("cd");
+         },
+         Escape, "ab", "two", ""},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Grid->EndEdit(true);
+        Grid->SetCellValue(1, 1, Variant("old"));
+        Grid->SetCellValue(2, 1, Variant("two"));
+        Grid->SetCellValue(3, 1, Variant());
+        GoTo(1, 2);
+        GoTo(1, 1);
+        Type("ab");
+        C.Edit();
+        ASSERT_TRUE(Grid->CellEditing());
+        C.Undo();
+        EXPECT_FALSE(Grid->CellEditing());
+        EXPECT_EQ(Stored(1, 1), C.Cell1);
+        EXPECT_EQ(Stored(2, 1), C.Cell2);
+        EXPECT_EQ(Stored(3, 1), C.Cell3);
+        EXPECT_EQ(EditorText(), Stored(Grid->GetCurrentDataCol(), 1));
+    }
 }
 
 TEST_F(GridEdit, TypingIntoTheInsertionRowAddsARow) {
@@ -616,4 +710,58 @@ TEST_F(GridEdit, AValueItsCellCannotHoldStaysInTheEdit) {
     Grid->SetReportInvalidOps(true);
     EXPECT_THROW(Grid->EndEdit(false), EInvalidGridOperation);
     EXPECT_TRUE(Grid->CellEditing());
+}
+
+// A grid with another control on its form: moving the current cell hides
+// and shows the editor, and the focus must stay with the grid meanwhile.
+TEST_F(GridEdit, MovingTheCurrentCellKeepsTheFocusInTheGrid) {
+    Grid->SetGridColCount(4);
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(440, 10, 100, 24);
+    Grid->SetFocus();
+    QApplication::processEvents();
+    std::vector<std::string> Focus;
+    Grid->OnEnter = [&Focus](TObject*) { Focus.push_back("grid enter"); };
+    Grid->OnExit = [&Focus](TObject*) { Focus.push_back("grid exit"); };
+    Other->OnEnter = [&Focus](TObject*) { Focus.push_back("edit enter"); };
+    Other->OnExit = [&Focus](TObject*) { Focus.push_back("edit exit"); };
+    int EndCellAsked = 0;
+    Grid->OnEndCellEdit = [&EndCellAsked](TObject*, int, int, bool&) { ++EndCellAsked; };
+    const auto ClickCell = [this](int DataCol, int DataRow) {
+        const TRect R = Grid->CellRect(Grid->GetDisplayCol(DataCol), Grid->GetDisplayRow(DataRow));
+        ClickAt(Grid->Widget(), QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* What;
+        std::function<void()> Move;
+        std::pair<int, int> To;
+    };
+    const Case Cases[] = {
+        {"Down", [&] { Press(Qt::Key_Down); }, {1, 2}},
+        {"Tab", [&] { Press(Qt::Key_Tab); }, {2, 2}},
+        {"SetCurrentCell", [&] { GoTo(3, 3); }, {3, 3}},
+        {"click", [&] { ClickCell(1, 4); }, {1, 4}},
+    };
+    GoTo(1, 1);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        ASSERT_TRUE(Grid->GridControl()->Focused());
+        Type("x");
+        Focus.clear();
+        EndCellAsked = 0;
+        C.Move();
+        EXPECT_EQ(At(), C.To);
+        EXPECT_EQ(Focus, std::vector<std::string>{});
+        // The cell edit was asked to end by the move alone.
+        EXPECT_EQ(EndCellAsked, 1);
+        EXPECT_FALSE(Other->Focused());
+        EXPECT_TRUE(Grid->Focused() || Grid->GridControl()->Focused());
+    }
+    // Leaving for the other control is one exit and one entry.
+    Focus.clear();
+    Other->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Focus, (std::vector<std::string>{"grid exit", "edit enter"}));
 }

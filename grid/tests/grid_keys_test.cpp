@@ -147,12 +147,43 @@ TEST_F(GridKeys, AltAndALetterClicksTheHeadingThatCarriesIt) {
         int Col;
     };
     for (const Case C : {Case{'n', 3}, Case{'T', 5}, Case{'x', 0}}) {
-        EXPECT_EQ(Grid->GetAccelHeading(C.Ch), C.Col) << C.Ch;
+        EXPECT_EQ(Grid->GetAccelHeading(AnsiString(1, C.Ch)), C.Col) << C.Ch;
         EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, static_cast<unsigned char>(C.Ch), 0) != 0,
                   C.Col != 0)
             << C.Ch;
     }
     EXPECT_EQ(Clicked, (std::vector<int>{3, 5}));
+}
+
+// An accelerator of two, three or four bytes is matched whole, when Alt
+// and its key are pressed in the grid's editor.
+TEST_F(GridKeys, AltAndACharacterBeyondAsciiClicksTheHeadingThatCarriesIt) {
+    Grid->GetCol(2)->SetHeading("&\xC3\xA9t\xC3\xA9");         // été
+    Grid->GetCol(3)->SetHeading("&\xC3\xA8re");                // ère: the same first byte
+    Grid->GetCol(4)->SetHeading("\xE2\x82\xAC &\xE2\x82\xAC"); // € €
+    Grid->GetCol(6)->SetHeading("&\xF0\x9F\x98\x80");          // a face
+    std::vector<int> Clicked;
+    Grid->OnHeadingClick = [&Clicked](TObject*, int DataCol) { Clicked.push_back(DataCol); };
+    struct Case {
+        const char* Typed;
+        int Col;
+    };
+    const Case Cases[] = {
+        {"\xC3\xA9", 2},         {"\xC3\x89", 2}, // é, and É matches it too
+        {"\xC3\xA8", 3},         {"\xE2\x82\xAC", 4},
+        {"\xF0\x9F\x98\x80", 6}, {"\xC3\xBC", 0}, // ü is no accelerator
+    };
+    GoTo(1, 1);
+    ASSERT_TRUE(Grid->GridControl()->Focused());
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        Clicked.clear();
+        EXPECT_EQ(Grid->GetAccelHeading(C.Typed), C.Col);
+        Press(0, Qt::AltModifier, QString::fromUtf8(C.Typed));
+        EXPECT_EQ(Clicked, C.Col ? std::vector<int>{C.Col} : std::vector<int>{});
+    }
+    // Nothing of it was typed into the cell.
+    EXPECT_EQ(EditorText(), "");
 }
 
 TEST_F(GridKeys, TheWheelScrollsThreeRowsAndLeavesTheCurrentCell) {

@@ -174,9 +174,9 @@ TEST_F(GridServices, AcceleratorFindsTheHeadingColumn) {
     ShowGrid(3, 2);
     Grid->GridCols()->Item(1)->SetHeading("&Name");
     Grid->GridCols()->Item(2)->SetHeading("Ci&ty");
-    EXPECT_EQ(Grid->GetAccelHeading('n'), 1);
-    EXPECT_EQ(Grid->GetAccelHeading('T'), 2);
-    EXPECT_LE(Grid->GetAccelHeading('q'), 0);
+    EXPECT_EQ(Grid->GetAccelHeading("n"), 1);
+    EXPECT_EQ(Grid->GetAccelHeading("T"), 2);
+    EXPECT_LE(Grid->GetAccelHeading("q"), 0);
 }
 
 TEST_F(GridServices, PictureOptionsFollowTheOverlapOrder) {

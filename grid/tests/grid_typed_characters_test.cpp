@@ -2,6 +2,7 @@
 // is taken for a key that moves the current cell or deletes text.
 #include "GridEditFixture.h"
 #include "grid/foundation/MaskDefs.h"
+#include "platform/gui/Clipboard.h"
 
 using namespace grid;
 
@@ -30,20 +31,47 @@ TEST_F(GridTypedCharacters, EveryCharacterReachesAPlainAndAMaskedCell) {
     QString Text = "5";
     for (char16_t C = 0x20; C < 0x7F; ++C)
         Text += QChar(C);
-    Text += QString::fromUtf8("\xC3\xA9\xC3\x9F\xE2\x82\xAC\xD0\xB6"); // é ß € ж
+    // é ß € ж and a face: two, three and four bytes.
+    Text += QString::fromUtf8("\xC3\xA9\xC3\x9F\xE2\x82\xAC\xD0\xB6\xF0\x9F\x98\x80");
     const AnsiString Expected = Text.toUtf8().toStdString();
 
     for (int Col : {3, 4}) {
         SCOPED_TRACE(Col == 3 ? "plain cell" : "masked cell");
         GoTo(Col, 6);
-        // Character by character, so a stray move shows where it happened.
-        for (QChar C : Text) {
-            Type(QString(C));
-            ASSERT_EQ(At(), std::make_pair(Col, 6)) << "after '" << QString(C).toStdString() << "'";
+        // Character by character, one key each, so a stray move shows where
+        // it happened.
+        for (char32_t C : Text.toUcs4()) {
+            const QString One = QString::fromUcs4(&C, 1);
+            Press(One.size() == 1 ? One.at(0).toUpper().unicode() : 0, Qt::NoModifier, One);
+            ASSERT_EQ(At(), std::make_pair(Col, 6)) << "after '" << One.toStdString() << "'";
         }
         EXPECT_EQ(EditorText(), Expected);
         Press(Qt::Key_Return);
         EXPECT_EQ(Stored(Col, 6), Expected);
+    }
+    Grid->SetMaskDefs(nullptr);
+}
+
+// Pasted text goes in with its multibyte characters whole, past a mask
+// that takes one character per place.
+TEST_F(GridTypedCharacters, PastedMultibyteCharactersReachAPlainAndAMaskedCell) {
+    TgxMaskDefs Defs(nullptr);
+    TgxMask* Mask = Defs.Masks()->Add();
+    Mask->SetName("Four");
+    Mask->SetPicture("@@@@");
+    Mask->SetEvaluate({mcOnEdit});
+    Grid->SetMaskDefs(&Defs);
+    Grid->GetCol(4)->SetMaskName("Four");
+    const AnsiString Pasted = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80!"; // é € face !
+    for (int Col : {3, 4}) {
+        SCOPED_TRACE(Col == 3 ? "plain cell" : "masked cell");
+        Clipboard()->SetAsText(Pasted);
+        GoTo(Col, 6);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(EditorText(), Pasted);
+        EXPECT_EQ(Stored(Col, 6), Pasted);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Stored(Col, 6), Pasted);
     }
     Grid->SetMaskDefs(nullptr);
 }

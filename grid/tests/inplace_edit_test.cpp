@@ -3,6 +3,8 @@
 #include "BaseGridFixture.h"
 
 #include "grid/foundation/InplaceEdit.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 
 namespace gridtest {
 namespace {
@@ -117,6 +119,28 @@ TEST_F(InplaceEditTest, MovingTheCurrentCellWritesTheTextAndReloads) {
     Grid->SetEditorMode(true);
     EXPECT_EQ(E->Text(), "next");
     EXPECT_EQ(Grid->Cells(2, 2), "changed");
+}
+
+// Enter closes the editor; its focus goes back to the grid, not on to the
+// next control of the form and back.
+TEST_F(InplaceEditTest, ClosingTheFocusedEditorKeepsTheFocusInTheGrid) {
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(420, 10, 100, 24);
+    ShowActive(*Form);
+    TInplaceEdit* E = Open();
+    E->SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(E->Focused());
+    std::vector<std::string> Focus;
+    Grid->OnExit = [&Focus](TObject*) { Focus.push_back("grid exit"); };
+    Grid->OnEnter = [&Focus](TObject*) { Focus.push_back("grid enter"); };
+    Other->OnEnter = [&Focus](TObject*) { Focus.push_back("edit enter"); };
+    TypeKey(E->Widget(), Qt::Key_Return, "\r");
+    QApplication::processEvents();
+    EXPECT_FALSE(E->Visible());
+    EXPECT_TRUE(Grid->Focused());
+    EXPECT_EQ(Focus, std::vector<std::string>{});
 }
 
 } // namespace

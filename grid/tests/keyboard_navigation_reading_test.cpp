@@ -345,8 +345,8 @@ TEST_F(KeyboardNavigationReading, AltAndALetterClicksTheHeadingWithThatAccelerat
     Grid->OnHeadingClick = [&](TObject*, int DataCol) { Clicked = DataCol; };
     Press(Qt::Key_P, Qt::AltModifier, "p");
     EXPECT_EQ(Clicked, 3);
-    EXPECT_EQ(Grid->GetAccelHeading('P'), 3);
-    EXPECT_EQ(Grid->GetAccelHeading('x'), 0);
+    EXPECT_EQ(Grid->GetAccelHeading("P"), 3);
+    EXPECT_EQ(Grid->GetAccelHeading("x"), 0);
 }
 
 TEST_F(KeyboardNavigationReading, AltDownAndF4OpenTheListOfAComboCell) {

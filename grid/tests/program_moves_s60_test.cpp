@@ -114,10 +114,11 @@ TEST_F(ProgramMoves, ARefusedEndKeepsTheCurrentCellAndItsEdit) {
         EXPECT_EQ(EditorText(), "c1r1?");
         EXPECT_TRUE(EditorOver(Grid->Col(), Grid->Row()));
         EXPECT_TRUE(Grid->CellEditing());
-        EXPECT_EQ(Stored(1, 1), "c1r1");
+        EXPECT_EQ(Stored(1, 1), "c1r1?");
         RefuseCell = false;
         Press(Qt::Key_Escape);
         Press(Qt::Key_Escape);
+        EXPECT_EQ(Stored(1, 1), "c1r1");
         Log.clear();
     }
 }

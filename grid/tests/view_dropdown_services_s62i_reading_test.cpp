@@ -587,7 +587,7 @@ TEST_F(ViewDropDownServicesTest, HeadingsAnswerWithTheirDataColumn) {
         QApplication::processEvents();
     }
     EXPECT_EQ(clicks, (std::vector<int>{3, 1}));
-    EXPECT_EQ(Grid->GetAccelHeading('z'), 3);
+    EXPECT_EQ(Grid->GetAccelHeading("z"), 3);
     Grid->SetFocus();
     QApplication::processEvents();
     Key(Qt::Key_Z, Qt::AltModifier, "z");

@@ -249,9 +249,9 @@ TEST_F(ViewServicesTest, AcceleratorFindsTheHeadingsColumn) {
     ShowGrid(3, 2);
     Grid->GetCol(2)->SetHeading("&Name");
     Grid->GetCol(3)->SetHeading("Ci&ty");
-    EXPECT_EQ(Grid->GetAccelHeading('n'), 2);
-    EXPECT_EQ(Grid->GetAccelHeading('T'), 3);
-    EXPECT_LE(Grid->GetAccelHeading('q'), 0);
+    EXPECT_EQ(Grid->GetAccelHeading("n"), 2);
+    EXPECT_EQ(Grid->GetAccelHeading("T"), 3);
+    EXPECT_LE(Grid->GetAccelHeading("q"), 0);
 }
 
 TEST_F(ViewServicesTest, PictureOptionsAreDefaultOnHeadingsAndFollowOverlap) {

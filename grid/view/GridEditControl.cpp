@@ -71,8 +71,10 @@ void TgxBaseGrid::CtrlOnNotifyChanged(TObject*, bool ValueChanged) {
     if (!FGridControl) return;
     TgxCurrentCell* Cell = CurrentCell();
     Cell->SelectionReported(FGridControl->GetSelStart(), FGridControl->GetSelLength());
-    if (ValueChanged && InGridState() && !FLoadingControl)
+    if (ValueChanged && InGridState() && !FLoadingControl) {
         Cell->SetBuffer(FGridControl->GetValue(), false);
+        StoreEditedValue(Cell->BufferValue());
+    }
 }
 
 void TgxBaseGrid::CtrlOnChanged(TObject*, bool ValueChanged, bool FromTyping, bool ByUser) {
@@ -152,7 +154,11 @@ void TgxBaseGrid::CtrlOnEndKeyDown(TObject*, Word& Key, TShiftState Shift) {
 
 void TgxBaseGrid::CtrlOnEndKeyPress(TObject*, char& Key) {
     const TCountScope Input(FUserInput);
-    if (static_cast<unsigned char>(Key) >= 32) ProcessKeyDropDownList(Key);
+    // The control hands a multibyte character on byte by byte; the list is
+    // searched on the whole character.
+    if (!FTypedChar.Add(Key)) return;
+    const AnsiString& Typed = FTypedChar.Char();
+    if (static_cast<unsigned char>(Typed[0]) >= 32) ProcessKeyDropDownList(Typed);
 }
 
 void TgxBaseGrid::CtrlOnClick(TObject*) {

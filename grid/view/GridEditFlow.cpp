@@ -2,10 +2,11 @@
 // on leaving a cell), the two-step undo, the appended row of an edit-insert
 // grid and the reports of a new current cell.
 //
-// While a cell is edited its value lives in the current cell's buffer; it
-// reaches the grid's store only when the cell edit ends. A refused end (a
-// mask, a handler) therefore keeps the typed text in the editor and the
-// old value in the cell.
+// With StoreData every change of the edited cell reaches the grid's store
+// at once: a handler of OnCellEdit, a save or an export during the edit
+// sees what was typed. The undo of a cell edit puts the cell's stored value
+// from before the edit back; the undo of a row edit the row backed up when
+// it started.
 #include "grid/foundation/CellStore.h"
 #include "grid/foundation/MaskDefs.h"
 #include "grid/model/BaseGrid.h"
@@ -67,7 +68,31 @@ bool TgxBaseGrid::StartRowEdit() {
 }
 
 void TgxBaseGrid::CellEdit(int DataCol, int DataRow, bool ByUser) {
+    if (FStoreData && DataCol == GetCurrentDataCol() && DataRow == GetCurrentDataRow()) {
+        TgxCurrentCell* Cell = CurrentCell();
+        if (Cell->ValueSet(DataCol, DataRow)) StoreEditedValue(Cell->BufferValue());
+    }
     DoCellEdit(DataCol, DataRow, ByUser);
+}
+
+void TgxBaseGrid::StoreEditedValue(const Variant& Value) {
+    const int DataCol = GetCurrentDataCol();
+    const int DataRow = GetCurrentDataRow();
+    if (!FStoreData || !DataStore() || DataCol < 1 || DataCol > GetGridColCount() || DataRow < 1 ||
+        DataRow > GetGridRowCount())
+        return;
+    const TgxControlType Type = GiveCellControlType(DataCol, DataRow);
+    const Variant Stored = CheckStrValue(Type, Value);
+    // A value the cell cannot hold stays in the editor only; the end of the
+    // edit refuses it.
+    if (Stored.IsEmpty() || !VarTypeFits(Type, Stored)) return;
+    if (FCellBackup.Col != DataCol || FCellBackup.Row != DataRow) {
+        FCellBackup.Col = DataCol;
+        FCellBackup.Row = DataRow;
+        FCellBackup.Type = DataStore()->GetValueType(DataCol, DataRow);
+        FCellBackup.Value = DataStore()->GetValue(DataCol, DataRow);
+    }
+    SetDataValue(DataCol, DataRow, Type, Stored);
 }
 
 // ---- ending ----------------------------------------------------------------------------------
@@ -142,6 +167,7 @@ bool TgxBaseGrid::EndRowEdit() {
 void TgxBaseGrid::ResetCellEdit() {
     FCellEditing = false;
     FCellEditEnded = true;
+    FCellBackup = TgxCellBackup{};
 }
 
 void TgxBaseGrid::ResetEdit(int DataRow) {
@@ -153,6 +179,7 @@ void TgxBaseGrid::ResetEdit(int DataRow) {
         CheckInvalidateCell(0, GetDisplayRow(DataRow));
     }
     FRowEditing = FCellEditEnded = FCellEditing = FRowAppendedByEdit = FRowModified = false;
+    FCellBackup = TgxCellBackup{};
 }
 
 void TgxBaseGrid::EndEdit(bool Cancel) {
@@ -236,6 +263,13 @@ bool TgxBaseGrid::UndoEdit(bool UndoAll, bool ByUser, bool& KeepBuffer, bool& Un
     KeepBuffer = true;
     if (FCellEditing && !UndoCellEdit(ByUser)) return false;
     if (DoRow && !UndoRowEdit(ByUser, DoRow)) return false;
+    // The cell alone gets its value from before the edit back; a row undo
+    // has put the whole row back already.
+    if (WasCellEditing && !DoRow && FCellBackup.Col == GetCurrentDataCol() &&
+        FCellBackup.Row == GetCurrentDataRow() && DataStore())
+        DataStore()->SetValue(FCellBackup.Col, FCellBackup.Row, FCellBackup.Type,
+                              FCellBackup.Value);
+    FCellBackup = TgxCellBackup{};
     // The typed value goes; the control shows the cell's value again.
     if ((WasCellEditing && !ByUser) || (DoRow && !WasCellEditing)) KeepBuffer = false;
     if (WasCellEditing || DoRow) {

@@ -377,13 +377,13 @@ bool TgxBaseGrid::KeyDropDown() {
     return KeyDropDownCombo() || KeyDropDownDateTime();
 }
 
-void TgxBaseGrid::ProcessKeyDropDownList(char Key) {
+void TgxBaseGrid::ProcessKeyDropDownList(const AnsiString& Key) {
     const int DataCol = GetCurrentDataCol();
     const int DataRow = GetCurrentDataRow();
     TgxDropDownStyle Style = ddDropDown;
     if (GiveCellButton(DataCol, DataRow, Style) != btCombo || CellIsReadOnly(DataCol, DataRow))
         return;
-    if (Key == 27) {
+    if (Key == "\x1b") {
         ResetComboSearchValue();
         return;
     }
@@ -398,16 +398,18 @@ void TgxBaseGrid::ProcessKeyDropDownList(char Key) {
 // ---- heading accelerators
 // ---------------------------------------------------------------------------
 
-int TgxBaseGrid::GetAccelHeading(char Ch) {
+int TgxBaseGrid::GetAccelHeading(const AnsiString& Ch) {
     for (int D = 1; D <= GetGridColCount(); ++D) {
         const int DataCol = GetDataCol(D);
         AnsiString Heading;
         int AccelPos = 0;
         TextAccelKey(FCols->Item(DataCol)->GetHeading(), Heading, AccelPos);
         if (AccelPos < 1 || AccelPos > static_cast<int>(Heading.size())) continue;
-        if (AnsiCompareText(AnsiString(1, Heading[static_cast<std::size_t>(AccelPos - 1)]),
-                            AnsiString(1, Ch)) == 0)
-            return DataCol;
+        // The heading's whole character, multibyte or not, is the accelerator.
+        const AnsiString Accel =
+            Heading.substr(static_cast<std::size_t>(AccelPos - 1),
+                           static_cast<std::size_t>(CharCountAt(Heading, AccelPos)));
+        if (AnsiCompareText(Accel, Ch) == 0) return DataCol;
     }
     return 0;
 }

@@ -84,9 +84,12 @@ void TgxBaseGrid::DoHideControl(bool Invalidate) {
         // The grid taking the focus back must not show the control again
         // from its focus handling, so the flag stays on until it has it.
         const TFlagScope Hiding(FInHideControl);
-        const bool HadFocus = FGridControl->Focused();
+        // A hidden widget hands its focus on along the form's tab chain,
+        // which would take the focus out of the grid and back: a false exit
+        // and entry for every move of the current cell. The grid takes the
+        // focus before its control goes.
+        if (FGridControl->Focused() && Visible()) TWinControl::SetFocus();
         FGridControl->Hide();
-        if (HadFocus && Visible()) TWinControl::SetFocus();
     }
     FControlPlaced = false;
     if (Invalidate) {
@@ -205,9 +208,8 @@ void TgxBaseGrid::DispatchMessage(TMessage& Message) {
     case CM_DIALOGCHAR: {
         // Alt and a heading's accelerator clicks that heading, in a grid
         // that could take the focus: not in a disabled or hidden one.
-        const int DataCol = CanFocus() && CanSetFocus()
-                                ? GetAccelHeading(static_cast<char>(Message.WParam))
-                                : 0;
+        const int DataCol =
+            CanFocus() && CanSetFocus() ? GetAccelHeading(WParamToChar(Message.WParam)) : 0;
         if (DataCol > 0) {
             DoHeadingClick(DataCol);
             Message.Result = 1;

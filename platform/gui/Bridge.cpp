@@ -512,6 +512,17 @@ bool TControlBridge::KeyEvent(QEvent* Event) {
 
     // The characters the key makes, one WM_CHAR per byte of their UTF-8.
     const QByteArray Bytes = E->text().toUtf8();
+    if (Alt && VK == 0 && E->text().toUcs4().size() == 1 &&
+        static_cast<unsigned char>(Bytes.front()) >= 0x20) {
+        // Alt and a character with no key code of its own: the character
+        // whole in one WM_SYSCHAR, for the accelerators that use it.
+        const bool Passed = Deliver(Win, WM_SYSCHAR,
+                                    CharToWParam(std::string_view(
+                                        Bytes.constData(), static_cast<std::size_t>(Bytes.size()))),
+                                    KeyData);
+        if (!Self || !Control) return true;
+        return !Passed;
+    }
     if (Bytes.isEmpty() || Alt) return false;
     QByteArray Kept;
     bool Changed = false;

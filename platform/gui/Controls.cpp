@@ -1120,6 +1120,15 @@ void TWinControl::Dispatch(TMessage& Message) {
         if (!DoKeyPress(M)) DefaultHandler(Message);
         return;
     }
+    case WM_SYSCHAR:
+        // Alt and a character that no key code names (a letter beyond
+        // ASCII): the form offers the whole character to its controls as an
+        // accelerator, as it does Alt and a letter key.
+        if (TCustomForm* Form = GetParentForm(this);
+            Form && Form->Perform(CM_DIALOGCHAR, Message.WParam) != 0)
+            return;
+        DefaultHandler(Message);
+        return;
     case WM_SETFOCUS:
         DefaultHandler(Message);
         if (TCustomForm* Form = GetParentForm(this))

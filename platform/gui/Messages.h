@@ -7,6 +7,8 @@
 #include "platform/gui/Types.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class TWinControl;
 
@@ -48,6 +50,21 @@ constexpr int SignedLo(std::uintptr_t Value) {
 }
 constexpr int SignedHi(std::uintptr_t Value) {
     return static_cast<std::int16_t>(HiWord(Value));
+}
+// One whole typed character in one parameter (WM_SYSCHAR, CM_DIALOGCHAR):
+// the bytes of its UTF-8 sequence, the first in the lowest byte, so that an
+// ASCII character is its own code. At most the first four bytes are taken.
+inline WPARAM CharToWParam(std::string_view Ch) {
+    WPARAM Value = 0;
+    for (std::size_t I = 0; I < Ch.size() && I < 4; ++I)
+        Value |= static_cast<WPARAM>(static_cast<unsigned char>(Ch[I])) << (8 * I);
+    return Value;
+}
+inline std::string WParamToChar(WPARAM Value) {
+    std::string Ch;
+    for (int I = 0; I < 4 && (Value & 0xFF) != 0; ++I, Value >>= 8)
+        Ch += static_cast<char>(Value & 0xFF);
+    return Ch;
 }
 
 // ---- window messages --------------------------------------------------------

@@ -122,3 +122,52 @@ TEST_F(KeyCharacters, ShiftedMarksNameTheirKeyAndKeypadKeysKeepTheirOwn) {
         EXPECT_EQ(Seen, C.Key) << "Qt key 0x" << std::hex << C.QtKey;
     }
 }
+
+namespace {
+
+// A control that takes every accelerator offered to it and notes it.
+class TAcceleratorProbe : public TEdit {
+public:
+    using TEdit::TEdit;
+    std::vector<std::string> Offered;
+    void Dispatch(TMessage& Message) override {
+        if (Message.Msg == CM_DIALOGCHAR) {
+            Offered.push_back(WParamToChar(Message.WParam));
+            Message.Result = 1;
+            return;
+        }
+        TEdit::Dispatch(Message);
+    }
+};
+
+} // namespace
+
+// Alt and a character of two, three or four bytes is offered to the form's
+// controls as one accelerator of the whole character; Alt and a letter key
+// as before, by its key.
+TEST_F(KeyCharacters, AltAndACharacterIsOfferedWholeAsAnAccelerator) {
+    auto* Probe = new TAcceleratorProbe(Form);
+    Probe->SetParent(Form);
+    Probe->SetBounds(10, 90, 100, 24);
+    Edit->SetFocus();
+    struct Case {
+        int QtKey;
+        const char* Text;
+        const char* Offered;
+    };
+    const Case Cases[] = {
+        {Qt::Key_N, "n", "N"},
+        {0, "\xC3\xA9", "\xC3\xA9"},
+        {0, "\xE2\x82\xAC", "\xE2\x82\xAC"},
+        {0, "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const Case& C : Cases) {
+        Probe->Offered.clear();
+        TypeKey(Edit->Widget(), C.QtKey, QString::fromUtf8(C.Text), Qt::AltModifier);
+        EXPECT_EQ(Probe->Offered, std::vector<std::string>{C.Offered}) << C.Text;
+    }
+    EXPECT_EQ(Edit->Text(), "");
+    // The packing keeps an ASCII character its own code.
+    EXPECT_EQ(CharToWParam("n"), WPARAM{'n'});
+    EXPECT_EQ(WParamToChar(CharToWParam("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
+}
