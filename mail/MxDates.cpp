@@ -47,6 +47,12 @@ AnsiString ZoneOffsetText(TDateTime AOffset, bool AUseGMT) {
 }
 
 AnsiString DateTimeToRfc822(TDateTime ADate, bool AUseGMT) {
+    // A value that is no day from 0001-01-01 to 9999-12-31 has no day or
+    // month name to write, and a made-up date would pass for the real one.
+    if (!HasCalendarDate(ADate))
+        throw EMxException("The date " + FloatToStr(static_cast<double>(ADate)) +
+                           " lies outside the calendar (0001-01-01 to 9999-12-31) and cannot "
+                           "be written as a message date.");
     Word year = 0, month = 0, day = 0;
     Word hour = 0, minute = 0, second = 0, msec = 0;
     DecodeDate(ADate, year, month, day);

@@ -23,7 +23,9 @@ TDateTime LocalOffsetFromUtc();
 // "GMT" for a zero offset when AUseGMT, otherwise "+hhmm" / "-hhmm".
 AnsiString ZoneOffsetText(TDateTime AOffset, bool AUseGMT);
 
-// ADate (local time) with the local zone, 24-hour clock.
+// ADate (local time) with the local zone, 24-hour clock. EMxException
+// naming the value for one that is no day of the calendar (NaN, an
+// infinity, before 0001-01-01 or after 9999-12-31).
 AnsiString DateTimeToRfc822(TDateTime ADate, bool AUseGMT = false);
 
 // Parses the date and time at the front of AText; the zone part is left in
