@@ -21,6 +21,8 @@ int MonthNameToNumber(const AnsiString& AText);
 TDateTime LocalOffsetFromUtc();
 
 // "GMT" for a zero offset when AUseGMT, otherwise "+hhmm" / "-hhmm".
+// EMxException naming the offset when it is no number or lies beyond what
+// four digits hold (99 hours 59 minutes either way).
 AnsiString ZoneOffsetText(TDateTime AOffset, bool AUseGMT);
 
 // ADate (local time) with the local zone, 24-hour clock. EMxException

@@ -84,6 +84,15 @@ TEST(ZoneOffsets, TextBothWays) {
     EXPECT_EQ(ZoneOffsetText(hour, true), "+0100");
     EXPECT_EQ(ZoneOffsetText(-5 * hour, false), "-0500");
     EXPECT_EQ(ZoneOffsetText(5.5 * hour, false), "+0530");
+    // Four digits hold up to 99:59 either way; beyond, or no number, is refused.
+    const double minute = hour / 60;
+    EXPECT_EQ(ZoneOffsetText(99 * hour + 59 * minute, false), "+9959");
+    EXPECT_EQ(ZoneOffsetText(-(99 * hour + 59 * minute), false), "-9959");
+    for (const double offset : {100 * hour, -100 * hour, 1e300, -1e300,
+                                std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_THROW(ZoneOffsetText(offset, true), EMxException) << offset;
+    }
 
     struct Case {
         AnsiString Text;
