@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <string>
@@ -36,21 +37,26 @@ inline int FreeLoopbackPort() {
 // AOptions (certificate, key, protocol and cipher choices) added.
 class OpenSslServer {
 public:
-    explicit OpenSslServer(const std::vector<std::string>& AOptions) : FPort(FreeLoopbackPort()) {
-        std::vector<std::string> args{"openssl", "s_server", "-accept",
-                                      "127.0.0.1:" + std::to_string(FPort), "-naccept", "1",
-                                      "-rev"};
-        args.insert(args.end(), AOptions.begin(), AOptions.end());
-        FProcess = std::make_unique<ChildProcess>(args, "openssl s_server",
-                                                  ChildProcess::Streams::OutputAndErrors);
-        if (!FProcess->WaitForLine("ACCEPT", std::chrono::seconds(10)))
-            throw std::runtime_error("openssl s_server did not start: " + FProcess->Output);
+    explicit OpenSslServer(const std::vector<std::string>& AOptions) {
+        // The free port is looked for before the server takes it; should
+        // another program take it first, the server is started again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            FPort = FreeLoopbackPort();
+            std::vector<std::string> args{"openssl", "s_server", "-accept",
+                                          "127.0.0.1:" + std::to_string(FPort), "-naccept", "1",
+                                          "-rev"};
+            args.insert(args.end(), AOptions.begin(), AOptions.end());
+            FProcess = std::make_unique<ChildProcess>(args, "openssl s_server",
+                                                      ChildProcess::Streams::OutputAndErrors);
+            if (FProcess->WaitForLine("ACCEPT", std::chrono::seconds(10))) return;
+        }
+        throw std::runtime_error("openssl s_server did not start: " + FProcess->Output);
     }
 
     int Port() const { return FPort; }
 
 private:
-    int FPort;
+    int FPort = 0;
     std::unique_ptr<ChildProcess> FProcess;
 };
 
