@@ -27,6 +27,8 @@ void TMxSimpleBuffer::CheckAvailable(int ACount) {
 }
 
 AnsiString TMxSimpleBuffer::Extract(int ACount) {
+    // Taken as a size, a count below 0 would copy far past the buffer.
+    if (ACount <= 0) return AnsiString();
     CheckAvailable(ACount);
     AnsiString text(Data(), static_cast<std::size_t>(ACount));
     Remove(ACount);

@@ -22,8 +22,9 @@ public:
     virtual int Size();
     // Appends at the end, whatever the position.
     void Append(const void* ABytes, int ACount);
-    // The first ACount bytes as text, removed from the buffer;
-    // EMxNotEnoughDataInBuffer when fewer are buffered.
+    // The first ACount bytes as text, removed from the buffer (the empty
+    // text for a count of 0 or less); EMxNotEnoughDataInBuffer when fewer
+    // are buffered.
     AnsiString Extract(int ACount);
     // Drops the first ACount bytes; EMxNotEnoughDataInBuffer when fewer
     // are buffered.

@@ -103,7 +103,8 @@ std::pair<const std::uint8_t*, std::size_t> BytesOf(TStream* AStream, int ACount
     if (auto* memory = dynamic_cast<TCustomMemoryStream*>(AStream)) {
         const std::int64_t position = memory->GetPosition();
         const std::int64_t left = std::max<std::int64_t>(memory->GetSize() - position, 0);
-        const std::int64_t count = std::min<std::int64_t>(left, ACount);
+        // A negative count codes nothing, as a count of 0 does.
+        const std::int64_t count = std::clamp<std::int64_t>(ACount, 0, left);
         memory->Seek(count, soCurrent);
         return {static_cast<const std::uint8_t*>(memory->Memory()) + position,
                 static_cast<std::size_t>(count)};

@@ -50,8 +50,9 @@ AnsiString TMxEncoderQuotedPrintable::Encode(TStream* ASrcStream, int ABytes) {
     std::size_t n = 0;
     if (auto* memory = dynamic_cast<TCustomMemoryStream*>(ASrcStream)) {
         const std::int64_t position = memory->GetPosition();
-        const std::int64_t count = std::min<std::int64_t>(
-            std::max<std::int64_t>(memory->GetSize() - position, 0), ABytes);
+        // A negative count codes nothing, as a count of 0 does.
+        const std::int64_t count = std::clamp<std::int64_t>(
+            ABytes, 0, std::max<std::int64_t>(memory->GetSize() - position, 0));
         memory->Seek(count, soCurrent);
         data = static_cast<const unsigned char*>(memory->Memory()) + position;
         n = static_cast<std::size_t>(count);

@@ -37,7 +37,14 @@ TDateTime LocalOffsetFromUtc() {
 }
 
 AnsiString ZoneOffsetText(TDateTime AOffset, bool AUseGMT) {
-    const long minutes = std::lround(static_cast<double>(AOffset) * MinsPerDay);
+    // Four digits hold at most 99 hours 59 minutes; past that (or for no
+    // number at all) there is no zone text to give.
+    constexpr double MaxMinutes = 99 * 60 + 59;
+    const double exact = static_cast<double>(AOffset) * MinsPerDay;
+    if (!(std::fabs(exact) < MaxMinutes + 0.5))
+        throw EMxException("The zone offset " + FloatToStr(static_cast<double>(AOffset)) +
+                           " (in days) lies outside -99:59 to +99:59 hours and minutes.");
+    const long minutes = std::lround(exact);
     if (minutes == 0 && AUseGMT) return "GMT";
     const long magnitude = minutes < 0 ? -minutes : minutes;
     char buffer[32];
@@ -47,6 +54,12 @@ AnsiString ZoneOffsetText(TDateTime AOffset, bool AUseGMT) {
 }
 
 AnsiString DateTimeToRfc822(TDateTime ADate, bool AUseGMT) {
+    // A value that is no day from 0001-01-01 to 9999-12-31 has no day or
+    // month name to write, and a made-up date would pass for the real one.
+    if (!HasCalendarDate(ADate))
+        throw EMxException("The date " + FloatToStr(static_cast<double>(ADate)) +
+                           " lies outside the calendar (0001-01-01 to 9999-12-31) and cannot "
+                           "be written as a message date.");
     Word year = 0, month = 0, day = 0;
     Word hour = 0, minute = 0, second = 0, msec = 0;
     DecodeDate(ADate, year, month, day);

@@ -21,9 +21,13 @@ int MonthNameToNumber(const AnsiString& AText);
 TDateTime LocalOffsetFromUtc();
 
 // "GMT" for a zero offset when AUseGMT, otherwise "+hhmm" / "-hhmm".
+// EMxException naming the offset when it is no number or lies beyond what
+// four digits hold (99 hours 59 minutes either way).
 AnsiString ZoneOffsetText(TDateTime AOffset, bool AUseGMT);
 
-// ADate (local time) with the local zone, 24-hour clock.
+// ADate (local time) with the local zone, 24-hour clock. EMxException
+// naming the value for one that is no day of the calendar (NaN, an
+// infinity, before 0001-01-01 or after 9999-12-31).
 AnsiString DateTimeToRfc822(TDateTime ADate, bool AUseGMT = false);
 
 // Parses the date and time at the front of AText; the zone part is left in

@@ -110,9 +110,15 @@ void TMxSSLSocket::ConnectTls(TMxSocket ASocket, TMxSSLContext* AContext, const 
         reason = "cannot check the server's name \"" + AHost + "\"";
         ERR_clear_error();
     } else if (Handshake(true, ATimeout, reason)) {
-        FEstablished = true;
-        FOwner->NotifyStatusInfo(CipherText());
-        return;
+        // A suite without authentication, which a cipher list may admit,
+        // skips the certificate check altogether: the server could then be
+        // anybody.
+        if (SSL_get0_peer_certificate(FSession)) {
+            FEstablished = true;
+            FOwner->NotifyStatusInfo(CipherText());
+            return;
+        }
+        reason = "the server sent no certificate";
     }
     FBroken = true;
     FOwner->NotifyStatusInfo("SSL error: " + reason);

@@ -11,6 +11,27 @@ namespace {
 
 constexpr std::size_t MaxFieldLength = 255;
 
+// The proxy is spoken to in the clear also by a handler that encrypts: its
+// session begins only once the proxy has connected on to the target, and
+// then runs with the target.
+int PlainSend(TMxIOHandler* AHandler, const void* ABuffer, int ALength) {
+    if (auto* socket = dynamic_cast<TMxIOHandlerSocket*>(AHandler))
+        return socket->TMxIOHandlerSocket::SendBytes(ABuffer, ALength);
+    return AHandler->SendBytes(ABuffer, ALength);
+}
+
+int PlainReceive(TMxIOHandler* AHandler, void* ABuffer, int ALength) {
+    if (auto* socket = dynamic_cast<TMxIOHandlerSocket*>(AHandler))
+        return socket->TMxIOHandlerSocket::ReceiveBytes(ABuffer, ALength);
+    return AHandler->ReceiveBytes(ABuffer, ALength);
+}
+
+bool PlainWaitReadable(TMxIOHandler* AHandler, int ATimeout) {
+    if (auto* socket = dynamic_cast<TMxIOHandlerSocket*>(AHandler))
+        return socket->TMxIOHandlerSocket::WaitReadable(ATimeout);
+    return AHandler->WaitReadable(ATimeout);
+}
+
 AnsiString PortBytes(int APort) {
     AnsiString bytes;
     bytes += static_cast<char>((APort >> 8) & 0xFF);
@@ -48,6 +69,8 @@ void TMxSocksInfo::Assign(TPersistent* Source) {
 
 void TMxSocksInfo::RunSocksHandshake(const AnsiString& AHost, int APort) {
     if (Version == TSocksVersion::svNoSocks) return;
+    // Only a handler's connect gives the settings a connection to talk over.
+    if (!FIOHandler) throw EMxClosedSocket("Disconnected.");
     if (APort < 0 || APort > 65535)
         throw EMxSocksError("Invalid target port for the SOCKS server: " + std::to_string(APort));
     switch (Version) {
@@ -184,7 +207,7 @@ void TMxSocksInfo::SendAll(const AnsiString& ABytes) {
     std::size_t sent = 0;
     while (sent < ABytes.size()) {
         const int count =
-            FIOHandler->SendBytes(ABytes.data() + sent, static_cast<int>(ABytes.size() - sent));
+            PlainSend(FIOHandler, ABytes.data() + sent, static_cast<int>(ABytes.size() - sent));
         if (count == 0) throw EMxSocksServerRespondError("Socks server did not respond.");
         Stack().CheckSocketResult(count);
         sent += static_cast<std::size_t>(count);
@@ -196,8 +219,8 @@ AnsiString TMxSocksInfo::ReceiveAll(int ACount) {
     int got = 0;
     try {
         while (got < ACount) {
-            if (!FIOHandler->WaitReadable(ReplyTimeout)) break;
-            const int count = FIOHandler->ReceiveBytes(bytes.data() + got, ACount - got);
+            if (!PlainWaitReadable(FIOHandler, ReplyTimeout)) break;
+            const int count = PlainReceive(FIOHandler, bytes.data() + got, ACount - got);
             if (count <= 0) break;
             got += count;
         }

@@ -51,15 +51,18 @@ std::unique_ptr<TMxSocketList> CreateSocketList() {
 
 namespace {
 
-// Decimal digits only; anything else, or a value above AMax, fails.
+// Decimal digits only, leading zeros allowed; anything else, or a value
+// above AMax, fails.
 bool ReadNumber(const AnsiString& AText, std::uint64_t AMax, std::uint64_t& AValue) {
-    if (AText.empty() || AText.size() > 10) return false;
+    if (AText.empty()) return false;
     std::uint64_t value = 0;
     for (char c : AText) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        // Every limit is far below what 64 bits hold, so this stops any
+        // long run of digits before it could wrap.
+        if (value > AMax) return false;
     }
-    if (value > AMax) return false;
     AValue = value;
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 
 using namespace mail;
@@ -247,6 +248,33 @@ TEST(Base64, AnyStreamCodesAsMemoryDoes) {
                   data.substr(1, static_cast<std::size_t>(count)))
             << count;
     }
+}
+
+TEST(Coders, ANegativeCountCodesNothingAndLeavesThePosition) {
+    // A count below 0 is the smaller one, so nothing is coded: from memory,
+    // where the bytes are taken where they lie, as from any other stream.
+    const AnsiString data = "hello world, hello";
+    TMxEncoderMIME base64;
+    TMxEncoderUUE uue;
+    TMxEncoderXXE xxe;
+    TMxEncoderQuotedPrintable qp;
+    for (TMxEncoder* encoder : std::initializer_list<TMxEncoder*>{&base64, &uue, &xxe, &qp}) {
+        for (const int count : {-3, -6, -2147483646}) {
+            TMxReadMemoryStream memory;
+            memory.SetBlock(data.data(), static_cast<std::int64_t>(data.size()));
+            memory.Seek(6, soBeginning);
+            TStringStream text(data);
+            text.Seek(6, soBeginning);
+            EXPECT_EQ(encoder->Encode(&memory, count), "") << encoder->ClassName() << count;
+            EXPECT_EQ(memory.GetPosition(), 6) << encoder->ClassName() << count;
+            EXPECT_EQ(encoder->Encode(&text, count), "") << encoder->ClassName() << count;
+            EXPECT_EQ(text.GetPosition(), 6) << encoder->ClassName() << count;
+        }
+    }
+    TMxReadMemoryStream memory;
+    memory.SetBlock(data.data(), static_cast<std::int64_t>(data.size()));
+    EXPECT_EQ(qp.Encode(&memory, -1), "");
+    EXPECT_THROW(base64.Encode(&memory, -1), EMxException);
 }
 
 TEST(QuotedPrintable, DecodesAnyTextByTheCharacterRules) {

@@ -1,5 +1,7 @@
 #include "Reference.h"
 #include "mail/MxDates.h"
+#include "mail/MxExceptions.h"
+#include "mail/MxMessage.h"
 #include "platform/rtl/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 using namespace mail;
 using mailtest::Reference;
@@ -81,6 +84,15 @@ TEST(ZoneOffsets, TextBothWays) {
     EXPECT_EQ(ZoneOffsetText(hour, true), "+0100");
     EXPECT_EQ(ZoneOffsetText(-5 * hour, false), "-0500");
     EXPECT_EQ(ZoneOffsetText(5.5 * hour, false), "+0530");
+    // Four digits hold up to 99:59 either way; beyond, or no number, is refused.
+    const double minute = hour / 60;
+    EXPECT_EQ(ZoneOffsetText(99 * hour + 59 * minute, false), "+9959");
+    EXPECT_EQ(ZoneOffsetText(-(99 * hour + 59 * minute), false), "-9959");
+    for (const double offset : {100 * hour, -100 * hour, 1e300, -1e300,
+                                std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_THROW(ZoneOffsetText(offset, true), EMxException) << offset;
+    }
 
     struct Case {
         AnsiString Text;
@@ -107,6 +119,37 @@ TEST(Rfc822ToLocalDateTime, MovesTheSendersTimeIntoTheLocalZone) {
         EXPECT_EQ(DateTimeToRfc822(At(2003, 1, 12, 9, 0, 0)), "Sun, 12 Jan 2003 09:00:00 +0300");
         // A text that is no date stays no date, whatever the zone.
         EXPECT_EQ(Rfc822ToLocalDateTime("not a date"), 0.0);
+    }
+}
+
+TEST(DateTimeToRfc822, OnlyDaysOfTheCalendarAreWritten) {
+    InZone zone("UTC0");
+    EXPECT_EQ(DateTimeToRfc822(At(1, 1, 1), true), "Mon, 1 Jan 1 00:00:00 GMT");
+    EXPECT_EQ(DateTimeToRfc822(At(9999, 12, 31, 23, 59, 59), true),
+              "Fri, 31 Dec 9999 23:59:59 GMT");
+    // Day 0 and the day after the last have no month name: they are refused
+    // by value, also when a message carries them.
+    const double outside[] = {At(1, 1, 1) - 1, At(9999, 12, 31) + 1, -1e300, 1e300,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (const double date : outside) {
+        try {
+            DateTimeToRfc822(date);
+            ADD_FAILURE() << date << " was written";
+        } catch (const EMxException& e) {
+            EXPECT_NE(std::string(e.what()).find("lies outside the calendar"), std::string::npos)
+                << e.what();
+        }
+        TMxMessage message;
+        message.Date = date;
+        EXPECT_THROW(message.BuildHeaders(), EMxException) << date;
+    }
+    try {
+        DateTimeToRfc822(At(9999, 12, 31) + 1);
+    } catch (const EMxException& e) {
+        EXPECT_STREQ(e.what(), "The date 2958466 lies outside the calendar (0001-01-01 to "
+                               "9999-12-31) and cannot be written as a message date.");
     }
 }
 

@@ -1,6 +1,9 @@
+#include "Certificates.h"
 #include "Peer.h"
+#include "TlsPeers.h"
 #include "mail/MxIOHandler.h"
 #include "mail/MxNetExceptions.h"
+#include "mail/MxSSLIOHandler.h"
 #include "mail/MxSocks.h"
 #include "mail/MxTCPClient.h"
 
@@ -229,4 +232,41 @@ TEST(MxSocks, SettingsWithoutOwnerAreCopiedAndOwnedOnesReferenced) {
     EXPECT_EQ(shared->IOHandler(), &handler);
     delete shared; // the handler forgets it and makes fresh settings on demand
     EXPECT_EQ(handler.SocksInfo()->Version, TSocksVersion::svNoSocks);
+}
+
+TEST(MxSocks, ATlsHandlerTalksToTheProxyInTheClearAndToTheTargetUnderTls) {
+    // The session starts once the proxy has connected on: the handshake
+    // reaches the target through the proxy, and the target's certificate
+    // is checked against the name asked for, which the proxy resolves.
+    const mailtest::Certificates& files = mailtest::Certificates::Get();
+    for (const TSocksVersion version : {TSocksVersion::svSocks4A, TSocksVersion::svSocks5}) {
+        mailtest::OpenSslServer target(
+            {"-cert", files.LocalhostCert(), "-key", files.LocalhostKey()});
+        mailtest::SocksProxy proxy;
+        TMxTCPClient client;
+        TMxSSLIOHandlerSocket handler;
+        handler.HandshakeTimeout = 5000;
+        handler.SSLOptions()->RootCertFile = files.CA();
+        handler.SocksInfo()->Version = version;
+        handler.SocksInfo()->Host = "127.0.0.1";
+        handler.SocksInfo()->Port = proxy.Port();
+        client.SetIOHandler(&handler);
+        client.SetHost("localhost");
+        client.SetPort(target.Port());
+        client.ReadTimeout = 5000;
+        client.Connect(5000);
+        ASSERT_NE(handler.SSLSocket(), nullptr);
+        client.WriteLine("through the proxy");
+        EXPECT_EQ(client.ReadLine(), "yxorp eht hguorht");
+        client.Disconnect();
+        const std::vector<std::string> lines = proxy.Finish();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "TARGET localhost " + std::to_string(target.Port()));
+    }
+}
+
+TEST(MxSocks, AHandshakeWithoutAHandlerIsRefused) {
+    TMxSocksInfo socks;
+    socks.Version = TSocksVersion::svSocks5;
+    EXPECT_THROW(socks.RunSocksHandshake("mail.test", 25), EMxClosedSocket);
 }

@@ -39,6 +39,9 @@ TEST(MxStackAddress, ParsesTheAddressForms) {
         {"192.168.1.1", {192, 168, 1, 1}, 1, 3},
         {"224.0.0.1", {224, 0, 0, 1}, 1, 4},
         {"240.1.2.3", {240, 1, 2, 3}, 1, 5},
+        // Leading zeros only pad the number, however many there are.
+        {"00000000001", {0, 0, 0, 1}, 2, 0},
+        {"0000000000192.00000000000168.1.1", {192, 168, 1, 1}, 1, 3},
     };
     for (const Case& c : cases) {
         const TMxParsedAddress parsed = ParseAddressText(c.Text);
@@ -52,7 +55,8 @@ TEST(MxStackAddress, ParsesTheAddressForms) {
 TEST(MxStackAddress, RefusesTextThatIsNoAddress) {
     for (const char* text :
          {"256.1.1.1", "1.2.3.4.5", "abc", "", "1..2", "4294967296", "1.16777216", "1.2.65536",
-          "1.2.3.-4", " 1.2.3.4", "1.2.3.4 ", "0x7f.1", "1.2.3."}) {
+          "1.2.3.-4", " 1.2.3.4", "1.2.3.4 ", "0x7f.1", "1.2.3.", "99999999999999999999999",
+          "1.2.3.18446744073709551617"}) {
         EXPECT_FALSE(ParseAddressText(text).Valid) << text;
         EXPECT_EQ(ParseAddressText(text).Kind, 0) << text;
     }

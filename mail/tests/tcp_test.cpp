@@ -330,6 +330,11 @@ TEST(MxBuffers, ManagedBufferConsumesByOffset) {
         EXPECT_STREQ(e.what(), "Not enough data in buffer.");
     }
     buffer.Append("!", 1);
+    // Nothing, or less than nothing, is extracted as the empty text.
+    for (const int count : {0, -1, -40000}) {
+        EXPECT_EQ(buffer.Extract(count), "") << count;
+        EXPECT_EQ(buffer.Size(), 5) << count;
+    }
     EXPECT_EQ(buffer.Extract(5), "tail!");
     EXPECT_EQ(removed, 40005);
 }

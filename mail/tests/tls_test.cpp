@@ -1,5 +1,6 @@
 #include "Certificates.h"
 #include "Peer.h"
+#include "TlsPeers.h"
 #include "mail/MxNetExceptions.h"
 #include "mail/MxSSLContext.h"
 #include "mail/MxSSLExceptions.h"
@@ -284,6 +285,55 @@ TEST(MxSSLIOHandlerSocket, VerifiesTheServerCertificateAndName) {
         EXPECT_EQ(server.Finish(), "") << c.Name;
         // SNI carries names only, never addresses.
         EXPECT_EQ(server.ServerName, c.Host == "localhost" ? "localhost" : "") << c.Name;
+    }
+}
+
+TEST(MxSSLIOHandlerSocket, AServerMustShowItsCertificateWhateverTheCipherList) {
+    // openssl s_server as the peer. A cipher list may admit suites without
+    // authentication; a server that picks one shows no certificate, so
+    // nothing would say who it is: the connect fails.
+    const Certificates& files = Certificates::Get();
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Server;
+        AnsiString CipherList;
+        const char* Reason; // nullptr: the connection works
+    };
+    const std::vector<Case> cases = {
+        {"anonymous suite",
+         {"-nocert", "-tls1_2", "-cipher", "aNULL:@SECLEVEL=0"},
+         "aNULL:@SECLEVEL=0",
+         "the server sent no certificate"},
+        {"certificate, wide list",
+         {"-cert", files.LocalhostCert(), "-key", files.LocalhostKey(), "-tls1_2"},
+         "ALL:!ADH:RC4+RSA:+HIGH:+MEDIUM:+LOW:+SSLv2:+EXP",
+         nullptr},
+        {"certificate, default list",
+         {"-cert", files.LocalhostCert(), "-key", files.LocalhostKey()},
+         "",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        mailtest::OpenSslServer server(c.Server);
+        TlsClient client;
+        client.Client.SetPort(server.Port());
+        client.Handler.SSLOptions()->RootCertFile = files.CA();
+        client.Handler.SSLOptions()->CipherList = c.CipherList;
+        if (c.Reason) {
+            try {
+                client.Client.Connect(5000);
+                ADD_FAILURE() << c.Name << ": connected";
+            } catch (const EMxOSSLConnectError& e) {
+                EXPECT_STREQ(e.what(), "Error connecting with SSL.") << c.Name;
+            }
+            EXPECT_TRUE(client.StatusContains(c.Reason)) << c.Name;
+            EXPECT_FALSE(client.Handler.IsConnected()) << c.Name;
+            continue;
+        }
+        client.Client.Connect(5000);
+        client.Client.WriteLine("hello");
+        EXPECT_EQ(client.Client.ReadLine(), "olleh") << c.Name;
+        client.Client.Disconnect();
     }
 }
 
