@@ -32,14 +32,15 @@ function(beaconmill_test_shards program)
 endfunction()
 
 # beaconmill_library(<name> [DEPS <targets...>] [SOURCE_DIRS <dirs...>] [TEST_LABEL <label>]
-#                    [TEST_DEPS <targets...>] [TEST_SHARDS <n>])
+#                    [TEST_DEPS <targets...>] [TEST_SHARDS <n>] [TEST_DIRS <dirs...>])
 #
 # A static, position-independent library from the *.cpp files of the calling
-# folder (and SOURCE_DIRS below it), with the folder's tests/*.cpp built into
-# one GoogleTest program <name>_tests. Globbing keeps new files from needing
+# folder (and SOURCE_DIRS below it), with the folder's tests/*.cpp (and
+# tests/<dir>/*.cpp for each of TEST_DIRS) built into one GoogleTest program
+# <name>_tests. Globbing keeps new files from needing
 # an edit here.
 function(beaconmill_library name)
-  cmake_parse_arguments(ARG "" "TEST_LABEL;TEST_SHARDS" "DEPS;SOURCE_DIRS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_LABEL;TEST_SHARDS" "DEPS;SOURCE_DIRS;TEST_DEPS;TEST_DIRS" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(dir IN LISTS ARG_SOURCE_DIRS)
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -60,7 +61,11 @@ function(beaconmill_library name)
   endif()
 
   if(BEACONMILL_TESTS)
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    set(test_patterns ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    foreach(dir IN LISTS ARG_TEST_DIRS)
+      list(APPEND test_patterns ${CMAKE_CURRENT_SOURCE_DIR}/tests/${dir}/*.cpp)
+    endforeach()
+    file(GLOB tests CONFIGURE_DEPENDS ${test_patterns})
     if(tests)
       add_executable(${name}_tests ${tests})
       target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
