@@ -34,7 +34,7 @@ class ScriptedPeer {
 public:
     explicit ScriptedPeer(const std::vector<std::string>& ASteps)
         : FProcess(Arguments(ASteps), "python3") {
-        const std::string first = FProcess.ReadLine(std::chrono::seconds(10));
+        const std::string first = FProcess.ReadLine(kPeerWait);
         if (first.rfind("PORT ", 0) != 0) throw std::runtime_error("peer did not start: " + first);
         FPort = std::stoi(first.substr(5));
     }
@@ -45,7 +45,7 @@ public:
     std::vector<std::string> Finish() {
         std::vector<std::string> lines;
         while (true) {
-            const std::string line = FProcess.ReadLine(std::chrono::seconds(10));
+            const std::string line = FProcess.ReadLine(kPeerWait);
             if (line.empty()) break;
             lines.push_back(line);
             if (line == "DONE") break;

@@ -37,7 +37,7 @@ public:
     SmtpPeer(const std::string& AMode, const std::string& ACert, const std::string& AKey)
         // The system's interpreter is the one the aiosmtpd package is for.
         : FProcess({"/usr/bin/python3", ServerScript(), AMode, ACert, AKey}, "the SMTP server") {
-        const std::string first = FProcess.ReadLine(std::chrono::seconds(20));
+        const std::string first = FProcess.ReadLine(kPeerWait);
         if (first.rfind("PORT ", 0) != 0) throw std::runtime_error("server did not start");
         FPort = std::stoi(first.substr(5));
     }

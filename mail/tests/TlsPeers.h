@@ -63,7 +63,7 @@ private:
 class SocksProxy {
 public:
     SocksProxy() : FProcess({"python3", Script()}, "python3") {
-        const std::string first = FProcess.ReadLine(std::chrono::seconds(10));
+        const std::string first = FProcess.ReadLine(kPeerWait);
         if (first.rfind("PORT ", 0) != 0) throw std::runtime_error("proxy did not start: " + first);
         FPort = std::stoi(first.substr(5));
     }
@@ -74,7 +74,7 @@ public:
     std::vector<std::string> Finish() {
         std::vector<std::string> lines;
         while (true) {
-            const std::string line = FProcess.ReadLine(std::chrono::seconds(10));
+            const std::string line = FProcess.ReadLine(kPeerWait);
             if (line.empty()) break;
             lines.push_back(line);
             if (line == "DONE") break;
