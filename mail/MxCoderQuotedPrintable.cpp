@@ -85,8 +85,12 @@ AnsiString TMxEncoderQuotedPrintable::Encode(TStream* ASrcStream, int ABytes) {
             *to++ = '\r';
             *to++ = '\n';
             ++i;
+            // The count starts again: a soft break counted across the line
+            // end could fall between its CR and LF and leave both bare. A dot
+            // after a hard line end stands as it is; the SMTP writer doubles
+            // it, and only the coded text's start and a soft break code it.
             lineLength = 0;
-            atLineStart = true;
+            atLineStart = false;
             continue;
         }
         const unsigned char b = data[i];
@@ -100,7 +104,6 @@ AnsiString TMxEncoderQuotedPrintable::Encode(TStream* ASrcStream, int ABytes) {
             else
                 *to++ = static_cast<char>(b);
         } else if (b == '.') {
-            // A dot opening a line could read as the end of the message.
             if (atLineStart)
                 to = PutCoded(to, b);
             else

@@ -115,7 +115,7 @@ TEST(CodersReading, QuotedPrintableEncoding) {
         {"Caf\xE9", "Caf=E9"},
         {"!<>?~_", "!<>?~_"},
         {AnsiString("a\0b\x7F", 4), "a=00b=7F"},
-        {"x\r\n.y", "x\r\n=2Ey"},
+        {"x\r\n.y", "x\r\n.y"},
         {AnsiString(72, 'a') + ".", AnsiString(72, 'a') + "=\r\n=2E"},
         {"", ""},
         // A hard line break starts the count again.

@@ -158,7 +158,7 @@ TEST(QuotedPrintable, EncodingExamples) {
         {AnsiString(100, 'a') + "\r\n",
          AnsiString(72, 'a') + "=\r\n" + AnsiString(28, 'a') + "\r\n"},
         {".start\r\n", "=2Estart\r\n"},
-        {"a.b\r\n.c", "a.b\r\n=2Ec"},
+        {"a.b\r\n.c", "a.b\r\n.c"},
         {"x=y", "x=3Dy"},
         {"end \r\nnext", "end=20\r\nnext"},
         {"tab\t\r\n", "tab=09\r\n"},
