@@ -205,16 +205,26 @@ TEST_F(BitmapTest, SizingKeepsPixelsAndWhitensNewArea) {
 }
 
 TEST_F(BitmapTest, SidesSetOneAtATimeMakeTheWholeSize) {
+    // Glyphs and pictures are built one side at a time, in either order.
+    for (const bool WidthFirst : {true, false}) {
+        TBitmap Bitmap;
+        if (WidthFirst) Bitmap.SetWidth(16); else Bitmap.SetHeight(8);
+        EXPECT_TRUE(Bitmap.Empty());
+        EXPECT_EQ(Bitmap.Width(), WidthFirst ? 16 : 0);
+        EXPECT_EQ(Bitmap.Height(), WidthFirst ? 0 : 8);
+        EXPECT_THROW(Bitmap.ScanLine(0), EInvalidGraphicOperation);
+        if (WidthFirst) Bitmap.SetHeight(8); else Bitmap.SetWidth(16);
+        EXPECT_FALSE(Bitmap.Empty());
+        EXPECT_EQ(Bitmap.Width(), 16);
+        EXPECT_EQ(Bitmap.Height(), 8);
+        EXPECT_EQ(Bitmap.Canvas()->Pixels(15, 7), clWhite);
+        Bitmap.Canvas()->Brush()->SetColor(clRed);
+        Bitmap.Canvas()->FillRect(TRect{0, 0, 16, 8});
+        EXPECT_EQ(Bitmap.Canvas()->Pixels(15, 7), clRed);
+    }
     TBitmap Bitmap;
     Bitmap.SetWidth(16);
-    EXPECT_TRUE(Bitmap.Empty());
-    EXPECT_EQ(Bitmap.Width(), 16);
-    EXPECT_THROW(Bitmap.ScanLine(0), EInvalidGraphicOperation);
     Bitmap.SetHeight(8);
-    EXPECT_FALSE(Bitmap.Empty());
-    EXPECT_EQ(Bitmap.Width(), 16);
-    EXPECT_EQ(Bitmap.Height(), 8);
-    EXPECT_EQ(Bitmap.Canvas()->Pixels(15, 7), clWhite);
     // Emptied by one side, it keeps the other until both are set again.
     Bitmap.SetHeight(0);
     EXPECT_EQ(Bitmap.Width(), 16);
