@@ -33,6 +33,11 @@ void MoveAdjust(int& CellPos, int From, int To) {
     if (CellPos >= Lo && CellPos <= Hi) CellPos += From > To ? 1 : -1;
 }
 
+void CheckMoveIndexes(int FromIndex, int ToIndex, int Count) {
+    if (FromIndex < 0 || FromIndex >= Count || ToIndex < 0 || ToIndex >= Count)
+        InvalidOp("Grid index out of range");
+}
+
 } // namespace
 
 // ---- TGridExtents ---------------------------------------------------------------------
@@ -498,6 +503,9 @@ void TCustomGrid_ts::AdjustSize(int Index, int Amount, bool Rows) {
 // ---- moves ----------------------------------------------------------------------------------------
 
 void TCustomGrid_ts::MoveColumn(int FromIndex, int ToIndex) {
+    // A column outside the grid is refused before anything moves: the
+    // coordinates and the cells would follow it off the grid.
+    CheckMoveIndexes(FromIndex, ToIndex, FColCount);
     if (FromIndex == ToIndex) return;
     if (!FColWidths.Empty()) {
         FColWidths.Move(FromIndex, ToIndex);
@@ -515,6 +523,7 @@ void TCustomGrid_ts::MoveColumn(int FromIndex, int ToIndex) {
 }
 
 void TCustomGrid_ts::MoveRow(int FromIndex, int ToIndex) {
+    CheckMoveIndexes(FromIndex, ToIndex, FRowCount);
     if (!FRowHeights.Empty()) FRowHeights.Move(FromIndex, ToIndex);
     MoveAdjust(FCurrent.Y, FromIndex, ToIndex);
     MoveAdjust(FAnchor.Y, FromIndex, ToIndex);
