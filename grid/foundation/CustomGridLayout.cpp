@@ -7,6 +7,7 @@
 #include "platform/gui/WindowScroll.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace grid {
 
@@ -178,7 +179,10 @@ bool TCustomGrid_ts::RowBelowClient(int Row, TGridAxisDrawInfo& Vert, bool& Laid
         CalcAxisLayout(Vert, Now.ClientHeight);
         // The row after the last one wholly shown may show in part; the
         // rows after that start at or past the client's bottom edge.
-        Now.First = Vert.LastFullVisibleCell + 2;
+        // Held to the largest count, which no row reaches, when the last
+        // rows of the largest grid show.
+        Now.First = static_cast<int>(std::min<long long>(
+            static_cast<long long>(Vert.LastFullVisibleCell) + 2, std::numeric_limits<int>::max()));
         FRowsBelow = Now;
     }
     return Row >= FRowsBelow.First;

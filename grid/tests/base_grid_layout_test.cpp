@@ -1,10 +1,12 @@
 // The base grid's layout: cell rectangles, hit testing, the largest
 // top-left and the resize zones of the mouse.
 #include "BaseGridFixture.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <random>
 
 namespace gridtest {
@@ -30,6 +32,19 @@ TEST_F(BaseGridLayout, ACellScrolledOutOfViewHasNoRectangle) {
     EXPECT_EQ(Grid->CellRect(1, 10).Top, 25);
     // Fixed rows stay where they are.
     EXPECT_EQ(Grid->CellRect(1, 0).Top, 0);
+}
+
+// A grid of the largest row count goes to its last row by key and lays it
+// out on screen like any other.
+TEST_F(BaseGridLayout, TheLastRowOfTheLargestGridIsReachedAndLaidOut) {
+    Grid->SetRowCount(std::numeric_limits<int>::max());
+    TypeKey(Grid->Widget(), Qt::Key_End, QString(), Qt::ControlModifier);
+    PaintAll();
+    const int Last = std::numeric_limits<int>::max() - 1;
+    EXPECT_EQ(Grid->Row(), Last);
+    const TRect R = Grid->CellRect(1, Last);
+    EXPECT_GT(R.Bottom, R.Top);
+    EXPECT_EQ(Grid->MouseCoord(R.Left + 2, R.Top + 2).Y, Last);
 }
 
 TEST_F(BaseGridLayout, AZeroWidthColumnIsHitOnItsLine) {
