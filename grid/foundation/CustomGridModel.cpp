@@ -51,6 +51,9 @@ void TGridExtents::Touch() {
 }
 
 void TGridExtents::Make(int Count, int Default) {
+    // One value per cell: a grid of more cells than an array may hold keeps
+    // its default, as when the array would grow that far.
+    if (Count > MaxExtentCount) InvalidOp("Grid too large for operation");
     Touch();
     FValues.assign(static_cast<std::size_t>(std::max(Count, 0)), Default);
 }

@@ -95,6 +95,19 @@ TEST_F(BaseGridModel, ExtentArraysAppearOnFirstSetAndGoWithTheDefault) {
 }
 
 // Collects the properties a grid defines, to write and read them by hand.
+// A grid of more rows or columns than an extent array may hold refuses the
+// first height, width or tab stop set instead of making an array that large.
+TEST_F(BaseGridModel, AGridTooLargeForAnExtentArrayKeepsItsDefaults) {
+    Grid->SetRowCount(134217726);
+    Grid->SetColCount(134217726);
+    EXPECT_EQ(GridErrorText([&] { Grid->SetRowHeights(3, 10); }), "Grid too large for operation");
+    EXPECT_EQ(GridErrorText([&] { Grid->SetColWidths(3, 10); }), "Grid too large for operation");
+    EXPECT_EQ(GridErrorText([&] { Grid->SetTabStops(3, false); }), "Grid too large for operation");
+    EXPECT_EQ(Grid->RowHeights(3), 24);
+    EXPECT_EQ(Grid->ColWidths(3), 64);
+    EXPECT_TRUE(Grid->TabStops(3));
+}
+
 class TCollectingFiler : public TFiler {
 public:
     TCollectingFiler() : TFiler(nullptr) {}
