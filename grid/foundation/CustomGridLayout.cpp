@@ -59,9 +59,13 @@ void CalcFixedAxis(TGridAxisDrawInfo& Axis, const TCustomGrid_ts* Grid, bool Lin
     Axis.FixedCellCount = FixedCount;
     Axis.FirstGridCell = FirstCell;
     Axis.GridCellCount = CellCount;
-    Axis.FixedBoundary = 0;
-    for (int I = 0; I < FixedCount; ++I)
-        Axis.FixedBoundary += Axis.GetExtent(I) + Axis.EffectiveLineWidth;
+    // Fixed cells past any client size push the scrolling ones off screen
+    // alike: the sum stops there, whatever their number.
+    constexpr long long Beyond = 1 << 28;
+    long long Boundary = 0;
+    for (int I = 0; I < FixedCount && Boundary < Beyond; ++I)
+        Boundary += static_cast<long long>(Axis.GetExtent(I)) + Axis.EffectiveLineWidth;
+    Axis.FixedBoundary = static_cast<int>(std::clamp(Boundary, -Beyond, Beyond));
 }
 
 void CalcAxisLayout(TGridAxisDrawInfo& Axis, int UseExtent) {

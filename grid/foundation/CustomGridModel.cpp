@@ -23,6 +23,14 @@ namespace {
 
 constexpr int MaxExtentCount = 134217725;
 
+// The largest size a window can have: a cell or grid line beyond it could
+// never show, and the layout adds a few of them to pixel positions.
+constexpr int MaxCellExtent = 16777215;
+
+int HeldExtent(int Value) {
+    return std::clamp(Value, -MaxCellExtent, MaxCellExtent);
+}
+
 // Where a coordinate ends up when the cell at From moves to To.
 void MoveAdjust(int& CellPos, int From, int To) {
     if (CellPos == From) {
@@ -179,6 +187,7 @@ void TCustomGrid_ts::SetRowHeights(int Index, int Value) {
 }
 
 void TCustomGrid_ts::SetExtent(bool Rows, int Index, int Value) {
+    Value = HeldExtent(Value);
     TGridExtents& Extents = Rows ? FRowHeights : FColWidths;
     const int Count = Rows ? FRowCount : FColCount;
     if (Extents.Empty()) Extents.Make(Count, Rows ? FDefaultRowHeight : FDefaultColWidth);
@@ -208,14 +217,14 @@ void TCustomGrid_ts::SetTabStops(int Index, bool Value) {
 
 void TCustomGrid_ts::SetDefaultColWidth(int Value) {
     FColWidths.Clear();
-    FDefaultColWidth = Value;
+    FDefaultColWidth = HeldExtent(Value);
     ColWidthsChanged();
     InvalidateGrid();
 }
 
 void TCustomGrid_ts::SetDefaultRowHeight(int Value) {
     FRowHeights.Clear();
-    FDefaultRowHeight = Value;
+    FDefaultRowHeight = HeldExtent(Value);
     RowHeightsChanged();
     InvalidateGrid();
 }
@@ -235,6 +244,7 @@ bool TCustomGrid_ts::ResizeRow(int Index, int, int) {
 }
 
 void TCustomGrid_ts::SetGridLineWidth(int Value) {
+    Value = HeldExtent(Value);
     if (Value == FGridLineWidth) return;
     FGridLineWidth = Value;
     InvalidateGrid();

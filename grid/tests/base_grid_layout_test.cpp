@@ -47,6 +47,47 @@ TEST_F(BaseGridLayout, TheLastRowOfTheLargestGridIsReachedAndLaidOut) {
     EXPECT_EQ(Grid->MouseCoord(R.Left + 2, R.Top + 2).Y, Last);
 }
 
+// A width, height or line width no window could show is held to the
+// largest window size: the grid still lays out, paints, scrolls and hits
+// its cells, and reads the size back as held.
+TEST_F(BaseGridLayout, SizesBeyondAnyWindowAreHeldToTheLargestWindowSize) {
+    constexpr int Most = 16777215;
+    struct Case {
+        const char* Name;
+        std::function<void()> Set;
+        std::function<int()> Read;
+        int Held;
+    };
+    const int Huge = std::numeric_limits<int>::max(), Least = std::numeric_limits<int>::min();
+    const Case Cases[] = {
+        {"default width", [&] { Grid->SetDefaultColWidth(Huge); }, [&] { return Grid->DefaultColWidth(); }, Most},
+        {"default height", [&] { Grid->SetDefaultRowHeight(Huge); }, [&] { return Grid->DefaultRowHeight(); }, Most},
+        {"line width", [&] { Grid->SetGridLineWidth(Huge); }, [&] { return Grid->GridLineWidth(); }, Most},
+        {"one width", [&] { Grid->SetColWidths(2, Huge); }, [&] { return Grid->ColWidths(2); }, Most},
+        {"one width below", [&] { Grid->SetColWidths(1, Least); }, [&] { return Grid->ColWidths(1); }, -Most},
+        {"one height below", [&] { Grid->SetRowHeights(2, Least); }, [&] { return Grid->RowHeights(2); }, -Most},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetDefaultColWidth(64);
+        Grid->SetDefaultRowHeight(24);
+        Grid->SetGridLineWidth(1);
+        Grid->FocusCell(1, 1, true);
+        C.Set();
+        EXPECT_EQ(C.Read(), C.Held);
+        PaintAll();
+        for (int Key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Home, Qt::Key_PageUp})
+            TypeKey(Grid->Widget(), Key);
+        TypeKey(Grid->Widget(), Qt::Key_End, QString(), Qt::ControlModifier);
+        Grid->Perform(WM_VSCROLL, SB_PAGEDOWN, 0);
+        Grid->Perform(WM_HSCROLL, SB_BOTTOM, 0);
+        PaintAll();
+        EXPECT_EQ(Grid->Col(), 4);
+        EXPECT_EQ(Grid->Row(), 4);
+        EXPECT_GE(Grid->MouseCoord(2, 2).X, 0);
+    }
+}
+
 TEST_F(BaseGridLayout, AZeroWidthColumnIsHitOnItsLine) {
     Grid->SetColWidths(2, 0);
     // Column 1 ends at 129 (its line at 129); column 2 has width 0 and its
