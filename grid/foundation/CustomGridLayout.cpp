@@ -7,6 +7,7 @@
 #include "platform/gui/WindowScroll.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace grid {
 
@@ -58,9 +59,13 @@ void CalcFixedAxis(TGridAxisDrawInfo& Axis, const TCustomGrid_ts* Grid, bool Lin
     Axis.FixedCellCount = FixedCount;
     Axis.FirstGridCell = FirstCell;
     Axis.GridCellCount = CellCount;
-    Axis.FixedBoundary = 0;
-    for (int I = 0; I < FixedCount; ++I)
-        Axis.FixedBoundary += Axis.GetExtent(I) + Axis.EffectiveLineWidth;
+    // Fixed cells past any client size push the scrolling ones off screen
+    // alike: the sum stops there, whatever their number.
+    constexpr long long Beyond = 1 << 28;
+    long long Boundary = 0;
+    for (int I = 0; I < FixedCount && Boundary < Beyond; ++I)
+        Boundary += static_cast<long long>(Axis.GetExtent(I)) + Axis.EffectiveLineWidth;
+    Axis.FixedBoundary = static_cast<int>(std::clamp(Boundary, -Beyond, Beyond));
 }
 
 void CalcAxisLayout(TGridAxisDrawInfo& Axis, int UseExtent) {
@@ -178,7 +183,10 @@ bool TCustomGrid_ts::RowBelowClient(int Row, TGridAxisDrawInfo& Vert, bool& Laid
         CalcAxisLayout(Vert, Now.ClientHeight);
         // The row after the last one wholly shown may show in part; the
         // rows after that start at or past the client's bottom edge.
-        Now.First = Vert.LastFullVisibleCell + 2;
+        // Held to the largest count, which no row reaches, when the last
+        // rows of the largest grid show.
+        Now.First = static_cast<int>(std::min<long long>(
+            static_cast<long long>(Vert.LastFullVisibleCell) + 2, std::numeric_limits<int>::max()));
         FRowsBelow = Now;
     }
     return Row >= FRowsBelow.First;

@@ -23,6 +23,14 @@ namespace {
 
 constexpr int MaxExtentCount = 134217725;
 
+// The largest size a window can have: a cell or grid line beyond it could
+// never show, and the layout adds a few of them to pixel positions.
+constexpr int MaxCellExtent = 16777215;
+
+int HeldExtent(int Value) {
+    return std::clamp(Value, -MaxCellExtent, MaxCellExtent);
+}
+
 // Where a coordinate ends up when the cell at From moves to To.
 void MoveAdjust(int& CellPos, int From, int To) {
     if (CellPos == From) {
@@ -31,6 +39,11 @@ void MoveAdjust(int& CellPos, int From, int To) {
     }
     const int Lo = std::min(From, To), Hi = std::max(From, To);
     if (CellPos >= Lo && CellPos <= Hi) CellPos += From > To ? 1 : -1;
+}
+
+void CheckMoveIndexes(int FromIndex, int ToIndex, int Count) {
+    if (FromIndex < 0 || FromIndex >= Count || ToIndex < 0 || ToIndex >= Count)
+        InvalidOp("Grid index out of range");
 }
 
 } // namespace
@@ -46,6 +59,9 @@ void TGridExtents::Touch() {
 }
 
 void TGridExtents::Make(int Count, int Default) {
+    // One value per cell: a grid of more cells than an array may hold keeps
+    // its default, as when the array would grow that far.
+    if (Count > MaxExtentCount) InvalidOp("Grid too large for operation");
     Touch();
     FValues.assign(static_cast<std::size_t>(std::max(Count, 0)), Default);
 }
@@ -171,6 +187,7 @@ void TCustomGrid_ts::SetRowHeights(int Index, int Value) {
 }
 
 void TCustomGrid_ts::SetExtent(bool Rows, int Index, int Value) {
+    Value = HeldExtent(Value);
     TGridExtents& Extents = Rows ? FRowHeights : FColWidths;
     const int Count = Rows ? FRowCount : FColCount;
     if (Extents.Empty()) Extents.Make(Count, Rows ? FDefaultRowHeight : FDefaultColWidth);
@@ -200,14 +217,14 @@ void TCustomGrid_ts::SetTabStops(int Index, bool Value) {
 
 void TCustomGrid_ts::SetDefaultColWidth(int Value) {
     FColWidths.Clear();
-    FDefaultColWidth = Value;
+    FDefaultColWidth = HeldExtent(Value);
     ColWidthsChanged();
     InvalidateGrid();
 }
 
 void TCustomGrid_ts::SetDefaultRowHeight(int Value) {
     FRowHeights.Clear();
-    FDefaultRowHeight = Value;
+    FDefaultRowHeight = HeldExtent(Value);
     RowHeightsChanged();
     InvalidateGrid();
 }
@@ -227,6 +244,7 @@ bool TCustomGrid_ts::ResizeRow(int Index, int, int) {
 }
 
 void TCustomGrid_ts::SetGridLineWidth(int Value) {
+    Value = HeldExtent(Value);
     if (Value == FGridLineWidth) return;
     FGridLineWidth = Value;
     InvalidateGrid();
@@ -498,6 +516,9 @@ void TCustomGrid_ts::AdjustSize(int Index, int Amount, bool Rows) {
 // ---- moves ----------------------------------------------------------------------------------------
 
 void TCustomGrid_ts::MoveColumn(int FromIndex, int ToIndex) {
+    // A column outside the grid is refused before anything moves: the
+    // coordinates and the cells would follow it off the grid.
+    CheckMoveIndexes(FromIndex, ToIndex, FColCount);
     if (FromIndex == ToIndex) return;
     if (!FColWidths.Empty()) {
         FColWidths.Move(FromIndex, ToIndex);
@@ -515,6 +536,7 @@ void TCustomGrid_ts::MoveColumn(int FromIndex, int ToIndex) {
 }
 
 void TCustomGrid_ts::MoveRow(int FromIndex, int ToIndex) {
+    CheckMoveIndexes(FromIndex, ToIndex, FRowCount);
     if (!FRowHeights.Empty()) FRowHeights.Move(FromIndex, ToIndex);
     MoveAdjust(FCurrent.Y, FromIndex, ToIndex);
     MoveAdjust(FAnchor.Y, FromIndex, ToIndex);

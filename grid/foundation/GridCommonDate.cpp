@@ -160,6 +160,13 @@ TDateTime StringToDateTime(const AnsiString& Text) {
         return StrToTime(T);
 
     const AnsiString Named = Trim(DateRemoveDayName(DateReplaceMonthName(T)));
+    const std::vector<AnsiString> Numbers = NumbersIn(Named);
+    const std::size_t Field = GetDateOrder() == doYMD ? 0 : 2;
+    // A year of more than four digits lies past the calendar: the
+    // framework would read its first four digits as the year and the rest
+    // as a time of day.
+    if (Field < Numbers.size() && Numbers[Field].size() > 4)
+        throw EConvertError("'" + Text + "' is not a valid date and time");
     TDateTime Result = StrToDateTime(Named);
     Word Year, Month, Day;
     DecodeDate(Result, Year, Month, Day);
@@ -167,8 +174,6 @@ TDateTime StringToDateTime(const AnsiString& Text) {
 
     // The framework put a short year into its window; a year that was
     // written out in full stays as written.
-    const std::vector<AnsiString> Numbers = NumbersIn(Named);
-    const std::size_t Field = GetDateOrder() == doYMD ? 0 : 2;
     if (Field >= Numbers.size() || Numbers[Field].size() <= 2) return Result;
     const int Written = StrToInt(Numbers[Field].substr(0, 4));
     if (Written != 0) ReplaceDate(Result, EncodeDate(Written, Month, Day));
@@ -188,7 +193,10 @@ TDateTime VariantToDateTime(const Variant& Value) {
         }
         return Now();
     }
-    if (Type == varDouble || Type == varDate) return TDateTime(Value.AsDouble());
+    // A number outside the calendar (NaN, an infinity, past 12/31/9999) is
+    // no date, as text that reads as none.
+    if ((Type == varDouble || Type == varDate) && HasCalendarDate(TDateTime(Value.AsDouble())))
+        return TDateTime(Value.AsDouble());
     return Now();
 }
 

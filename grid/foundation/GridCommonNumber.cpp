@@ -156,10 +156,13 @@ AnsiString PadNumber(const AnsiString& Old, const AnsiString& New) {
     const int P = Pos(Sep, Old);
     const int Q = Pos(Sep, Result);
     const int OldLength = static_cast<int>(Old.size());
+    // A sign stays in front: the padding goes between it and the digits,
+    // where it lines up with the old text one place further on.
+    const int Sign = !Result.empty() && (Result[0] == '-' || Result[0] == '+') ? 1 : 0;
     while (static_cast<int>(Result.size()) - Q < OldLength - P) {
-        const int At = OldLength - static_cast<int>(Result.size()); // 1-based in Old
+        const int At = OldLength - static_cast<int>(Result.size()) + Sign; // 1-based in Old
         const bool Separator = At >= 1 && At <= OldLength && Old[At - 1] == Thousands;
-        Result.insert(Result.begin(), Separator ? Thousands : '0');
+        Result.insert(Result.begin() + Sign, Separator ? Thousands : '0');
     }
     return Result;
 }

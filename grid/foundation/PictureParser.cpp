@@ -109,8 +109,11 @@ std::unique_ptr<TgxPictureNode> TgxPictureParser::GetNextItem(int& P) {
     // alike to the matcher, as are the items outside every counted one.
     // The running figures stop growing past the limit.
     const long long Scale = std::min(FScale * std::max(Count, 1), MaxPictureRepeats + 1);
+    // An item repeated only by the group around it is repeated by that
+    // group's count.
+    const int ScalePos = Count > 1 ? ItemPos : FScalePos;
     if (Scale > 1) FRepeats = std::min(FRepeats + Scale, MaxPictureRepeats + 1);
-    if (FRepeats > MaxPictureRepeats) ErrorTooCostly(ItemPos);
+    if (FRepeats > MaxPictureRepeats) ErrorTooCostly(ScalePos);
     const char C = At(P);
     std::unique_ptr<TgxPictureNode> Node;
     if (!IsSpecialChar(C) || C == ';') {
@@ -130,9 +133,12 @@ std::unique_ptr<TgxPictureNode> TgxPictureParser::GetNextItem(int& P) {
         Node->Len = P - Node->Pos;
     } else if (C == '[' || C == '{') {
         const long long Outer = FScale;
+        const int OuterPos = FScalePos;
         FScale = Scale;
+        FScalePos = ScalePos;
         Node = GetGroup(P);
         FScale = Outer;
+        FScalePos = OuterPos;
     } else if ((C == '<' || C == '>') && !Counted) {
         Node = std::make_unique<TgxPictureNode>();
         Node->NodeType = pntCase;

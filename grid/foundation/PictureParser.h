@@ -56,6 +56,9 @@ private:
     // The product of the counts of the groups around the item being read,
     // and the sum over the items read so far of their count times that.
     long long FScale = 1;
+    // The picture position of the innermost repeat count that FScale holds
+    // (0 for none): the one named when its repetitions pass the limit.
+    int FScalePos = 0;
     long long FRepeats = 0;
 };
 

@@ -1,5 +1,7 @@
 // The base grid's keyboard and scroll bars.
 #include "BaseGridFixture.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 
 namespace gridtest {
 namespace {
@@ -136,6 +138,57 @@ TEST_F(BaseGridKeys, ScrollBarsFollowTheRangeAndTheTopLeft) {
     EXPECT_FALSE(ScrollBarVisible(Grid, SB_VERT));
     // The client area has the room back, inside the client edge.
     EXPECT_EQ(Grid->ClientWidth(), Grid->Width() - 2 * Grid->WindowFrameWidth());
+}
+
+// Tab and Shift+Tab on a form reach the grid in its tab order, as they do
+// the edits beside it; an editor always shown takes the keys on entering,
+// and Tab from it steps on from the grid. Each control hears of each
+// entering and leaving once.
+using BaseGridTabOrder = GridOnForm<TProbeStringGrid>;
+
+TEST_F(BaseGridTabOrder, TabReachesTheGridAndLeavesItFromItsEditor) {
+    auto* Before = new TEdit(Form);
+    Before->SetParent(Form);
+    Before->SetBounds(420, 10, 100, 24);
+    Before->SetTabOrder(0);
+    auto* After = new TEdit(Form);
+    After->SetParent(Form);
+    After->SetBounds(420, 50, 100, 24);
+    ShowActive(*Form);
+    int Entered = 0, Left = 0;
+    Grid->OnEnter = [&](TObject*) { ++Entered; };
+    Grid->OnExit = [&](TObject*) { ++Left; };
+    auto Focus = [&]() -> std::string {
+        QWidget* F = QApplication::focusWidget();
+        if (F == Grid->Widget()) return "grid";
+        if (Grid->InplaceEditor() && F == Grid->InplaceEditor()->Widget()) return "editor";
+        return F == Before->Widget() ? "before" : F == After->Widget() ? "after" : "?";
+    };
+    auto Tab = [&](bool Back) {
+        TypeKey(QApplication::focusWidget(), Qt::Key_Tab, "\t",
+                Back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        return Focus();
+    };
+    Before->SetFocus();
+    QApplication::processEvents();
+    Entered = Left = 0;
+    EXPECT_EQ(Tab(false), "grid");
+    EXPECT_EQ(Tab(false), "after");
+    EXPECT_EQ(Tab(true), "grid");
+    EXPECT_EQ(Tab(true), "before");
+    EXPECT_EQ(Entered, 2);
+    EXPECT_EQ(Left, 2);
+
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing, goAlwaysShowEditor});
+    Before->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Tab(false), "editor");
+    EXPECT_EQ(Tab(false), "after");
+    EXPECT_EQ(Tab(true), "editor");
+    EXPECT_EQ(Tab(true), "before");
+    EXPECT_EQ(Entered, 4);
+    EXPECT_EQ(Left, 4);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The base grid's layout: cell rectangles, hit testing, the largest
 // top-left and the resize zones of the mouse.
 #include "BaseGridFixture.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <random>
 
 namespace gridtest {
@@ -30,6 +32,60 @@ TEST_F(BaseGridLayout, ACellScrolledOutOfViewHasNoRectangle) {
     EXPECT_EQ(Grid->CellRect(1, 10).Top, 25);
     // Fixed rows stay where they are.
     EXPECT_EQ(Grid->CellRect(1, 0).Top, 0);
+}
+
+// A grid of the largest row count goes to its last row by key and lays it
+// out on screen like any other.
+TEST_F(BaseGridLayout, TheLastRowOfTheLargestGridIsReachedAndLaidOut) {
+    Grid->SetRowCount(std::numeric_limits<int>::max());
+    TypeKey(Grid->Widget(), Qt::Key_End, QString(), Qt::ControlModifier);
+    PaintAll();
+    const int Last = std::numeric_limits<int>::max() - 1;
+    EXPECT_EQ(Grid->Row(), Last);
+    const TRect R = Grid->CellRect(1, Last);
+    EXPECT_GT(R.Bottom, R.Top);
+    EXPECT_EQ(Grid->MouseCoord(R.Left + 2, R.Top + 2).Y, Last);
+}
+
+// A width, height or line width no window could show is held to the
+// largest window size: the grid still lays out, paints, scrolls and hits
+// its cells, and reads the size back as held.
+TEST_F(BaseGridLayout, SizesBeyondAnyWindowAreHeldToTheLargestWindowSize) {
+    constexpr int Most = 16777215;
+    struct Case {
+        const char* Name;
+        std::function<void()> Set;
+        std::function<int()> Read;
+        int Held;
+    };
+    const int Huge = std::numeric_limits<int>::max(), Least = std::numeric_limits<int>::min();
+    const Case Cases[] = {
+        {"default width", [&] { Grid->SetDefaultColWidth(Huge); }, [&] { return Grid->DefaultColWidth(); }, Most},
+        {"default height", [&] { Grid->SetDefaultRowHeight(Huge); }, [&] { return Grid->DefaultRowHeight(); }, Most},
+        {"line width", [&] { Grid->SetGridLineWidth(Huge); }, [&] { return Grid->GridLineWidth(); }, Most},
+        {"one width", [&] { Grid->SetColWidths(2, Huge); }, [&] { return Grid->ColWidths(2); }, Most},
+        {"one width below", [&] { Grid->SetColWidths(1, Least); }, [&] { return Grid->ColWidths(1); }, -Most},
+        {"one height below", [&] { Grid->SetRowHeights(2, Least); }, [&] { return Grid->RowHeights(2); }, -Most},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetDefaultColWidth(64);
+        Grid->SetDefaultRowHeight(24);
+        Grid->SetGridLineWidth(1);
+        Grid->FocusCell(1, 1, true);
+        C.Set();
+        EXPECT_EQ(C.Read(), C.Held);
+        PaintAll();
+        for (int Key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Home, Qt::Key_PageUp})
+            TypeKey(Grid->Widget(), Key);
+        TypeKey(Grid->Widget(), Qt::Key_End, QString(), Qt::ControlModifier);
+        Grid->Perform(WM_VSCROLL, SB_PAGEDOWN, 0);
+        Grid->Perform(WM_HSCROLL, SB_BOTTOM, 0);
+        PaintAll();
+        EXPECT_EQ(Grid->Col(), 4);
+        EXPECT_EQ(Grid->Row(), 4);
+        EXPECT_GE(Grid->MouseCoord(2, 2).X, 0);
+    }
 }
 
 TEST_F(BaseGridLayout, AZeroWidthColumnIsHitOnItsLine) {

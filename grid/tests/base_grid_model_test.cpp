@@ -95,6 +95,19 @@ TEST_F(BaseGridModel, ExtentArraysAppearOnFirstSetAndGoWithTheDefault) {
 }
 
 // Collects the properties a grid defines, to write and read them by hand.
+// A grid of more rows or columns than an extent array may hold refuses the
+// first height, width or tab stop set instead of making an array that large.
+TEST_F(BaseGridModel, AGridTooLargeForAnExtentArrayKeepsItsDefaults) {
+    Grid->SetRowCount(134217726);
+    Grid->SetColCount(134217726);
+    EXPECT_EQ(GridErrorText([&] { Grid->SetRowHeights(3, 10); }), "Grid too large for operation");
+    EXPECT_EQ(GridErrorText([&] { Grid->SetColWidths(3, 10); }), "Grid too large for operation");
+    EXPECT_EQ(GridErrorText([&] { Grid->SetTabStops(3, false); }), "Grid too large for operation");
+    EXPECT_EQ(Grid->RowHeights(3), 24);
+    EXPECT_EQ(Grid->ColWidths(3), 64);
+    EXPECT_TRUE(Grid->TabStops(3));
+}
+
 class TCollectingFiler : public TFiler {
 public:
     TCollectingFiler() : TFiler(nullptr) {}
@@ -238,6 +251,65 @@ TEST_F(BaseGridModel, MovingAColumnCarriesItsWidthTabStopAndTheCoordinates) {
     EXPECT_EQ(Grid->Row(), 1);
     Grid->DeleteColumn(1);
     EXPECT_EQ(Grid->ColCount(), 4);
+}
+
+// A move or delete naming a column or row outside the grid is refused and
+// changes nothing: no cell, coordinate, width or event follows it.
+using BaseGridMoveRange = GridOnForm<TProbeStringGrid>;
+
+TEST_F(BaseGridMoveRange, MovesAndDeletesOutsideTheGridAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* Name;
+        std::function<void(TStringGrid_ts&)> Call;
+    };
+    const Case Cases[] = {
+        {"DeleteRow past the last", [](TStringGrid_ts& G) { G.DeleteRow(5); }},
+        {"DeleteRow far past", [](TStringGrid_ts& G) { G.DeleteRow(10); }},
+        {"DeleteRow -1", [](TStringGrid_ts& G) { G.DeleteRow(-1); }},
+        {"DeleteColumn past the last", [](TStringGrid_ts& G) { G.DeleteColumn(5); }},
+        {"DeleteColumn -1", [](TStringGrid_ts& G) { G.DeleteColumn(-1); }},
+        {"MoveRow to past the last", [](TStringGrid_ts& G) { G.MoveRow(1, 5); }},
+        {"MoveRow from -1", [](TStringGrid_ts& G) { G.MoveRow(-1, 2); }},
+        {"MoveColumn to past the last", [](TStringGrid_ts& G) { G.MoveColumn(2, 5); }},
+        {"MoveColumn from -1", [](TStringGrid_ts& G) { G.MoveColumn(-1, 2); }},
+    };
+    auto Cells = [this] {
+        std::string All;
+        for (int R = 0; R < Grid->RowCount(); ++R)
+            for (int C = 0; C < Grid->ColCount(); ++C)
+                All += std::string(Grid->Cells(C, R).c_str()) + ";";
+        return All;
+    };
+    for (int R = 0; R < 5; ++R)
+        for (int C = 0; C < 5; ++C)
+            Grid->SetCells(C, R, std::to_string(C) + "," + std::to_string(R));
+    Grid->SetColWidths(2, 30);
+    Grid->SetRowHeights(1, 40);
+    Grid->FocusCell(2, 3, true);
+    int Moved = 0;
+    Grid->OnColumnMoved = [&](TObject*, int, int) { ++Moved; };
+    Grid->OnRowMoved = [&](TObject*, int, int) { ++Moved; };
+    const std::string Before = Cells();
+    const auto Widths = Grid->StoredColWidths();
+    const auto Heights = Grid->StoredRowHeights();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(GridErrorText([&] { C.Call(*Grid); }), "Grid index out of range");
+        EXPECT_EQ(Grid->ColCount(), 5);
+        EXPECT_EQ(Grid->RowCount(), 5);
+        EXPECT_EQ(Cells(), Before);
+        EXPECT_EQ(Grid->Col(), 2);
+        EXPECT_EQ(Grid->Row(), 3);
+        EXPECT_EQ(Grid->StoredColWidths(), Widths);
+        EXPECT_EQ(Grid->StoredRowHeights(), Heights);
+    }
+    EXPECT_EQ(Moved, 0);
+    // The last row and column are still there to delete.
+    Grid->DeleteRow(4);
+    Grid->DeleteColumn(4);
+    EXPECT_EQ(Grid->RowCount(), 4);
+    EXPECT_EQ(Grid->ColCount(), 4);
+    EXPECT_EQ(Grid->Cells(3, 3), "3,3");
 }
 
 TEST_F(BaseGridModel, DeleteRowRemovesItsHeightAndKeepsTheOthers) {

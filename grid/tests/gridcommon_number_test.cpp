@@ -52,6 +52,11 @@ TEST_F(GridCommonNumber, Padding) {
     EXPECT_EQ(PadNumber("1,000", "999"), "0,999");
     EXPECT_EQ(PadNumber("09.50", "10.5"), "10.50");
     EXPECT_EQ(PadNumber("5", "12"), "12");
+    // A sign stays in front of the padding.
+    EXPECT_EQ(PadNumber("-0001", "-2"), "-0002");
+    EXPECT_EQ(PadNumber("0000", "-1"), "-001");
+    EXPECT_EQ(PadNumber("+0099", "+100"), "+0100");
+    EXPECT_EQ(PadNumber("-1,000", "-999"), "-0,999");
 }
 
 TEST_F(GridCommonNumber, IncrementAtTheCaret) {

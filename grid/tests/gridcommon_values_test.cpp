@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace grid;
 
 namespace {
@@ -178,6 +180,29 @@ TEST_F(GridCommonDate, ReadingTypedDates) {
     EXPECT_DOUBLE_EQ(VariantToDateTime(Variant(7.25)), 7.25);
     for (const Variant& V : {Variant("soon"), Variant("  "), Variant(7), Null(), Unassigned()})
         EXPECT_DOUBLE_EQ(VariantToDateTime(V), Clock.Now()) << VarToStr(V);
+}
+
+// The last day of the calendar reads as itself; a year of five digits, or
+// a number of days outside the calendar, is no date at all (never the
+// year of its first four digits).
+TEST_F(GridCommonDate, DatesAtAndPastTheEndsOfTheCalendar) {
+    ManualClock Clock(EncodeDate(2024, 6, 15) + EncodeTime(9, 0, 0, 0));
+    ScopedClock Use(Clock);
+    Locale("M/d/yyyy");
+    EXPECT_DOUBLE_EQ(StringToDateTime("12/31/9999"), EncodeDate(9999, 12, 31));
+    EXPECT_DOUBLE_EQ(StringToDateTime("1/1/0001"), EncodeDate(1, 1, 1));
+    for (const char* Text : {"1/1/10000", "12/31/20245", "1/1/10000 10:00"})
+        EXPECT_THROW(StringToDateTime(Text), EConvertError) << Text;
+    EXPECT_DOUBLE_EQ(VariantToDateTime(Variant("1/1/10000")), Clock.Now());
+    Locale("yyyy-MM-dd", '-');
+    EXPECT_THROW(StringToDateTime("10000-01-01"), EConvertError);
+    EXPECT_DOUBLE_EQ(StringToDateTime("9999-12-31"), EncodeDate(9999, 12, 31));
+
+    const double Last = EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 999);
+    EXPECT_DOUBLE_EQ(VariantToDateTime(Variant(Last)), Last);
+    EXPECT_DOUBLE_EQ(VariantToDateTime(Variant(TDateTime(EncodeDate(1, 1, 1)))), EncodeDate(1, 1, 1));
+    for (double Outside : {std::nan(""), HUGE_VAL, -HUGE_VAL, Last + 1, EncodeDate(1, 1, 1) - 1.0})
+        EXPECT_DOUBLE_EQ(VariantToDateTime(Variant(Outside)), Clock.Now()) << Outside;
 }
 
 } // namespace

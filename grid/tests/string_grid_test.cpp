@@ -3,6 +3,7 @@
 // the screen.
 #include "BaseGridFixture.h"
 #include "HeapBytes.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 
 namespace gridtest {
 namespace {
@@ -145,6 +146,27 @@ TEST_F(StringGridTest, TypingThenEnterWritesTheCellThroughSetEditText) {
     // Loading the editor never wrote the cell it came from.
     for (const AnsiString& E : Edits)
         EXPECT_NE(E, "");
+}
+
+// A character of two, three or four bytes typed on the grid opens the
+// editor with that character, as a one-byte one does.
+TEST_F(StringGridTest, TypingACharacterOfSeveralBytesOpensTheEditorWithIt) {
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    const char* Typed[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    int Row = 1;
+    for (const char* Ch : Typed) {
+        SCOPED_TRACE(Ch);
+        Grid->SetEditorMode(false);
+        Grid->SetFocus();
+        Grid->FocusCell(1, Row, true);
+        TypeKey(Grid->Widget(), 0, QString::fromUtf8(Ch));
+        Application->ProcessMessages();
+        ASSERT_NE(Grid->InplaceEditor(), nullptr);
+        EXPECT_TRUE(Grid->EditorMode());
+        EXPECT_EQ(Grid->Cells(1, Row), Ch);
+        EXPECT_EQ(Grid->InplaceEditor()->Text(), Ch);
+        ++Row;
+    }
 }
 
 TEST_F(StringGridTest, RightToLeftDrawsTheFirstColumnAtTheRight) {

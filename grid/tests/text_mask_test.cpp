@@ -321,6 +321,8 @@ TEST(TextMask, HugeRepeatCountsAreRefusedWhenSet) {
         {"*9999{*9999[@]}x", 1},
         {"##*10{*100@}", 7}, // 10 + 10 * 100 repetitions
         {"*600#*600?", 6},
+        {"*1000{a,b}", 1}, // the group's count repeats the items in it
+        {"x*3{*400[a,b]}", 5},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Picture);

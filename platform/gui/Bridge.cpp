@@ -502,8 +502,25 @@ bool TControlBridge::KeyEvent(QEvent* Event) {
 
     // Tab reaches a control only when it asks for it (WM_GETDLGCODE);
     // otherwise it moves the focus on, as the dialog manager does.
-    if (VK == VK_TAB && (Win->Perform(WM_GETDLGCODE) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) == 0)
+    if (VK == VK_TAB && (Win->Perform(WM_GETDLGCODE) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) == 0) {
+        // The form steps to the next (Shift: previous) tab stop in its tab
+        // order, custom-drawn controls among them, from its active control:
+        // a grid's in-place editor steps on from its grid.
+        if (!(E->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            if (TCustomForm* Form = GetParentForm(Win)) {
+                TWinControl* From = Win;
+                if (TWinControl* Active = Form->ActiveControl();
+                    Active && Active != Win && Active->ContainsControl(Win))
+                    From = Active;
+                if (TWinControl* Next = Form->FindNextControl(
+                        From, !(E->modifiers() & Qt::ShiftModifier), true, false);
+                    Next && Next != From) {
+                    Next->SetFocus();
+                    return true;
+                }
+            }
         return false;
+    }
     if (VK != 0) {
         WPARAM Final = VK;
         const bool Passed = Deliver(Win, Alt ? WM_SYSKEYDOWN : WM_KEYDOWN, VK, KeyData, &Final);

@@ -571,12 +571,29 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
         // one from the keyboard goes on to the widget.
         if (!FromNativeInput(WM_CHAR) && !FReadOnly) {
             const auto Ch = static_cast<unsigned char>(Message.WParam);
+            // A character of several bytes comes one WM_CHAR per byte, as
+            // the keyboard sends it: it is typed once its last byte is in.
+            if (Ch >= 0x80) {
+                if (Ch >= 0xC0) {
+                    FPartialChar.assign(1, static_cast<char>(Ch));
+                    return;
+                }
+                if (FPartialChar.empty()) return;
+                FPartialChar += static_cast<char>(Ch);
+                const auto Lead = static_cast<unsigned char>(FPartialChar[0]);
+                const std::size_t Length = Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : 2;
+                if (FPartialChar.size() < Length) return;
+            }
+            const AnsiString Typed = Ch >= 0x80 ? FPartialChar : AnsiString();
+            FPartialChar.clear();
             {
                 TSettingGuard Guard(GSettingInCode);
                 if (Ch == 8)
                     E->backspace();
                 else if (Ch >= 32 && Ch < 128)
                     E->insert(ApplyCase(QString(QChar(Ch)), FCharCase));
+                else if (!Typed.empty() && !ToQString(Typed).contains(QChar::ReplacementCharacter))
+                    E->insert(ApplyCase(ToQString(Typed), FCharCase));
                 else
                     return;
             }

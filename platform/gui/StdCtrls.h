@@ -208,6 +208,9 @@ private:
     TEditCharCase FCharCase = ecNormal;
     bool FAutoSelect = true;
     TFormBorderStyle FBorderStyle{1};
+    // The bytes of a character of several bytes whose WM_CHAR messages
+    // have not all come yet.
+    AnsiString FPartialChar;
 };
 
 class TEdit : public TCustomEdit {

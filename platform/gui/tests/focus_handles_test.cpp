@@ -1,5 +1,6 @@
 // WM_SETFOCUS and WM_KILLFOCUS name the other window, and WM_GETDLGCODE
 // decides whether Tab stays with a control.
+#include "platform/gui/CustomControl.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/StdCtrls.h"
@@ -61,6 +62,53 @@ TEST(FocusHandles, FocusMessagesNameTheOtherWindowAndTabStaysWhenWanted) {
     B->WantTab = false;
     QApplication::sendEvent(B->Widget(), &Tab);
     EXPECT_FALSE(B->Focused());
+}
+
+// A custom-drawn control that is a tab stop.
+class TDrawnStop : public TCustomControl {
+public:
+    explicit TDrawnStop(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+};
+
+// Tab steps through the form's tab stops in their tab order, custom-drawn
+// controls among them, and Shift+Tab steps back; a control that is no tab
+// stop, or is disabled, is passed over.
+TEST(FocusHandles, TabFollowsTheTabOrderThroughEveryTabStop) {
+    EnsureQtApplication();
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 300, 200);
+    auto* Edit = new TEdit(&Form);
+    Edit->SetParent(&Form);
+    auto* Drawn = new TDrawnStop(&Form);
+    Drawn->SetParent(&Form);
+    Drawn->SetBounds(0, 30, 50, 20);
+    auto* Skipped = new TEdit(&Form);
+    Skipped->SetParent(&Form);
+    Skipped->SetTop(60);
+    Skipped->SetTabStop(false);
+    auto* Disabled = new TEdit(&Form);
+    Disabled->SetParent(&Form);
+    Disabled->SetTop(90);
+    Disabled->SetEnabled(false);
+    auto* First = new TEdit(&Form);
+    First->SetParent(&Form);
+    First->SetTop(120);
+    First->SetTabOrder(0); // made last, first in the tab order
+    Form.Show();
+    First->SetFocus();
+    auto Tab = [&](bool Back) {
+        QKeyEvent Key(QEvent::KeyPress, Qt::Key_Tab, Back ? Qt::ShiftModifier : Qt::NoModifier,
+                      "\t");
+        QApplication::sendEvent(QApplication::focusWidget(), &Key);
+        QWidget* F = QApplication::focusWidget();
+        return F == Edit->Widget() ? "edit" : F == Drawn->Widget() ? "drawn" : F == First->Widget() ? "first" : "?";
+    };
+    EXPECT_STREQ(Tab(false), "edit");
+    EXPECT_STREQ(Tab(false), "drawn");
+    EXPECT_STREQ(Tab(false), "first");
+    EXPECT_STREQ(Tab(true), "drawn");
+    EXPECT_STREQ(Tab(true), "edit");
+    EXPECT_STREQ(Tab(true), "first");
 }
 
 } // namespace

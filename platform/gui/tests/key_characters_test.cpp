@@ -96,6 +96,30 @@ TEST_F(KeyCharacters, EveryCharacterIsTypedIntoAnEditAndAMaskedEdit) {
     }
 }
 
+// A program that types into an edit with WM_CHAR sends a character of
+// several bytes one byte a message, as the keyboard does: the edit takes it
+// whole once its last byte is in, and a stray byte types nothing.
+TEST_F(KeyCharacters, CharactersSentByteByByteAreTypedWhole) {
+    struct Case {
+        std::vector<unsigned char> Bytes;
+        const char* Text;
+    };
+    const Case Cases[] = {
+        {{0xC3, 0xA9}, "\xC3\xA9"},
+        {{0xE2, 0x82, 0xAC}, "\xE2\x82\xAC"},
+        {{0xF0, 0x9F, 0x98, 0x80}, "\xF0\x9F\x98\x80"},
+        {{'a', 0xA9, 'b'}, "ab"},         // a trail byte with no lead
+        {{0xC3, 'x'}, "x"},               // a lead byte cut short
+        {{0xE2, 0x82, 8}, ""},            // backspace drops the unfinished one
+    };
+    for (const Case& C : Cases) {
+        Edit->SetText("");
+        for (unsigned char B : C.Bytes)
+            Edit->Perform(WM_CHAR, B);
+        EXPECT_EQ(Edit->Text(), C.Text);
+    }
+}
+
 TEST_F(KeyCharacters, ShiftedMarksNameTheirKeyAndKeypadKeysKeepTheirOwn) {
     struct Case {
         int QtKey;
