@@ -145,6 +145,22 @@ TEST_F(EditBoxTest, PlainMovesLeaveTheKeyToTheGridAtTheEdgesAndOverAWholeSelecti
     EXPECT_EQ(Passed, std::vector<Word>{VK_HOME});
 }
 
+// A key-up handler that raises still ends the held key: a fresh Right at
+// the end of the text passes to the grid.
+TEST_F(EditBoxTest, AKeyUpHandlerThatRaisesStillEndsTheHeldKey) {
+    int Errors = 0;
+    Application->OnException = [&Errors](TObject*, const Exception&) { ++Errors; };
+    Box->OnKeyUp = [](TObject*, Word&, TShiftState) { throw Exception("refused"); };
+    Start("abc");
+    Key(Qt::Key_End);
+    Passed.clear();
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Passed, std::vector<Word>{VK_RIGHT});
+    EXPECT_EQ(Errors, 2);
+    Box->OnKeyUp = nullptr;
+    Application->OnException = nullptr;
+}
+
 TEST_F(EditBoxTest, TypingStopsAtMaxLengthCountingALineBreakAsTwo) {
     Box->SetMaxLength(5);
     Start("abcd");
