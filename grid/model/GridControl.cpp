@@ -194,9 +194,12 @@ void TgxGridControl::WMLButtonUp(TMessage& Message) {
 }
 
 void TgxGridControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (FClickPending) Click();
+    // The press is over before the click handler runs: one that raises must
+    // not leave a click pending for the next button-up.
+    const bool Fire = FClickPending;
     FClickPending = false;
     FMouseDown = false;
+    if (Fire) Click();
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
