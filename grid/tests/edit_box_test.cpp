@@ -428,6 +428,31 @@ TEST_F(EditBoxTest, TheCaretBlinksOnTheTimerAndTheSelectionShowsWithTheFocus) {
     EXPECT_FALSE(BandHas(0, clHighlight));
 }
 
+// Another control's exit handler that raises while a press focuses the box
+// does not keep the caret hidden, then or at a later focus.
+TEST_F(EditBoxTest, AnExitHandlerThatRaisesOnAPressLeavesTheCaretShown) {
+    int Errors = 0;
+    Application->OnException = [&Errors](TObject*, const Exception&) { ++Errors; };
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetTop(100);
+    ShowActive(*Form);
+    Start("abc");
+    Other->SetFocus();
+    Other->OnExit = [](TObject*) { throw Exception("refused"); };
+    SendMouse(Box->Widget(), QEvent::MouseButtonPress, QPoint(5, 5));
+    SendMouse(Box->Widget(), QEvent::MouseButtonRelease, QPoint(5, 5));
+    EXPECT_EQ(Errors, 1);
+    // The caret shows exactly when the box has the focus.
+    EXPECT_EQ(CaretDrawn() && CaretOwner() == Box, Box->Focused());
+    Other->OnExit = nullptr;
+    Other->SetFocus();
+    Box->SetFocus();
+    EXPECT_EQ(CaretOwner(), Box);
+    EXPECT_TRUE(CaretDrawn());
+    Application->OnException = nullptr;
+}
+
 TEST_F(EditBoxTest, TypingPastTheRightEdgeScrollsTheCaretBackIntoView) {
     Box->SetBounds(10, 10, Measure("0123456789"), 20);
     Start("");
