@@ -270,15 +270,33 @@ TEST_F(EditBoxTest, EscapeUndoesOnceThenPassesToTheGrid) {
     EXPECT_TRUE(Passed.empty());
 }
 
-TEST_F(EditBoxTest, UndoNeverRestoresPastTheLengthLimit) {
-    Start("abcdefgh");
-    Key(Qt::Key_Delete);
-    Box->SetMaxLength(7);
-    EXPECT_FALSE(Box->Undo());
-    EXPECT_EQ(Box->EditText(), "bcdefgh");
-    Box->SetMaxLength(0);
-    EXPECT_TRUE(Box->Undo());
-    EXPECT_EQ(Box->EditText(), "abcdefgh");
+// The text before the first change is the cell's own value: undo brings it
+// back whole even when it is longer than the limit or outside the mask.
+TEST_F(EditBoxTest, UndoRestoresTheTextBeforeTheFirstChangePastTheLimits) {
+    TgxMaskDefs Defs(nullptr);
+    TgxMask* Mask = Defs.Masks()->Add();
+    Mask->SetName("Digits");
+    Mask->SetPicture("*#");
+    Mask->SetEvaluate({mcOnEdit});
+    for (bool Masked : {false, true}) {
+        SCOPED_TRACE(Masked ? "masked" : "limited");
+        Box->SetMaxLength(0);
+        Box->SetMaskDefs(nullptr);
+        Box->SetMaskName("");
+        Start(Masked ? "12ab34" : "abcdefgh");
+        if (Masked) {
+            Box->SetMaskDefs(&Defs);
+            Box->SetMaskName("Digits");
+        } else {
+            Box->SetMaxLength(5);
+        }
+        Key(Qt::Key_Delete);
+        Passed.clear();
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(Box->EditText(), Masked ? "12ab34" : "abcdefgh");
+        EXPECT_TRUE(Passed.empty());
+    }
+    Box->SetMaskDefs(nullptr);
 }
 
 TEST_F(EditBoxTest, APasteLongerThanMaxLengthIsRefusedWholeAndChangesNothing) {
