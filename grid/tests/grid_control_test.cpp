@@ -320,3 +320,28 @@ TEST_F(GridControlTest, AClickHandlerThatRaisesLeavesNoClickPending) {
 }
 
 } // namespace
+
+namespace {
+
+// The grid's enter handler that raises while a click focuses the edit box
+// from another control leaves the box focused with its caret, not focused
+// and caretless.
+TEST_F(GridControlTest, AGridEnterHandlerThatRaisesLeavesTheFocusedEditBoxItsCaret) {
+    int Errors = 0;
+    Application->OnException = [&Errors](TObject*, const Exception&) { ++Errors; };
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetTop(100);
+    ShowActive(*Form);
+    Other->SetFocus();
+    Grid->OnEnter = [](TObject*) { throw Exception("refused"); };
+    ClickAt(Edit->Control()->Widget(), QPoint(3, 3));
+    EXPECT_EQ(Errors, 1);
+    EXPECT_EQ(Form->ActiveControl(), Grid);
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_TRUE(Edit->EditBox()->CaretCreated());
+    Grid->OnEnter = nullptr;
+    Application->OnException = nullptr;
+}
+
+} // namespace
