@@ -135,6 +135,9 @@ bool TgxTypedChar::Add(char Byte) {
         return true;
     }
     FPending.clear();
+    // A trail byte whose sequence never began here (its lead byte was taken
+    // by a handler) is no character: taken alone it would corrupt the text.
+    if (gxIsFarEast && IsContinuation(static_cast<unsigned char>(Byte))) return false;
     if (gxIsFarEast && IsLeadByte(Byte)) {
         FPending.assign(1, Byte);
         return false;

@@ -48,8 +48,9 @@ bool IsLeadByte(char C);
 // one typed character collects the bytes here first. Add answers true once
 // Char holds a whole character: a single byte at once, a multibyte one
 // with its last byte. A byte that cannot go on with the pending sequence
-// drops it and starts afresh; a byte that cannot begin or continue a
-// sequence is a character of its own.
+// drops it and starts afresh; a trail byte with no sequence to continue is
+// dropped too; any other byte that cannot begin a sequence is a character
+// of its own.
 class TgxTypedChar {
 public:
     bool Add(char Byte);

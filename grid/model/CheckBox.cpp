@@ -6,6 +6,7 @@
 #include "platform/gui/WindowScroll.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace grid {
 
@@ -389,22 +390,38 @@ void TgxGridCheckBox::KeyPress(char& Key) {
 }
 
 void TgxGridCheckBox::KeyUp(Word& Key, TShiftState Shift) {
-    TgxGridControl::KeyUp(Key, Shift);
+    // The release of space ends the press whatever the handlers do: a
+    // handler that raises or takes the key must not leave the box down and
+    // swallowing every key, and a toggle made is always reported, so the box
+    // never shows a state its cell does not hold. The first error goes on
+    // once the press is over; the handlers after it are skipped.
+    std::exception_ptr Error;
+    const auto Guarded = [&Error](const auto& Handler) {
+        if (Error) return;
+        try {
+            Handler();
+        } catch (...) {
+            Error = std::current_exception();
+        }
+    };
+    const bool SpaceReleased = Key == VK_SPACE;
+    Guarded([&] { TgxGridControl::KeyUp(Key, Shift); });
     bool DidToggle = false;
-    if (Key == VK_SPACE) {
+    if (SpaceReleased) {
         if (FSpaceDown) {
             FSpaceDown = false;
-            if (!FSpaceRefused) {
+            if (!FSpaceRefused && Key == VK_SPACE) {
                 ToggleCheckBoxState();
                 DidToggle = true;
             }
             Invalidate();
-            Click();
+            Guarded([this] { Click(); });
         }
         FSpaceRefused = false;
     }
-    if (Key != 0 && OnEndKeyUp) OnEndKeyUp(this, Key, Shift);
+    if (Key != 0 && OnEndKeyUp) Guarded([&] { OnEndKeyUp(this, Key, Shift); });
     if (DidToggle) Toggled();
+    if (Error) std::rethrow_exception(Error);
 }
 
 // ---- focus

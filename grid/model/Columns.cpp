@@ -13,6 +13,7 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace grid {
 
@@ -254,11 +255,21 @@ void TgxCol::SetDisplayCol(int P) {
     FGrid->ChangeColWidths(Old, P);
     FGrid->ChangeSelectedCols(Old, P);
     FGrid->ChangeCurrentColPosition(Old, P);
-    if (!FGrid->MovesHeld()) FGrid->DoColMoved(P, 1, false);
+    // The column has moved whatever the handler does: a handler that raises
+    // must not leave the grid painted, scrolled and edited at the old place.
+    std::exception_ptr Error;
+    if (!FGrid->MovesHeld()) {
+        try {
+            FGrid->DoColMoved(P, 1, false);
+        } catch (...) {
+            Error = std::current_exception();
+        }
+    }
     FGrid->InvalidateGridNow();
     FGrid->UpdateScrollRange();
     FGrid->CheckTopLeftNow();
     FGrid->RedisplayControl();
+    if (Error) std::rethrow_exception(Error);
 }
 
 void TgxCol::SetReadOnly(bool Value) {

@@ -296,13 +296,9 @@ void TgxGridEditBox::ReplaceSelection(const AnsiString& Value) {
 
 bool TgxGridEditBox::Undo() {
     if (!FOldTextSaved) return false;
-    // The saved text is no way past the current limits.
-    if (FMaxLength > 0 && PByteToCharLen(FOldText, static_cast<int>(FOldText.size()),
-                                         static_cast<int>(FOldText.size())) > FMaxLength)
-        return false;
-    if (TgxMaskItem* Mask = GetEditMask();
-        Mask && Mask->GetEvaluate().Contains(mcOnEdit) && !Mask->ValidText(FOldText, false))
-        return false;
+    // The text before the first change comes back as it was, also when it
+    // is longer than the limit or outside the mask: it is the cell's own
+    // value, and the user asked to drop the edit.
     bool Cancel = false;
     if (OnUndoChanged) OnUndoChanged(this, true, Cancel);
     if (Cancel) return false;

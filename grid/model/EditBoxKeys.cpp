@@ -331,8 +331,10 @@ void TgxGridEditBox::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TgxGridEditBox::KeyUp(Word& Key, TShiftState Shift) {
-    TgxGridControl::KeyUp(Key, Shift);
+    // The key is up even when a handler raises: a held key left marked would
+    // keep the next fresh press at the text's edge from passing to the grid.
     FKeyRepeat = false;
+    TgxGridControl::KeyUp(Key, Shift);
     if (Key != 0 && OnEndKeyUp) OnEndKeyUp(this, Key, Shift);
 }
 

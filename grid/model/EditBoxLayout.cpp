@@ -490,10 +490,28 @@ void TgxGridEditBox::WMKillFocus(TMessage& Message) {
 
 void TgxGridEditBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     const bool Double = Shift.Contains(ssDouble);
+    // A caret held back while the focus came is shown once the press is done.
+    const auto ShowHeldCaret = [this] {
+        if (FShowCaretAfterMouseDown || (FCaretCreated && !FCaretVisible)) {
+            FShowCaretAfterMouseDown = false;
+            if (FCaretCreated && !FCaretVisible) {
+                ShowCaret(this);
+                FCaretVisible = true;
+            }
+        }
+    };
     if (!ComponentState().Contains(csDesigning) && !Double && !Focused()) {
-        // The caret waits until the press has placed it.
+        // The caret waits until the press has placed it. A handler that
+        // raises while the focus moves (another control's exit) must not
+        // leave the caret held back for every later focus.
         FCaretOnFocus = false;
-        if (CanFocus()) SetFocus();
+        try {
+            if (CanFocus()) SetFocus();
+        } catch (...) {
+            FCaretOnFocus = true;
+            ShowHeldCaret();
+            throw;
+        }
         FCaretOnFocus = true;
     }
     if (Button == mbLeft && (FKeyEdit || FMouseSelect) && !Double) {
@@ -509,13 +527,7 @@ void TgxGridEditBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         FMouseSelecting = MouseCapture();
         Invalidate();
     }
-    if (FShowCaretAfterMouseDown || (FCaretCreated && !FCaretVisible)) {
-        FShowCaretAfterMouseDown = false;
-        if (FCaretCreated && !FCaretVisible) {
-            ShowCaret(this);
-            FCaretVisible = true;
-        }
-    }
+    ShowHeldCaret();
     FKeyRepeat = false;
     TgxGridControl::MouseDown(Button, Shift, X, Y);
 }

@@ -5,6 +5,8 @@
 #include "platform/gui/WindowScroll.h"
 #include "platform/rtl/Clock.h"
 
+#include <exception>
+
 namespace grid {
 
 namespace {
@@ -99,11 +101,23 @@ void TgxGridControl::WndProc(TMessage& Message) {
     if (Message.Msg == WM_SETFOCUS) {
         // The form keeps the grid as its focused control; when it will not
         // (an exit handler moved the focus elsewhere) the message is dropped.
+        // An enter or exit handler that raises on the way still leaves the
+        // focus here when the grid became the focused control: the control
+        // takes it up (its caret) before the error goes on.
+        std::exception_ptr Error;
         if (TCustomForm* Form = GetParentForm(this); Form && FGrid) {
-            Form->SetFocusedControl(FGrid);
-            if (Form->ActiveControl() != FGrid) return;
+            try {
+                Form->SetFocusedControl(FGrid);
+            } catch (...) {
+                Error = std::current_exception();
+            }
+            if (Form->ActiveControl() != FGrid) {
+                if (Error) std::rethrow_exception(Error);
+                return;
+            }
         }
         WMSetFocus(Message);
+        if (Error) std::rethrow_exception(Error);
         return;
     }
     TCustomControl::WndProc(Message);
@@ -194,9 +208,12 @@ void TgxGridControl::WMLButtonUp(TMessage& Message) {
 }
 
 void TgxGridControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (FClickPending) Click();
+    // The press is over before the click handler runs: one that raises must
+    // not leave a click pending for the next button-up.
+    const bool Fire = FClickPending;
     FClickPending = false;
     FMouseDown = false;
+    if (Fire) Click();
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 

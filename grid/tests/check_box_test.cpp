@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace grid;
@@ -97,6 +98,59 @@ TEST_F(CheckBoxTest, HeldSpaceShowsThePressedImageAndTogglesOnRelease) {
     EXPECT_EQ(Box->State(), cbChecked);
     EXPECT_EQ(Clicks, 1);
     EXPECT_EQ(Changes, std::vector<bool>{true});
+}
+
+// Whatever a handler does on the release of space, the press ends: the
+// box is no longer down, a toggle made is reported to the grid, and the
+// next key passes on.
+TEST_F(CheckBoxTest, TheSpacePressEndsAndItsToggleIsReportedWhenAHandlerRaises) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Arm;
+        bool Toggles;
+        int Errors;
+    };
+    const Case Cases[] = {
+        {"key-up raises",
+         [this] { Box->OnKeyUp = [](TObject*, Word&, TShiftState) { throw Exception("x"); }; },
+         true, 1},
+        {"key-up takes the key",
+         [this] { Box->OnKeyUp = [](TObject*, Word& Key, TShiftState) { Key = 0; }; }, false,
+         0},
+        {"click raises", [this] { Box->OnClick = [](TObject*) { throw Exception("x"); }; }, true,
+         1},
+        {"end key-up raises",
+         [this] { Box->OnEndKeyUp = [](TObject*, Word&, TShiftState) { throw Exception("x"); }; },
+         true, 1},
+    };
+    int Errors = 0;
+    Application->OnException = [&Errors](TObject*, const Exception&) { ++Errors; };
+    std::vector<TCheckBoxState> Reported;
+    Box->OnChanged = [this, &Reported](TObject*, bool, bool, bool) {
+        Reported.push_back(Box->State());
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Box->SetCheckBoxState(cbUnchecked);
+        Reported.clear();
+        Errors = 0;
+        C.Arm();
+        Space();
+        EXPECT_FALSE(Box->Pressed());
+        EXPECT_EQ(Box->State(), C.Toggles ? cbChecked : cbUnchecked);
+        EXPECT_EQ(Reported, C.Toggles ? std::vector<TCheckBoxState>{cbChecked}
+                                       : std::vector<TCheckBoxState>{});
+        EXPECT_EQ(Errors, C.Errors);
+        Box->OnKeyUp = nullptr;
+        Box->OnClick = nullptr;
+        Box->OnEndKeyUp = nullptr;
+        Passed.clear();
+        TypeKey(Box->Widget(), Qt::Key_Down);
+        EXPECT_EQ(Passed, std::vector<Word>{VK_DOWN});
+    }
+    Box->OnChanged = nullptr;
+    Box->OnClick = [this](TObject*) { ++Clicks; };
+    Application->OnException = nullptr;
 }
 
 TEST_F(CheckBoxTest, ValueTextsFollowTheToggle) {

@@ -8,6 +8,7 @@
 #include "grid/model/Combo.h"
 #include "grid/model/CurrentCell.h"
 #include "grid/model/InplaceControl.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -521,6 +522,35 @@ TEST_F(ColumnsReading, ADateTimeDefinitionThatGoesIsForgotten) {
     delete Form;
     Form = nullptr;
     delete Kept;
+}
+
+} // namespace
+
+namespace {
+
+// A moved-column handler that raises does not leave the grid half moved:
+// the in-place editor goes along with the current cell, and the error is
+// still the caller's.
+TEST_F(ColumnsReading, AMovedColumnHandlerThatRaisesLeavesTheEditorOverTheCurrentCell) {
+    ShowGrid(5, 4);
+    Grid->SetGridMode(gmEdit);
+    ShowActive(*Form);
+    Grid->SetFocus();
+    Grid->SetCurrentCell(2, 2);
+    TypeKey(Grid->Widget(), Qt::Key_F2);
+    Settle();
+    ASSERT_TRUE(Grid->GridControl() && Grid->GridControl()->GetVisible());
+    Grid->OnColMoved = [](TObject*, int, int, bool) { throw Exception("refused"); };
+    EXPECT_THROW(Grid->GetCol(2)->SetDisplayCol(4), Exception);
+    Settle();
+    EXPECT_EQ(Grid->Col(), 4);
+    const TRect Cell = Grid->CellRect(4, 2);
+    TgxCustomGridControl* Editor = Grid->GridControl();
+    ASSERT_NE(Editor, nullptr);
+    EXPECT_TRUE(Editor->GetVisible());
+    EXPECT_GE(Editor->GetLeft(), Cell.Left);
+    EXPECT_LE(Editor->GetLeft() + Editor->GetWidth(), Cell.Right);
+    Grid->OnColMoved = nullptr;
 }
 
 } // namespace

@@ -145,6 +145,22 @@ TEST_F(EditBoxTest, PlainMovesLeaveTheKeyToTheGridAtTheEdgesAndOverAWholeSelecti
     EXPECT_EQ(Passed, std::vector<Word>{VK_HOME});
 }
 
+// A key-up handler that raises still ends the held key: a fresh Right at
+// the end of the text passes to the grid.
+TEST_F(EditBoxTest, AKeyUpHandlerThatRaisesStillEndsTheHeldKey) {
+    int Errors = 0;
+    Application->OnException = [&Errors](TObject*, const Exception&) { ++Errors; };
+    Box->OnKeyUp = [](TObject*, Word&, TShiftState) { throw Exception("refused"); };
+    Start("abc");
+    Key(Qt::Key_End);
+    Passed.clear();
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Passed, std::vector<Word>{VK_RIGHT});
+    EXPECT_EQ(Errors, 2);
+    Box->OnKeyUp = nullptr;
+    Application->OnException = nullptr;
+}
+
 TEST_F(EditBoxTest, TypingStopsAtMaxLengthCountingALineBreakAsTwo) {
     Box->SetMaxLength(5);
     Start("abcd");
@@ -254,15 +270,33 @@ TEST_F(EditBoxTest, EscapeUndoesOnceThenPassesToTheGrid) {
     EXPECT_TRUE(Passed.empty());
 }
 
-TEST_F(EditBoxTest, UndoNeverRestoresPastTheLengthLimit) {
-    Start("abcdefgh");
-    Key(Qt::Key_Delete);
-    Box->SetMaxLength(7);
-    EXPECT_FALSE(Box->Undo());
-    EXPECT_EQ(Box->EditText(), "bcdefgh");
-    Box->SetMaxLength(0);
-    EXPECT_TRUE(Box->Undo());
-    EXPECT_EQ(Box->EditText(), "abcdefgh");
+// The text before the first change is the cell's own value: undo brings it
+// back whole even when it is longer than the limit or outside the mask.
+TEST_F(EditBoxTest, UndoRestoresTheTextBeforeTheFirstChangePastTheLimits) {
+    TgxMaskDefs Defs(nullptr);
+    TgxMask* Mask = Defs.Masks()->Add();
+    Mask->SetName("Digits");
+    Mask->SetPicture("*#");
+    Mask->SetEvaluate({mcOnEdit});
+    for (bool Masked : {false, true}) {
+        SCOPED_TRACE(Masked ? "masked" : "limited");
+        Box->SetMaxLength(0);
+        Box->SetMaskDefs(nullptr);
+        Box->SetMaskName("");
+        Start(Masked ? "12ab34" : "abcdefgh");
+        if (Masked) {
+            Box->SetMaskDefs(&Defs);
+            Box->SetMaskName("Digits");
+        } else {
+            Box->SetMaxLength(5);
+        }
+        Key(Qt::Key_Delete);
+        Passed.clear();
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(Box->EditText(), Masked ? "12ab34" : "abcdefgh");
+        EXPECT_TRUE(Passed.empty());
+    }
+    Box->SetMaskDefs(nullptr);
 }
 
 TEST_F(EditBoxTest, APasteLongerThanMaxLengthIsRefusedWholeAndChangesNothing) {
@@ -410,6 +444,31 @@ TEST_F(EditBoxTest, TheCaretBlinksOnTheTimerAndTheSelectionShowsWithTheFocus) {
     EXPECT_FALSE(Box->CaretCreated());
     EXPECT_EQ(CaretOwner(), nullptr);
     EXPECT_FALSE(BandHas(0, clHighlight));
+}
+
+// Another control's exit handler that raises while a press focuses the box
+// does not keep the caret hidden, then or at a later focus.
+TEST_F(EditBoxTest, AnExitHandlerThatRaisesOnAPressLeavesTheCaretShown) {
+    int Errors = 0;
+    Application->OnException = [&Errors](TObject*, const Exception&) { ++Errors; };
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetTop(100);
+    ShowActive(*Form);
+    Start("abc");
+    Other->SetFocus();
+    Other->OnExit = [](TObject*) { throw Exception("refused"); };
+    SendMouse(Box->Widget(), QEvent::MouseButtonPress, QPoint(5, 5));
+    SendMouse(Box->Widget(), QEvent::MouseButtonRelease, QPoint(5, 5));
+    EXPECT_EQ(Errors, 1);
+    // The caret shows exactly when the box has the focus.
+    EXPECT_EQ(CaretDrawn() && CaretOwner() == Box, Box->Focused());
+    Other->OnExit = nullptr;
+    Other->SetFocus();
+    Box->SetFocus();
+    EXPECT_EQ(CaretOwner(), Box);
+    EXPECT_TRUE(CaretDrawn());
+    Application->OnException = nullptr;
 }
 
 TEST_F(EditBoxTest, TypingPastTheRightEdgeScrollsTheCaretBackIntoView) {

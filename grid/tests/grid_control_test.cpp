@@ -288,3 +288,60 @@ TEST_F(GridControlTest, DragEventsGoToTheWrappedControls) {
 }
 
 } // namespace
+
+namespace {
+
+// A click handler that raises ends the click all the same: a later press
+// that did not begin in the control (another button, or a press made
+// elsewhere) fires no click of its own.
+TEST_F(GridControlTest, AClickHandlerThatRaisesLeavesNoClickPending) {
+    int Errors = 0;
+    Application->OnException = [&Errors](TObject*, const Exception&) { ++Errors; };
+    for (TgxCustomGridControl* W : {static_cast<TgxCustomGridControl*>(Edit.get()),
+                                    static_cast<TgxCustomGridControl*>(Check.get())}) {
+        TgxGridControl* Control = W->Control();
+        SCOPED_TRACE(Control->ClassName());
+        Errors = 0;
+        int Clicks = 0;
+        Control->OnClick = [&Clicks](TObject*) {
+            if (++Clicks == 1) throw Exception("refused");
+        };
+        QWidget* Widget = Control->Widget();
+        ClickAt(Widget, QPoint(5, 5));
+        EXPECT_EQ(Clicks, 1);
+        EXPECT_EQ(Errors, 1);
+        SendMouse(Widget, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
+        SendMouse(Widget, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+        EXPECT_EQ(Clicks, 1);
+        Control->Perform(WM_MOVE); // no double click with the next case's press
+        Control->OnClick = nullptr;
+    }
+    Application->OnException = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The grid's enter handler that raises while a click focuses the edit box
+// from another control leaves the box focused with its caret, not focused
+// and caretless.
+TEST_F(GridControlTest, AGridEnterHandlerThatRaisesLeavesTheFocusedEditBoxItsCaret) {
+    int Errors = 0;
+    Application->OnException = [&Errors](TObject*, const Exception&) { ++Errors; };
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetTop(100);
+    ShowActive(*Form);
+    Other->SetFocus();
+    Grid->OnEnter = [](TObject*) { throw Exception("refused"); };
+    ClickAt(Edit->Control()->Widget(), QPoint(3, 3));
+    EXPECT_EQ(Errors, 1);
+    EXPECT_EQ(Form->ActiveControl(), Grid);
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_TRUE(Edit->EditBox()->CaretCreated());
+    Grid->OnEnter = nullptr;
+    Application->OnException = nullptr;
+}
+
+} // namespace

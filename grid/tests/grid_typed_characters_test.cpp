@@ -93,3 +93,41 @@ TEST_F(GridTypedCharacters, ThePunctuationOnceTakenForMovesIsTyped) {
         EXPECT_EQ(Stored(3, 6), C.Stored);
     }
 }
+
+// A key handler that raises, or that takes a byte away, on one byte of a
+// multibyte character loses that character whole: the bytes left of it
+// never reach the cell as characters of their own.
+TEST_F(GridTypedCharacters, AByteTakenByAKeyHandlerLeavesNoStrayBytesInTheCell) {
+    struct Case {
+        const char* Name;
+        bool Raise;
+    };
+    std::vector<AnsiString> Errors;
+    Application->OnException = [&Errors](TObject*, const Exception& E) {
+        Errors.push_back(E.Message);
+    };
+    for (const Case& C : {Case{"raises", true}, Case{"zeroes the key", false}}) {
+        SCOPED_TRACE(C.Name);
+        Errors.clear();
+        // The handler acts on the first byte of the first multibyte
+        // character typed only.
+        bool Done = false;
+        Grid->OnKeyPress = [&Done, &C](TObject*, char& Key) {
+            if (Done || static_cast<unsigned char>(Key) < 0x80) return;
+            Done = true;
+            if (C.Raise) throw Exception("refused");
+            Key = 0;
+        };
+        GoTo(3, 6);
+        // a é x € y face z: two, three and four bytes.
+        Type(QString::fromUtf8("a"));
+        for (const char* Char : {"\xC3\xA9", "x", "\xE2\x82\xAC", "y", "\xF0\x9F\x98\x80", "z"})
+            Press(0, Qt::NoModifier, QString::fromUtf8(Char));
+        EXPECT_EQ(EditorText(), "ax\xE2\x82\xACy\xF0\x9F\x98\x80z");
+        EXPECT_EQ(Errors.size(), C.Raise ? 1u : 0u);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Stored(3, 6), "ax\xE2\x82\xACy\xF0\x9F\x98\x80z");
+    }
+    Grid->OnKeyPress = nullptr;
+    Application->OnException = nullptr;
+}
