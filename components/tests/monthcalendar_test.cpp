@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -166,6 +167,10 @@ TEST_F(MonthCalendarTest, InvalidDatesShowTheBoxAndChangeNothing) {
         [&] { Calendar->SetDate("13/1/2004"); }, [&] { Calendar->SetDate("someday"); },
         [&] { Calendar->SetDay(32); },           [&] { Calendar->SetMonth(13); },
         [&] { Calendar->SetYear(1989); },        [&] { Calendar->SetDate("1/1/2050"); },
+        [&] { Calendar->SetDay(0); },            [&] { Calendar->SetMonth(0); },
+        [&] { Calendar->SetDay(INT_MAX); },      [&] { Calendar->SetDay(INT_MIN); },
+        [&] { Calendar->SetMonth(INT_MAX); },    [&] { Calendar->SetMonth(INT_MIN); },
+        [&] { Calendar->SetYear(INT_MAX); },     [&] { Calendar->SetYear(INT_MIN); },
     };
     Calendar->SetDate("1/31/2004");
     Changes.clear();
