@@ -1,11 +1,12 @@
 #include "components/ColorBitBtn.h"
 
-#include "platform/gui/testing/FilledBitmap.h"
 #include "components/ColorBitBtnKinds.h"
 #include "platform/gui/QtApp.h"
+#include "platform/gui/testing/FilledBitmap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -237,4 +238,35 @@ TEST_F(ColorBitBtnTest, ClickFollowsAPressAndReleaseOverTheButton) {
     Mouse(WM_LBUTTONDOWN, 5, 5);
     Mouse(WM_LBUTTONUP, 100, 5);
     EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(ColorBitBtnTest, AcceleratorUnderlinesItsWholeCharacter) {
+    Button.SetBounds(0, 0, 120, 30);
+    Button.SetColor(clWhite);
+    Button.Font()->SetColor(clBlack);
+    TBitmap Measure;
+    Measure.Canvas()->Font()->Assign(Button.Font());
+    // The underline is the longest row of pure black inside the frame:
+    // letters without horizontal strokes follow the marked one.
+    const auto LongestBlackRun = [&] {
+        int Longest = 0;
+        for (int Y = 3; Y < Button.Height() - 3; ++Y)
+            for (int X = 3, Run = 0; X < Button.Width() - 3; ++X) {
+                Run = At(X, Y) == clBlack ? Run + 1 : 0;
+                Longest = std::max(Longest, Run);
+            }
+        return Longest;
+    };
+    const struct {
+        const char* Caption;
+        const char* Marked;
+    } Cases[] = {{"&avy", "a"},
+                 {"&\xC3\x9Cvy", "\xC3\x9C"},
+                 {"&\xE2\x82\xACvy", "\xE2\x82\xAC"},
+                 {"v&\xCE\xBBy", "\xCE\xBB"}};
+    for (const auto& C : Cases) {
+        Button.SetCaption(C.Caption);
+        Paint();
+        EXPECT_EQ(LongestBlackRun(), Measure.Canvas()->TextWidth(C.Marked)) << C.Caption;
+    }
 }
