@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 
@@ -269,4 +270,24 @@ TEST_F(ColorBitBtnTest, AcceleratorUnderlinesItsWholeCharacter) {
         Paint();
         EXPECT_EQ(LongestBlackRun(), Measure.Canvas()->TextWidth(C.Marked)) << C.Caption;
     }
+}
+
+TEST_F(ColorBitBtnTest, MarginAndSpacingAtTheEndsOfIntPlaceTheGlyphWithoutWrapping) {
+    Button.SetColor(clWhite);
+    Button.SetCaption("Go");
+    Button.SetGlyph(ColourBlock(clRed).get());
+    for (const TButtonLayout Layout : {blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom})
+        for (const int End : {INT_MAX, INT_MIN}) {
+            Button.SetLayout(Layout);
+            Button.SetMargin(End);
+            Button.SetSpacing(4);
+            Paint();
+            EXPECT_FALSE(Find(clRed))
+                << static_cast<int>(Layout) << " margin " << End << ": off the face";
+            Button.SetMargin(2);
+            Button.SetSpacing(End);
+            Paint();
+            EXPECT_TRUE(Find(clRed))
+                << static_cast<int>(Layout) << " spacing " << End << ": the glyph keeps its margin";
+        }
 }
