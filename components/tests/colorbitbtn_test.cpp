@@ -1,8 +1,12 @@
 #include "components/ColorBitBtn.h"
 
 #include "components/ColorBitBtnKinds.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/testing/FilledBitmap.h"
+#include "platform/gui/tests/GuiTestSupport.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,7 @@
 #include <climits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace components;
 using testing_support::Filled;
@@ -290,4 +295,92 @@ TEST_F(ColorBitBtnTest, MarginAndSpacingAtTheEndsOfIntPlaceTheGlyphWithoutWrappi
             EXPECT_TRUE(Find(clRed))
                 << static_cast<int>(Layout) << " spacing " << End << ": the glyph keeps its margin";
         }
+}
+
+namespace {
+
+// A colour button between an edit and the form's edge, on a shown form.
+class ColorBitBtnFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        Form.SetBounds(0, 0, 300, 120);
+        Edit->SetParent(&Form);
+        Edit->SetBounds(0, 0, 80, 20);
+        Button->SetParent(&Form);
+        Button->SetBounds(100, 0, 80, 30);
+        Button->SetCaption("Go");
+        Button->OnClick = [this](TObject*) {
+            ++Clicks;
+            if (ClickFails) throw Exception("The order cannot be sent");
+        };
+        Application->OnException = [this](TObject*, const Exception& E) {
+            Errors.push_back(E.Message);
+        };
+        ShowActive(Form);
+    }
+    void TearDown() override { Application->OnException = nullptr; }
+
+    std::vector<TColor> Face() {
+        Button->Perform(WM_PAINT);
+        std::vector<TColor> Pixels;
+        for (int Y = 0; Y < Button->Height(); ++Y)
+            for (int X = 0; X < Button->Width(); ++X)
+                Pixels.push_back(Button->Canvas()->Pixels(X, Y));
+        return Pixels;
+    }
+    void Space(QEvent::Type Type) {
+        QKeyEvent E(Type, Qt::Key_Space, Qt::NoModifier, " ");
+        QApplication::sendEvent(Button->Widget(), &E);
+    }
+
+    TForm Form{nullptr};
+    TEdit* Edit = new TEdit(&Form);
+    TColorBitBtn* Button = new TColorBitBtn(&Form);
+    int Clicks = 0;
+    bool ClickFails = false;
+    std::vector<AnsiString> Errors;
+};
+
+} // namespace
+
+TEST_F(ColorBitBtnFormTest, SpacePushesTheFocusedButtonAndClicksOnItsRelease) {
+    Edit->SetFocus();
+    TypeKey(Edit->Widget(), Qt::Key_Tab);
+    ASSERT_TRUE(Button->Focused());
+    const std::vector<TColor> Raised = Face();
+    Space(QEvent::KeyPress);
+    EXPECT_NE(Face(), Raised) << "drawn pushed while Space is held";
+    EXPECT_EQ(Clicks, 0);
+    Space(QEvent::KeyRelease);
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(Face(), Raised);
+
+    // Space let go after the focus moved on clicks nothing.
+    Space(QEvent::KeyPress);
+    Edit->SetFocus();
+    Space(QEvent::KeyRelease);
+    EXPECT_EQ(Clicks, 1);
+    Button->SetFocus();
+    EXPECT_EQ(Face(), Raised);
+}
+
+TEST_F(ColorBitBtnFormTest, AClickThatFailsIsReportedAndLeavesTheButtonRaised) {
+    Edit->SetFocus();
+    const std::vector<TColor> Unfocused = Face();
+    ClickFails = true;
+    ClickAt(Button->Widget(), QPoint(40, 15));
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(Errors, std::vector<AnsiString>{"The order cannot be sent"});
+    EXPECT_EQ(Face(), Unfocused);
+    ClickAt(Button->Widget(), QPoint(40, 15));
+    EXPECT_EQ(Clicks, 2) << "the next click is a click again";
+    EXPECT_EQ(Face(), Unfocused);
+
+    Button->SetFocus();
+    const std::vector<TColor> Focused = Face();
+    TypeKey(Button->Widget(), Qt::Key_Space, " ");
+    EXPECT_EQ(Clicks, 3);
+    EXPECT_EQ(Errors.size(), 3u);
+    EXPECT_EQ(Face(), Focused);
 }
