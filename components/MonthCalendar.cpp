@@ -223,7 +223,8 @@ void TPWCalendar::ShowInvalidDate() const {
 bool TPWCalendar::AcceptDate(int AYear, int AMonth, int ADay, TDateTime& Date) const {
     // Counted wide: a year or month near the ends of int would overflow.
     const long long Position = AYear * 12LL + AMonth - 1;
-    if (Position < FirstMonth || Position > LastMonth || !TryEncodeDate(AYear, AMonth, ADay, Date)) {
+    if (Position < FirstMonth || Position > LastMonth ||
+        !TryEncodeDate(AYear, AMonth, ADay, Date)) {
         ShowInvalidDate();
         return false;
     }
