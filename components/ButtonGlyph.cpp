@@ -2,6 +2,9 @@
 
 #include "components/ButtonGlyphText.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace components {
 
 namespace {
@@ -161,55 +164,65 @@ void TButtonGlyph::CalcButtonLayout(TCanvas* Canvas, const TRect& Client, const 
         TextBounds = Rect(0, 0, 0, 0);
     }
 
-    TPoint TextPos;
+    // Counted wide and held to int at the end: a margin or spacing near the
+    // ends of int puts glyph or caption outside the button, never wraps.
+    struct TWide {
+        long long X = 0;
+        long long Y = 0;
+    } GlyphAt, TextAt;
     if (Horizontal(Layout)) {
-        GlyphPos.Y = (ClientSize.Y - GlyphSize.Y + 1) / 2;
-        TextPos.Y = (ClientSize.Y - TextSize.Y + 1) / 2;
+        GlyphAt.Y = (ClientSize.Y - GlyphSize.Y + 1) / 2;
+        TextAt.Y = (ClientSize.Y - TextSize.Y + 1) / 2;
     } else {
-        GlyphPos.X = (ClientSize.X - GlyphSize.X + 1) / 2;
-        TextPos.X = (ClientSize.X - TextSize.X + 1) / 2;
+        GlyphAt.X = (ClientSize.X - GlyphSize.X + 1) / 2;
+        TextAt.X = (ClientSize.X - TextSize.X + 1) / 2;
     }
 
-    if (TextSize.X == 0 || GlyphSize.X == 0) Spacing = 0;
-    const int ClientExtent = Horizontal(Layout) ? ClientSize.X : ClientSize.Y;
-    const int GlyphExtent = Horizontal(Layout) ? GlyphSize.X : GlyphSize.Y;
-    const int TextExtent = Horizontal(Layout) ? TextSize.X : TextSize.Y;
-    if (Margin == -1) {
-        if (Spacing == -1) {
-            Margin = (ClientExtent - GlyphExtent - TextExtent) / 3;
-            Spacing = Margin;
+    long long Gap = Spacing;
+    long long Edge = Margin;
+    if (TextSize.X == 0 || GlyphSize.X == 0) Gap = 0;
+    const long long ClientExtent = Horizontal(Layout) ? ClientSize.X : ClientSize.Y;
+    const long long GlyphExtent = Horizontal(Layout) ? GlyphSize.X : GlyphSize.Y;
+    const long long TextExtent = Horizontal(Layout) ? TextSize.X : TextSize.Y;
+    if (Edge == -1) {
+        if (Gap == -1) {
+            Edge = (ClientExtent - GlyphExtent - TextExtent) / 3;
+            Gap = Edge;
         } else {
-            Margin = (ClientExtent - (GlyphExtent + Spacing + TextExtent) + 1) / 2;
+            Edge = (ClientExtent - (GlyphExtent + Gap + TextExtent) + 1) / 2;
         }
-    } else if (Spacing == -1) {
-        Spacing = (ClientExtent - Margin - GlyphExtent - TextExtent) / 2;
+    } else if (Gap == -1) {
+        Gap = (ClientExtent - Edge - GlyphExtent - TextExtent) / 2;
     }
 
     switch (Layout) {
     case blGlyphLeft:
-        GlyphPos.X = Margin;
-        TextPos.X = GlyphPos.X + GlyphSize.X + Spacing;
+        GlyphAt.X = Edge;
+        TextAt.X = GlyphAt.X + GlyphSize.X + Gap;
         break;
     case blGlyphRight:
-        GlyphPos.X = ClientSize.X - Margin - GlyphSize.X;
-        TextPos.X = GlyphPos.X - Spacing - TextSize.X;
+        GlyphAt.X = ClientSize.X - Edge - GlyphSize.X;
+        TextAt.X = GlyphAt.X - Gap - TextSize.X;
         break;
     case blGlyphTop:
-        GlyphPos.Y = Margin;
-        TextPos.Y = GlyphPos.Y + GlyphSize.Y + Spacing;
+        GlyphAt.Y = Edge;
+        TextAt.Y = GlyphAt.Y + GlyphSize.Y + Gap;
         break;
     case blGlyphBottom:
-        GlyphPos.Y = ClientSize.Y - Margin - GlyphSize.Y;
-        TextPos.Y = GlyphPos.Y - Spacing - TextSize.Y;
+        GlyphAt.Y = ClientSize.Y - Edge - GlyphSize.Y;
+        TextAt.Y = GlyphAt.Y - Gap - TextSize.Y;
         break;
     }
 
-    GlyphPos.X += Client.Left + Offset.X;
-    GlyphPos.Y += Client.Top + Offset.Y;
+    const auto Held = [](long long Value) {
+        return static_cast<int>(std::clamp<long long>(Value, INT_MIN / 2, INT_MAX / 2));
+    };
+    GlyphPos.X = Held(GlyphAt.X + Client.Left + Offset.X);
+    GlyphPos.Y = Held(GlyphAt.Y + Client.Top + Offset.Y);
     // The caption moves by the offset's horizontal value on both axes, as
     // the framework's bit button does; the button always passes (0, 0).
-    const int DX = TextPos.X + Client.Left + Offset.X;
-    const int DY = TextPos.Y + Client.Top + Offset.X;
+    const int DX = Held(TextAt.X + Client.Left + Offset.X);
+    const int DY = Held(TextAt.Y + Client.Top + Offset.X);
     TextBounds = Rect(TextBounds.Left + DX, TextBounds.Top + DY, TextBounds.Right + DX,
                       TextBounds.Bottom + DY);
 }

@@ -14,6 +14,18 @@ struct TTextLine {
     int Underline = -1;
 };
 
+// Bytes of the UTF-8 character that starts at Index: an accelerator
+// underlines the whole character, not its first byte.
+std::size_t CharBytes(const AnsiString& Text, std::size_t Index) {
+    const auto Lead = static_cast<unsigned char>(Text[Index]);
+    const std::size_t Length = Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : Lead >= 0xC0 ? 2 : 1;
+    std::size_t Bytes = 1;
+    while (Bytes < Length && Index + Bytes < Text.size() &&
+           (static_cast<unsigned char>(Text[Index + Bytes]) & 0xC0) == 0x80)
+        ++Bytes;
+    return Bytes;
+}
+
 std::vector<TTextLine> SplitLines(const AnsiString& Text, bool Prefix) {
     std::vector<TTextLine> Lines(1);
     for (std::size_t I = 0; I < Text.size(); ++I) {
@@ -63,7 +75,8 @@ int DrawText(TCanvas* Canvas, const AnsiString& Text, TRect& R, unsigned Flags) 
         if (!Line.Text.empty()) Canvas->TextOut(X, Y, Line.Text);
         if (Line.Underline >= 0) {
             const int From = X + Canvas->TextWidth(Line.Text.substr(0, Line.Underline));
-            const int To = From + Canvas->TextWidth(Line.Text.substr(Line.Underline, 1));
+            const auto At = static_cast<std::size_t>(Line.Underline);
+            const int To = From + Canvas->TextWidth(Line.Text.substr(At, CharBytes(Line.Text, At)));
             TPen* Pen = Canvas->Pen();
             const TColor SavedColor = Pen->Color();
             Pen->SetColor(Canvas->Font()->Color());

@@ -182,14 +182,35 @@ void TColorBitBtn::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     TPaintedControl<TBitBtn>::MouseDown(Button, Shift, X, Y);
 }
 
-void TColorBitBtn::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TColorBitBtn::EndPress(TMouseButton Button) {
     if (FPressed && FHoverSaved) ChangeGlyph(FSavedGlyph.get());
     FPressed = false;
     if (Button == mbLeft) {
         FLeftDown = false;
-        SetDrawnDown(false);
+        SetDrawnDown(FSpaceDown);
     }
+}
+
+void TColorBitBtn::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    EndPress(Button);
     TPaintedControl<TBitBtn>::MouseUp(Button, Shift, X, Y);
+}
+
+void TColorBitBtn::SpaceDown(TMessage& Message) {
+    TWMKey Key(Message);
+    if (DoKeyDown(Key)) return;
+    FSpaceDown = true;
+    SetDrawnDown(true);
+}
+
+void TColorBitBtn::SpaceUp(TMessage& Message) {
+    TWMKey Key(Message);
+    const bool Taken = DoKeyUp(Key);
+    if (!FSpaceDown) return;
+    FSpaceDown = false;
+    // Drawn raised again before the click, which may raise.
+    SetDrawnDown(FLeftDown);
+    if (!Taken) Click();
 }
 
 void TColorBitBtn::MouseMove(TShiftState Shift, int X, int Y) {
@@ -227,6 +248,28 @@ void TColorBitBtn::Dispatch(TMessage& Message) {
     case CN_DRAWITEM:
         DrawItem(*TWMDrawItem(Message).DrawItemStruct());
         return;
+    case WM_LBUTTONUP:
+        // The click comes before MouseUp: a click that raises must not
+        // leave the button pressed and drawn pushed.
+        try {
+            TPaintedControl<TBitBtn>::Dispatch(Message);
+        } catch (...) {
+            EndPress(mbLeft);
+            throw;
+        }
+        return;
+    case WM_KEYDOWN:
+        if (Message.WParam == VK_SPACE) {
+            SpaceDown(Message);
+            return;
+        }
+        break;
+    case WM_KEYUP:
+        if (Message.WParam == VK_SPACE) {
+            SpaceUp(Message);
+            return;
+        }
+        break;
     case CM_ENTER:
         SetButtonStyle(true);
         break;
@@ -238,6 +281,9 @@ void TColorBitBtn::Dispatch(TMessage& Message) {
         break;
     }
     case CM_EXIT: {
+        // Space let go elsewhere clicks nothing.
+        FSpaceDown = false;
+        SetDrawnDown(FLeftDown);
         // The focus has moved on by now: a default button stays active
         // unless another button took the focus.
         TCustomForm* Form = GetParentForm(this);

@@ -68,6 +68,12 @@ private:
     // swap returns to.
     void ChangeGlyph(TBitmap* Value);
     void SetDrawnDown(bool Value);
+    // What a release of the mouse button undoes: the press, the pushed
+    // look and the hover glyph's swap.
+    void EndPress(TMouseButton Button);
+    // Space pushes the focused button and its release clicks it.
+    void SpaceDown(TMessage& Message);
+    void SpaceUp(TMessage& Message);
 
     bool FPressed = false;
     std::unique_ptr<TCanvas> FCanvas;
@@ -85,6 +91,8 @@ private:
     bool FHoverSaved = false;
     // The left button is held down over the button: drawn pushed.
     bool FLeftDown = false;
+    // Space is held down on the focused button: drawn pushed.
+    bool FSpaceDown = false;
     bool FDrawnDown = false;
 };
 

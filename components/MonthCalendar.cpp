@@ -221,9 +221,10 @@ void TPWCalendar::ShowInvalidDate() const {
 // The scroll bar can't show a month outside its range, and the day cells
 // would then disagree with it; such dates are refused like impossible ones.
 bool TPWCalendar::AcceptDate(int AYear, int AMonth, int ADay, TDateTime& Date) const {
-    const int Position = AYear * 12 + AMonth - 1;
-    if (!TryEncodeDate(AYear, AMonth, ADay, Date) || Position < FirstMonth ||
-        Position > LastMonth) {
+    // Counted wide: a year or month near the ends of int would overflow.
+    const long long Position = AYear * 12LL + AMonth - 1;
+    if (Position < FirstMonth || Position > LastMonth ||
+        !TryEncodeDate(AYear, AMonth, ADay, Date)) {
         ShowInvalidDate();
         return false;
     }

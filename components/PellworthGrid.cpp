@@ -8,13 +8,16 @@
 #include "platform/classes/DesignRegistry.h"
 #include "platform/classes/Publish.h"
 #include "platform/gui/Colors.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace components {
 
@@ -90,13 +93,30 @@ AnsiString DecimalPrefix(const AnsiString& Text) {
 
 long double ParseGridNumber(const AnsiString& Text) {
     const AnsiString Rest = StripNumberMarks(Text);
-    double Value = 0;
+    // Read as extended, whose range goes far past a double's: 1e400 is a
+    // number here. Only one beyond even that is no number: the program
+    // never gets an infinity or NaN from a cell.
+    long double Value = 0;
     if (TryStrToFloat(Rest, Value)) return Value;
-    // A number too large for a double ("1e400") is no number either: the
-    // program never gets an infinity or NaN from a cell.
     if (TryStrToFloat(DecimalPrefix(Rest), Value)) return Value;
     return 0;
 }
+
+namespace {
+
+// A cell's number as the typed read gives it: blanks read as 0, a number
+// too small for the type as 0, and one too large for it is refused.
+template <typename Float> Float CellNumber(const AnsiString& Text) {
+    if (IsBlank(Text)) return 0;
+    const long double Number = ParseGridNumber(Text);
+    if (std::fabs(Number) > static_cast<long double>(std::numeric_limits<Float>::max()))
+        throw EOverflow("Cell value '" + Text + "' is out of range for a " +
+                        (sizeof(Float) == sizeof(float) ? "float" : "double"));
+    // A float goes through the double, as the double read gives it.
+    return static_cast<Float>(static_cast<double>(Number));
+}
+
+} // namespace
 
 TPellworthGrid::TPellworthGrid(TComponent* AOwner)
     : grid::TgxGrid(AOwner), FSaveColumnWidths(std::make_unique<TSaveColumnWidths>(this)),
@@ -166,7 +186,7 @@ void TPellworthGrid::FormatCellValue(AnsiString& Text, int DataCol) {
     if (Found == FColFormat.end() || Found->second.empty()) return;
     if (Text.empty() || Text == "-") return;
     try {
-        Text = FormatFloat(Found->second, static_cast<double>(ParseGridNumber(Text)));
+        Text = FormatFloat(Found->second, ParseGridNumber(Text));
     } catch (...) {
         // A format the formatter refuses leaves the text as it was.
     }
@@ -213,8 +233,7 @@ void TPellworthGrid::SetGridDataCell(const int& Value, int DataCol, int DataRow)
 }
 
 void TPellworthGrid::GetGridDataCell(double& Value, int DataCol, int DataRow) {
-    const AnsiString Text = CellText(DataCol, DataRow);
-    Value = IsBlank(Text) ? 0.0 : static_cast<double>(ParseGridNumber(Text));
+    Value = CellNumber<double>(CellText(DataCol, DataRow));
 }
 
 void TPellworthGrid::SetGridDataCell(const double& Value, int DataCol, int DataRow) {
@@ -225,9 +244,7 @@ void TPellworthGrid::SetGridDataCell(const double& Value, int DataCol, int DataR
 }
 
 void TPellworthGrid::GetGridDataCell(float& Value, int DataCol, int DataRow) {
-    double Wide = 0;
-    GetGridDataCell(Wide, DataCol, DataRow);
-    Value = static_cast<float>(Wide);
+    Value = CellNumber<float>(CellText(DataCol, DataRow));
 }
 
 void TPellworthGrid::SetGridDataCell(const float& Value, int DataCol, int DataRow) {

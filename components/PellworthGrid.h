@@ -33,9 +33,10 @@ using TGetCellMinimumWidthEvent = std::function<void(TObject* Sender, int DataCo
 
 // A number from a cell text as people type it: every "$", "," and "%" is
 // dropped, the rest is read in the locale's format, else its longest
-// decimal prefix is taken (0 when there is none, and for a number beyond a
-// double). Words ("Info", "nan") and hexadecimal are no numbers: the result
-// is always finite. Never raises.
+// decimal prefix is taken (0 when there is none). The number is extended:
+// 1e400 and 1e-400 are kept; only one beyond even that range reads as 0.
+// Words ("Info", "nan") and hexadecimal are no numbers: the result is
+// always finite. Never raises.
 long double ParseGridNumber(const AnsiString& Text);
 
 // 0 ascending, anything else descending.
@@ -84,7 +85,9 @@ public:
     // Any conversion error reads as 0.
     void GetGridDataCell(int& Value, int DataCol, int DataRow);
     void SetGridDataCell(const int& Value, int DataCol, int DataRow);
-    // Read through ParseGridNumber; a blank cell reads as 0.
+    // Read through ParseGridNumber; a blank cell, and a number too small
+    // for the type, read as 0. A number too large for it raises EOverflow
+    // naming the cell's text.
     void GetGridDataCell(double& Value, int DataCol, int DataRow);
     // A zero is stored as a blank cell unless the column displays zeros or
     // a cell provider takes the value.

@@ -1,13 +1,20 @@
 #include "components/ColorBitBtn.h"
 
-#include "platform/gui/testing/FilledBitmap.h"
 #include "components/ColorBitBtnKinds.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/gui/testing/FilledBitmap.h"
+#include "platform/gui/tests/GuiTestSupport.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace components;
 using testing_support::Filled;
@@ -237,4 +244,143 @@ TEST_F(ColorBitBtnTest, ClickFollowsAPressAndReleaseOverTheButton) {
     Mouse(WM_LBUTTONDOWN, 5, 5);
     Mouse(WM_LBUTTONUP, 100, 5);
     EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(ColorBitBtnTest, AcceleratorUnderlinesItsWholeCharacter) {
+    Button.SetBounds(0, 0, 120, 30);
+    Button.SetColor(clWhite);
+    Button.Font()->SetColor(clBlack);
+    TBitmap Measure;
+    Measure.Canvas()->Font()->Assign(Button.Font());
+    // The underline is the longest row of pure black inside the frame:
+    // letters without horizontal strokes follow the marked one.
+    const auto LongestBlackRun = [&] {
+        int Longest = 0;
+        for (int Y = 3; Y < Button.Height() - 3; ++Y)
+            for (int X = 3, Run = 0; X < Button.Width() - 3; ++X) {
+                Run = At(X, Y) == clBlack ? Run + 1 : 0;
+                Longest = std::max(Longest, Run);
+            }
+        return Longest;
+    };
+    const struct {
+        const char* Caption;
+        const char* Marked;
+    } Cases[] = {{"&avy", "a"},
+                 {"&\xC3\x9Cvy", "\xC3\x9C"},
+                 {"&\xE2\x82\xACvy", "\xE2\x82\xAC"},
+                 {"v&\xCE\xBBy", "\xCE\xBB"}};
+    for (const auto& C : Cases) {
+        Button.SetCaption(C.Caption);
+        Paint();
+        EXPECT_EQ(LongestBlackRun(), Measure.Canvas()->TextWidth(C.Marked)) << C.Caption;
+    }
+}
+
+TEST_F(ColorBitBtnTest, MarginAndSpacingAtTheEndsOfIntPlaceTheGlyphWithoutWrapping) {
+    Button.SetColor(clWhite);
+    Button.SetCaption("Go");
+    Button.SetGlyph(ColourBlock(clRed).get());
+    for (const TButtonLayout Layout : {blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom})
+        for (const int End : {INT_MAX, INT_MIN}) {
+            Button.SetLayout(Layout);
+            Button.SetMargin(End);
+            Button.SetSpacing(4);
+            Paint();
+            EXPECT_FALSE(Find(clRed))
+                << static_cast<int>(Layout) << " margin " << End << ": off the face";
+            Button.SetMargin(2);
+            Button.SetSpacing(End);
+            Paint();
+            EXPECT_TRUE(Find(clRed))
+                << static_cast<int>(Layout) << " spacing " << End << ": the glyph keeps its margin";
+        }
+}
+
+namespace {
+
+// A colour button between an edit and the form's edge, on a shown form.
+class ColorBitBtnFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        Form.SetBounds(0, 0, 300, 120);
+        Edit->SetParent(&Form);
+        Edit->SetBounds(0, 0, 80, 20);
+        Button->SetParent(&Form);
+        Button->SetBounds(100, 0, 80, 30);
+        Button->SetCaption("Go");
+        Button->OnClick = [this](TObject*) {
+            ++Clicks;
+            if (ClickFails) throw Exception("The order cannot be sent");
+        };
+        Application->OnException = [this](TObject*, const Exception& E) {
+            Errors.push_back(E.Message);
+        };
+        ShowActive(Form);
+    }
+    void TearDown() override { Application->OnException = nullptr; }
+
+    std::vector<TColor> Face() {
+        Button->Perform(WM_PAINT);
+        std::vector<TColor> Pixels;
+        for (int Y = 0; Y < Button->Height(); ++Y)
+            for (int X = 0; X < Button->Width(); ++X)
+                Pixels.push_back(Button->Canvas()->Pixels(X, Y));
+        return Pixels;
+    }
+    void Space(QEvent::Type Type) {
+        QKeyEvent E(Type, Qt::Key_Space, Qt::NoModifier, " ");
+        QApplication::sendEvent(Button->Widget(), &E);
+    }
+
+    TForm Form{nullptr};
+    TEdit* Edit = new TEdit(&Form);
+    TColorBitBtn* Button = new TColorBitBtn(&Form);
+    int Clicks = 0;
+    bool ClickFails = false;
+    std::vector<AnsiString> Errors;
+};
+
+} // namespace
+
+TEST_F(ColorBitBtnFormTest, SpacePushesTheFocusedButtonAndClicksOnItsRelease) {
+    Edit->SetFocus();
+    TypeKey(Edit->Widget(), Qt::Key_Tab);
+    ASSERT_TRUE(Button->Focused());
+    const std::vector<TColor> Raised = Face();
+    Space(QEvent::KeyPress);
+    EXPECT_NE(Face(), Raised) << "drawn pushed while Space is held";
+    EXPECT_EQ(Clicks, 0);
+    Space(QEvent::KeyRelease);
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(Face(), Raised);
+
+    // Space let go after the focus moved on clicks nothing.
+    Space(QEvent::KeyPress);
+    Edit->SetFocus();
+    Space(QEvent::KeyRelease);
+    EXPECT_EQ(Clicks, 1);
+    Button->SetFocus();
+    EXPECT_EQ(Face(), Raised);
+}
+
+TEST_F(ColorBitBtnFormTest, AClickThatFailsIsReportedAndLeavesTheButtonRaised) {
+    Edit->SetFocus();
+    const std::vector<TColor> Unfocused = Face();
+    ClickFails = true;
+    ClickAt(Button->Widget(), QPoint(40, 15));
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(Errors, std::vector<AnsiString>{"The order cannot be sent"});
+    EXPECT_EQ(Face(), Unfocused);
+    ClickAt(Button->Widget(), QPoint(40, 15));
+    EXPECT_EQ(Clicks, 2) << "the next click is a click again";
+    EXPECT_EQ(Face(), Unfocused);
+
+    Button->SetFocus();
+    const std::vector<TColor> Focused = Face();
+    TypeKey(Button->Widget(), Qt::Key_Space, " ");
+    EXPECT_EQ(Clicks, 3);
+    EXPECT_EQ(Errors.size(), 3u);
+    EXPECT_EQ(Face(), Focused);
 }

@@ -16,6 +16,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "platform/gui/tests/GuiTestSupport.h"
+
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -166,6 +169,10 @@ TEST_F(MonthCalendarTest, InvalidDatesShowTheBoxAndChangeNothing) {
         [&] { Calendar->SetDate("13/1/2004"); }, [&] { Calendar->SetDate("someday"); },
         [&] { Calendar->SetDay(32); },           [&] { Calendar->SetMonth(13); },
         [&] { Calendar->SetYear(1989); },        [&] { Calendar->SetDate("1/1/2050"); },
+        [&] { Calendar->SetDay(0); },            [&] { Calendar->SetMonth(0); },
+        [&] { Calendar->SetDay(INT_MAX); },      [&] { Calendar->SetDay(INT_MIN); },
+        [&] { Calendar->SetMonth(INT_MAX); },    [&] { Calendar->SetMonth(INT_MIN); },
+        [&] { Calendar->SetYear(INT_MAX); },     [&] { Calendar->SetYear(INT_MIN); },
     };
     Calendar->SetDate("1/31/2004");
     Changes.clear();
@@ -183,6 +190,48 @@ TEST_F(MonthCalendarTest, InvalidDatesShowTheBoxAndChangeNothing) {
     Calendar->SetMonth(2);
     EXPECT_EQ(Boxes.Boxes.size(), 1u);
     EXPECT_TRUE(Changes.empty());
+}
+
+TEST_F(MonthCalendarTest, TabReachesTheDayGridBetweenTheFormsOtherControls) {
+    auto* Edit = new TEdit(Form.get());
+    Edit->SetParent(Form.get());
+    Edit->SetBounds(230, 0, 60, 20);
+    Edit->SetTabOrder(0);
+    auto* Button = new TButton(Form.get());
+    Button->SetParent(Form.get());
+    Button->SetBounds(230, 30, 60, 25);
+    int Clicks = 0;
+    Button->OnClick = [&](TObject*) { ++Clicks; };
+    ShowActive(*Form);
+    const auto Press = [](int QtKey, const QString& Text = QString(),
+                          Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        TypeKey(QApplication::focusWidget(), QtKey, Text, Mods);
+    };
+
+    Edit->SetFocus();
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(Calendar->Focused()) << "the day grid is the calendar's tab stop";
+    EXPECT_EQ(Form->ActiveControl(), Calendar->StringGrid());
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Calendar->GetDate(), "5/13/2004") << "keys reach the day grid";
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(Button->Focused());
+    Press(Qt::Key_Space, " ");
+    EXPECT_EQ(Clicks, 1);
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(Edit->Focused());
+    Press(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    EXPECT_TRUE(Button->Focused());
+    Press(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    EXPECT_TRUE(Calendar->Focused());
+
+    // Without its tab stop the calendar is passed over.
+    Calendar->SetTabStop(false);
+    Edit->SetFocus();
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(Button->Focused());
+    EXPECT_FALSE(Calendar->Focused());
 }
 
 TEST_F(MonthCalendarTest, PartSettersMoveTheDate) {

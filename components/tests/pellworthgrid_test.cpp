@@ -2,10 +2,11 @@
 #include "grid/model/Columns.h"
 #include "grid/model/Combo.h"
 #include "grid/model/CurrentCell.h"
-#include "grid/model/PropDefaults.h"
 #include "grid/model/DrawData.h"
+#include "grid/model/PropDefaults.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 
 #include <gtest/gtest.h>
@@ -66,14 +67,13 @@ TEST(ParseGridNumber, DropsMoneyMarksAndFallsBackToTheNumericPrefix) {
     const struct {
         const char* Text;
         long double Expected;
-    } Cases[] = {{"$1,200%", 1200}, {"12abc", 12},    {"abc", 0},    {"", 0},
-                 {"1,5", 15},       {"-3.25", -3.25}, {"  7", 7},    {"Info", 0},
-                 {"nancy", 0},      {"inf", 0},       {"0x1F", 0},   {"1e400", 0},
-                 {"2.5e3 kg", 2500}, {"-.5x", -0.5},  {"7e", 7},     {"+", 0}};
+    } Cases[] = {{"$1,200%", 1200},   {"12abc", 12},       {"abc", 0},   {"", 0},
+                 {"1,5", 15},         {"-3.25", -3.25},    {"  7", 7},   {"Info", 0},
+                 {"nancy", 0},        {"inf", 0},          {"0x1F", 0},  {"1e400", 1e400L},
+                 {"2.5e3 kg", 2500},  {"-.5x", -0.5},      {"7e", 7},    {"+", 0},
+                 {"-1e400", -1e400L}, {"1e-400", 1e-400L}, {"1e5000", 0}};
     for (const auto& C : Cases)
-        EXPECT_DOUBLE_EQ(static_cast<double>(ParseGridNumber(C.Text)),
-                         static_cast<double>(C.Expected))
-            << C.Text;
+        EXPECT_EQ(ParseGridNumber(C.Text), C.Expected) << C.Text;
 }
 
 TEST_F(PellworthGridTest, ColumnFormatsShapeTheTextButNotTheValue) {
@@ -101,6 +101,45 @@ TEST_F(PellworthGridTest, ColumnFormatsShapeTheTextButNotTheValue) {
     EXPECT_EQ(Grid->GetColFormat(3), "");
     Grid->SetColFormat(1, "");
     EXPECT_EQ(Grid->FormattedCellValue(1, 1), "1234.5") << "an empty format switches it off";
+}
+
+TEST_F(PellworthGridTest, NumbersBeyondADoubleAreShownAndRefusedAsOne) {
+    Grid->SetColFormat(1, "0.00");
+    Grid->SetColFormat(2, "0.00E+00");
+    const struct {
+        int Col;
+        const char* Stored;
+        const char* Shown;
+    } Cases[] = {
+        {1, "1e400", "1E400"},     {1, "-1e400", "-1E400"},          {1, "1e-400", "0.00"},
+        {2, "1e400", "1.00E+400"}, {2, "$2.5e-4000%", "2.50E-4000"}, {2, "1e-400", "1.00E-400"},
+    };
+    for (const auto& C : Cases) {
+        Grid->SetGridDataCell(C.Stored, C.Col, 1);
+        EXPECT_EQ(Grid->FormattedCellValue(C.Col, 1), C.Shown) << C.Stored;
+    }
+
+    // A typed read gives 0 for a number too small for the type and refuses
+    // one too large for it, naming it.
+    double D = -1;
+    Grid->SetGridDataCell("1e-400", 3, 1);
+    Grid->GetGridDataCell(D, 3, 1);
+    EXPECT_EQ(D, 0.0);
+    Grid->SetGridDataCell("-1e400", 3, 1);
+    try {
+        Grid->GetGridDataCell(D, 3, 1);
+        ADD_FAILURE() << "a number beyond a double was read as " << D;
+    } catch (const EOverflow& E) {
+        EXPECT_NE(E.Message.find("-1e400"), std::string::npos) << E.Message;
+    }
+    float F = -1;
+    Grid->SetGridDataCell("1e-300", 3, 1);
+    Grid->GetGridDataCell(F, 3, 1);
+    EXPECT_EQ(F, 0.0f);
+    Grid->SetGridDataCell("1e300", 3, 1);
+    EXPECT_THROW(Grid->GetGridDataCell(F, 3, 1), EOverflow);
+    Grid->GetGridDataCell(D, 3, 1);
+    EXPECT_EQ(D, 1e300);
 }
 
 TEST_F(PellworthGridTest, TypedAccessSuppressesWrittenZerosOnlyForDoubles) {

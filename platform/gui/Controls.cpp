@@ -209,6 +209,7 @@ QWidget* TControl::Widget() {
     WidgetCreated();
     // Children made before this widget move into it now.
     if (auto* Win = dynamic_cast<TWinControl*>(this)) {
+        if (Win->PaintedWindow()) Win->UpdateWidgetFocusPolicy();
         for (TControl* Child : Win->FControls) {
             Child->Widget();
             Child->ReparentWidget();
@@ -937,10 +938,22 @@ void TWinControl::SetTabOrder(TTabOrder Value) {
 }
 
 void TWinControl::UpdateTabChain() {
+    // Qt keeps one flat focus chain per window and moves only the widget it
+    // is given, not the widgets inside it: the chain is laid out for the
+    // whole form, each container's controls right after the container, so
+    // Tab reaches the controls inside a container (a calendar's day grid)
+    // in their place in the tab order. Qt leaves a widget that takes no
+    // focus out of the chain, so such a widget is passed over here.
+    const TWinControl* Root = this;
+    while (Root->Parent() && !dynamic_cast<const TCustomForm*>(Root))
+        Root = Root->Parent();
+    std::vector<TWinControl*> List;
+    Root->GetTabOrderList(List);
     QWidget* Previous = nullptr;
-    for (TWinControl* C : FTabList) {
+    for (TWinControl* C : List) {
         if (!C->WidgetAllocated()) continue;
         QWidget* W = C->Widget();
+        if (W->focusPolicy() == Qt::NoFocus) continue;
         if (Previous && Previous->window() == W->window()) QWidget::setTabOrder(Previous, W);
         Previous = W;
     }
@@ -950,12 +963,21 @@ void TWinControl::SetTabStop(bool Value) {
     if (Value == FTabStop) return;
     FTabStop = Value;
     UpdateWidgetFocusPolicy();
+    // A control that now takes the focus joins the chain in its place.
+    if (Parent()) Parent()->UpdateTabChain();
     Perform(CM_TABSTOPCHANGED);
 }
 
 void TWinControl::UpdateWidgetFocusPolicy() {
     if (!WidgetAllocated()) return;
     QWidget* W = Widget();
+    // A control that draws itself (a grid) takes the focus on a click by
+    // its own mouse handling, and only then; with a tab stop, Tab reaches
+    // it as it reaches any other control.
+    if (PaintedWindow()) {
+        W->setFocusPolicy(FTabStop ? Qt::TabFocus : Qt::NoFocus);
+        return;
+    }
     if (W->focusPolicy() == Qt::NoFocus) return;
     W->setFocusPolicy(FTabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }

@@ -141,6 +141,30 @@ TFloatRec Decimal(double value, int precision, int decimals) {
     return rec;
 }
 
+// An extended value has the same 18 significant digits; only its exponent
+// reaches further (to about 10^4932 either way).
+TFloatRec Decimal(long double value, int precision, int decimals) {
+    TFloatRec rec;
+    if (std::isnan(value)) {
+        rec.Nan = true;
+        return rec;
+    }
+    if (std::isinf(value)) {
+        rec.Infinite = true;
+        rec.Negative = value < 0;
+        return rec;
+    }
+    if (value == 0.0L) return rec;
+    rec.Negative = value < 0;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
+    rec.Digits.assign(1, buffer[0]);
+    rec.Digits.append(buffer + 2, 17);
+    rec.Exponent = std::atoi(buffer + 20) + 1;
+    RoundDigits(rec, std::clamp(precision, 1, MaxDoublePrecision), decimals);
+    return rec;
+}
+
 TFloatRec Decimal(const Currency& value, int precision, int decimals) {
     TFloatRec rec;
     if (value.Val == 0) return rec;
@@ -495,7 +519,7 @@ constexpr int FormatFloatPrecision = 15;
 
 // --- Text to floating point ----------------------------------------------------
 
-bool ParseFloat(const AnsiString& S, double& value) {
+template <typename Float> bool ParseFloat(const AnsiString& S, Float& value) {
     const char sep = FormatSettings().DecimalSeparator;
     std::size_t i = 0;
     const std::size_t n = S.size();
@@ -600,6 +624,10 @@ bool TryStrToFloat(const AnsiString& S, double& Value) {
     return ParseFloat(S, Value);
 }
 
+bool TryStrToFloat(const AnsiString& S, long double& Value) {
+    return ParseFloat(S, Value);
+}
+
 AnsiString FloatToStr(double Value) {
     return FloatToStrF(Value, ffGeneral, 15, 0);
 }
@@ -614,11 +642,10 @@ AnsiString FloatToText(const Currency& Value, TFloatFormat Format, int Precision
                          Digits, MaxCurrencyPrecision);
 }
 
-AnsiString FormatFloat(const AnsiString& Format, double Value) {
-    if (Format.empty()) return FloatToStrF(Value, ffGeneral, 15, 0);
-    return FormatWithSections(
-        Format, [Value](int p, int d) { return Decimal(Value, p, d); }, FormatFloatPrecision,
-        MaxDoublePrecision);
+AnsiString FormatFloat(const AnsiString& Format, long double Value) {
+    const auto decimal = [Value](int p, int d) { return Decimal(Value, p, d); };
+    if (Format.empty()) return FloatToTextOf(decimal, ffGeneral, 15, 0, MaxDoublePrecision);
+    return FormatWithSections(Format, decimal, FormatFloatPrecision, MaxDoublePrecision);
 }
 
 AnsiString FormatCurr(const AnsiString& Format, const Currency& Value) {

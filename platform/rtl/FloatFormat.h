@@ -48,6 +48,9 @@ bool TryStrToInt64(const AnsiString& S, std::int64_t& Value);
 double StrToFloat(const AnsiString& S);
 double StrToFloatDef(const AnsiString& S, double Default);
 bool TryStrToFloat(const AnsiString& S, double& Value);
+// The same into an extended-precision number, whose range reaches to about
+// 10^4932 either way.
+bool TryStrToFloat(const AnsiString& S, long double& Value);
 
 // The general form with 15 significant digits: 75, 7.5, 1E15, 1E-5.
 AnsiString FloatToStr(double Value);
@@ -62,8 +65,9 @@ AnsiString FloatToText(const Currency& Value, TFloatFormat Format, int Precision
 
 // The format-string language: 0 # . , E+ E- e+ e- 'literal' "literal", and up
 // to three sections "positive;negative;zero". An empty format gives the
-// general form.
-AnsiString FormatFloat(const AnsiString& Format, double Value);
+// general form. The value is an extended-precision number, as the
+// framework's: 1E400 is formatted, not shown as an infinity.
+AnsiString FormatFloat(const AnsiString& Format, long double Value);
 AnsiString FormatCurr(const AnsiString& Format, const Currency& Value);
 
 AnsiString CurrToStr(const Currency& Value);

@@ -237,6 +237,38 @@ TEST_F(FloatFormatTest, FormatFloat) {
         EXPECT_EQ(FormatFloat(c.Format, c.Value), c.Expected) << c.Format << " " << c.Value;
 }
 
+TEST_F(FloatFormatTest, ExtendedNumbersAreReadAndFormattedPastADouble) {
+    const struct {
+        const char* Text;
+        long double Expected;
+    } valid[] = {{"1e400", 1e400L},
+                 {"-1e-400", -1e-400L},
+                 {" 2.5E-4000 ", 2.5e-4000L},
+                 {"1e-5000", 0},
+                 {"0.1", 0.1L}};
+    for (const auto& c : valid) {
+        long double value = -1;
+        EXPECT_TRUE(TryStrToFloat(c.Text, value)) << c.Text;
+        EXPECT_EQ(value, c.Expected) << c.Text;
+    }
+    for (const char* text : {"1e5000", "-1e5000", "1,5", "INF", ""}) {
+        long double value = -1;
+        EXPECT_FALSE(TryStrToFloat(text, value)) << '"' << text << '"';
+    }
+
+    const struct {
+        const char* Format;
+        long double Value;
+        const char* Expected;
+    } cases[] = {
+        {"0.00", 1e400L, "1E400"},         {"", -1e400L, "-1E400"},
+        {"0.00E+00", 1e400L, "1.00E+400"}, {"0.00E+00", 2.5e-4000L, "2.50E-4000"},
+        {"0.00", 1e-400L, "0.00"},         {"#,##0.00", 1234.5L, "1,234.50"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloat(c.Format, c.Value), c.Expected) << c.Format << " " << c.Expected;
+}
+
 TEST_F(FloatFormatTest, FormatFloatFollowsTheSeparators) {
     FormatSettings().DecimalSeparator = ',';
     FormatSettings().ThousandSeparator = '.';
