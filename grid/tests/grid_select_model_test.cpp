@@ -314,6 +314,7 @@ TEST_F(GridSelectModel, DrawnChangesLookLikeAFullRepaint) {
         // A block's ends are kept as given: the cells that exist show.
         {"block past the last column and row",
          [](TgxBaseGrid& G) { G.SelectCells(2, 3, INT_MAX, INT_MAX); }},
+        {"block from the row bar and heading", [](TgxBaseGrid& G) { G.SelectCells(0, 0, 3, 4); }},
         {"block moved away",
          [](TgxBaseGrid& G) {
              G.SelectCells(2, 2, 3, 3);
