@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <random>
 #include <set>
@@ -310,6 +311,10 @@ TEST_F(GridSelectModel, DrawnChangesLookLikeAFullRepaint) {
              G.ChangeCellSelection(4, 6);
              G.ChangeCellSelection(5, 6);
          }},
+        // A block's ends are kept as given: the cells that exist show.
+        {"block past the last column and row",
+         [](TgxBaseGrid& G) { G.SelectCells(2, 3, INT_MAX, INT_MAX); }},
+        {"block from the row bar and heading", [](TgxBaseGrid& G) { G.SelectCells(0, 0, 3, 4); }},
         {"block moved away",
          [](TgxBaseGrid& G) {
              G.SelectCells(2, 2, 3, 3);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,32 @@ TEST_F(GridViewWindow, VisibleExtentCountsWholeColumnsAndTheFractionOfTheNext) {
     EXPECT_EQ(Windowless.GetVisibleRowCount(), 0);
     EXPECT_EQ(Windowless.GetVisibleCols(), 0);
     EXPECT_EQ(Windowless.GetVisibleRows(), 0);
+}
+
+// The heading and the row bar are no data: a grid without data columns
+// (rows) shows none, whole or in part.
+TEST_F(GridViewWindow, WithoutDataColumnsOrRowsNoneIsVisible) {
+    struct Case {
+        int Cols, Rows;
+    };
+    for (const Case& C : {Case{3, 0}, Case{0, 3}, Case{0, 0}}) {
+        SCOPED_TRACE(std::to_string(C.Cols) + " x " + std::to_string(C.Rows));
+        Grid->SetGridColCount(C.Cols);
+        Grid->SetGridRowCount(C.Rows);
+        Grid->UpdateScrollRange();
+        if (C.Cols == 0) {
+            EXPECT_EQ(Grid->GetVisibleColCount(), 0);
+            EXPECT_EQ(Grid->GetVisibleCols(), 0);
+        } else {
+            EXPECT_EQ(Grid->GetVisibleColCount(), C.Cols);
+        }
+        if (C.Rows == 0) {
+            EXPECT_EQ(Grid->GetVisibleRowCount(), 0);
+            EXPECT_EQ(Grid->GetVisibleRows(), 0);
+        } else {
+            EXPECT_EQ(Grid->GetVisibleRowCount(), C.Rows);
+        }
+    }
 }
 
 TEST_F(GridViewWindow, FrozenColumnsCountOnceInTheVisibleColumnCount) {

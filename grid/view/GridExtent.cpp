@@ -37,16 +37,18 @@ int CountWhole(int First, int Count, int Used, int Room, int Line, Extent Size) 
 // The running sum starts at the whole fixed width (row bar and frozen
 // columns): starting at the row bar alone would count frozen widths twice
 // short and call a cut-off column whole.
+// Without data columns (rows) the base control scrolls from the row bar
+// (heading), which is no data and is counted in the fixed width already.
 int TgxBaseGrid::GetVisibleColCount() const {
     if (!HandleAllocated()) return 0;
-    return CountWhole(LeftCol(), ColCount(), FFixedWidth, ClientWidth(), FVertLineWidth,
-                      [this](int C) { return ColWidths(C); });
+    return CountWhole(std::max(LeftCol(), 1), ColCount(), FFixedWidth, ClientWidth(),
+                      FVertLineWidth, [this](int C) { return ColWidths(C); });
 }
 
 int TgxBaseGrid::GetVisibleRowCount() const {
     if (!HandleAllocated()) return 0;
-    return CountWhole(TopRow(), RowCount(), FFixedHeight, ClientHeight(), FHorzLineWidth,
-                      [this](int R) { return RowHeights(R); });
+    return CountWhole(std::max(TopRow(), 1), RowCount(), FFixedHeight, ClientHeight(),
+                      FHorzLineWidth, [this](int R) { return RowHeights(R); });
 }
 
 namespace {
@@ -82,8 +84,8 @@ double CountWithFraction(int Start, int FixedEnd, int ScrollFrom, int Count, int
 double TgxBaseGrid::GetVisibleCols() const {
     if (!HandleAllocated()) return 0;
     return CountWithFraction(
-        GetRowBarOn() ? ColWidths(0) : 0, FixedCols(), LeftCol(), ColCount(), ClientWidth(),
-        [this](int C) { return ColWidths(C); },
+        GetRowBarOn() ? ColWidths(0) : 0, FixedCols(), std::max(LeftCol(), 1), ColCount(),
+        ClientWidth(), [this](int C) { return ColWidths(C); },
         [this](int C) {
             const int Data = GetDataCol(C);
             return Data >= 0 && Data < FCols->Count() && FCols->Item(Data)->Visible();
@@ -93,8 +95,8 @@ double TgxBaseGrid::GetVisibleCols() const {
 double TgxBaseGrid::GetVisibleRows() const {
     if (!HandleAllocated()) return 0;
     return CountWithFraction(
-        GetHeadingOn() ? RowHeights(0) : 0, FixedRows(), TopRow(), RowCount(), ClientHeight(),
-        [this](int R) { return RowHeights(R); },
+        GetHeadingOn() ? RowHeights(0) : 0, FixedRows(), std::max(TopRow(), 1), RowCount(),
+        ClientHeight(), [this](int R) { return RowHeights(R); },
         [this](int R) { return IsRowVisible(GetDataRow(R)); });
 }
 

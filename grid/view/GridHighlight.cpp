@@ -41,7 +41,8 @@ bool ScreenSpan(int First, int Last, int Fixed, int Scroll, int MaxShown, int Ro
     while (End > Start && Offset(End) < 0)
         --End;
     // The last one shown may lie past MaxShown: it may show only in part.
-    while (End < Last && Last >= Scroll && Offset(End + 1) >= 0)
+    // One starting past the room is not shown, nor any after it.
+    while (End < Last && Last >= Scroll && Shown(End + 1))
         ++End;
     B = std::min(Offset(End) + Size(End), Room);
     return B > A;
@@ -96,8 +97,15 @@ void TgxBaseGrid::GridRectInvert(TCanvas* DC, const TRect& Cells, bool State, co
         TgxBaseGrid& Grid;
         ~TFocusBack() { Grid.SetFocusRectDisabled(false); }
     } FocusBack{*this};
-    for (int Row = Cells.Top; Row <= Cells.Bottom; ++Row)
-        for (int Col = Cells.Left; Col <= Cells.Right; ++Col) {
+    // Only the cells on screen: the fixed ones and those from the top-left
+    // to the last shown, however far the block reaches.
+    const auto Next = [](int P, int Fixed, int Scroll) { return P + 1 == Fixed ? Scroll : P + 1; };
+    const int FirstRow = Cells.Top < FixedRows() ? Cells.Top : std::max(Cells.Top, TopRow());
+    const int LastRow = std::min(Cells.Bottom, MaxVisibleRow());
+    const int FirstCol = Cells.Left < FixedCols() ? Cells.Left : std::max(Cells.Left, LeftCol());
+    const int LastCol = std::min(Cells.Right, MaxVisibleCol());
+    for (int Row = FirstRow; Row <= LastRow; Row = Next(Row, FixedRows(), TopRow()))
+        for (int Col = FirstCol; Col <= LastCol; Col = Next(Col, FixedCols(), LeftCol())) {
             if (Empty(CalcCellRect(Col, Row))) continue;
             if (Col > 0 && Row > 0)
                 DoDrawCell(Col, Row, State, CellRect(Col, Row));
@@ -109,6 +117,9 @@ void TgxBaseGrid::GridRectInvert(TCanvas* DC, const TRect& Cells, bool State, co
 void TgxBaseGrid::InvertRange(int Left, int Top, TCanvas* DC, bool State, const TRect& Clip,
                               int Bottom, int Right) {
     if (!HandleAllocated()) return;
+    // A block may reach past the last column and row: only those there are.
+    Bottom = std::min(Bottom, RowCount() - 1);
+    Right = std::min(Right, ColCount() - 1);
     // A side scrolled out of view at the top (left) stops at the fixed part.
     if (Bottom >= FixedRows() && Bottom < TopRow()) Bottom = FixedRows() - 1;
     if (Right >= FixedCols() && Right < LeftCol()) Right = FixedCols() - 1;
