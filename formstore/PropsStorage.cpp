@@ -55,10 +55,19 @@ AnsiString ShortClassName(const TComponent* Component) {
     return Name;
 }
 
+// The open form of that name, else the data module: the application makes
+// its data modules as it makes its forms, so they are the components it
+// owns that are no forms.
 TComponent* FindOpenRoot(const AnsiString& Name) {
-    if (!Screen) return nullptr;
-    for (int I = 0; I < Screen->FormCount(); ++I)
-        if (AnsiSameText(Screen->Forms(I)->Name(), Name)) return Screen->Forms(I);
+    if (Screen)
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (AnsiSameText(Screen->Forms(I)->Name(), Name)) return Screen->Forms(I);
+    if (Application)
+        for (int I = 0; I < Application->ComponentCount(); ++I) {
+            TComponent* Module = Application->Components(I);
+            if (!dynamic_cast<TCustomForm*>(Module) && AnsiSameText(Module->Name(), Name))
+                return Module;
+        }
     return nullptr;
 }
 

@@ -242,6 +242,34 @@ TEST_F(PropsStorage, ValuesThatDoNotFitLeaveTheirProperty) {
     EXPECT_EQ(Box->Link(), Target);
 }
 
+TEST_F(PropsStorage, AReferenceToADataModulesComponentComesBackFromItsDataModule) {
+    // The application makes its data modules as it makes its forms.
+    std::unique_ptr<TComponent> Module(new TComponent(Application));
+    Module->SetName("ShopDmod");
+    auto* Source = new TBox(Module.get());
+    Source->SetName("Source");
+    const auto FormLinking = [&](TBox* Link) {
+        TBox* Holder = nullptr;
+        TMainFormWindow* Form = MakeForm([&](TMainFormWindow& F, TFormStorage& Storage) {
+            Holder = new TBox(&F);
+            Holder->SetName("Holder");
+            Holder->SetLink(Link ? Link : Holder);
+            Storage.StoredProps()->Add("Holder.Link");
+        });
+        return std::pair{Form, Holder};
+    };
+
+    auto [First, FirstHolder] = FormLinking(Source);
+    First->Show(); // nothing stored yet: the reference stays
+    EXPECT_EQ(FirstHolder->Link(), Source);
+    First->Close();
+    EXPECT_EQ(ValueOf(StoredValues(), "Holder_Link"), "ShopDmod.Source");
+
+    auto [Second, SecondHolder] = FormLinking(nullptr);
+    Second->Show();
+    EXPECT_EQ(SecondHolder->Link(), Source);
+}
+
 TEST_F(PropsStorage, StoredItemsFollowTheForm) {
     const struct {
         const char* Line;
