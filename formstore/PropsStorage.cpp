@@ -349,6 +349,12 @@ void TPropsStorage::StoreStrings(TStrings* Strings, const AnsiString& ASection) 
 void TPropsStorage::LoadStrings(TStrings* Strings, const AnsiString& ASection) {
     const int Count = StrToIntDef(Trim(ReadString(ASection, "Count", "0")), 0);
     if (Count <= 0 || Count > MaxStoredLines) return;
+    // A count whose last line was never stored is past the stored lines: a
+    // damaged count would have the form read (and save back) that many empty
+    // lines at every show, so it counts as no stored list. No line of a list
+    // holds a line break, so this default cannot be a stored line.
+    const AnsiString Missing("\r\n", 2);
+    if (ReadString(ASection, Format("Item%d", Count - 1), Missing) == Missing) return;
     TStringList Lines;
     for (int I = 0; I < Count; ++I)
         Lines.Add(ReadString(ASection, Format("Item%d", I), AnsiString()));

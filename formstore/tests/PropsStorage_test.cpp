@@ -419,6 +419,34 @@ TEST_F(StoredProps, IniFileKeepsLinesStateAndFont) {
     EXPECT_EQ(Ini.ReadString(MainSection + ".Memo1_Lines", "Item0", ""), "alpha");
 }
 
+TEST_F(StoredProps, AStoredLineCountPastTheStoredLinesLeavesTheMemoAsItWas) {
+    const AnsiString Lines = MainSection + ".Memo1_Lines";
+    const struct {
+        TValues Stored;
+        const char* Read;  // the memo's lines after the show
+        const char* Saved; // "Count" after the close
+    } Cases[] = {
+        {{{"Count", "1000000"}}, "default", "1"},
+        {{{"Count", "1000000"}, {"Item0", "a"}}, "default", "1"},
+        {{{"Count", "2"}, {"Item0", "a"}}, "default", "1"},
+        {{{"Count", "3"}, {"Item0", "a"}, {"Item2", "c"}}, "a||c", "3"},
+        {{{"Count", "2"}, {"Item0", "a"}, {"Item1", "b"}}, "a|b", "2"},
+    };
+    for (const auto& c : Cases) {
+        TRegIniFile(MainKey).EraseSection(Lines);
+        Store(c.Stored, Lines);
+        TMainFormWindow* Form = MakeEditorForm(false);
+        Form->Show();
+        TStrings* Memo = MemoOf(Form)->Lines();
+        AnsiString Read;
+        for (int I = 0; I < Memo->Count(); ++I)
+            Read += (I ? "|" : "") + Memo->Strings(I);
+        EXPECT_EQ(Read, c.Read) << c.Stored[0].second;
+        Form->Close();
+        EXPECT_EQ(ValueOf(StoredValues(Lines), "Count"), c.Saved) << c.Stored[0].second;
+    }
+}
+
 TEST_F(StoredProps, AnEmptiedMemoErasesItsLinesAndARenamedComponentKeepsItsLine) {
     TMainFormWindow* Form = MakeEditorForm(false);
     Form->Show();
