@@ -361,6 +361,24 @@ void TPropsStorage::LoadStrings(TStrings* Strings, const AnsiString& ASection) {
     Strings->Assign(static_cast<const TStrings*>(&Lines));
 }
 
+bool TPropsStorage::ItemStored(const TCollection* Collection, const AnsiString& ASection,
+                              int Index) {
+    // A count whose last item has none of its values stored is past the
+    // stored items, as a line count past the stored lines is.
+    const std::unique_ptr<TCollectionItem> Sample(Collection->ItemClass().Create(nullptr));
+    const TPropInfoList Props(Sample.get());
+    const AnsiString Missing("\r\n", 2);
+    bool Plain = false;
+    for (int I = 0; I < Props.Count(); ++I) {
+        if (Props.Items(I)->Kind() == tkClass) continue;
+        Plain = true;
+        const AnsiString Name = Format("Item%d", Index) + sPropNameDelimiter + Props.Items(I)->Name;
+        if (ReadString(ASection, Name, Missing) != Missing) return true;
+    }
+    // Items without plain values store nothing to tell by.
+    return !Plain;
+}
+
 void TPropsStorage::ForEachProperty(TObject* Object, const AnsiString& APrefix,
                                     const AnsiString& ASection,
                                     void (TPropsStorage::*Each)(const TPropInfo*)) {
@@ -425,11 +443,14 @@ void TPropsStorage::LoadAnyProperty(const TPropInfo* PropInfo) {
             if (auto* Strings = dynamic_cast<TStrings*>(Held)) {
                 LoadStrings(Strings, SubSection);
             } else if (auto* Collection = dynamic_cast<TCollection*>(Held)) {
-                const int Count =
+                int Count =
                     StrToIntDef(Trim(ReadString(FSection, Format("%s.%s", ItemName, "Count"),
                                                 IntToStr(Collection->Count()))),
                                 Collection->Count());
                 if (Count < 0 || Count > MaxStoredLines) return;
+                if (Count > 0 && Count != Collection->Count() &&
+                    !ItemStored(Collection, SubSection, Count - 1))
+                    Count = Collection->Count();
                 Collection->BeginUpdate();
                 struct TUpdateScope {
                     TCollection* C;

@@ -270,6 +270,32 @@ TEST_F(PropsStorage, AReferenceToADataModulesComponentComesBackFromItsDataModule
     EXPECT_EQ(SecondHolder->Link(), Source);
 }
 
+TEST_F(PropsStorage, AStoredItemCountPastTheStoredItemsKeepsTheItemsThereAre) {
+    const AnsiString S = "Beacon Mill";
+    const struct {
+        const char* Count;
+        TValues Items;
+        const char* Captions; // of the entries after loading
+    } Cases[] = {
+        {"1000000", {}, "kept"},
+        {"3", {{"Item0_Caption", "a"}, {"Item1_Caption", "b"}}, "a"},
+        {"2", {{"Item0_Caption", "a"}, {"Item1_Weight", "4"}}, "a|"},
+        {"0", {}, ""},
+    };
+    for (const auto& c : Cases) {
+        Box->Entries()->Clear();
+        static_cast<TEntry*>(Box->Entries()->Add())->SetCaption("kept");
+        Mem.Sections.clear();
+        Mem.Sections[S] = {{"Box1_Entries.Count", c.Count}};
+        Mem.Sections[S + ".Box1_Entries"] = c.Items;
+        Load({"Box1.Entries"});
+        AnsiString Captions;
+        for (int I = 0; I < Box->Entries()->Count(); ++I)
+            Captions += (I ? "|" : "") + static_cast<TEntry*>(Box->Entries()->Items(I))->Caption();
+        EXPECT_EQ(Captions, c.Captions) << c.Count;
+    }
+}
+
 TEST_F(PropsStorage, StoredItemsFollowTheForm) {
     const struct {
         const char* Line;
