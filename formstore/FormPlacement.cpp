@@ -367,9 +367,13 @@ void TFormPlacement::EraseSections() {
     IniReadSections(Ini, &Sections);
     for (int I = 0; I < Sections.Count(); ++I) {
         const AnsiString Name = Sections[I];
-        if (Name == Section || IsWild(Name, Section + ".*", false) ||
-            IsWild(Name, Section + "\\*", false))
-            IniEraseSection(Ini, Name);
+        // The section's own name is taken as it is: a "*" or "?" in it
+        // must not reach the sections of other forms.
+        const auto Below = [&](const char* Separator) {
+            const AnsiString Prefix = Section + Separator;
+            return Name.compare(0, Prefix.size(), Prefix) == 0;
+        };
+        if (Name == Section || Below(".") || Below("\\")) IniEraseSection(Ini, Name);
     }
 }
 

@@ -55,10 +55,19 @@ AnsiString ShortClassName(const TComponent* Component) {
     return Name;
 }
 
+// The open form of that name, else the data module: the application makes
+// its data modules as it makes its forms, so they are the components it
+// owns that are no forms.
 TComponent* FindOpenRoot(const AnsiString& Name) {
-    if (!Screen) return nullptr;
-    for (int I = 0; I < Screen->FormCount(); ++I)
-        if (AnsiSameText(Screen->Forms(I)->Name(), Name)) return Screen->Forms(I);
+    if (Screen)
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (AnsiSameText(Screen->Forms(I)->Name(), Name)) return Screen->Forms(I);
+    if (Application)
+        for (int I = 0; I < Application->ComponentCount(); ++I) {
+            TComponent* Module = Application->Components(I);
+            if (!dynamic_cast<TCustomForm*>(Module) && AnsiSameText(Module->Name(), Name))
+                return Module;
+        }
     return nullptr;
 }
 
@@ -340,10 +349,34 @@ void TPropsStorage::StoreStrings(TStrings* Strings, const AnsiString& ASection) 
 void TPropsStorage::LoadStrings(TStrings* Strings, const AnsiString& ASection) {
     const int Count = StrToIntDef(Trim(ReadString(ASection, "Count", "0")), 0);
     if (Count <= 0 || Count > MaxStoredLines) return;
+    // A count whose last line was never stored is past the stored lines: a
+    // damaged count would have the form read (and save back) that many empty
+    // lines at every show, so it counts as no stored list. No line of a list
+    // holds a line break, so this default cannot be a stored line.
+    const AnsiString Missing("\r\n", 2);
+    if (ReadString(ASection, Format("Item%d", Count - 1), Missing) == Missing) return;
     TStringList Lines;
     for (int I = 0; I < Count; ++I)
         Lines.Add(ReadString(ASection, Format("Item%d", I), AnsiString()));
     Strings->Assign(static_cast<const TStrings*>(&Lines));
+}
+
+bool TPropsStorage::ItemStored(const TCollection* Collection, const AnsiString& ASection,
+                              int Index) {
+    // A count whose last item has none of its values stored is past the
+    // stored items, as a line count past the stored lines is.
+    const std::unique_ptr<TCollectionItem> Sample(Collection->ItemClass().Create(nullptr));
+    const TPropInfoList Props(Sample.get());
+    const AnsiString Missing("\r\n", 2);
+    bool Plain = false;
+    for (int I = 0; I < Props.Count(); ++I) {
+        if (Props.Items(I)->Kind() == tkClass) continue;
+        Plain = true;
+        const AnsiString Name = Format("Item%d", Index) + sPropNameDelimiter + Props.Items(I)->Name;
+        if (ReadString(ASection, Name, Missing) != Missing) return true;
+    }
+    // Items without plain values store nothing to tell by.
+    return !Plain;
 }
 
 void TPropsStorage::ForEachProperty(TObject* Object, const AnsiString& APrefix,
@@ -410,11 +443,14 @@ void TPropsStorage::LoadAnyProperty(const TPropInfo* PropInfo) {
             if (auto* Strings = dynamic_cast<TStrings*>(Held)) {
                 LoadStrings(Strings, SubSection);
             } else if (auto* Collection = dynamic_cast<TCollection*>(Held)) {
-                const int Count =
+                int Count =
                     StrToIntDef(Trim(ReadString(FSection, Format("%s.%s", ItemName, "Count"),
                                                 IntToStr(Collection->Count()))),
                                 Collection->Count());
                 if (Count < 0 || Count > MaxStoredLines) return;
+                if (Count > 0 && Count != Collection->Count() &&
+                    !ItemStored(Collection, SubSection, Count - 1))
+                    Count = Collection->Count();
                 Collection->BeginUpdate();
                 struct TUpdateScope {
                     TCollection* C;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+class TCollection;
 class TComponent;
 class TStrings;
 class TStringList;
@@ -105,6 +106,8 @@ private:
     // Each for every published property of Object, through a nested storage.
     void ForEachProperty(TObject* Object, const AnsiString& APrefix, const AnsiString& ASection,
                          void (TPropsStorage::*Each)(const TPropInfo*));
+    // Whether item Index of a collection stored in ASection has a value there.
+    bool ItemStored(const TCollection* Collection, const AnsiString& ASection, int Index);
     void StoreStrings(TStrings* Strings, const AnsiString& ASection);
     void LoadStrings(TStrings* Strings, const AnsiString& ASection);
 

@@ -381,6 +381,38 @@ TEST_F(FormPlacement, ValuesLinksAndSectionErasingShareTheStorage) {
     EXPECT_EQ(Left.CommaText(), "\"Beacon Millstone\"");
 }
 
+TEST_F(FormPlacement, ASectionNameWithWildcardCharactersErasesOnlyItsOwnSections) {
+    const char* Sections[] = {"A*", "A*.x", "A*\\y", "AB", "AB.x", "A?", "A?.z", "AC\\y"};
+    const struct {
+        const char* Section;
+        const char* Left;
+    } Cases[] = {
+        {"A*", "AB,AB.x,A?,A?.z,AC\\y"},
+        {"A?", "A*,A*.x,A*\\y,AB,AB.x,AC\\y"},
+    };
+    for (const auto& c : Cases) {
+        const AnsiString Name = File(Format("erase%s.ini", c.Section[1] == '*' ? "star" : "query"));
+        {
+            TIniFile Ini(Name);
+            for (const char* S : Sections)
+                Ini.WriteString(S, "V", "1");
+        }
+        TMainFormWindow* Form = MakeForm([&](TMainFormWindow&, TFormStorage& Storage) {
+            Storage.SetUseRegistry(false);
+            Storage.SetIniFileName(Name);
+            Storage.SetIniSection(c.Section);
+        });
+        StorageOf(Form)->EraseSections();
+        TIniFile Ini(Name);
+        TStringList Left;
+        Ini.ReadSections(&Left);
+        AnsiString Names;
+        for (int I = 0; I < Left.Count(); ++I)
+            Names += (I ? "," : "") + Left[I];
+        EXPECT_EQ(Names, c.Left) << c.Section;
+    }
+}
+
 TEST_F(FormPlacement, MinMaxInfoAndPreventResizeAnswerTheSizeQuestion) {
     TMainFormWindow* Form = MakeForm([](TMainFormWindow&, TFormStorage& S) {
         S.MinMaxInfo()->SetMinTrackWidth(300);

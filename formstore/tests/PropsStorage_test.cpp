@@ -242,6 +242,60 @@ TEST_F(PropsStorage, ValuesThatDoNotFitLeaveTheirProperty) {
     EXPECT_EQ(Box->Link(), Target);
 }
 
+TEST_F(PropsStorage, AReferenceToADataModulesComponentComesBackFromItsDataModule) {
+    // The application makes its data modules as it makes its forms.
+    std::unique_ptr<TComponent> Module(new TComponent(Application));
+    Module->SetName("ShopDmod");
+    auto* Source = new TBox(Module.get());
+    Source->SetName("Source");
+    const auto FormLinking = [&](TBox* Link) {
+        TBox* Holder = nullptr;
+        TMainFormWindow* Form = MakeForm([&](TMainFormWindow& F, TFormStorage& Storage) {
+            Holder = new TBox(&F);
+            Holder->SetName("Holder");
+            Holder->SetLink(Link ? Link : Holder);
+            Storage.StoredProps()->Add("Holder.Link");
+        });
+        return std::pair{Form, Holder};
+    };
+
+    auto [First, FirstHolder] = FormLinking(Source);
+    First->Show(); // nothing stored yet: the reference stays
+    EXPECT_EQ(FirstHolder->Link(), Source);
+    First->Close();
+    EXPECT_EQ(ValueOf(StoredValues(), "Holder_Link"), "ShopDmod.Source");
+
+    auto [Second, SecondHolder] = FormLinking(nullptr);
+    Second->Show();
+    EXPECT_EQ(SecondHolder->Link(), Source);
+}
+
+TEST_F(PropsStorage, AStoredItemCountPastTheStoredItemsKeepsTheItemsThereAre) {
+    const AnsiString S = "Beacon Mill";
+    const struct {
+        const char* Count;
+        TValues Items;
+        const char* Captions; // of the entries after loading
+    } Cases[] = {
+        {"1000000", {}, "kept"},
+        {"3", {{"Item0_Caption", "a"}, {"Item1_Caption", "b"}}, "a"},
+        {"2", {{"Item0_Caption", "a"}, {"Item1_Weight", "4"}}, "a|"},
+        {"0", {}, ""},
+    };
+    for (const auto& c : Cases) {
+        Box->Entries()->Clear();
+        static_cast<TEntry*>(Box->Entries()->Add())->SetCaption("kept");
+        Mem.Sections.clear();
+        Mem.Sections[S] = {{"Box1_Entries.Count", c.Count}};
+        Mem.Sections[S + ".Box1_Entries"] = c.Items;
+        Load({"Box1.Entries"});
+        AnsiString Captions;
+        for (int I = 0; I < Box->Entries()->Count(); ++I)
+            Captions += (I ? "|" : "") + static_cast<TEntry*>(Box->Entries()->Items(I))->Caption();
+        EXPECT_EQ(Captions, c.Captions) << c.Count;
+    }
+}
+
 TEST_F(PropsStorage, StoredItemsFollowTheForm) {
     const struct {
         const char* Line;
@@ -389,6 +443,34 @@ TEST_F(StoredProps, IniFileKeepsLinesStateAndFont) {
     TIniFile Ini(File("editor.ini"));
     EXPECT_EQ(Ini.ReadString(MainSection, "CheckBox1_State", ""), "cbGrayed");
     EXPECT_EQ(Ini.ReadString(MainSection + ".Memo1_Lines", "Item0", ""), "alpha");
+}
+
+TEST_F(StoredProps, AStoredLineCountPastTheStoredLinesLeavesTheMemoAsItWas) {
+    const AnsiString Lines = MainSection + ".Memo1_Lines";
+    const struct {
+        TValues Stored;
+        const char* Read;  // the memo's lines after the show
+        const char* Saved; // "Count" after the close
+    } Cases[] = {
+        {{{"Count", "1000000"}}, "default", "1"},
+        {{{"Count", "1000000"}, {"Item0", "a"}}, "default", "1"},
+        {{{"Count", "2"}, {"Item0", "a"}}, "default", "1"},
+        {{{"Count", "3"}, {"Item0", "a"}, {"Item2", "c"}}, "a||c", "3"},
+        {{{"Count", "2"}, {"Item0", "a"}, {"Item1", "b"}}, "a|b", "2"},
+    };
+    for (const auto& c : Cases) {
+        TRegIniFile(MainKey).EraseSection(Lines);
+        Store(c.Stored, Lines);
+        TMainFormWindow* Form = MakeEditorForm(false);
+        Form->Show();
+        TStrings* Memo = MemoOf(Form)->Lines();
+        AnsiString Read;
+        for (int I = 0; I < Memo->Count(); ++I)
+            Read += (I ? "|" : "") + Memo->Strings(I);
+        EXPECT_EQ(Read, c.Read) << c.Stored[0].second;
+        Form->Close();
+        EXPECT_EQ(ValueOf(StoredValues(Lines), "Count"), c.Saved) << c.Stored[0].second;
+    }
 }
 
 TEST_F(StoredProps, AnEmptiedMemoErasesItsLinesAndARenamedComponentKeepsItsLine) {

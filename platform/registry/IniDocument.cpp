@@ -71,13 +71,15 @@ AnsiString TIniDocument::Text() const {
 }
 
 std::vector<TIniDocument::TRange> TIniDocument::Sections(const AnsiString& Section) const {
+    // The file reads names without the blanks around them: so does the lookup.
+    const AnsiString wanted = Blankless(Section);
     std::vector<TRange> ranges;
     bool inside = false;
     for (std::size_t i = 0; i < Lines.size(); ++i) {
         AnsiString name;
         if (!IsSectionHeader(Lines[i], name)) continue;
         if (inside) ranges.back().End = i;
-        inside = SameName(name, Section);
+        inside = SameName(name, wanted);
         if (inside) ranges.push_back(TRange{i, Lines.size()});
     }
     return ranges;
@@ -87,9 +89,10 @@ bool TIniDocument::ReadValue(const AnsiString& Section, const AnsiString& Ident,
                              AnsiString& Value) const {
     const auto ranges = Sections(Section);
     if (ranges.empty()) return false;
+    const AnsiString wanted = Blankless(Ident);
     for (std::size_t i = ranges.front().Header + 1; i < ranges.front().End; ++i) {
         AnsiString key, value;
-        if (IsEntry(Lines[i], key, value) && SameName(key, Ident)) {
+        if (IsEntry(Lines[i], key, value) && SameName(key, wanted)) {
             Value = value;
             return true;
         }
@@ -100,17 +103,18 @@ bool TIniDocument::ReadValue(const AnsiString& Section, const AnsiString& Ident,
 bool TIniDocument::WriteValue(const AnsiString& Section, const AnsiString& Ident,
                               const AnsiString& Value) {
     const auto ranges = Sections(Section);
+    const AnsiString ident = Blankless(Ident);
     if (ranges.empty()) {
         if (!Lines.empty() && !Blankless(Lines.back()).empty()) Lines.emplace_back();
-        Lines.push_back("[" + Section + "]");
-        Lines.push_back(Ident + "=" + Value);
+        Lines.push_back("[" + Blankless(Section) + "]");
+        Lines.push_back(ident + "=" + Value);
         return true;
     }
     const TRange range = ranges.front();
     std::size_t lastContent = range.Header;
     for (std::size_t i = range.Header + 1; i < range.End; ++i) {
         AnsiString key, value;
-        if (IsEntry(Lines[i], key, value) && SameName(key, Ident)) {
+        if (IsEntry(Lines[i], key, value) && SameName(key, ident)) {
             // The key keeps the spelling it has in the file.
             const AnsiString line = key + "=" + Value;
             if (Lines[i] == line) return false;
@@ -119,7 +123,7 @@ bool TIniDocument::WriteValue(const AnsiString& Section, const AnsiString& Ident
         }
         if (!Blankless(Lines[i]).empty()) lastContent = i;
     }
-    Lines.insert(Lines.begin() + static_cast<long>(lastContent) + 1, Ident + "=" + Value);
+    Lines.insert(Lines.begin() + static_cast<long>(lastContent) + 1, ident + "=" + Value);
     return true;
 }
 
@@ -138,7 +142,7 @@ bool TIniDocument::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
         for (std::size_t i = range->End; i-- > range->Header + 1;) {
             AnsiString key, value;
-            if (IsEntry(Lines[i], key, value) && SameName(key, Ident)) {
+            if (IsEntry(Lines[i], key, value) && SameName(key, Blankless(Ident))) {
                 Lines.erase(Lines.begin() + static_cast<long>(i));
                 changed = true;
             }

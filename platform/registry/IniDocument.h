@@ -2,7 +2,8 @@
 // The lines of an INI file and the edits made on them. Every line the file
 // had is kept (comments, blank lines, lines that are not entries); an edit
 // touches only the lines it changes. Section and key names compare without
-// case. Lines before the first section header belong to no section.
+// case and without the blanks around them. Lines before the first section
+// header belong to no section.
 #include "platform/rtl/AnsiString.h"
 
 #include <vector>

@@ -108,8 +108,15 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident,
     };
     if (HasLineBreak(Section) || Section.find(']') != AnsiString::npos)
         refuse("a section name cannot hold ']' or a line break");
+    if (Section.find_first_not_of(" \t") == AnsiString::npos)
+        refuse("a section name cannot be empty");
     if (HasLineBreak(Ident) || Ident.find('=') != AnsiString::npos)
         refuse("a value name cannot hold '=' or a line break");
+    // Read back, such a line would be a comment or a section header.
+    const auto identStart = Ident.find_first_not_of(" \t");
+    if (identStart == AnsiString::npos) refuse("a value name cannot be empty");
+    if (Ident[identStart] == ';' || Ident[identStart] == '[')
+        refuse("a value name cannot begin with ';' or '['");
     if (HasLineBreak(Value)) refuse("a value cannot hold a line break");
     Change([&](ini_file::TIniDocument& document) {
         return document.WriteValue(Section, Ident, Value);

@@ -67,8 +67,10 @@ public:
     AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident,
                           const AnsiString& Default) override;
     // A section name with ']' or a line break, a name with '=' or a line
-    // break, or a value with a line break would change the file's structure:
-    // they raise EIniFileException and nothing is written.
+    // break or beginning with ';' or '[', an empty section or value name, or
+    // a value with a line break would change the file's structure: they
+    // raise EIniFileException and nothing is written. Names are written, as
+    // they are read, without the blanks around them.
     void WriteString(const AnsiString& Section, const AnsiString& Ident,
                      const AnsiString& Value) override;
     void ReadSection(const AnsiString& Section, TStrings* Strings) override;

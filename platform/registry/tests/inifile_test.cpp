@@ -6,6 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -91,6 +95,12 @@ TEST_F(IniFileTest, WritesThatWouldBreakTheFileAreRefused) {
         {"S", "Two\nLines", "1"},
         {"Bad]Name", "Key", "1"},
         {"Bad\nName", "Key", "1"},
+        {"S", "[Header]", "1"},
+        {"S", " ;comment", "1"},
+        {"S", "", "1"},
+        {"S", " \t", "1"},
+        {"", "Key", "1"},
+        {"  ", "Key", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Ident);
@@ -126,6 +136,53 @@ TEST_F(IniFileTest, ReplacesTheFileSafely) {
     } catch (const EIniFileException& error) {
         EXPECT_THAT(error.Message, HasSubstr(Folder + "/no/such/folder/x.ini"));
     }
+}
+
+AnsiString ReplaceEquals(AnsiString Text) {
+    for (char& C : Text)
+        if (C == '=') C = '|';
+    return Text;
+}
+
+// What Python's configparser reads from the file: "section|name|value"
+// lines, names as written.
+std::string ConfigParserRead(const AnsiString& Path) {
+    const std::string Command =
+        "python3 -c \"import configparser, sys\n"
+        "c = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
+        "c.optionxform = str\n"
+        "c.read(sys.argv[1], encoding='utf-8')\n"
+        "for s in c.sections():\n"
+        "    for k, v in c[s].items(): print(s + '|' + k + '|' + v)\n\" '" +
+        Path + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
+    std::string Out;
+    char Buffer[4096];
+    std::size_t Got = 0;
+    while (Pipe && (Got = fread(Buffer, 1, sizeof Buffer, Pipe.get())) > 0)
+        Out.append(Buffer, Got);
+    return Out;
+}
+
+TEST_F(IniFileTest, NamesWithBlanksAroundThemAreOneEntryWithTheirTrimmedNames) {
+    {
+        TIniFile ini("names.ini");
+        ini.WriteString(" Main ", " Caption ", "first");
+        ini.WriteString(" Main ", " Caption ", "second");
+        ini.WriteString("Main", "Caption", "third");
+        ini.WriteString("\tMain", "Other", "x");
+        ini.WriteString("Main", " Gr\xC3\xB6\xC3\x9F\x65", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    }
+    TIniFile ini("names.ini");
+    EXPECT_EQ(ini.ReadString(" Main ", " Caption ", ""), "third");
+    EXPECT_EQ(ini.ReadString("Main", "Other", ""), "x");
+    const AnsiString Utf8 = "Gr\xC3\xB6\xC3\x9F\x65=\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    EXPECT_EQ(ReadFile(File("names.ini")), "[Main]\nCaption=third\nOther=x\n" + Utf8 + "\n");
+    EXPECT_EQ(ConfigParserRead(File("names.ini")),
+              "Main|Caption|third\nMain|Other|x\nMain|" + ReplaceEquals(Utf8) + "\n");
+    ini.DeleteKey("Main ", " Other");
+    ini.EraseSection(" Main");
+    EXPECT_EQ(ReadFile(File("names.ini")), "");
 }
 
 TEST_F(IniFileTest, WritersInTwoProcessesKeepEachOthersValues) {
