@@ -4,8 +4,10 @@
 #include "DropDownFixture.h"
 
 #include "grid/view/DropDownForm.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Clock.h"
 
+#include <functional>
 #include <vector>
 
 using namespace grid;
@@ -246,6 +248,9 @@ TEST_F(ComboDropDown, APressIntoOneGridsListClosesOnlyTheOtherGridsList) {
     Second->SetParent(Form);
     Second->SetBounds(0, 310, 420, 100);
     Second->GetCol(1)->SetButtonType(btCombo);
+    // Unable to take the focus, the second grid opens its list while the
+    // first keeps its own.
+    Second->SetEnabled(false);
     Grid->ComboButtonDown(1, 2);
     Second->SetCurrentCell(Second->GetDisplayCol(1), Second->GetDisplayRow(1));
     Second->ComboButtonDown(1, 1);
@@ -341,4 +346,93 @@ TEST_F(ComboDropDown, AScrollMessageClosesAnOpenList) {
             Grid->Perform(WM_HSCROLL, static_cast<WPARAM>(SB_LEFT), 0);
         }
     }
+}
+
+namespace {
+
+// The combo grid on a form with an edit beside it, counting the focus
+// events of both.
+class ComboBesideEdit : public ComboDropDown {
+protected:
+    void SetUp() override {
+        ComboDropDown::SetUp();
+        Edit = new TEdit(Form);
+        Edit->SetParent(Form);
+        Edit->SetBounds(440, 150, 120, 24);
+        Grid->OnEnter = [&](TObject*) { Focus.push_back("grid enter"); };
+        Grid->OnExit = [&](TObject*) { Focus.push_back("grid exit"); };
+        Edit->OnEnter = [&](TObject*) { Focus.push_back("edit enter"); };
+        Edit->OnExit = [&](TObject*) { Focus.push_back("edit exit"); };
+        Grid->SetFocus();
+        QApplication::processEvents();
+        Focus.clear();
+    }
+    // Presses and lets go the mouse in the middle of a data cell, away
+    // from its button.
+    void ClickCell(int DataCol, int DataRow) {
+        const TRect R = Grid->CellRect(Grid->GetDisplayCol(DataCol), Grid->GetDisplayRow(DataRow));
+        const int F = Grid->WindowFrameWidth();
+        ClickAt(Grid->Widget(), QPoint(R.Left + 6 + F, (R.Top + R.Bottom) / 2 + F));
+        QApplication::processEvents();
+    }
+
+    TEdit* Edit = nullptr;
+    std::vector<std::string> Focus;
+};
+
+} // namespace
+
+// However the focus goes to another control of the form, the grid's open
+// list closes with it, rolling up once.
+TEST_F(ComboBesideEdit, LeavingTheGridForAnotherControlClosesItsList) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Leave;
+    };
+    const Case Cases[] = {
+        {"program focuses the edit", [this] { Edit->SetFocus(); }},
+        {"form's active control", [this] { Form->SetActiveControl(Edit); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetFocus();
+        QApplication::processEvents();
+        GoTo(1, 2);
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->ComboVisible());
+        Events.clear();
+        Focus.clear();
+        C.Leave();
+        QApplication::processEvents();
+        EXPECT_FALSE(Grid->ComboVisible());
+        EXPECT_FALSE(Grid->GetComboForm()->Visible());
+        EXPECT_FALSE(GridHooksInstalled());
+        EXPECT_EQ(Events, (std::vector<std::string>{"up 1,2"}));
+        EXPECT_EQ(Focus, (std::vector<std::string>{"grid exit", "edit enter"}));
+        EXPECT_TRUE(Edit->Focused());
+    }
+}
+
+// Work inside the grid is no leaving: a press on the open list's own cell
+// keeps the list, a press on another cell's button moves the list there,
+// and cell moves by mouse and key neither close nor open anything, nor
+// pass the focus through the edit.
+TEST_F(ComboBesideEdit, WorkInsideTheGridNeitherLeavesItNorClosesItsList) {
+    GiveColumnList(2, {"x", "y"});
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Grid->ComboVisible());
+    ClickCell(1, 2);
+    EXPECT_TRUE(Grid->ComboVisible());
+    GoTo(2, 3);
+    EXPECT_TRUE(Grid->ComboButtonDown(2, 3));
+    EXPECT_TRUE(Grid->ComboVisible());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(Grid->ComboVisible());
+    ClickCell(1, 4);
+    ClickCell(2, 1);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Events, (std::vector<std::string>{"down 1,2", "up 1,2", "down 2,3", "up 2,3"}));
+    EXPECT_TRUE(Focus.empty()) << Focus.front();
+    EXPECT_FALSE(Edit->Focused());
 }
