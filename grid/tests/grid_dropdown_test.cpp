@@ -436,3 +436,56 @@ TEST_F(ComboBesideEdit, WorkInsideTheGridNeitherLeavesItNorClosesItsList) {
     EXPECT_TRUE(Focus.empty()) << Focus.front();
     EXPECT_FALSE(Edit->Focused());
 }
+
+// A roll-up handler that raises keeps no other grid's list open: a press
+// elsewhere or another window taking the activation closes every list, and
+// the error is reported once.
+TEST_F(ComboDropDown, ARaisingRollUpHandlerLeavesNoOtherListOpen) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Away;
+    };
+    const Case Cases[] = {
+        {"press elsewhere",
+         [this] { ClickAt(Elsewhere->Widget(), QPoint(5, 5)); }},
+        {"another window",
+         [] {
+             TForm Other(nullptr);
+             Other.SetBounds(700, 100, 200, 100);
+             ShowActive(Other);
+             QApplication::processEvents();
+         }},
+    };
+    auto* Second = new TgxGrid(Form);
+    Second->SetName("Grid2");
+    Second->SetParent(Form);
+    Second->SetBounds(0, 310, 420, 100);
+    Second->GetCol(1)->SetButtonType(btCombo);
+    // Not able to take the focus, it opens its list while the first grid
+    // keeps its own.
+    Second->SetEnabled(false);
+    Second->OnComboRollUp = [](TObject*, TgxComboGrid*, int, int) {
+        throw Exception("roll-up failed");
+    };
+    std::vector<std::string> Shown;
+    const TExceptionEvent Before = Application->OnException;
+    Application->OnException = [&](TObject*, const Exception& E) { Shown.push_back(E.Message); };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Shown.clear();
+        ShowActive(*Form);
+        QApplication::processEvents();
+        Grid->ComboButtonDown(1, 2);
+        Second->SetCurrentCell(Second->GetDisplayCol(1), Second->GetDisplayRow(1));
+        Second->ComboButtonDown(1, 1);
+        ASSERT_TRUE(Grid->ComboVisible());
+        ASSERT_TRUE(Second->ComboVisible());
+        C.Away();
+        EXPECT_FALSE(Second->ComboVisible());
+        EXPECT_FALSE(Grid->ComboVisible());
+        EXPECT_FALSE(GridHooksInstalled());
+        EXPECT_EQ(Shown, (std::vector<std::string>{"roll-up failed"}));
+    }
+    Application->OnException = Before;
+    Second->HideEditor();
+}
