@@ -489,3 +489,56 @@ TEST_F(ComboDropDown, ARaisingRollUpHandlerLeavesNoOtherListOpen) {
     Application->OnException = Before;
     Second->HideEditor();
 }
+
+// With panels along the screen's left and top edges the work area starts
+// inside the screen: a list that fits under its cell stays there, one past
+// an edge ends at that edge, and a pop-up is centred in the work area.
+TEST_F(ComboDropDown, TheFormStaysInAWorkAreaBesidePanels) {
+    Screen->OverrideWorkArea(Rect(64, 32, 1024, 768));
+    const int Display = Grid->GetDisplayRow(2);
+    const int Flip = Grid->VertLineWidth() - Grid->RowHeights(Display);
+    struct Case {
+        const char* Name;
+        TPoint Pos;
+        TPoint Size;
+        TPoint Expected;
+    };
+    const Case Cases[] = {
+        {"fits at the bottom", {100, 700}, {120, 68}, {100, 700}},
+        {"fits at the right", {900, 100}, {124, 80}, {900, 100}},
+        {"past the right", {950, 100}, {120, 80}, {1024 - 120, 100}},
+        {"wider than the area", {100, 100}, {1000, 80}, {64, 100}},
+        {"past the bottom", {100, 740}, {120, 60}, {100, 740 + Flip - 60}},
+        {"no room above", {100, 750}, {120, 760}, {100, 32}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPoint Pos = C.Pos;
+        Grid->PositionDropDownForm(Grid->GetDisplayCol(1), Display, C.Size, Pos);
+        EXPECT_EQ(Pos.X, C.Expected.X);
+        EXPECT_EQ(Pos.Y, C.Expected.Y);
+    }
+    TPoint Pos{5, 5};
+    Grid->PositionPopupForm(1, 1, TPoint{201, 101}, Pos);
+    EXPECT_EQ(Pos.X, 64 + (960 - 201) / 2);
+    EXPECT_EQ(Pos.Y, 32 + (736 - 101) / 2);
+}
+
+// Dropped from a cell near the bottom of such a work area, a list that
+// still fits hangs under its cell.
+TEST_F(ComboDropDown, AListThatFitsAboveABottomEdgeHangsUnderItsCell) {
+    Screen->OverrideWorkArea(Rect(64, 32, 1024, 768));
+    Grid->ComboButtonDown(1, 2);
+    ASSERT_TRUE(Grid->ComboVisible());
+    const int Height = Grid->GetComboForm()->Height();
+    Grid->CheckDropDownOff(false);
+    const TRect Cell = Grid->CellRect(Grid->GetDisplayCol(1), Grid->GetDisplayRow(2));
+    // The cell's bottom edge 4 pixels higher than the list needs.
+    const int Under = 768 - Height - 4;
+    Form->SetTop(Form->Top() + Under - Grid->ClientToScreen(TPoint{0, Cell.Bottom}).Y);
+    QApplication::processEvents();
+    ASSERT_EQ(Grid->ClientToScreen(TPoint{0, Cell.Bottom}).Y, Under);
+    Grid->ComboButtonDown(1, 2);
+    ASSERT_TRUE(Grid->ComboVisible());
+    EXPECT_EQ(Grid->GetComboForm()->Top(), Under);
+}
