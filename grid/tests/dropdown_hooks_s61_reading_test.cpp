@@ -122,6 +122,9 @@ TEST_F(DropDownHooksTest, WithTwoOpenListsAPressVisitsTheLaterGridFirst) {
         {"press on the second grid", false, true, true},
     };
     TgxGrid* Second = MakeSecondGrid();
+    // Unable to take the focus, the second grid opens its list while the
+    // first keeps its own.
+    Second->SetEnabled(false);
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
         Grid->DisplayCombo(1, 1);
@@ -145,6 +148,9 @@ TEST_F(DropDownHooksTest, WithTwoOpenListsAPressVisitsTheLaterGridFirst) {
 
 TEST_F(DropDownHooksTest, AnotherWindowTakingTheActivationClosesEveryOpenList) {
     TgxGrid* Second = MakeSecondGrid();
+    // Unable to take the focus, the second grid opens its list while the
+    // first keeps its own.
+    Second->SetEnabled(false);
     Grid->DisplayCombo(1, 1);
     Second->DisplayCombo(1, 1);
     QApplication::processEvents();

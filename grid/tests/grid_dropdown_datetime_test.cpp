@@ -7,6 +7,7 @@
 #include "grid/view/DateTimeDropDownCalendar.h"
 #include "grid/view/DropDownForm.h"
 #include "platform/classes/Publish.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 
@@ -118,6 +119,29 @@ TEST_F(DateTimeDropDown, ASecondPressClosesItAndAPressElsewhereToo) {
     EXPECT_FALSE(Grid->DateTimeVisible());
     EXPECT_FALSE(GridHooksInstalled());
     EXPECT_EQ(Events.size(), 4u);
+    EXPECT_EQ(CurrentText(), "2026/03/14");
+}
+
+// The focus going from the grid to another control of the form, by the
+// program's doing, takes the calendar away with it.
+TEST_F(DateTimeDropDown, LeavingTheGridForAnotherControlClosesTheCalendar) {
+    auto* Edit = new TEdit(Form);
+    Edit->SetParent(Form);
+    Edit->SetBounds(440, 150, 120, 24);
+    int GridExits = 0;
+    Grid->OnExit = [&](TObject*) { ++GridExits; };
+    Grid->SetFocus();
+    QApplication::processEvents();
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Grid->DateTimeVisible());
+    Edit->SetFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(Grid->DateTimeVisible());
+    EXPECT_FALSE(Grid->GetDateTimeForm()->Visible());
+    EXPECT_FALSE(GridHooksInstalled());
+    EXPECT_EQ(Events, (std::vector<std::string>{"down 2,1", "up 2,1"}));
+    EXPECT_EQ(GridExits, 1);
+    EXPECT_TRUE(Edit->Focused());
     EXPECT_EQ(CurrentText(), "2026/03/14");
 }
 

@@ -4,8 +4,10 @@
 #include "DropDownFixture.h"
 
 #include "grid/view/DropDownForm.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Clock.h"
 
+#include <functional>
 #include <vector>
 
 using namespace grid;
@@ -246,6 +248,9 @@ TEST_F(ComboDropDown, APressIntoOneGridsListClosesOnlyTheOtherGridsList) {
     Second->SetParent(Form);
     Second->SetBounds(0, 310, 420, 100);
     Second->GetCol(1)->SetButtonType(btCombo);
+    // Unable to take the focus, the second grid opens its list while the
+    // first keeps its own.
+    Second->SetEnabled(false);
     Grid->ComboButtonDown(1, 2);
     Second->SetCurrentCell(Second->GetDisplayCol(1), Second->GetDisplayRow(1));
     Second->ComboButtonDown(1, 1);
@@ -341,4 +346,199 @@ TEST_F(ComboDropDown, AScrollMessageClosesAnOpenList) {
             Grid->Perform(WM_HSCROLL, static_cast<WPARAM>(SB_LEFT), 0);
         }
     }
+}
+
+namespace {
+
+// The combo grid on a form with an edit beside it, counting the focus
+// events of both.
+class ComboBesideEdit : public ComboDropDown {
+protected:
+    void SetUp() override {
+        ComboDropDown::SetUp();
+        Edit = new TEdit(Form);
+        Edit->SetParent(Form);
+        Edit->SetBounds(440, 150, 120, 24);
+        Grid->OnEnter = [&](TObject*) { Focus.push_back("grid enter"); };
+        Grid->OnExit = [&](TObject*) { Focus.push_back("grid exit"); };
+        Edit->OnEnter = [&](TObject*) { Focus.push_back("edit enter"); };
+        Edit->OnExit = [&](TObject*) { Focus.push_back("edit exit"); };
+        Grid->SetFocus();
+        QApplication::processEvents();
+        Focus.clear();
+    }
+    // Presses and lets go the mouse in the middle of a data cell, away
+    // from its button.
+    void ClickCell(int DataCol, int DataRow) {
+        const TRect R = Grid->CellRect(Grid->GetDisplayCol(DataCol), Grid->GetDisplayRow(DataRow));
+        const int F = Grid->WindowFrameWidth();
+        ClickAt(Grid->Widget(), QPoint(R.Left + 6 + F, (R.Top + R.Bottom) / 2 + F));
+        QApplication::processEvents();
+    }
+
+    TEdit* Edit = nullptr;
+    std::vector<std::string> Focus;
+};
+
+} // namespace
+
+// However the focus goes to another control of the form, the grid's open
+// list closes with it, rolling up once.
+TEST_F(ComboBesideEdit, LeavingTheGridForAnotherControlClosesItsList) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Leave;
+    };
+    const Case Cases[] = {
+        {"program focuses the edit", [this] { Edit->SetFocus(); }},
+        {"form's active control", [this] { Form->SetActiveControl(Edit); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetFocus();
+        QApplication::processEvents();
+        GoTo(1, 2);
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->ComboVisible());
+        Events.clear();
+        Focus.clear();
+        C.Leave();
+        QApplication::processEvents();
+        EXPECT_FALSE(Grid->ComboVisible());
+        EXPECT_FALSE(Grid->GetComboForm()->Visible());
+        EXPECT_FALSE(GridHooksInstalled());
+        EXPECT_EQ(Events, (std::vector<std::string>{"up 1,2"}));
+        EXPECT_EQ(Focus, (std::vector<std::string>{"grid exit", "edit enter"}));
+        EXPECT_TRUE(Edit->Focused());
+    }
+}
+
+// Work inside the grid is no leaving: a press on the open list's own cell
+// keeps the list, a press on another cell's button moves the list there,
+// and cell moves by mouse and key neither close nor open anything, nor
+// pass the focus through the edit.
+TEST_F(ComboBesideEdit, WorkInsideTheGridNeitherLeavesItNorClosesItsList) {
+    GiveColumnList(2, {"x", "y"});
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Grid->ComboVisible());
+    ClickCell(1, 2);
+    EXPECT_TRUE(Grid->ComboVisible());
+    GoTo(2, 3);
+    EXPECT_TRUE(Grid->ComboButtonDown(2, 3));
+    EXPECT_TRUE(Grid->ComboVisible());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(Grid->ComboVisible());
+    ClickCell(1, 4);
+    ClickCell(2, 1);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Events, (std::vector<std::string>{"down 1,2", "up 1,2", "down 2,3", "up 2,3"}));
+    EXPECT_TRUE(Focus.empty()) << Focus.front();
+    EXPECT_FALSE(Edit->Focused());
+}
+
+// A roll-up handler that raises keeps no other grid's list open: a press
+// elsewhere or another window taking the activation closes every list, and
+// the error is reported once.
+TEST_F(ComboDropDown, ARaisingRollUpHandlerLeavesNoOtherListOpen) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Away;
+    };
+    const Case Cases[] = {
+        {"press elsewhere",
+         [this] { ClickAt(Elsewhere->Widget(), QPoint(5, 5)); }},
+        {"another window",
+         [] {
+             TForm Other(nullptr);
+             Other.SetBounds(700, 100, 200, 100);
+             ShowActive(Other);
+             QApplication::processEvents();
+         }},
+    };
+    auto* Second = new TgxGrid(Form);
+    Second->SetName("Grid2");
+    Second->SetParent(Form);
+    Second->SetBounds(0, 310, 420, 100);
+    Second->GetCol(1)->SetButtonType(btCombo);
+    // Not able to take the focus, it opens its list while the first grid
+    // keeps its own.
+    Second->SetEnabled(false);
+    Second->OnComboRollUp = [](TObject*, TgxComboGrid*, int, int) {
+        throw Exception("roll-up failed");
+    };
+    std::vector<std::string> Shown;
+    const TExceptionEvent Before = Application->OnException;
+    Application->OnException = [&](TObject*, const Exception& E) { Shown.push_back(E.Message); };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Shown.clear();
+        ShowActive(*Form);
+        QApplication::processEvents();
+        Grid->ComboButtonDown(1, 2);
+        Second->SetCurrentCell(Second->GetDisplayCol(1), Second->GetDisplayRow(1));
+        Second->ComboButtonDown(1, 1);
+        ASSERT_TRUE(Grid->ComboVisible());
+        ASSERT_TRUE(Second->ComboVisible());
+        C.Away();
+        EXPECT_FALSE(Second->ComboVisible());
+        EXPECT_FALSE(Grid->ComboVisible());
+        EXPECT_FALSE(GridHooksInstalled());
+        EXPECT_EQ(Shown, (std::vector<std::string>{"roll-up failed"}));
+    }
+    Application->OnException = Before;
+    Second->HideEditor();
+}
+
+// With panels along the screen's left and top edges the work area starts
+// inside the screen: a list that fits under its cell stays there, one past
+// an edge ends at that edge, and a pop-up is centred in the work area.
+TEST_F(ComboDropDown, TheFormStaysInAWorkAreaBesidePanels) {
+    Screen->OverrideWorkArea(Rect(64, 32, 1024, 768));
+    const int Display = Grid->GetDisplayRow(2);
+    const int Flip = Grid->VertLineWidth() - Grid->RowHeights(Display);
+    struct Case {
+        const char* Name;
+        TPoint Pos;
+        TPoint Size;
+        TPoint Expected;
+    };
+    const Case Cases[] = {
+        {"fits at the bottom", {100, 700}, {120, 68}, {100, 700}},
+        {"fits at the right", {900, 100}, {124, 80}, {900, 100}},
+        {"past the right", {950, 100}, {120, 80}, {1024 - 120, 100}},
+        {"wider than the area", {100, 100}, {1000, 80}, {64, 100}},
+        {"past the bottom", {100, 740}, {120, 60}, {100, 740 + Flip - 60}},
+        {"no room above", {100, 750}, {120, 760}, {100, 32}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPoint Pos = C.Pos;
+        Grid->PositionDropDownForm(Grid->GetDisplayCol(1), Display, C.Size, Pos);
+        EXPECT_EQ(Pos.X, C.Expected.X);
+        EXPECT_EQ(Pos.Y, C.Expected.Y);
+    }
+    TPoint Pos{5, 5};
+    Grid->PositionPopupForm(1, 1, TPoint{201, 101}, Pos);
+    EXPECT_EQ(Pos.X, 64 + (960 - 201) / 2);
+    EXPECT_EQ(Pos.Y, 32 + (736 - 101) / 2);
+}
+
+// Dropped from a cell near the bottom of such a work area, a list that
+// still fits hangs under its cell.
+TEST_F(ComboDropDown, AListThatFitsAboveABottomEdgeHangsUnderItsCell) {
+    Screen->OverrideWorkArea(Rect(64, 32, 1024, 768));
+    Grid->ComboButtonDown(1, 2);
+    ASSERT_TRUE(Grid->ComboVisible());
+    const int Height = Grid->GetComboForm()->Height();
+    Grid->CheckDropDownOff(false);
+    const TRect Cell = Grid->CellRect(Grid->GetDisplayCol(1), Grid->GetDisplayRow(2));
+    // The cell's bottom edge 4 pixels higher than the list needs.
+    const int Under = 768 - Height - 4;
+    Form->SetTop(Form->Top() + Under - Grid->ClientToScreen(TPoint{0, Cell.Bottom}).Y);
+    QApplication::processEvents();
+    ASSERT_EQ(Grid->ClientToScreen(TPoint{0, Cell.Bottom}).Y, Under);
+    Grid->ComboButtonDown(1, 2);
+    ASSERT_TRUE(Grid->ComboVisible());
+    EXPECT_EQ(Grid->GetComboForm()->Top(), Under);
 }

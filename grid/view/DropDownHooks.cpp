@@ -8,6 +8,7 @@
 #include "platform/gui/InputHook.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace grid {
@@ -41,6 +42,26 @@ bool PressInside(TgxBaseGrid* Grid, HWND Target) {
     return Grid->IsDateTimeHandle(Target);
 }
 
+// A roll-up handler that raises has its grid's drop-down closed already;
+// the other grids' drop-downs close all the same, and the first error is
+// reported once they have.
+class TCloseFailure {
+public:
+    void Close(TgxBaseGrid* Grid) {
+        try {
+            Grid->CheckDropDownOff(false);
+        } catch (...) {
+            if (!FFirst) FFirst = std::current_exception();
+        }
+    }
+    void Report() {
+        if (FFirst) std::rethrow_exception(FFirst);
+    }
+
+private:
+    std::exception_ptr FFirst;
+};
+
 void MousePressed(const TMouseHookInfo& Info) {
     switch (Info.Msg) {
     case WM_NCLBUTTONDOWN:
@@ -54,13 +75,15 @@ void MousePressed(const TMouseHookInfo& Info) {
     // Closing a drop-down changes the list: walk a copy, newest first, and
     // skip grids that left meanwhile.
     const std::vector<TgxBaseGrid*> Grids = HookedGrids();
+    TCloseFailure Failure;
     for (auto It = Grids.rbegin(); It != Grids.rend(); ++It) {
         TgxBaseGrid* Grid = *It;
         if (!Grid || !Registered(Grid)) continue;
-        if (PressInside(Grid, Info.Window)) return;
-        if (Grid->GetInDesignMode() && !Grid->DateTimeVisible()) return;
-        Grid->CheckDropDownOff(false);
+        if (PressInside(Grid, Info.Window)) break;
+        if (Grid->GetInDesignMode() && !Grid->DateTimeVisible()) break;
+        Failure.Close(Grid);
     }
+    Failure.Report();
 }
 
 // A drop-down form or the grid's own form becoming active changes nothing
@@ -84,11 +107,13 @@ bool KeepsDropDown(TgxBaseGrid* Grid, const TActivationHookInfo& Info) {
 
 void ActivationChanged(const TActivationHookInfo& Info) {
     const std::vector<TgxBaseGrid*> Grids = HookedGrids();
+    TCloseFailure Failure;
     for (auto It = Grids.rbegin(); It != Grids.rend(); ++It) {
         TgxBaseGrid* Grid = *It;
         if (!Grid || !Registered(Grid) || KeepsDropDown(Grid, Info)) continue;
-        if (!Grid->GetInDesignMode() || Grid->DateTimeVisible()) Grid->CheckDropDownOff(false);
+        if (!Grid->GetInDesignMode() || Grid->DateTimeVisible()) Failure.Close(Grid);
     }
+    Failure.Report();
 }
 
 void RemoveHookWhenUnused() {

@@ -252,18 +252,18 @@ void TgxBaseGrid::CheckDropDownOff(bool Activate) {
 void TgxBaseGrid::PositionDropDownForm(int DisplayCol, int DisplayRow, const TPoint& Size,
                                        TPoint& Pos) {
     (void)DisplayCol;
+    // The work area need not start at the screen's corner (a panel on the
+    // left or at the top): its edges are screen positions, as Pos is.
     const TRect Area = Screen->WorkAreaRect();
-    const int Width = Area.Right - Area.Left;
-    const int Height = Area.Bottom - Area.Top;
-    if (Pos.X + Size.X > Width) Pos.X = std::max(Area.Left, Width - Size.X);
-    if (Pos.Y + Size.Y > Height)
+    if (Pos.X + Size.X > Area.Right) Pos.X = std::max(Area.Left, Area.Right - Size.X);
+    if (Pos.Y + Size.Y > Area.Bottom)
         Pos.Y = std::max(Area.Top, Pos.Y + VertLineWidth() - RowHeights(DisplayRow) - Size.Y);
 }
 
 void TgxBaseGrid::PositionPopupForm(int, int, const TPoint& Size, TPoint& Pos) {
     const TRect Area = Screen->WorkAreaRect();
-    Pos.X = (Area.Right - Area.Left - Size.X) / 2;
-    Pos.Y = (Area.Bottom - Area.Top - Size.Y) / 2;
+    Pos.X = Area.Left + (Area.Right - Area.Left - Size.X) / 2;
+    Pos.Y = Area.Top + (Area.Bottom - Area.Top - Size.Y) / 2;
 }
 
 } // namespace grid

@@ -382,8 +382,10 @@ void TgxBaseGrid::DoExit() {
         if (!Destroying() && CanFocus()) SetFocus();
         return;
     }
-    // An open list stays: the drop-down hooks close it when the press or
-    // the activation that took the focus lands outside it.
+    // The drop-down belongs to the cell being edited: leaving the grid for
+    // another control of the form closes it, however the focus went there
+    // (a key, an accelerator, the program). The designer keeps its lists.
+    if (!GetInDesignMode()) CheckDropDownOff(false);
     ResetComboSearchValue();
     if (FGridControl && FGridControl->GetVisible()) FGridControl->Invalidate();
     TCustomControl::DoExit();

@@ -1000,7 +1000,10 @@ int TScreen::PixelsPerInch() const {
 }
 
 TRect TScreen::WorkAreaRect() const {
-    if (FOverrideWidth > 0) return Rect(0, 0, FOverrideWidth, FOverrideHeight);
+    if (FOverrideWidth > 0)
+        return FOverrideWorkArea.Width() <= 0 || FOverrideWorkArea.Height() <= 0
+                   ? Rect(0, 0, FOverrideWidth, FOverrideHeight)
+                   : FOverrideWorkArea;
     EnsureQtApplication();
     QScreen* S = QGuiApplication::primaryScreen();
     if (!S) return Rect(0, 0, 0, 0);
@@ -1030,6 +1033,11 @@ void TScreen::SetCursor(TCursor Value) {
 void TScreen::OverrideSize(int AWidth, int AHeight) {
     FOverrideWidth = AWidth > 0 && AHeight > 0 ? AWidth : 0;
     FOverrideHeight = AWidth > 0 && AHeight > 0 ? AHeight : 0;
+    FOverrideWorkArea = TRect{};
+}
+
+void TScreen::OverrideWorkArea(const TRect& Area) {
+    FOverrideWorkArea = Area;
 }
 
 // ---- TMouse ---------------------------------------------------------------------------

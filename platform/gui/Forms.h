@@ -337,6 +337,9 @@ public:
     // For tests of code that depends on the screen size: the size Width and
     // Height report (and the work area); 0 x 0 gives the real screen back.
     void OverrideSize(int AWidth, int AHeight);
+    // Within an overridden size, the work area the screen reports (panels
+    // along its edges); an empty rectangle gives the whole screen back.
+    void OverrideWorkArea(const TRect& Area);
 
 private:
     friend class TCustomForm;
@@ -345,6 +348,7 @@ private:
     TCursor FCursor = crDefault;
     int FOverrideWidth = 0;
     int FOverrideHeight = 0;
+    TRect FOverrideWorkArea{};
 };
 
 class TMouse {
