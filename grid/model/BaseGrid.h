@@ -1655,6 +1655,7 @@ public:
     bool CurrentPosInView() const;
     virtual bool CanMoveToPos(int DisplayCol, int DisplayRow) const;
     void BackToCurrentCell(bool MoveCol, bool MoveRow);
+    int SideStepCol(int Target, int Step) const;
     bool CheckMoveCol(TShiftState Shift, Word Key) const;
     bool CheckMoveRow(TShiftState Shift, Word Key) const;
     // Keys while the list (the date-time drop-down) is open; true (Key 0)

@@ -38,6 +38,29 @@ protected:
 
 // ---- the selection model ------------------------------------------------------------------------
 
+// A block reaching into the row bar, the heading or past the last cell
+// holds the cells of the grid it covers, and stays inside the grid as the
+// grid shrinks.
+TEST_F(GridSelectModel, ABlockHoldsOnlyCellsOfTheGrid) {
+    const int Cols = Grid->GetGridColCount();
+    const int Rows = Grid->GetGridRowCount();
+    Grid->SelectCells(4, 3, 0, 3);
+    TRect Range = Grid->SelectedRange();
+    EXPECT_EQ((std::vector<int>{Range.Left, Range.Top, Range.Right, Range.Bottom}),
+              (std::vector<int>{1, 3, 4, 3}));
+    EXPECT_TRUE(Grid->IsCellSelected(1, 3));
+    Grid->SelectCells(2, 0, Cols + 5, Rows + 5);
+    Range = Grid->SelectedRange();
+    EXPECT_EQ((std::vector<int>{Range.Left, Range.Top, Range.Right, Range.Bottom}),
+              (std::vector<int>{2, 1, Cols, Rows}));
+    Grid->SetGridRowCount(1);
+    Grid->SetGridColCount(1);
+    Range = Grid->SelectedRange();
+    EXPECT_LT(Range.Right, Grid->ColCount());
+    EXPECT_LT(Range.Bottom, Grid->RowCount());
+    EXPECT_GE(Range.Left, 0);
+}
+
 TEST_F(GridSelectModel, ProgramSelectionRules) {
     // Rows: a reversed span is not turned round.
     Grid->SelectRows(6, 4, true);

@@ -817,3 +817,80 @@ TEST_F(KeyboardNavigationReading, CutKeysTakeTheSelectedTextOut) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether the current cell is a cell of the grid that shows.
+::testing::AssertionResult CurrentCellInsideGrid(grid::TgxGrid& G) {
+    if (G.Col() < 1 || G.Col() >= G.ColCount() || G.Row() < 1 || G.Row() >= G.RowCount())
+        return ::testing::AssertionFailure()
+               << "current cell " << G.Col() << "," << G.Row() << " of " << G.ColCount() << "x"
+               << G.RowCount();
+    if (G.Col() <= G.GetGridColCount() && !G.GetCol(G.GetDataCol(G.Col()))->Visible())
+        return ::testing::AssertionFailure() << "hidden current column " << G.Col();
+    if (G.LeftCol() < G.FixedCols() || G.LeftCol() >= G.ColCount() ||
+        G.TopRow() < G.FixedRows() || G.TopRow() >= G.RowCount())
+        return ::testing::AssertionFailure() << "top-left " << G.LeftCol() << "," << G.TopRow();
+    return ::testing::AssertionSuccess();
+}
+
+// Every move key, pressed until it can go no further, in each grid mode, on
+// a grid too narrow to show one column whole and on a wider one scrolled to
+// its last column: the current cell stays inside the grid, and typing after
+// a switch to edit mode goes into that cell.
+TEST_F(KeyboardNavigationReading, NoKeyTakesTheCurrentCellOutOfTheGrid) {
+    const std::pair<int, Qt::KeyboardModifiers> Keys[] = {
+        {Qt::Key_Right, Qt::NoModifier},   {Qt::Key_Left, Qt::NoModifier},
+        {Qt::Key_Right, Qt::NoModifier},   {Qt::Key_Down, Qt::NoModifier},
+        {Qt::Key_Up, Qt::NoModifier},      {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_PageDown, Qt::NoModifier}, {Qt::Key_PageUp, Qt::NoModifier},
+        {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier},
+        {Qt::Key_Right, Qt::ControlModifier}, {Qt::Key_Left, Qt::ControlModifier},
+        {Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_Up, Qt::ControlModifier},
+        {Qt::Key_Right, Qt::NoModifier}};
+    for (TgxGridMode Mode : {gmListBox, gmBrowse, gmEdit, gmEditInsert}) {
+        for (int Width : {60, 20, 200}) {
+            const std::string Name =
+                "mode " + std::to_string(static_cast<int>(Mode)) + ", width " + std::to_string(Width);
+            Grid->SetGridMode(gmEdit);
+            Grid->SetWidth(420);
+            GoTo(1, 1);
+            Grid->SetWidth(Width);
+            Grid->SetGridMode(Mode);
+            Grid->SetLeftCol(Grid->ColCount() - 1);
+            QApplication::processEvents();
+            for (auto [Key, Mods] : Keys)
+                for (int I = 0; I < 5; ++I) {
+                    Press(Key, Mods);
+                    ASSERT_TRUE(CurrentCellInsideGrid(*Grid)) << Name << ", key " << Key;
+                }
+            Grid->SetGridMode(gmEdit);
+            const auto [C, R] = At();
+            Type("x");
+            Press(Qt::Key_Escape);
+            ASSERT_TRUE(CurrentCellInsideGrid(*Grid)) << Name;
+            EXPECT_EQ(At(), Cell(C, R)) << Name;
+        }
+    }
+}
+
+// Without a focus frame Left and Right scroll a column at a time and take
+// the current cell along, past a hidden column.
+TEST_F(KeyboardNavigationReading, ArrowsWithoutAFocusFrameStepOverAHiddenColumn) {
+    Grid->SetGridColCount(12);
+    Grid->SetGridMode(gmBrowse);
+    Grid->SetFocusBorder(fbNone);
+    Grid->GetCol(4)->SetVisible(false);
+    GoTo(3, 1);
+    ASSERT_FALSE(Grid->FocusRectActive());
+    const int Left = Grid->LeftCol();
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Grid->LeftCol(), Left + 1);
+    EXPECT_EQ(At(), Cell(5, 1));
+    Press(Qt::Key_Left);
+    EXPECT_EQ(Grid->LeftCol(), Left);
+    EXPECT_EQ(At(), Cell(3, 1));
+}
+
+} // namespace

@@ -383,3 +383,27 @@ TEST_F(LayoutCountsReadingTest, AnEmptyGridThatGetsRowsAndColumnsHasACurrentCell
 }
 
 } // namespace
+
+namespace {
+
+// With every data row fixed, the insertion row is the one row left to
+// scroll: the current cell goes there, not onto the heading.
+TEST_F(LayoutCountsReadingTest, FixedRowsOverEveryDataRowLeaveTheInsertionRowCurrent) {
+    for (int Rows : {1, 2}) {
+        for (int Fixed : {Rows, Rows + 1}) {
+            SCOPED_TRACE(std::to_string(Rows) + " rows, " + std::to_string(Fixed) + " fixed");
+            ShowGrid(3, Rows);
+            Grid->SetGridMode(gmEditInsert);
+            Grid->SetCurrentCell(2, 1);
+            Grid->SetFixedRowCount(Fixed);
+            EXPECT_EQ(Grid->Row(), Grid->RowCount() - 1);
+            Grid->SetFixedColCount(1);
+            EXPECT_EQ(Grid->Row(), Grid->RowCount() - 1);
+            EXPECT_EQ(Grid->Col(), Grid->FixedCols());
+            delete Form;
+            Form = nullptr;
+        }
+    }
+}
+
+} // namespace

@@ -76,6 +76,17 @@ bool TgxBaseGrid::CheckMoveRow(TShiftState Shift, Word Key) const {
            Key == VK_DOWN;
 }
 
+// The column Left or Right without a focus frame makes current: Target when
+// it shows, else the next shown one on in the direction of the key; the
+// current column when there is none, as nothing can show a hidden column.
+int TgxBaseGrid::SideStepCol(int Target, int Step) const {
+    int Found = 0;
+    if (Step > 0 ? GetNextCol(Target - 1, false, false, Found)
+                 : GetPrevCol(Target + 1, false, false, Found) && Found >= FixedCols())
+        return Found;
+    return Col();
+}
+
 void TgxBaseGrid::BackToCurrentCell(bool MoveCol, bool MoveRow) {
     if (MoveCol && !CanMoveToPos(Col(), 0)) return;
     if (MoveRow && !CanMoveToPos(0, Row())) return;
@@ -280,22 +291,28 @@ void TgxBaseGrid::ProcessKeyDown(Word& Key, TShiftState Shift) {
             while (NewLeft > FixedCols() && ColWidths(NewLeft) == 0)
                 --NewLeft;
             MoveTopLeft(NewLeft, TopRow());
-            SetCurrentPosition(std::max(Col() - 1, FixedCols()), Row(), true, true);
+            SetCurrentPosition(SideStepCol(std::max(Col() - 1, FixedCols()), -1), Row(), true,
+                               true);
             CheckRowColChanged();
         }
         Key = 0;
         break;
-    case VK_RIGHT:
+    case VK_RIGHT: {
+        // A grid too narrow to show a column whole counts none as shown:
+        // only a shown column after the left one can scroll in.
+        int NextLeft = 0;
         if (Editing) {
             KeyDownVK_Tab(Key);
         } else if (GetVisibleColCount() + LeftCol() < ColCount() &&
+                   GetNextCol(LeftCol(), false, false, NextLeft) &&
                    CanMoveToPos(LeftCol() + 1, Row())) {
             MoveTopLeft(LeftCol() + 1, TopRow());
-            SetCurrentPosition(std::max(Col() + 1, LeftCol()), Row(), true, true);
+            SetCurrentPosition(SideStepCol(std::max(Col() + 1, LeftCol()), 1), Row(), true, true);
             CheckRowColChanged();
         }
         Key = 0;
         break;
+    }
     case VK_UP:
         KeyDownVK_Up();
         Key = 0;

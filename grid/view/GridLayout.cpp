@@ -342,6 +342,13 @@ void TgxBaseGrid::FollowCurrentAfterFixedChange(const TGridCoord& Before) {
     if (R <= GetGridRowCount() && !IsRowVisible(GetDataRow(R)) &&
         !GetNextRow(R - 1, false, false, R) && !GetPrevRow(R, false, false, R))
         R = 0;
+    if (R > GetGridRowCount()) {
+        // The insertion row, left as the one row to scroll once every data
+        // row is fixed: it has no data number to name it by.
+        SetCurrentPosition(C, R, true, true);
+        CheckRowColChanged();
+        return;
+    }
     SetNewCurrentCell(GetDataColnr(C), GetDataRownr(R));
 }
 

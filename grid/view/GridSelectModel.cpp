@@ -169,10 +169,13 @@ void TgxBaseGrid::SelectCells(int StartCol, int StartRow, int EndCol, int EndRow
     if (EndCol < StartCol) std::swap(StartCol, EndCol);
     if (EndRow < StartRow) std::swap(StartRow, EndRow);
     if (EndCol < 1 || StartCol >= ColCount() || EndRow < 1 || StartRow >= RowCount()) return;
-    // A block holds data cells: one begun in the row bar or the heading
-    // begins at the first data column or row.
+    // The row bar, the heading and what lies past the last cell hold no
+    // cells: the block is what it covers of the grid's cells.
     StartCol = std::max(StartCol, 1);
     StartRow = std::max(StartRow, 1);
+    EndCol = std::min(EndCol, ColCount() - 1);
+    EndRow = std::min(EndRow, RowCount() - 1 - InsertionRows());
+    if (EndRow < StartRow) return;
     if (!CheckEndEdit(-1, -1, false)) return;
     HideGridControl(true);
     DeleteSelections({grColSelect, grRowSelect}, false);
