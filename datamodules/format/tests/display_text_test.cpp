@@ -69,11 +69,18 @@ TEST(DisplayText, PhoneByPreference) {
         {1, "55\xE2\x82\xAC" "51234", "55\xE2\x82\xAC" "51234"},
         {3, "0\xC3\xA9" "1234567", "0\xC3\xA9" "1234567"},
         {3, "", ""},
+        {4, "5551234567", "before"},
     };
     for (const Case& c : cases) {
         AnsiString text = "before";
         FormatPhoneByPreference(c.Preference, c.Phone, text);
         EXPECT_EQ(text, c.Expected) << c.Preference << " " << c.Phone;
+    }
+    // Texts of another length stay inside their bounds.
+    for (const char* odd : {"", "555", "55512345678901"}) {
+        AnsiString text;
+        EXPECT_NO_THROW(FormatPhoneNorthAmerican(odd, text));
+        EXPECT_NO_THROW(FormatPhoneAreaTwo(odd, text));
     }
 }
 
@@ -86,6 +93,10 @@ TEST(DisplayText, TrimDecimalZeros) {
         {"12.5000", "12.50"}, {"12.3450", "12.345"},  {"12.0000", "12.00"},
         {"12.5", "12.5"},     {"3.14159", "3.14159"}, {"12", "12.00"},
         {"7.", "7."},         {"0.1000", "0.10"},     {"", ".00"},
+        {"0.0010", "0.001"},  {"1.100", "1.10"},      {"-4.2000", "-4.20"},
+        {"100.00", "100.00"}, {"2.0501", "2.0501"},   {".", "."},
+        {"1.2000000000000000000000000000000000000000", "1.20"},
+        {"123456789012345678901234567890123456789", "123456789012345678901234567890123456789.00"},
     };
     for (const Case& c : cases) {
         AnsiString text = c.Number;
@@ -104,6 +115,7 @@ TEST(DisplayText, Initials) {
         {"John", "Smith", "J.S."},
         {"", "Smith", ".S."},
         {"John", "", "J.."},
+        {"", "", ".."},
         {"\xC3\x89mile", "Zola", "\xC3\x89.Z."}, // an accented initial stays whole
     };
     for (const Case& c : cases) {

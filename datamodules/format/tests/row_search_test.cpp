@@ -12,9 +12,11 @@ class TypeNumberList : public TDataSet {
 public:
     explicit TypeNumberList(std::vector<std::pair<Variant, const char*>> rows)
         : TDataSet(nullptr), Rows(std::move(rows)) {}
+    int Opens = 0;
 
 protected:
     void InternalOpen(TResult& Result) override {
+        ++Opens;
         Result.Columns = {{"TypeNbr", ftInteger, 0}, {"Descr", ftString, 20}};
         for (const auto& [number, name] : Rows)
             Result.Rows.push_back({number, Variant(name)});
@@ -36,6 +38,7 @@ TEST(FindRowIndexByValue, LeavesTheCursorOnTheFirstMatch) {
     // NULL matches nothing, not even 0.
     EXPECT_EQ(FindRowIndexByValue(&list, "TypeNbr", 0), -99);
     EXPECT_TRUE(list.Eof());
+    EXPECT_EQ(list.Opens, 1); // an open list is searched where it stands
 }
 
 TEST(FindRowIndexByValue, EmptyListAndUnknownField) {
