@@ -885,3 +885,64 @@ TEST_F(GridRegistryTest, TheStateGoesToAValueOrAFileNamedByOne) {
 }
 
 } // namespace
+
+namespace {
+
+// What another program's careless edit leaves in the store: the grid's saved
+// state and the user's other settings are still in it.
+TEST_F(GridRegistryTest, ADamagedStoreIsAKeyThatCannotBeOpened) {
+    EnsureQtApplication();
+    const AnsiString Key = "\\\\HKEY_CURRENT_USER\\Software\\Shop\\Grids";
+    {
+        TgxGrid Saved(nullptr);
+        FillGrid(Saved);
+        Saved.SaveToRegistry(Key, "Orders", "", true);
+        Saved.SaveToRegistry(Key, "OrdersFile", File("orders.grid"), true);
+    }
+    const AnsiString StoreFile = File("HKEY_CURRENT_USER.reg");
+    const AnsiString Damaged = ReadFile(StoreFile) + "[Software\\Other\\Program\n";
+    WriteFile(StoreFile, Damaged);
+
+    // What reaches standard error meanwhile, taken back however the test ends.
+    struct TStderr {
+        TStderr() { testing::internal::CaptureStderr(); }
+        ~TStderr() { Take(); }
+        std::string Take() {
+            if (!Taking) return {};
+            Taking = false;
+            return testing::internal::GetCapturedStderr();
+        }
+        bool Taking = true;
+    } Stderr;
+    TgxGrid Grid(nullptr);
+    Grid.SetName("Orders");
+    const TLook Fresh = LookOf(Grid);
+    for (const char* Value : {"Orders", "OrdersFile"}) {
+        SCOPED_TRACE(Value);
+        bool Loaded = true;
+        EXPECT_NO_THROW(Loaded = Grid.LoadFromRegistry(Key, Value, cmaNone));
+        EXPECT_FALSE(Loaded);
+        EXPECT_EQ(LookOf(Grid), Fresh);
+    }
+    // A save asked for is refused by the key's name, and writes nothing:
+    // neither over the store nor into the file that a value would name.
+    std::remove(File("orders.grid").c_str());
+    for (const AnsiString& FileName : {AnsiString(), File("orders.grid")}) {
+        SCOPED_TRACE(FileName);
+        try {
+            Grid.SaveToRegistry(Key, "Orders", FileName, true);
+            ADD_FAILURE() << "no exception";
+        } catch (const ERegistryException& E) {
+            EXPECT_EQ(E.Message, "Failed to create key " + Key);
+        }
+    }
+    EXPECT_NE(::access(File("orders.grid").c_str(), F_OK), 0);
+    const std::string Said = Stderr.Take();
+
+    EXPECT_EQ(ReadFile(StoreFile), Damaged) << "the user's other settings are kept";
+    const std::string Damage = "Registry file " + StoreFile + " is damaged at line ";
+    EXPECT_NE(Said.find(Damage), std::string::npos) << Said;
+    EXPECT_EQ(Said.find(Damage), Said.rfind(Damage)) << Said;
+}
+
+} // namespace
