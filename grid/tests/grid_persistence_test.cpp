@@ -27,6 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -851,6 +856,34 @@ TEST_F(GridPersistenceTest, FilesHoldTheSameStream) {
     EXPECT_EQ(LookOf(Copy), LookOf(*Grid));
     std::remove(Path.c_str());
     EXPECT_THROW(Copy.LoadFromFile(Path, cmaNone), Exception);
+}
+
+// A saved state replaces the file a link names, and keeps its mode and owner.
+TEST_F(GridPersistenceTest, ASaveThroughALinkReplacesTheFileItNames) {
+    const std::string Dir = ::testing::TempDir() + "grid-link-" + std::to_string(::getpid());
+    std::filesystem::create_directories(Dir);
+    const std::string Target = Dir + "/orders.grid";
+    const std::string Link = Dir + "/current.grid";
+    std::ofstream(Target) << "the previous state";
+    ASSERT_EQ(::chmod(Target.c_str(), 0640), 0);
+    const bool MayGiveAway = ::geteuid() == 0;
+    if (MayGiveAway) ASSERT_EQ(::chown(Target.c_str(), 4321, 4321), 0);
+    std::filesystem::create_symlink("orders.grid", Link);
+
+    Grid->SaveToFile(Link, true);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(Link));
+    struct stat Info {};
+    ASSERT_EQ(::stat(Target.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 07777, 0640u);
+    if (MayGiveAway) EXPECT_EQ(Info.st_uid, 4321u);
+    TgxGrid Copy(nullptr);
+    Copy.LoadFromFile(Target, cmaNone);
+    EXPECT_EQ(LookOf(Copy), LookOf(*Grid));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir),
+                            std::filesystem::directory_iterator()),
+              2) << "nothing left beside them";
+    std::filesystem::remove_all(Dir);
 }
 
 class GridRegistryTest : public ScratchConfig {};
