@@ -712,6 +712,64 @@ TEST_F(GridEdit, AValueItsCellCannotHoldStaysInTheEdit) {
     EXPECT_TRUE(Grid->CellEditing());
 }
 
+// The grid is reached from the controls beside it as a user reaches any
+// control: by Tab, by Shift+Tab and by a press, each one exit and one entry,
+// and what is typed then goes into its current cell.
+TEST_F(GridEdit, TabShiftTabAndAPressBringTheFocusFromTheControlsBeside) {
+    auto* Before = new TEdit(Form);
+    Before->SetParent(Form);
+    Before->SetBounds(440, 10, 100, 24);
+    Before->SetTabOrder(0);
+    auto* After = new TEdit(Form);
+    After->SetParent(Form);
+    After->SetBounds(440, 50, 100, 24);
+    QApplication::processEvents();
+    ASSERT_EQ(Grid->TabOrder(), 1);
+    std::vector<std::string> Focus;
+    Grid->OnEnter = [&Focus](TObject*) { Focus.push_back("grid enter"); };
+    Grid->OnExit = [&Focus](TObject*) { Focus.push_back("grid exit"); };
+    Before->OnExit = [&Focus](TObject*) { Focus.push_back("edit exit"); };
+    After->OnExit = [&Focus](TObject*) { Focus.push_back("edit exit"); };
+    const TRect Cell = Grid->CellRect(Grid->GetDisplayCol(2), Grid->GetDisplayRow(3));
+    struct Case {
+        const char* What;
+        TEdit* From;
+        std::function<void()> Move;
+    };
+    const Case Cases[] = {
+        {"Tab", Before, [&] { Press(Qt::Key_Tab); }},
+        {"Shift+Tab", After, [&] { Press(Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"press",
+         After,
+         [&] {
+             ClickAt(Grid->Widget(), QPoint((Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2));
+             QApplication::processEvents();
+         }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        GoTo(1, 1);
+        C.From->SetFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(C.From->Focused());
+        Focus.clear();
+        C.Move();
+        EXPECT_EQ(Focus, (std::vector<std::string>{"edit exit", "grid enter"}));
+        EXPECT_TRUE(Grid->IsFocused());
+        Type("q");
+        EXPECT_EQ(Grid->GetCellValue(Grid->GetCurrentDataCol(), Grid->GetCurrentDataRow()).AsString(),
+                  "q");
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    }
+    // Not a tab stop, the grid is passed over.
+    Grid->SetTabStop(false);
+    Before->SetFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(After->Focused());
+}
+
 // A grid with another control on its form: moving the current cell hides
 // and shows the editor, and the focus must stay with the grid meanwhile.
 TEST_F(GridEdit, MovingTheCurrentCellKeepsTheFocusInTheGrid) {

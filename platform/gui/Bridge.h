@@ -60,3 +60,10 @@ bool LastMouseScreenPos(TPoint& Pos);
 // Watches Widget on Control's behalf (a part of the control's widget that
 // gets input of its own, such as a form's client area or an inner edit).
 void WatchWidget(TControl* Control, QWidget* Widget);
+
+// A custom-drawn control takes the focus itself when it is pressed (its own
+// mouse handling decides whether it does), so Qt gives it the focus only by
+// Tab and Shift+Tab, and only while it is a tab stop.
+void SetFocusByTabOnly(QWidget* Widget, bool TabStop);
+// Whether Widget is such a control's widget.
+bool FocusByTabOnly(const QWidget* Widget);

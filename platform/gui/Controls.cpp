@@ -230,6 +230,11 @@ void TControl::DestroyWidget() {
     }
     if (!W) return;
     W->setProperty(ControlProperty, QVariant());
+    // A control that goes takes the focus with it: hidden with the focus,
+    // its widget would hand the focus on along the tab chain, entering
+    // another control of a form that may itself be going.
+    if (QWidget* Focus = QApplication::focusWidget(); Focus && (Focus == W || W->isAncestorOf(Focus)))
+        Focus->clearFocus();
     W->hide();
     if (TControlBridge::DispatchDepth > 0) {
         // Qt may still be delivering an event to this widget or one inside it.
@@ -953,9 +958,28 @@ void TWinControl::SetTabStop(bool Value) {
     Perform(CM_TABSTOPCHANGED);
 }
 
+namespace {
+
+const char* const FocusByTabOnlyProperty = "beaconmillFocusByTabOnly";
+
+} // namespace
+
+void SetFocusByTabOnly(QWidget* Widget, bool TabStop) {
+    Widget->setProperty(FocusByTabOnlyProperty, true);
+    Widget->setFocusPolicy(TabStop ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool FocusByTabOnly(const QWidget* Widget) {
+    return Widget->property(FocusByTabOnlyProperty).toBool();
+}
+
 void TWinControl::UpdateWidgetFocusPolicy() {
     if (!WidgetAllocated()) return;
     QWidget* W = Widget();
+    if (FocusByTabOnly(W)) {
+        SetFocusByTabOnly(W, FTabStop);
+        return;
+    }
     if (W->focusPolicy() == Qt::NoFocus) return;
     W->setFocusPolicy(FTabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }

@@ -2,6 +2,7 @@
 // WM_PAINT painting it and a widget showing it.
 #include "platform/gui/CustomControl.h"
 #include "platform/gui/CustomControlPainter.h"
+#include "platform/gui/Bridge.h"
 
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Caret.h"
@@ -525,6 +526,10 @@ TControlPainter::~TControlPainter() {
 
 QWidget* TControlPainter::CreateWidget() {
     FHost = FWidget = new TPaintWidget(*this);
+    // A windowed custom control is in the form's Tab order; a press gives it
+    // the focus only where its own mouse handling takes it.
+    if (const auto* Win = dynamic_cast<const TWinControl*>(&FControl))
+        SetFocusByTabOnly(FHost, Win->TabStop());
     if (FFrame > 0) {
         FWidget = MakeClientWidget(FHost);
         // Inside the frame at once, with the frame drawn: a control whose
