@@ -385,6 +385,48 @@ TEST_F(GridEdit, ASpinStepChangesTheNumberAtTheCaretUnlessTheApplicationRefuses)
     EXPECT_EQ(EditorText(), "150");
 }
 
+// Characters of two, three and four bytes typed before or after the number
+// leave the caret on it: the number at the caret changes, and the caret
+// goes behind it, counted in characters as the editor counts it.
+TEST_F(GridEdit, ASpinStepFindsTheNumberAtTheCaretBehindCharactersOfSeveralBytes) {
+    Grid->GetCol(1)->SetButtonType(btVertSpin);
+    int Told = -1;
+    Grid->OnSpinIncrement = [&Told](TObject*, int, int, TgxSpinButton, Variant&, int& Pos, int&,
+                                    bool&) { Told = Pos; };
+    struct Case {
+        const char* Typed;
+        int Lefts;
+        const char* After;
+        int Caret;
+    };
+    const Case Cases[] = {
+        {"é9", 0, "é10", 3},     {"€9", 0, "€10", 3},      {"😀9", 0, "😀10", 3},
+        {"€9€", 1, "€10€", 3},   {"😀é9😀", 1, "😀é10😀", 4},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        Told = -1;
+        Grid->SetCellValue(1, 1, Variant(AnsiString()));
+        GoTo(1, 2);
+        GoTo(1, 1);
+        // Key by key, a character beyond the 16-bit range as one key.
+        const QString Text = QString::fromUtf8(C.Typed);
+        for (int I = 0; I < Text.size();) {
+            const int Units = Text.at(I).isHighSurrogate() ? 2 : 1;
+            Press(0, Qt::NoModifier, Text.mid(I, Units));
+            I += Units;
+        }
+        for (int I = 0; I < C.Lefts; ++I)
+            Press(Qt::Key_Left);
+        ClickSpin(1, 1, true);
+        EXPECT_EQ(EditorText(), C.After);
+        EXPECT_EQ(Told, C.Caret);
+        EXPECT_EQ(Grid->GridControl()->GetSelStart(), C.Caret);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    }
+}
+
 // A held half steps again at each repeat, and the application hears the
 // half held each time.
 TEST_F(GridEdit, AHeldSpinButtonStepsAtEachRepeatWithTheHalfHeld) {
