@@ -1,4 +1,5 @@
 #include "grid/foundation/GridCommonRegistry.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -40,21 +41,33 @@ std::unique_ptr<TRegistry> OpenRegistryKey(const AnsiString& Path, bool Create) 
         Registry->SetRootKey(Root);
     }
     if (Key.empty()) Key = "\\";
-    if (Create && !Registry->KeyExists(Key)) {
-        Registry->SetLazyWrite(false);
-        Registry->OpenKey(Key, true);
-        Registry->CloseKey();
-        Registry->SetLazyWrite(true);
+    try {
+        if (Create && !Registry->KeyExists(Key)) {
+            Registry->SetLazyWrite(false);
+            Registry->OpenKey(Key, true);
+            Registry->CloseKey();
+            Registry->SetLazyWrite(true);
+        }
+        if (!Registry->OpenKey(Key, false)) return nullptr;
+    } catch (const ERegistryStoreError& Error) {
+        // A store file that cannot be read holds no key we could use, and
+        // the user's other settings in it must not be written over.
+        registry_store::ReportUnreadableStore(Error);
+        return nullptr;
     }
-    if (!Registry->OpenKey(Key, false)) return nullptr;
     return Registry;
 }
 
 AnsiString GetRegStrValue(HKEY Root, const AnsiString& Key, const AnsiString& Name) {
     TRegistry Registry(KEY_READ);
     Registry.SetRootKey(Root);
-    if (!Registry.OpenKeyReadOnly(Key) || !Registry.ValueExists(Name)) return AnsiString();
-    return Registry.ReadString(Name);
+    try {
+        if (!Registry.OpenKeyReadOnly(Key) || !Registry.ValueExists(Name)) return AnsiString();
+        return Registry.ReadString(Name);
+    } catch (const ERegistryStoreError& Error) {
+        registry_store::ReportUnreadableStore(Error);
+        return AnsiString();
+    }
 }
 
 AnsiString GetCompilerVersion() {

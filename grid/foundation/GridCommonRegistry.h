@@ -12,12 +12,14 @@ class TWinControl;
 namespace grid {
 
 // Opens the key of the path, creating it first when Create is set. nullptr
-// when it cannot be opened; ERegistryException "Unknown registry key %s"
-// for a root name that is not one of the four known roots.
+// when it cannot be opened, also when the root's store file cannot be read
+// (said once on standard error; the file is left as it is);
+// ERegistryException "Unknown registry key %s" for a root name that is not
+// one of the four known roots.
 std::unique_ptr<TRegistry> OpenRegistryKey(const AnsiString& Path, bool Create);
 
 // The string value Name under Key of Root; empty when the key or the value
-// is missing.
+// is missing, or the root's store file cannot be read.
 AnsiString GetRegStrValue(HKEY Root, const AnsiString& Key, const AnsiString& Name);
 
 // The code of the development environment the library was built for.

@@ -2,6 +2,7 @@
 // value naming the file that holds it.
 #include "grid/foundation/GridCommonRegistry.h"
 #include "grid/model/BaseGrid.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 
@@ -34,26 +35,37 @@ bool TgxBaseGrid::LoadFromRegistry(const AnsiString& Key, const AnsiString& Valu
                                    TgxColMatch ColMatch) {
     const std::unique_ptr<TRegistry> Registry = OpenRegistryKey(Key, false);
     if (!Registry) return false;
-    switch (Registry->GetDataType(ValueName)) {
-    case rdString:
-    case rdExpandString: {
-        const AnsiString FileName = Registry->ReadString(ValueName);
-        if (FileName.empty()) return false;
-        LoadFromFile(FileName, ColMatch);
-        return true;
-    }
-    case rdBinary: {
-        const int Size = Registry->GetDataSize(ValueName);
-        TMemoryStream Stream;
-        Stream.SetSize(Size);
-        if (Size > 0) Registry->ReadBinaryData(ValueName, Stream.Memory(), Size);
-        Stream.SetPosition(0);
-        LoadFromStream(&Stream, ColMatch);
-        return true;
-    }
-    default:
+    // What the value holds is read before anything is loaded, so that a
+    // store file another program damaged meanwhile reads as a key that
+    // cannot be opened, as it does when the key is opened.
+    AnsiString FileName;
+    TMemoryStream Stream;
+    try {
+        switch (Registry->GetDataType(ValueName)) {
+        case rdString:
+        case rdExpandString:
+            FileName = Registry->ReadString(ValueName);
+            if (FileName.empty()) return false;
+            break;
+        case rdBinary: {
+            const int Size = Registry->GetDataSize(ValueName);
+            Stream.SetSize(Size);
+            if (Size > 0) Registry->ReadBinaryData(ValueName, Stream.Memory(), Size);
+            Stream.SetPosition(0);
+            break;
+        }
+        default:
+            return false;
+        }
+    } catch (const ERegistryStoreError& Error) {
+        registry_store::ReportUnreadableStore(Error);
         return false;
     }
+    if (!FileName.empty())
+        LoadFromFile(FileName, ColMatch);
+    else
+        LoadFromStream(&Stream, ColMatch);
+    return true;
 }
 
 } // namespace grid

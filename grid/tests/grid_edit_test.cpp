@@ -385,6 +385,48 @@ TEST_F(GridEdit, ASpinStepChangesTheNumberAtTheCaretUnlessTheApplicationRefuses)
     EXPECT_EQ(EditorText(), "150");
 }
 
+// Characters of two, three and four bytes typed before or after the number
+// leave the caret on it: the number at the caret changes, and the caret
+// goes behind it, counted in characters as the editor counts it.
+TEST_F(GridEdit, ASpinStepFindsTheNumberAtTheCaretBehindCharactersOfSeveralBytes) {
+    Grid->GetCol(1)->SetButtonType(btVertSpin);
+    int Told = -1;
+    Grid->OnSpinIncrement = [&Told](TObject*, int, int, TgxSpinButton, Variant&, int& Pos, int&,
+                                    bool&) { Told = Pos; };
+    struct Case {
+        const char* Typed;
+        int Lefts;
+        const char* After;
+        int Caret;
+    };
+    const Case Cases[] = {
+        {"é9", 0, "é10", 3},     {"€9", 0, "€10", 3},      {"😀9", 0, "😀10", 3},
+        {"€9€", 1, "€10€", 3},   {"😀é9😀", 1, "😀é10😀", 4},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        Told = -1;
+        Grid->SetCellValue(1, 1, Variant(AnsiString()));
+        GoTo(1, 2);
+        GoTo(1, 1);
+        // Key by key, a character beyond the 16-bit range as one key.
+        const QString Text = QString::fromUtf8(C.Typed);
+        for (int I = 0; I < Text.size();) {
+            const int Units = Text.at(I).isHighSurrogate() ? 2 : 1;
+            Press(0, Qt::NoModifier, Text.mid(I, Units));
+            I += Units;
+        }
+        for (int I = 0; I < C.Lefts; ++I)
+            Press(Qt::Key_Left);
+        ClickSpin(1, 1, true);
+        EXPECT_EQ(EditorText(), C.After);
+        EXPECT_EQ(Told, C.Caret);
+        EXPECT_EQ(Grid->GridControl()->GetSelStart(), C.Caret);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    }
+}
+
 // A held half steps again at each repeat, and the application hears the
 // half held each time.
 TEST_F(GridEdit, AHeldSpinButtonStepsAtEachRepeatWithTheHalfHeld) {
@@ -710,6 +752,64 @@ TEST_F(GridEdit, AValueItsCellCannotHoldStaysInTheEdit) {
     Grid->SetReportInvalidOps(true);
     EXPECT_THROW(Grid->EndEdit(false), EInvalidGridOperation);
     EXPECT_TRUE(Grid->CellEditing());
+}
+
+// The grid is reached from the controls beside it as a user reaches any
+// control: by Tab, by Shift+Tab and by a press, each one exit and one entry,
+// and what is typed then goes into its current cell.
+TEST_F(GridEdit, TabShiftTabAndAPressBringTheFocusFromTheControlsBeside) {
+    auto* Before = new TEdit(Form);
+    Before->SetParent(Form);
+    Before->SetBounds(440, 10, 100, 24);
+    Before->SetTabOrder(0);
+    auto* After = new TEdit(Form);
+    After->SetParent(Form);
+    After->SetBounds(440, 50, 100, 24);
+    QApplication::processEvents();
+    ASSERT_EQ(Grid->TabOrder(), 1);
+    std::vector<std::string> Focus;
+    Grid->OnEnter = [&Focus](TObject*) { Focus.push_back("grid enter"); };
+    Grid->OnExit = [&Focus](TObject*) { Focus.push_back("grid exit"); };
+    Before->OnExit = [&Focus](TObject*) { Focus.push_back("edit exit"); };
+    After->OnExit = [&Focus](TObject*) { Focus.push_back("edit exit"); };
+    const TRect Cell = Grid->CellRect(Grid->GetDisplayCol(2), Grid->GetDisplayRow(3));
+    struct Case {
+        const char* What;
+        TEdit* From;
+        std::function<void()> Move;
+    };
+    const Case Cases[] = {
+        {"Tab", Before, [&] { Press(Qt::Key_Tab); }},
+        {"Shift+Tab", After, [&] { Press(Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"press",
+         After,
+         [&] {
+             ClickAt(Grid->Widget(), QPoint((Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2));
+             QApplication::processEvents();
+         }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        GoTo(1, 1);
+        C.From->SetFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(C.From->Focused());
+        Focus.clear();
+        C.Move();
+        EXPECT_EQ(Focus, (std::vector<std::string>{"edit exit", "grid enter"}));
+        EXPECT_TRUE(Grid->IsFocused());
+        Type("q");
+        EXPECT_EQ(Grid->GetCellValue(Grid->GetCurrentDataCol(), Grid->GetCurrentDataRow()).AsString(),
+                  "q");
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    }
+    // Not a tab stop, the grid is passed over.
+    Grid->SetTabStop(false);
+    Before->SetFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(After->Focused());
 }
 
 // A grid with another control on its form: moving the current cell hides

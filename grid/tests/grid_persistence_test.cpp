@@ -27,6 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -853,6 +858,34 @@ TEST_F(GridPersistenceTest, FilesHoldTheSameStream) {
     EXPECT_THROW(Copy.LoadFromFile(Path, cmaNone), Exception);
 }
 
+// A saved state replaces the file a link names, and keeps its mode and owner.
+TEST_F(GridPersistenceTest, ASaveThroughALinkReplacesTheFileItNames) {
+    const std::string Dir = ::testing::TempDir() + "grid-link-" + std::to_string(::getpid());
+    std::filesystem::create_directories(Dir);
+    const std::string Target = Dir + "/orders.grid";
+    const std::string Link = Dir + "/current.grid";
+    std::ofstream(Target) << "the previous state";
+    ASSERT_EQ(::chmod(Target.c_str(), 0640), 0);
+    const bool MayGiveAway = ::geteuid() == 0;
+    if (MayGiveAway) ASSERT_EQ(::chown(Target.c_str(), 4321, 4321), 0);
+    std::filesystem::create_symlink("orders.grid", Link);
+
+    Grid->SaveToFile(Link, true);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(Link));
+    struct stat Info {};
+    ASSERT_EQ(::stat(Target.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 07777, 0640u);
+    if (MayGiveAway) EXPECT_EQ(Info.st_uid, 4321u);
+    TgxGrid Copy(nullptr);
+    Copy.LoadFromFile(Target, cmaNone);
+    EXPECT_EQ(LookOf(Copy), LookOf(*Grid));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir),
+                            std::filesystem::directory_iterator()),
+              2) << "nothing left beside them";
+    std::filesystem::remove_all(Dir);
+}
+
 class GridRegistryTest : public ScratchConfig {};
 
 TEST_F(GridRegistryTest, TheStateGoesToAValueOrAFileNamedByOne) {
@@ -882,6 +915,67 @@ TEST_F(GridRegistryTest, TheStateGoesToAValueOrAFileNamedByOne) {
     EXPECT_FALSE(Untouched.LoadFromRegistry(Key, "Count", cmaNone));
     EXPECT_FALSE(Untouched.LoadFromRegistry(Key, "Nothing", cmaNone));
     EXPECT_EQ(LookOf(Untouched), Fresh);
+}
+
+} // namespace
+
+namespace {
+
+// What another program's careless edit leaves in the store: the grid's saved
+// state and the user's other settings are still in it.
+TEST_F(GridRegistryTest, ADamagedStoreIsAKeyThatCannotBeOpened) {
+    EnsureQtApplication();
+    const AnsiString Key = "\\\\HKEY_CURRENT_USER\\Software\\Shop\\Grids";
+    {
+        TgxGrid Saved(nullptr);
+        FillGrid(Saved);
+        Saved.SaveToRegistry(Key, "Orders", "", true);
+        Saved.SaveToRegistry(Key, "OrdersFile", File("orders.grid"), true);
+    }
+    const AnsiString StoreFile = File("HKEY_CURRENT_USER.reg");
+    const AnsiString Damaged = ReadFile(StoreFile) + "[Software\\Other\\Program\n";
+    WriteFile(StoreFile, Damaged);
+
+    // What reaches standard error meanwhile, taken back however the test ends.
+    struct TStderr {
+        TStderr() { testing::internal::CaptureStderr(); }
+        ~TStderr() { Take(); }
+        std::string Take() {
+            if (!Taking) return {};
+            Taking = false;
+            return testing::internal::GetCapturedStderr();
+        }
+        bool Taking = true;
+    } Stderr;
+    TgxGrid Grid(nullptr);
+    Grid.SetName("Orders");
+    const TLook Fresh = LookOf(Grid);
+    for (const char* Value : {"Orders", "OrdersFile"}) {
+        SCOPED_TRACE(Value);
+        bool Loaded = true;
+        EXPECT_NO_THROW(Loaded = Grid.LoadFromRegistry(Key, Value, cmaNone));
+        EXPECT_FALSE(Loaded);
+        EXPECT_EQ(LookOf(Grid), Fresh);
+    }
+    // A save asked for is refused by the key's name, and writes nothing:
+    // neither over the store nor into the file that a value would name.
+    std::remove(File("orders.grid").c_str());
+    for (const AnsiString& FileName : {AnsiString(), File("orders.grid")}) {
+        SCOPED_TRACE(FileName);
+        try {
+            Grid.SaveToRegistry(Key, "Orders", FileName, true);
+            ADD_FAILURE() << "no exception";
+        } catch (const ERegistryException& E) {
+            EXPECT_EQ(E.Message, "Failed to create key " + Key);
+        }
+    }
+    EXPECT_NE(::access(File("orders.grid").c_str(), F_OK), 0);
+    const std::string Said = Stderr.Take();
+
+    EXPECT_EQ(ReadFile(StoreFile), Damaged) << "the user's other settings are kept";
+    const std::string Damage = "Registry file " + StoreFile + " is damaged at line ";
+    EXPECT_NE(Said.find(Damage), std::string::npos) << Said;
+    EXPECT_EQ(Said.find(Damage), Said.rfind(Damage)) << Said;
 }
 
 } // namespace

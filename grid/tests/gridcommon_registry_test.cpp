@@ -60,4 +60,24 @@ TEST_F(GridCommonRegistry, CreateMakesTheKeyAndWritesThrough) {
     EXPECT_EQ(GetCompilerVersion(), "C4");
 }
 
+TEST_F(GridCommonRegistry, ADamagedStoreIsAKeyThatCannotBeOpened) {
+    Put(HKEY_CURRENT_USER, "\\Software\\Grid\\State", "Layout", "wide");
+    const AnsiString StoreFile = File("HKEY_CURRENT_USER.reg");
+    const AnsiString Damaged = ReadFile(StoreFile) + "\"Orphan\"=\"value\n[Software\n";
+    WriteFile(StoreFile, Damaged);
+
+    testing::internal::CaptureStderr();
+    const bool Opened = OpenRegistryKey("Software\\Grid\\State", false) != nullptr;
+    const bool Created = OpenRegistryKey("\\\\HKEY_CURRENT_USER\\Software\\New", true) != nullptr;
+    const AnsiString Read = GetRegStrValue(HKEY_CURRENT_USER, "\\Software\\Grid\\State", "Layout");
+    const std::string Said = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(Opened);
+    EXPECT_FALSE(Created);
+    EXPECT_EQ(Read, "");
+    EXPECT_EQ(ReadFile(StoreFile), Damaged);
+    const std::string Damage = "Registry file " + StoreFile + " is damaged at line ";
+    EXPECT_NE(Said.find(Damage), std::string::npos) << Said;
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "grid/foundation/GridCommonNumber.h"
 #include "grid/foundation/ImageList.h"
 #include "grid/foundation/MaskDefs.h"
+#include "grid/foundation/TextChars.h"
 #include "grid/model/BaseGrid.h"
 #include "grid/model/CurrentCell.h"
 #include "grid/model/GridLinks.h"
@@ -116,7 +117,12 @@ void TgxBaseGrid::CheckSpinIncrement(int DataCol, int DataRow, TgxSpinButton Spi
     AnsiString New;
     int Start = 0;
     int Length = 0;
-    const int Caret = Old.empty() ? 0 : FGridControl->GetSelStart();
+    // The editor counts its caret in characters, the number is found and
+    // changed by bytes: a character of several bytes before the number
+    // must not move the caret off it.
+    const int Caret = Old.empty() ? 0
+                                  : PCharToByteLen(Old, FGridControl->GetSelStart(),
+                                                   static_cast<int>(Old.size()), false);
     IncStrAtPos(Old.empty() ? AnsiString("0") : Old, Caret, Step, New, Start, Length);
     if (New == Old) return;
     New = FitToMask(*this, DataCol, DataRow, Old, New, Start, Length);
@@ -125,8 +131,10 @@ void TgxBaseGrid::CheckSpinIncrement(int DataCol, int DataRow, TgxSpinButton Spi
     Variant Value(New);
     bool Accept = true;
     // The caret goes behind the changed number, nothing selected, unless
-    // the application says otherwise.
-    int Pos = std::max(Start - 1, 0) + Length;
+    // the application says otherwise; both count characters, as the
+    // editor's selection does.
+    const int Behind = std::max(Start - 1, 0) + Length;
+    int Pos = PByteToCharLen(New, Behind, Behind);
     int Len = 0;
     DoSpinIncrement(DataCol, DataRow, SpinButton, Value, Pos, Len, Accept);
     if (!Accept || Value == Current || !StartEdit()) return;

@@ -231,6 +231,11 @@ void TControl::DestroyWidget() {
     }
     if (!W) return;
     W->setProperty(ControlProperty, QVariant());
+    // A control that goes takes the focus with it: hidden with the focus,
+    // its widget would hand the focus on along the tab chain, entering
+    // another control of a form that may itself be going.
+    if (QWidget* Focus = QApplication::focusWidget(); Focus && (Focus == W || W->isAncestorOf(Focus)))
+        Focus->clearFocus();
     W->hide();
     if (TControlBridge::DispatchDepth > 0) {
         // Qt may still be delivering an event to this widget or one inside it.

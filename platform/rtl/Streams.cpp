@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -147,11 +148,22 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream) {
 }
 
 void TCustomMemoryStream::SaveToFile(const AnsiString& FileName) {
+    // A symbolic link stays: the file it names is the one replaced.
+    AnsiString target = FileName;
+    struct stat link {};
+    char resolved[PATH_MAX];
+    if (::lstat(FileName.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+        ::realpath(FileName.c_str(), resolved))
+        target = resolved;
     AnsiString tempName;
-    int fd = CreateTemporaryBeside(FileName, tempName);
-    // Keep the permissions of the file being replaced.
+    int fd = CreateTemporaryBeside(target, tempName);
+    // Keep the permissions and the owner of the file being replaced (the
+    // owner only where the process may give it; otherwise the file is ours).
     struct stat previous {};
-    if (::stat(FileName.c_str(), &previous) == 0) ::fchmod(fd, previous.st_mode & 07777);
+    if (::stat(target.c_str(), &previous) == 0) {
+        ::fchmod(fd, previous.st_mode & 07777);
+        [[maybe_unused]] const int owned = ::fchown(fd, previous.st_uid, previous.st_gid);
+    }
 
     int error =
         WriteAll(fd, static_cast<const unsigned char*>(FMemory), static_cast<std::size_t>(FSize));
@@ -161,7 +173,7 @@ void TCustomMemoryStream::SaveToFile(const AnsiString& FileName) {
         ::unlink(tempName.c_str());
         throw EWriteError("Stream write error");
     }
-    if (::rename(tempName.c_str(), FileName.c_str()) != 0) {
+    if (::rename(tempName.c_str(), target.c_str()) != 0) {
         error = errno;
         ::unlink(tempName.c_str());
         RaiseCreateError(FileName, error);

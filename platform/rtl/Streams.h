@@ -63,7 +63,8 @@ public:
 
     void SaveToStream(TStream* Stream);
     // Writes a temporary file beside FileName and renames it over, so a
-    // failed save leaves the previous file as it was.
+    // failed save leaves the previous file as it was. The file keeps its
+    // permissions and owner, and a symbolic link the file it names.
     void SaveToFile(const AnsiString& FileName);
 
     void* Memory() const { return FMemory; }
