@@ -175,6 +175,7 @@ void TCustomGrid_ts::SetExtent(bool Rows, int Index, int Value) {
     const int Count = Rows ? FRowCount : FColCount;
     if (Extents.Empty()) Extents.Make(Count, Rows ? FDefaultRowHeight : FDefaultColWidth);
     if (Index < 0 || Index >= Count) InvalidOp("Grid index out of range");
+    Value = std::min(Value, MaxExtent);
     // Read as kept: only the write below changes the extents' stamp.
     const int Old = std::as_const(Extents)[Index];
     if (Value == Old) return;
@@ -200,14 +201,14 @@ void TCustomGrid_ts::SetTabStops(int Index, bool Value) {
 
 void TCustomGrid_ts::SetDefaultColWidth(int Value) {
     FColWidths.Clear();
-    FDefaultColWidth = Value;
+    FDefaultColWidth = std::min(Value, MaxExtent);
     ColWidthsChanged();
     InvalidateGrid();
 }
 
 void TCustomGrid_ts::SetDefaultRowHeight(int Value) {
     FRowHeights.Clear();
-    FDefaultRowHeight = Value;
+    FDefaultRowHeight = std::min(Value, MaxExtent);
     RowHeightsChanged();
     InvalidateGrid();
 }
