@@ -204,6 +204,11 @@ public:
     void SetFixedRows(int Value);
 
     // ---- extents ----------------------------------------------------------------------
+    // Window messages carry positions in 16 bits, and no column or row need
+    // be larger than a window can address: a larger width or height is kept
+    // at this, so that sums of the sizes on screen stay within an int and
+    // a control placed over a cell stays a size that can be drawn.
+    static constexpr int MaxExtent = 32767;
     int DefaultColWidth() const { return FDefaultColWidth; }
     virtual void SetDefaultColWidth(int Value);
     int DefaultRowHeight() const { return FDefaultRowHeight; }

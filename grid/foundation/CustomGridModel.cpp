@@ -23,12 +23,11 @@ namespace {
 
 constexpr int MaxExtentCount = 134217725;
 
-// The largest size a window can have: a cell or grid line beyond it could
-// never show, and the layout adds a few of them to pixel positions.
-constexpr int MaxCellExtent = 16777215;
-
+// A size past MaxExtent either way is held to it: the layout adds sizes to
+// pixel positions, and a grid line or cell no window could show need not
+// be larger.
 int HeldExtent(int Value) {
-    return std::clamp(Value, -MaxCellExtent, MaxCellExtent);
+    return std::clamp(Value, -TCustomGrid_ts::MaxExtent, TCustomGrid_ts::MaxExtent);
 }
 
 // Where a coordinate ends up when the cell at From moves to To.

@@ -47,11 +47,11 @@ TEST_F(BaseGridLayout, TheLastRowOfTheLargestGridIsReachedAndLaidOut) {
     EXPECT_EQ(Grid->MouseCoord(R.Left + 2, R.Top + 2).Y, Last);
 }
 
-// A width, height or line width no window could show is held to the
-// largest window size: the grid still lays out, paints, scrolls and hits
-// its cells, and reads the size back as held.
+// A width, height or line width past the largest size is held to it: the
+// grid still lays out, paints, scrolls and hits its cells, and reads the
+// size back as held.
 TEST_F(BaseGridLayout, SizesBeyondAnyWindowAreHeldToTheLargestWindowSize) {
-    constexpr int Most = 16777215;
+    constexpr int Most = TCustomGrid_ts::MaxExtent;
     struct Case {
         const char* Name;
         std::function<void()> Set;

@@ -7,10 +7,13 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/WindowScroll.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -289,6 +292,50 @@ TEST_F(GridViewWindow, ARowGrownPastTheClientBringsTheBarUpAndShrunkTakesItAway)
     Grid->SetRowHeight(3, Grid->DefaultRowHeight());
     EXPECT_FALSE(ScrollBarVisible(Grid, SB_VERT));
     EXPECT_EQ(Heard, (std::vector<std::pair<int, bool>>{{3, true}, {3, false}}));
+}
+
+// A width or height past the largest window is kept at the largest: the
+// grid still paints, brings its scroll bars and reaches its last cell.
+TEST_F(GridViewWindow, SizesPastAnyWindowAreKeptAtTheLargest) {
+    struct Case {
+        const char* What;
+        std::function<void()> Set;
+        std::function<int()> Read;
+    };
+    const std::vector<Case> Cases = {
+        {"column", [this] { Grid->SetColWidths(2, INT_MAX); },
+         [this] { return Grid->GetCol(Variant(Grid->GetDataCol(2)))->Width(); }},
+        {"column object", [this] { Grid->GetCol(Variant(3))->SetWidth(INT_MAX); },
+         [this] { return Grid->ColWidths(Grid->GetDisplayCol(3)); }},
+        {"row", [this] { Grid->SetRowHeights(2, INT_MAX); },
+         [this] { return Grid->GetRowHeight(Grid->GetDataRow(2)); }},
+        {"default width", [this] { Grid->SetDefaultColWidth(INT_MAX); },
+         [this] { return Grid->ColWidths(5); }},
+        {"default height", [this] { Grid->SetDefaultRowHeight(INT_MAX); },
+         [this] { return Grid->RowHeights(5); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        if (&C != &Cases.front()) {
+            delete Form;
+            ShowGrid(10, 50);
+        }
+        ShowActive(*Form);
+        Grid->SetFocus();
+        C.Set();
+        EXPECT_EQ(C.Read(), TCustomGrid_ts::MaxExtent);
+        Grid->Invalidate();
+        Grid->Update();
+        EXPECT_TRUE(ScrollBarVisible(Grid, SB_HORZ) || ScrollBarVisible(Grid, SB_VERT));
+        TypeKey(Grid->Widget(), Qt::Key_End, QString(), Qt::ControlModifier);
+        EXPECT_EQ(Grid->Col(), 10);
+        EXPECT_EQ(Grid->Row(), 50);
+        EXPECT_GE(Grid->CalcColOffset(10), 0);
+        EXPECT_GE(Grid->CalcRowOffset(50), 0);
+        TypeKey(Grid->Widget(), Qt::Key_Home, QString(), Qt::ControlModifier);
+        EXPECT_EQ(Grid->Col(), 1);
+        EXPECT_EQ(Grid->Row(), 1);
+    }
 }
 
 TEST_F(GridViewWindow, RightReachesAndFullyShowsACutOffColumnBesideTwoFrozenOnes) {
