@@ -3,6 +3,8 @@
 #include "grid/model/BaseGrid.h"
 #include "platform/gui/Graphics.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace grid {
@@ -32,12 +34,30 @@ TgxCustomButton::TgxCustomButton(TgxBaseGrid* Grid, TBitmap* Bitmap, TColor Tran
     : FGrid(Grid), FBitmap(Bitmap), FHeight(Height), FWidth(Width),
       FTransparentColor(TransparentColor) {}
 
+namespace {
+
+// A button takes no room below nothing (a negative size or edge the program
+// set) and no more than the largest width there is.
+int ButtonExtent(long long Extent) {
+    return static_cast<int>(std::clamp<long long>(Extent, 0, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 int TgxCustomButton::FullWidth() const {
-    return 2 * FGrid->ButtonEdgeWidth() + FWidth;
+    return ButtonExtent(2LL * FGrid->ButtonEdgeWidth() + FWidth);
 }
 
 int TgxCustomButton::FullHeight() const {
-    return 2 * FGrid->ButtonEdgeWidth() + FHeight;
+    return ButtonExtent(2LL * FGrid->ButtonEdgeWidth() + FHeight);
+}
+
+int TgxVertSpinButton::FullHeight() const {
+    return ButtonExtent(2LL * FHeight + 1);
+}
+
+int TgxHorzSpinButton::FullWidth() const {
+    return ButtonExtent(2LL * FWidth + 1);
 }
 
 TgxBitmapButton::TgxBitmapButton(TgxBaseGrid* Grid, TBitmap* Bitmap, TColor TransparentColor,

@@ -33,7 +33,8 @@ public:
     virtual void SetHeight(int Value) { FHeight = Value; }
     virtual void SetWidth(int Value) { FWidth = Value; }
     virtual void SetTransparentColor(TColor Value) { FTransparentColor = Value; }
-    // The face and the grid's button edges on both sides.
+    // The face and the grid's button edges on both sides; never below 0,
+    // whatever sizes the grid was given, and never past the largest int.
     virtual int FullWidth() const;
     virtual int FullHeight() const;
     virtual bool IsDefault() const { return true; }
@@ -81,7 +82,7 @@ class TgxVertSpinButton : public TgxCustomButton {
 public:
     using TgxCustomButton::TgxCustomButton;
     AnsiString ClassName() const override { return "TgxVertSpinButton"; }
-    int FullHeight() const override { return 2 * FHeight + 1; }
+    int FullHeight() const override;
 };
 
 // Two halves and a divider side by side: no edges in the width.
@@ -89,7 +90,7 @@ class TgxHorzSpinButton : public TgxCustomButton {
 public:
     using TgxCustomButton::TgxCustomButton;
     AnsiString ClassName() const override { return "TgxHorzSpinButton"; }
-    int FullWidth() const override { return 2 * FWidth + 1; }
+    int FullWidth() const override;
 };
 
 // Opens the date-time drop-down (arrow face) or pop-up (detail face).

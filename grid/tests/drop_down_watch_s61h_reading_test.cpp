@@ -117,6 +117,9 @@ TEST_F(DropDownWatchReading, AClickIntoTheFirstGridClosesOnlyTheLaterOnesList) {
     auto* Second = new TgxGrid(Form);
     Second->SetParent(Form);
     Second->SetBounds(0, 310, 420, 100);
+    // Unable to take the focus, the second grid opens its list while the
+    // first keeps its own.
+    Second->SetEnabled(false);
     Open(Grid);
     Open(Second);
     Press(Grid->Widget(), CurrentCellPoint(), QEvent::MouseButtonPress, Qt::RightButton);

@@ -135,3 +135,35 @@ TEST_F(GridEditorPlace, AHiddenLineMovedOutOfTheFixedAreaLeavesTheEdgeCellScroll
 }
 
 } // namespace
+
+namespace {
+
+// Whatever button sizes the program sets, the editor beside a cell's
+// button stays within its cell: a negative size gives it no extra room, a
+// button wider than the cell leaves it none.
+TEST_F(GridEditorPlace, AnyButtonSizeLeavesTheEditorWithinItsCell) {
+    struct TCase {
+        const char* Name;
+        int Edge, Width;
+    };
+    const TCase Cases[] = {
+        {"negative face", 2, -40},
+        {"negative edges", -30, 11},
+        {"negative both", -5, -5},
+        {"wider than the cell", 2, 500},
+    };
+    Grid->GetCol(2)->SetButtonType(btNormal);
+    GoTo(2, 3);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetButtonEdgeWidth(C.Edge);
+        Grid->SetDefaultButtonWidth(C.Width);
+        Grid->Invalidate();
+        Grid->Update();
+        ASSERT_TRUE(EditorShown());
+        EXPECT_GE(Grid->GridControl()->GetWidth(), 0);
+        ExpectOverTheCurrentCell();
+    }
+}
+
+} // namespace

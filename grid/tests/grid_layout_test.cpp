@@ -8,6 +8,8 @@
 #include "grid/model/Rows.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -393,6 +395,43 @@ TEST_F(GridModelTest, FixedCountsAreClampedToTheGrid) {
     EXPECT_EQ(Grid->ColWidths(0), 0);
     EXPECT_EQ(Grid->GetRowBarWidth(), 14);
     EXPECT_EQ(Grid->ColCount(), 5);
+}
+
+// A fixed count as large as the property takes fixes every column (row)
+// but one; a count whose base count would not fit is refused, naming it,
+// and the grid keeps its counts.
+TEST_F(GridModelTest, CountsAtTheEndsOfTheirRange) {
+    const int Max = std::numeric_limits<int>::max();
+    Grid->SetGridColCount(4);
+    Grid->SetGridRowCount(3);
+    Grid->SetFixedColCount(Max);
+    Grid->SetFixedRowCount(Max);
+    EXPECT_EQ(Grid->FixedCols(), Grid->ColCount() - 1);
+    EXPECT_EQ(Grid->FixedRows(), Grid->RowCount() - 1);
+    EXPECT_EQ(Grid->FixedColCount(), Max);
+    Grid->SetGridColCount(6);
+    Grid->SetGridRowCount(5);
+    EXPECT_EQ(Grid->FixedCols(), 6);
+    EXPECT_EQ(Grid->FixedRows(), 5);
+    struct Case {
+        const char* Name;
+        std::function<void()> Set;
+        std::string Error;
+    };
+    const Case Cases[] = {
+        {"columns", [&] { Grid->SetGridColCount(Max); },
+         "Grid1: Column count 2147483647 out of range"},
+        {"rows", [&] { Grid->SetGridRowCount(Max); }, "Grid1: Row count 2147483647 out of range"},
+        {"rows and an insertion row", [&] { Grid->SetGridRowCount(Max - 1); },
+         "Grid1: Row count 2147483646 out of range"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(GridError(C.Set), C.Error);
+        EXPECT_EQ(Grid->GetGridColCount(), 6);
+        EXPECT_EQ(Grid->GetGridRowCount(), 5);
+        EXPECT_EQ(Grid->ColCount(), 7);
+    }
 }
 
 TEST_F(GridModelTest, WithoutAWindowNothingIsInView) {

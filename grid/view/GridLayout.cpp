@@ -9,10 +9,24 @@
 #include "grid/model/CurrentCell.h"
 #include "grid/model/GridGuards.h"
 #include "grid/model/Rows.h"
+#include "platform/rtl/Format.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace grid {
+
+namespace {
+
+// The base grid's fixed count for a published one: the row bar (heading)
+// and the fixed data columns (rows), never all of them. Any count the
+// property takes, up to the largest, has its answer.
+int FixedCountFor(int BaseCount, int Published) {
+    if (BaseCount <= 0) return 0;
+    return Published >= BaseCount - 1 ? BaseCount - 1 : Published + 1;
+}
+
+} // namespace
 
 void TgxBaseGrid::SetInsertionRow(bool Shown) {
     FPrevInsertionRowShown = FInsertionRowShown;
@@ -23,6 +37,9 @@ void TgxBaseGrid::SetGridColCount(int Value) {
     if (FColDeleting > 0) return;
     Value = std::max(Value, 0);
     if (Value == FDataColCount) return;
+    // The row bar column comes on top of the data columns.
+    if (Value > std::numeric_limits<int>::max() - 1)
+        InvalidOp(Format("Column count %d out of range", Value));
     const int CurrentData = GetDataColnr(Col());
     const int CurrentDisplay = Col();
     const int CurrentRow = Row();
@@ -62,6 +79,9 @@ void TgxBaseGrid::SetGridRowCount(int Value) {
     if (FRowDeleting > 0) return;
     Value = std::max(Value, 0);
     if (Value == FDataRowCount) return;
+    // The heading row and an insertion row come on top of the data rows.
+    if (Value > std::numeric_limits<int>::max() - 2)
+        InvalidOp(Format("Row count %d out of range", Value));
     const int CurrentData = GetDataRownr(Row());
     const int CurrentDisplay = Row();
     const int CurrentCol = Col();
@@ -353,7 +373,7 @@ void TgxBaseGrid::FollowCurrentAfterFixedChange(const TGridCoord& Before) {
 }
 
 bool TgxBaseGrid::SetInternalFixedCols(int Value) {
-    const int C = ColCount() <= 0 ? 0 : std::min(ColCount() - 1, Value + 1);
+    const int C = FixedCountFor(ColCount(), Value);
     if (std::max(0, C - 1) == FLastFixedCol && C == FixedCols()) return true;
     if (C != FixedCols() && FCountChanging == 0 && !EndEditBeforeFixedChange(C, FixedRows()))
         return false;
@@ -379,7 +399,7 @@ bool TgxBaseGrid::SetInternalFixedCols(int Value) {
 }
 
 bool TgxBaseGrid::SetInternalFixedRows(int Value) {
-    const int R = RowCount() <= 0 ? 0 : std::min(RowCount() - 1, Value + 1);
+    const int R = FixedCountFor(RowCount(), Value);
     if (std::max(0, R - 1) == FLastFixedRow && R == FixedRows()) return true;
     if (R != FixedRows() && FCountChanging == 0 && !EndEditBeforeFixedChange(FixedCols(), R))
         return false;
@@ -407,7 +427,7 @@ void TgxBaseGrid::CheckFixedCols() {
         if (GetRowBarOn()) SetColPixelWidth(0, GetRowBarWidth());
         CalcHorzFixedWidth();
     }
-    if (FixedCols() != FFixedColCount + 1) SetInternalFixedCols(FFixedColCount);
+    if (FixedCols() - 1 != FFixedColCount) SetInternalFixedCols(FFixedColCount);
 }
 
 void TgxBaseGrid::CheckFixedRows() {
@@ -416,7 +436,7 @@ void TgxBaseGrid::CheckFixedRows() {
         if (GetHeadingOn()) SetRowPixelHeight(0, GetHeadingHeight());
         CalcVertFixedHeight();
     }
-    if (FixedRows() != FFixedRowCount + 1) SetInternalFixedRows(FFixedRowCount);
+    if (FixedRows() - 1 != FFixedRowCount) SetInternalFixedRows(FFixedRowCount);
 }
 
 void TgxBaseGrid::CalcHorzFixedWidth() {

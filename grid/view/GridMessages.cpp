@@ -10,6 +10,7 @@
 #include "grid/model/Rows.h"
 #include "grid/view/DropDownForm.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Scaling.h"
 #include "platform/gui/WindowScroll.h"
@@ -384,8 +385,12 @@ void TgxBaseGrid::DoExit() {
     }
     // The drop-down belongs to the cell being edited: leaving the grid for
     // another control of the form closes it, however the focus went there
-    // (a key, an accelerator, the program). The designer keeps its lists.
-    if (!GetInDesignMode()) CheckDropDownOff(false);
+    // (a key, an accelerator, the program). The focus going to the grid's
+    // own in-place control is no leaving; the designer keeps its lists.
+    const TCustomForm* Form = GetParentForm(this);
+    TWinControl* Taking = Form ? Form->ActiveControl() : nullptr;
+    const bool StaysInside = Taking && Taking != this && ContainsControl(Taking);
+    if (!GetInDesignMode() && !StaysInside) CheckDropDownOff(false);
     ResetComboSearchValue();
     if (FGridControl && FGridControl->GetVisible()) FGridControl->Invalidate();
     TCustomControl::DoExit();
