@@ -2,6 +2,8 @@
 
 #include "formstore/PlacementFormat.h"
 
+#include "platform/gui/StdCtrls.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 #include "platform/registry/IniFiles.h"
 #include "platform/rtl/FloatFormat.h"
 
@@ -411,6 +413,29 @@ TEST_F(FormPlacement, ASectionNameWithWildcardCharactersErasesOnlyItsOwnSections
             Names += (I ? "," : "") + Left[I];
         EXPECT_EQ(Names, c.Left) << c.Section;
     }
+}
+
+TEST_F(FormPlacement, AStoredActiveControlTakesTheFocusWithoutTheFirstControlEntering) {
+    Store({{"ActiveControl", "Second"}});
+    std::vector<std::string> Events;
+    TMainFormWindow* Form = MakeForm([&](TMainFormWindow& F, TFormStorage& Storage) {
+        Storage.SetOptions({fpState, fpPosition, fpActiveControl});
+        int Top = 0;
+        for (const char* Name : {"First", "Second"}) {
+            auto* Edit = new TEdit(&F);
+            Edit->SetName(Name);
+            Edit->SetParent(&F);
+            Edit->SetTop(Top += 30);
+            Edit->OnEnter = [&Events, Name](TObject*) { Events.push_back(Name + std::string(" enter")); };
+            Edit->OnExit = [&Events, Name](TObject*) { Events.push_back(Name + std::string(" exit")); };
+        }
+    });
+    ShowActive(*Form);
+    Application->ProcessMessages();
+    ASSERT_NE(Form->ActiveControl(), nullptr);
+    EXPECT_EQ(Form->ActiveControl()->Name(), "Second");
+    EXPECT_TRUE(Form->ActiveControl()->Focused());
+    EXPECT_EQ(Events, (std::vector<std::string>{"Second enter"}));
 }
 
 TEST_F(FormPlacement, MinMaxInfoAndPreventResizeAnswerTheSizeQuestion) {

@@ -357,6 +357,11 @@ void TCustomForm::UpdateWidgetVisible() {
         DoShow();
         if (!FVisible) return;
         UpdateWidgetBounds();
+        // The window gives its focus, as it appears, to the control that
+        // is to have it: otherwise the platform's first control in tab
+        // order takes it on the way and gets an enter and an exit.
+        if (FActiveControl && FActiveControl->Enabled() && FActiveControl->Visible())
+            FActiveControl->Widget()->setFocus(Qt::OtherFocusReason);
         ShowWidgetInState();
         if (!IsHeadlessPlatform()) W->raise();
         if (FActiveControl && FActiveControl->CanFocus())

@@ -343,3 +343,37 @@ TEST(Forms, AnExitHandlerThatTakesTheFocusBackIsAskedOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Forms, AControlMadeActiveBeforeItsFormAppearsIsTheOnlyOneToEnter) {
+    // Made active before the show, or by the form's own show handler.
+    for (const bool InOnShow : {false, true}) {
+        TForm Form(nullptr);
+        Form.SetBounds(0, 0, 200, 100);
+        std::vector<std::string> Events;
+        std::vector<TEdit*> Edits;
+        for (const char* Name : {"First", "Second"}) {
+            auto* Edit = new TEdit(&Form);
+            Edit->SetParent(&Form);
+            Edit->SetTop(static_cast<int>(Edits.size()) * 30);
+            Edit->OnEnter = [&Events, Name](TObject*) { Events.push_back(Name + std::string(" enter")); };
+            Edit->OnExit = [&Events, Name](TObject*) { Events.push_back(Name + std::string(" exit")); };
+            Edits.push_back(Edit);
+        }
+        if (InOnShow)
+            Form.OnShow = [&](TObject*) { Form.SetActiveControl(Edits[1]); };
+        else
+            Form.SetActiveControl(Edits[1]);
+        ShowActive(Form);
+        Application->ProcessMessages();
+        EXPECT_EQ(Form.ActiveControl(), Edits[1]) << InOnShow;
+        EXPECT_TRUE(Edits[1]->Focused()) << InOnShow;
+        EXPECT_EQ(Events, (std::vector<std::string>{"Second enter"})) << InOnShow;
+        Form.OnShow = nullptr;
+        for (TEdit* Edit : Edits)
+            Edit->OnEnter = Edit->OnExit = nullptr;
+    }
+}
+
+} // namespace
