@@ -371,3 +371,25 @@ TEST_F(DeleteMoveProbe, CurrentInsertionRowStaysTheInsertionRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A deleted row takes its own settings along: a row added later in its
+// place starts shown, also in a grid with an insertion row.
+TEST_F(DeleteMoveProbe, ARowAddedAfterADeletedHiddenRowShows) {
+    for (TgxGridMode Mode : {gmEdit, gmEditInsert}) {
+        SCOPED_TRACE(static_cast<int>(Mode));
+        Fill(3, 8);
+        Grid->SetGridMode(Mode);
+        Grid->SetRowVisible(7, false);
+        Grid->DeleteRows(6, 7);
+        Grid->SetGridRowCount(7);
+        EXPECT_TRUE(Grid->IsRowVisible(6));
+        EXPECT_TRUE(Grid->IsRowVisible(7));
+        EXPECT_GT(Grid->RowHeights(Grid->GetDisplayRow(7)), 0);
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+} // namespace
