@@ -393,3 +393,43 @@ TEST_F(DeleteMoveProbe, ARowAddedAfterADeletedHiddenRowShows) {
 }
 
 } // namespace
+
+namespace {
+
+class RefreshDataRows : public GridEditFixture {};
+
+// Rows back in data order with three fixed data rows and the rows moved
+// before: the current cell stays on its data row, inside the grid, for
+// each row it may stand on.
+TEST_F(RefreshDataRows, TheCurrentRowStaysOnItsDataRowInsideTheGrid) {
+    Grid->SetGridColCount(1);
+    Grid->SetGridRowCount(5);
+    const std::vector<std::pair<int, int>> Moves[] = {
+        {{5, 1}}, {{1, 5}}, {{4, 2}, {5, 3}}, {{2, 5}, {1, 4}, {3, 1}}};
+    for (const auto& Steps : Moves) {
+        for (int Current = 1; Current <= 5; ++Current) {
+            SCOPED_TRACE("current data row " + std::to_string(Current) + ", first move " +
+                         std::to_string(Steps.front().first) + ">" +
+                         std::to_string(Steps.front().second));
+            Grid->RefreshData(roRows, rpTop);
+            Grid->SetFixedRowCount(0);
+            Grid->SetFixedRowCount(3);
+            for (auto [Data, Place] : Steps)
+                Grid->SetDisplayRownr(Data, Place);
+            GoTo(1, Current);
+            Press(Qt::Key_Down);
+            Press(Qt::Key_Up);
+            GoTo(1, Current);
+            Grid->RefreshData(roRows, rpTop);
+            QApplication::processEvents();
+            EXPECT_GE(Grid->Row(), 1);
+            EXPECT_LT(Grid->Row(), Grid->RowCount());
+            EXPECT_EQ(Grid->GetCurrentDataRow(), Current);
+            EXPECT_EQ(Grid->GetDataRow(Grid->Row()), Current);
+            EXPECT_GE(Grid->TopRow(), Grid->FixedRows());
+            EXPECT_LT(Grid->TopRow(), Grid->RowCount());
+        }
+    }
+}
+
+} // namespace
