@@ -539,7 +539,7 @@ private:
     }
     // In the wide walk the text goes into the current cell where the grid
     // edits: an edit mode, a cell with a size that is no insertion row;
-    // Tab (or Enter, where Tab finds no cell) ends the edit.
+    // Tab leaves the cell and the edit is ended.
     void TypeInWideWalk() {
         TgxGrid& G = *FGrid;
         if (!G.InEditMode() || G.HoldsInsertRow(G.Row()) || FCol > FCols.Count() ||
@@ -565,7 +565,9 @@ private:
             Press(QChar(C).toUpper().unicode(), Qt::NoModifier, QString(QChar(C)));
         FValues[static_cast<std::size_t>(FRow)][static_cast<std::size_t>(FCol)] = Text;
         Press(Qt::Key_Tab);
-        if (G.CellEditing() || G.RowEditing()) Press(Qt::Key_Return);
+        // A move within the row leaves the row's edit open, and Escape
+        // would take it back: the program ends it, as a save would.
+        if (G.CellEditing() || G.RowEditing()) G.CheckEndEdit(-1, -1, false);
     }
 
     void SwitchMode() {
