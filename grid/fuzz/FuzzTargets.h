@@ -26,5 +26,10 @@ int GridWalkInput(const std::uint8_t* Data, std::size_t Size);
 // The same walk; gives the first difference found, with the step and the
 // operations before it, or an empty text.
 std::string WalkGrid(const std::uint8_t* Data, std::size_t Size);
+// The wide walk: every grid mode switched on the way, narrow and low grids,
+// zero-size columns and rows, every navigation key, kept selections and
+// RefreshData; after every step the current cell, the top-left cell and
+// every selection must lie inside the grid.
+std::string WalkGridWidely(const std::uint8_t* Data, std::size_t Size);
 
 } // namespace grid::fuzz

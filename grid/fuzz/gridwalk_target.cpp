@@ -6,11 +6,19 @@
 // position, the data column and row shown there, which data columns and
 // rows are hidden, every value, and the data numbers of the current cell;
 // each operation changes the model the way the grid promises to change.
+//
+// The wide walk adds what a user of a real form does besides: every grid
+// mode, switched in the middle of the walk; grids narrower than one column;
+// zero-size columns and rows; every navigation key; selections kept; and
+// RefreshData. Where the keys lead depends on mode, size and scroll, so
+// that walk takes the current cell from the grid, after checking that it,
+// the top-left cell and every selection lie inside the grid.
 #include "grid/fuzz/FuzzTargets.h"
 
 #include "grid/model/Columns.h"
 #include "grid/model/GxGrid.h"
 #include "grid/model/InplaceControl.h"
+#include "grid/model/Selection.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/tests/GuiTestSupport.h"
@@ -19,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -97,7 +106,7 @@ struct TAxis {
 
 class TWalk {
 public:
-    explicit TWalk(TChoices& Choices) : FChoices(Choices) {
+    TWalk(TChoices& Choices, bool Wide) : FChoices(Choices), FWide(Wide) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         EnsureQtApplication();
         FForm = std::make_unique<TForm>(nullptr);
@@ -126,7 +135,7 @@ public:
     bool More() const { return FChoices.More(); }
 
     void Step() {
-        switch (FChoices.Pick(0, 17)) {
+        switch (FChoices.Pick(0, FWide ? 29 : 17)) {
         case 0: InsertCol(); break;
         case 1: InsertRow(); break;
         case 2: DeleteCols(); break;
@@ -144,7 +153,13 @@ public:
         case 14: UpOrDown(); break;
         case 15: DeleteSelected(true); break;
         case 16: DeleteSelected(false); break;
-        default: GoTo(); break;
+        case 17: GoTo(); break;
+        case 18: SwitchMode(); break;
+        case 19: Resize(); break;
+        case 20: ZeroSize(); break;
+        case 21: RefreshData(); break;
+        case 22: SelectAndKeep(); break;
+        default: NavigationKey(); break;
         }
         FGrid->Update();
         QApplication::processEvents();
@@ -153,6 +168,7 @@ public:
     // The first difference between grid and model, empty when none.
     std::string Difference() {
         std::ostringstream Out;
+        if (FWide) FollowInsertionRow();
         if (FGrid->GetGridColCount() != FCols.Count() || FGrid->GetGridRowCount() != FRows.Count()) {
             Out << "counts " << FGrid->GetGridColCount() << "x" << FGrid->GetGridRowCount()
                 << ", model " << FCols.Count() << "x" << FRows.Count();
@@ -177,11 +193,15 @@ public:
                                     << "\", model \""
                                     << FValues[static_cast<std::size_t>(R)][static_cast<std::size_t>(C)]
                                     << "\"");
-        if (std::string Taken = Adopt(); !Taken.empty()) return Taken;
-        if (FCols.VisibleCount() > 0 && FRows.VisibleCount() > 0 &&
-            (FGrid->GetCurrentDataCol() != FCol || FGrid->GetCurrentDataRow() != FRow))
-            return Said(Out << "current cell " << FGrid->GetCurrentDataCol() << ","
-                            << FGrid->GetCurrentDataRow() << ", model " << FCol << "," << FRow);
+        if (FWide) {
+            if (std::string Outside = InsideGrid(); !Outside.empty()) return Outside;
+        } else {
+            if (std::string Taken = Adopt(); !Taken.empty()) return Taken;
+            if (FCols.VisibleCount() > 0 && FRows.VisibleCount() > 0 &&
+                (FGrid->GetCurrentDataCol() != FCol || FGrid->GetCurrentDataRow() != FRow))
+                return Said(Out << "current cell " << FGrid->GetCurrentDataCol() << ","
+                                << FGrid->GetCurrentDataRow() << ", model " << FCol << "," << FRow);
+        }
         if (FGrid->ColCount() > FGrid->FixedCols() &&
             (FGrid->LeftCol() < FGrid->FixedCols() || FGrid->LeftCol() >= FGrid->ColCount()))
             return Said(Out << "left column " << FGrid->LeftCol());
@@ -189,9 +209,13 @@ public:
             (FGrid->TopRow() < FGrid->FixedRows() || FGrid->TopRow() >= FGrid->RowCount()))
             return Said(Out << "top row " << FGrid->TopRow());
         if (FGrid->ColSelection().Count() == 0 && FGrid->RowSelection().Count() == 0 &&
-            FGrid->GridStatus() != grNormal)
+            FGrid->GridStatus() != grNormal && FGrid->GridStatus() != grCellSelect)
             return Said(Out << "status " << static_cast<int>(FGrid->GridStatus())
                             << " without a selection");
+        if (FWide) {
+            FCol = FGrid->GetCurrentDataCol();
+            FRow = FGrid->GetCurrentDataRow();
+        }
         return {};
     }
 
@@ -225,6 +249,72 @@ private:
             FAdopt = true;
         }
     }
+    // An insertion row that is entered counts among the rows until it is
+    // left, empty: the model takes it in then, and out again.
+    void FollowInsertionRow() {
+        const int GridRows = FGrid->GetGridRowCount();
+        if (GridRows == FRows.Count() + 1 && FGrid->GridMode() == gmEditInsert) {
+            const int P = FGrid->GetDisplayRow(GridRows);
+            if (P < 1 || P > GridRows) return;
+            Note("  (the insertion row entered)");
+            FEntered = true;
+            FRows.Append(P);
+            FValues.emplace_back(static_cast<std::size_t>(FCols.Count() + 1));
+            return;
+        }
+        if (GridRows != FRows.Count() - 1) return;
+        for (int D = FRows.Count(); D >= 1; --D) {
+            const auto& Row = FValues[static_cast<std::size_t>(D)];
+            if (std::ranges::any_of(Row, [](const std::string& V) { return !V.empty(); })) continue;
+            TAxis Without = FRows;
+            Without.Remove({D});
+            bool Same = true;
+            for (int P = 1; P <= Without.Count() && Same; ++P)
+                Same = FGrid->GetDataRow(P) == Without.Order[static_cast<std::size_t>(P)];
+            if (!Same) continue;
+            Note("  (the insertion row left)");
+            FEntered = false;
+            FRows = Without;
+            FValues.erase(FValues.begin() + D);
+            return;
+        }
+    }
+
+    // The current cell is a shown cell of the grid (the insertion row
+    // counts as one), and every selection lies inside the grid.
+    std::string InsideGrid() {
+        std::ostringstream Out;
+        TgxGrid& G = *FGrid;
+        const int C = G.Col();
+        const int R = G.Row();
+        if (FCols.VisibleCount() > 0 && FRows.VisibleCount() > 0) {
+            if (C < 1 || C >= G.ColCount() || R < 1 || R >= G.RowCount())
+                return Said(Out << "current cell " << C << "," << R << " outside the grid of "
+                                << G.ColCount() << "x" << G.RowCount());
+            if (!G.GridCols()->Item(G.GetDataCol(C))->Visible())
+                return Said(Out << "current column " << C << " is hidden");
+            if (!G.IsInsertRow(R) && !G.IsRowVisible(G.GetDataRow(R)))
+                return Said(Out << "current row " << R << " is hidden");
+        } else if (C < 0 || R < 0 || C > G.GetGridColCount() || R >= std::max(G.RowCount(), 1)) {
+            return Said(Out << "current cell " << C << "," << R << " outside the grid of "
+                            << G.ColCount() << "x" << G.RowCount());
+        }
+        for (TgxSelection* Marks : {&G.ColSelection(), &G.RowSelection()}) {
+            const int Count = Marks == &G.ColSelection() ? G.ColCount() : G.RowCount();
+            if (Marks->Count() > 0 && (Marks->First() < 0 || Marks->Last() >= Count))
+                return Said(Out << (Marks == &G.ColSelection() ? "column" : "row")
+                                << " selection " << Marks->First() << ".." << Marks->Last()
+                                << " outside " << Count);
+        }
+        const TRect Range = G.SelectedRange();
+        if ((Range.Left != 0 || Range.Top != 0 || Range.Right != 0 || Range.Bottom != 0) &&
+            (Range.Left < 0 || Range.Top < 0 || Range.Right >= G.ColCount() ||
+             Range.Bottom >= G.RowCount()))
+            return Said(Out << "cell selection " << Range.Left << "," << Range.Top << ".."
+                            << Range.Right << "," << Range.Bottom << " outside the grid of "
+                            << G.ColCount() << "x" << G.RowCount());
+        return {};
+    }
     std::string Adopt() {
         if (!FAdopt || FCols.VisibleCount() == 0 || FRows.VisibleCount() == 0) return {};
         FAdopt = false;
@@ -248,6 +338,9 @@ private:
     }
     void InsertRow() {
         const int P = FChoices.Pick(1, FRows.Count() + 1);
+        // Which data number a row inserted beside an entered insertion row
+        // gets is the grid's own business: the wide walk does not ask.
+        if (FEntered && FGrid->GridMode() == gmEditInsert) return;
         Note("InsertRow(" + std::to_string(P) + ")");
         FGrid->InsertRow(P);
         FRows.Append(P);
@@ -315,6 +408,8 @@ private:
         if (FRows.Count() < 1) return;
         const int D = FChoices.Pick(1, FRows.Count());
         const int P = FChoices.Pick(1, FRows.Count());
+        // Nor one to move: it stays the grid's last until it takes a value.
+        if (FEntered && FGrid->GridMode() == gmEditInsert) return;
         Note("SetDisplayRownr(" + std::to_string(D) + "," + std::to_string(P) + ")");
         FGrid->SetDisplayRownr(D, P);
         FRows.Move(D, P);
@@ -336,6 +431,8 @@ private:
     void HideRow() {
         if (FRows.Count() < 1) return;
         const int D = FChoices.Pick(1, FRows.Count());
+        // An entered insertion row is no row to hide yet.
+        if (FEntered && FGrid->GridMode() == gmEditInsert) return;
         const bool Show = !FRows.Shown[static_cast<std::size_t>(D)];
         if (!Show && FRows.VisibleCount() < 2) return;
         Note("Row " + std::to_string(D) + (Show ? " shown" : " hidden"));
@@ -384,7 +481,7 @@ private:
     // cell: it must be a shown one.
     void FixedCount() {
         const bool Cols = FChoices.Pick(0, 1) == 0;
-        const int K = FChoices.Pick(0, 2);
+        const int K = FChoices.Pick(0, FWide ? 3 : 2);
         Note(std::string(Cols ? "SetFixedColCount(" : "SetFixedRowCount(") + std::to_string(K) + ")");
         const int FixedCols = FGrid->FixedCols();
         const int FixedRows = FGrid->FixedRows();
@@ -418,6 +515,10 @@ private:
     // Shift+Tab from the last shown cell): the cell keeps the text.
     void TypeText() {
         if (FCol < 1 || FRow < 1) return;
+        if (FWide) {
+            TypeInWideWalk();
+            return;
+        }
         const int Next = NextCell(1).first, Prev = NextCell(-1).first;
         if (Next == 0 && Prev == 0) return;
         const std::string Text = "t" + std::to_string(++FNext);
@@ -436,6 +537,153 @@ private:
         FCol = C;
         FRow = R;
     }
+    // In the wide walk the text goes into the current cell where the grid
+    // edits: an edit mode, a cell with a size that is no insertion row;
+    // Tab leaves the cell and the edit is ended.
+    void TypeInWideWalk() {
+        TgxGrid& G = *FGrid;
+        if (!G.InEditMode() || G.HoldsInsertRow(G.Row()) || FCol > FCols.Count() ||
+            FRow > FRows.Count() || G.ColWidths(G.Col()) <= 0 || G.RowHeights(G.Row()) <= 0)
+            return;
+        const std::string Text = "t" + std::to_string(++FNext);
+        Note("type " + Text + " in " + std::to_string(FCol) + "," + std::to_string(FRow));
+        Press(QChar(Text[0]).toUpper().unicode(), Qt::NoModifier, QString(QChar(Text[0])));
+        // A cell that cannot show its editor (the grid too small to show any
+        // of it) takes no typing unseen.
+        if (!G.GridControl() || !G.GridControl()->GetVisible()) {
+            // Whether a cell the grid barely shows took the one character
+            // is the grid's to say; nothing else may have changed.
+            Note("  (no editor shows)");
+            std::string& Value = FValues[static_cast<std::size_t>(FRow)][static_cast<std::size_t>(FCol)];
+            const std::string Now = Stored(FCol, FRow);
+            if (Now == Text.substr(0, 1) || Now == Text.substr(0, 1) + Value) Value = Now;
+            return;
+        }
+        Press(Qt::Key_Home);
+        Press(Qt::Key_End, Qt::ShiftModifier);
+        for (char C : Text)
+            Press(QChar(C).toUpper().unicode(), Qt::NoModifier, QString(QChar(C)));
+        FValues[static_cast<std::size_t>(FRow)][static_cast<std::size_t>(FCol)] = Text;
+        Press(Qt::Key_Tab);
+        // A move within the row leaves the row's edit open, and Escape
+        // would take it back: the program ends it, as a save would.
+        if (G.CellEditing() || G.RowEditing()) G.CheckEndEdit(-1, -1, false);
+    }
+
+    void SwitchMode() {
+        static const char* const Names[] = {"gmListBox", "gmEdit", "gmEditInsert", "gmBrowse"};
+        const int Mode = FChoices.Pick(0, 3);
+        Note(std::string("GridMode ") + Names[Mode]);
+        FGrid->SetGridMode(static_cast<TgxGridMode>(Mode));
+    }
+
+    // Narrower than one column, lower than one row, or roomy.
+    void Resize() {
+        static const int Widths[] = {8, 20, 60, 150, 400};
+        static const int Heights[] = {12, 30, 100, 300};
+        const int W = Widths[FChoices.Pick(0, 4)];
+        const int H = Heights[FChoices.Pick(0, 3)];
+        Note("size " + std::to_string(W) + "x" + std::to_string(H));
+        FGrid->SetBounds(0, 0, W, H);
+    }
+
+    // A column or row of no size, or back to its usual size.
+    void ZeroSize() {
+        const bool Cols = FChoices.Pick(0, 1) == 0;
+        TAxis& Axis = Cols ? FCols : FRows;
+        if (Axis.Count() < 1) return;
+        const int D = FChoices.Pick(1, Axis.Count());
+        if (Cols) {
+            TgxCol* Col = FGrid->GridCols()->Item(D);
+            const int Size = Col->Width() == 0 ? FGrid->DefaultColWidth() : 0;
+            Note("Col " + std::to_string(D) + " width " + std::to_string(Size));
+            Col->SetWidth(Size);
+        } else {
+            const int Size = FGrid->GetRowHeight(D) == 0 ? FGrid->DefaultRowHeight() : 0;
+            Note("Row " + std::to_string(D) + " height " + std::to_string(Size));
+            FGrid->SetRowHeight(D, Size);
+        }
+    }
+
+    // Columns or rows back in data order, scrolled to the start or not.
+    void RefreshData() {
+        static const char* const Orders[] = {"roCols", "roRows", "roBoth", "roNone"};
+        static const char* const Positions[] = {"rpLeft", "rpTop", "rpTopLeft", "rpNone"};
+        const int Order = FChoices.Pick(0, 3);
+        const int Position = FChoices.Pick(0, 3);
+        Note(std::string("RefreshData(") + Orders[Order] + ", " + Positions[Position] + ")");
+        FGrid->RefreshData(static_cast<TgxResetOrder>(Order), static_cast<TgxResetPosition>(Position));
+        const auto InOrder = [](TAxis& Axis) {
+            for (int P = 1; P <= Axis.Count(); ++P)
+                Axis.Order[static_cast<std::size_t>(P)] = P;
+        };
+        if (Order == 0 || Order == 2) InOrder(FCols);
+        if (Order == 1 || Order == 2) InOrder(FRows);
+    }
+
+    // Selects columns, rows or cells and leaves them selected, or takes
+    // the selection away.
+    void SelectAndKeep() {
+        const int Kind = FChoices.Pick(0, 3);
+        const int C1 = FChoices.Pick(0, FCols.Count()), C2 = FChoices.Pick(0, FCols.Count());
+        const int R1 = FChoices.Pick(0, FRows.Count()), R2 = FChoices.Pick(0, FRows.Count());
+        const auto Between = [](int A, int B) { return std::to_string(A) + ".." + std::to_string(B); };
+        switch (Kind) {
+        case 0:
+            Note("select columns " + Between(C1, C2));
+            FGrid->SelectCols(C1, C2, true);
+            break;
+        case 1:
+            Note("select rows " + Between(R1, R2));
+            FGrid->SelectRows(R1, R2, true);
+            break;
+        case 2:
+            Note("select cells " + Between(C1, C2) + " x " + Between(R1, R2));
+            FGrid->SelectCells(C1, R1, C2, R2);
+            break;
+        default:
+            Note("reset the selection");
+            FGrid->ResetSelection();
+            break;
+        }
+    }
+
+    // A navigation key as the user presses it.
+    void NavigationKey() {
+        struct TKey {
+            int Key;
+            Qt::KeyboardModifiers Mods;
+            const char* Name;
+        };
+        static const TKey Keys[] = {
+            {Qt::Key_Left, Qt::NoModifier, "Left"},
+            {Qt::Key_Right, Qt::NoModifier, "Right"},
+            {Qt::Key_Up, Qt::NoModifier, "Up"},
+            {Qt::Key_Down, Qt::NoModifier, "Down"},
+            {Qt::Key_Tab, Qt::NoModifier, "Tab"},
+            {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+            {Qt::Key_Return, Qt::NoModifier, "Enter"},
+            {Qt::Key_PageUp, Qt::NoModifier, "PageUp"},
+            {Qt::Key_PageDown, Qt::NoModifier, "PageDown"},
+            {Qt::Key_Home, Qt::NoModifier, "Home"},
+            {Qt::Key_End, Qt::NoModifier, "End"},
+            {Qt::Key_Home, Qt::ControlModifier, "Ctrl+Home"},
+            {Qt::Key_End, Qt::ControlModifier, "Ctrl+End"},
+            {Qt::Key_Left, Qt::ControlModifier, "Ctrl+Left"},
+            {Qt::Key_Right, Qt::ControlModifier, "Ctrl+Right"},
+            {Qt::Key_Up, Qt::ControlModifier, "Ctrl+Up"},
+            {Qt::Key_Down, Qt::ControlModifier, "Ctrl+Down"},
+            {Qt::Key_Escape, Qt::NoModifier, "Escape"},
+            {Qt::Key_F2, Qt::NoModifier, "F2"},
+            {Qt::Key_Down, Qt::AltModifier, "Alt+Down"},
+        };
+        const TKey& K = Keys[FChoices.Pick(0, static_cast<int>(std::size(Keys)) - 1)];
+        const int Times = FChoices.Pick(1, 3);
+        Note(std::string("key ") + K.Name + " x" + std::to_string(Times));
+        for (int I = 0; I < Times; ++I)
+            Press(K.Key, K.Mods);
+    }
+
     // The next (Step 1) or previous (-1) shown cell, across rows; {0, 0}
     // when there is none.
     std::pair<int, int> NextCell(int Step) const {
@@ -475,34 +723,49 @@ private:
         std::vector<int> Gone;
         for (int P = From; P <= To; ++P)
             if (Axis.ShownAt(P)) Gone.push_back(Axis.Order[static_cast<std::size_t>(P)]);
+        // The wide walk may hold a selection already, and some modes select
+        // no whole columns or rows: what is selected goes.
+        if (FWide) FGrid->ResetSelection();
+        if (Cols)
+            FGrid->SelectCols(From, To, true);
+        else
+            FGrid->SelectRows(From, To, true);
+        if (FWide) {
+            Gone.clear();
+            TgxSelection& Marks = Cols ? FGrid->ColSelection() : FGrid->RowSelection();
+            for (int P = 1; P <= Axis.Count(); ++P)
+                if (Marks.GetSelected(P)) Gone.push_back(Axis.Order[static_cast<std::size_t>(P)]);
+        }
         std::ranges::sort(Gone);
         if (Cols) {
-            FGrid->SelectCols(From, To, true);
             FGrid->DeleteSelectedCols();
             DroppedCols(Gone);
         } else {
-            FGrid->SelectRows(From, To, true);
             FGrid->DeleteSelectedRows();
             DroppedRows(Gone);
         }
     }
 
     TChoices& FChoices;
+    bool FWide;
     std::unique_ptr<TForm> FForm;
     TgxGrid* FGrid = nullptr;
     TAxis FCols, FRows;
     std::vector<std::vector<std::string>> FValues; // [data row][data column]
     int FCol = 0, FRow = 0;
     bool FAdopt = false;
+    bool FEntered = false;
     int FNext = 0;
     std::deque<std::string> FHistory;
 };
 
 } // namespace
 
-std::string WalkGrid(const std::uint8_t* Data, std::size_t Size) {
+namespace {
+
+std::string RunWalk(const std::uint8_t* Data, std::size_t Size, bool Wide) {
     TChoices Choices(Data, Size);
-    TWalk Walk(Choices);
+    TWalk Walk(Choices, Wide);
     if (std::string First = Walk.Difference(); !First.empty()) return "at the start: " + First;
     for (int Step = 1; Walk.More(); ++Step) {
         Walk.Step();
@@ -510,6 +773,16 @@ std::string WalkGrid(const std::uint8_t* Data, std::size_t Size) {
             return "step " + std::to_string(Step) + ": " + Found + "\nafter:\n" + Walk.History();
     }
     return {};
+}
+
+} // namespace
+
+std::string WalkGrid(const std::uint8_t* Data, std::size_t Size) {
+    return RunWalk(Data, Size, false);
+}
+
+std::string WalkGridWidely(const std::uint8_t* Data, std::size_t Size) {
+    return RunWalk(Data, Size, true);
 }
 
 int GridWalkInput(const std::uint8_t* Data, std::size_t Size) {

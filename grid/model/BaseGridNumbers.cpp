@@ -289,6 +289,10 @@ void TgxBaseGrid::DeleteAllAtRow(int DataRow, int LastPosition) {
         if (Data > DataRow && Data <= Count) --Data;
     FDisplayRows[static_cast<std::size_t>(LastPosition)] = Count;
     FRows->RotateDown(DataRow, Count);
+    // The row's own settings go with it: a grid with an insertion row keeps
+    // the place past its last row, and a row added there later would take
+    // them over (hidden, say).
+    FRows->RemoveDataRow(Count);
     for (int D = P; D < LastPosition; ++D) {
         const int Data = At(FDisplayRows, D);
         SetRowPixelHeight(D, RowObjectShown(Data) ? FRows->GetRowHeight(Data) : 0);

@@ -371,3 +371,65 @@ TEST_F(DeleteMoveProbe, CurrentInsertionRowStaysTheInsertionRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A deleted row takes its own settings along: a row added later in its
+// place starts shown, also in a grid with an insertion row.
+TEST_F(DeleteMoveProbe, ARowAddedAfterADeletedHiddenRowShows) {
+    for (TgxGridMode Mode : {gmEdit, gmEditInsert}) {
+        SCOPED_TRACE(static_cast<int>(Mode));
+        Fill(3, 8);
+        Grid->SetGridMode(Mode);
+        Grid->SetRowVisible(7, false);
+        Grid->DeleteRows(6, 7);
+        Grid->SetGridRowCount(7);
+        EXPECT_TRUE(Grid->IsRowVisible(6));
+        EXPECT_TRUE(Grid->IsRowVisible(7));
+        EXPECT_GT(Grid->RowHeights(Grid->GetDisplayRow(7)), 0);
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class RefreshDataRows : public GridEditFixture {};
+
+// Rows back in data order with three fixed data rows and the rows moved
+// before: the current cell stays on its data row, inside the grid, for
+// each row it may stand on.
+TEST_F(RefreshDataRows, TheCurrentRowStaysOnItsDataRowInsideTheGrid) {
+    Grid->SetGridColCount(1);
+    Grid->SetGridRowCount(5);
+    const std::vector<std::pair<int, int>> Moves[] = {
+        {{5, 1}}, {{1, 5}}, {{4, 2}, {5, 3}}, {{2, 5}, {1, 4}, {3, 1}}};
+    for (const auto& Steps : Moves) {
+        for (int Current = 1; Current <= 5; ++Current) {
+            SCOPED_TRACE("current data row " + std::to_string(Current) + ", first move " +
+                         std::to_string(Steps.front().first) + ">" +
+                         std::to_string(Steps.front().second));
+            Grid->RefreshData(roRows, rpTop);
+            Grid->SetFixedRowCount(0);
+            Grid->SetFixedRowCount(3);
+            for (auto [Data, Place] : Steps)
+                Grid->SetDisplayRownr(Data, Place);
+            GoTo(1, Current);
+            Press(Qt::Key_Down);
+            Press(Qt::Key_Up);
+            GoTo(1, Current);
+            Grid->RefreshData(roRows, rpTop);
+            QApplication::processEvents();
+            EXPECT_GE(Grid->Row(), 1);
+            EXPECT_LT(Grid->Row(), Grid->RowCount());
+            EXPECT_EQ(Grid->GetCurrentDataRow(), Current);
+            EXPECT_EQ(Grid->GetDataRow(Grid->Row()), Current);
+            EXPECT_GE(Grid->TopRow(), Grid->FixedRows());
+            EXPECT_LT(Grid->TopRow(), Grid->RowCount());
+        }
+    }
+}
+
+} // namespace

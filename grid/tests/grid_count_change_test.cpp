@@ -237,3 +237,43 @@ TEST_F(GridCountChange, AFixedCountChangeWithEverythingHiddenLeavesNoCurrentLine
 }
 
 } // namespace
+
+namespace {
+
+// A smaller count takes the selection marks of the lines that go, wherever
+// they are shown; the lines that stay keep theirs, and the status says what
+// is left.
+TEST_F(GridCountChange, ASmallerCountKeepsTheSelectionOfTheLinesThatStay) {
+    for (TgxGridMode Mode : {gmEdit, gmEditInsert}) {
+        SCOPED_TRACE(static_cast<int>(Mode));
+        ShowGrid(4, 4);
+        Grid->SetGridMode(Mode);
+        Grid->SetDisplayRownr(4, 1);
+        Grid->SelectRows(1, 2, true);
+        ASSERT_TRUE(Grid->IsRowSelected(1));
+        Grid->SetGridRowCount(3);
+        EXPECT_TRUE(Grid->IsRowSelected(1)) << "data row 1, shown second, stays selected";
+        EXPECT_EQ(Grid->RowSelection().Count(), 1);
+        EXPECT_EQ(Grid->GridStatus(), grRowSelect);
+        Grid->SetGridRowCount(2);
+        Grid->SetDisplayRownr(2, 1);
+        Grid->ResetSelection();
+        Grid->SelectRows(1, 1, true);
+        ASSERT_TRUE(Grid->IsRowSelected(2));
+        Grid->SetGridRowCount(1);
+        EXPECT_EQ(Grid->RowSelection().Count(), 0);
+        EXPECT_EQ(Grid->GridStatus(), grNormal);
+
+        Grid->SetGridRowCount(4);
+        Grid->SetDisplayColnr(4, 1);
+        Grid->SelectCols(1, 2, true);
+        Grid->SetGridColCount(3);
+        EXPECT_TRUE(Grid->ColSelection().GetSelected(Grid->GetDisplayCol(1)));
+        EXPECT_EQ(Grid->ColSelection().Count(), 1);
+        EXPECT_EQ(Grid->GridStatus(), grColSelect);
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+} // namespace

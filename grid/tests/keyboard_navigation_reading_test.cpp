@@ -258,6 +258,19 @@ TEST_F(KeyboardNavigationReading, EscapeOnAnEnteredInsertionRowGoesBackToTheLast
     EXPECT_EQ(Log, (std::vector<std::string>{"delete row 6"}));
 }
 
+// Back from the insertion row past a hidden last row, onto the last row
+// that shows.
+TEST_F(KeyboardNavigationReading, EscapeOnAnEnteredInsertionRowSkipsAHiddenLastRow) {
+    Grid->SetGridMode(gmEditInsert);
+    GoTo(1, 4);
+    Grid->SetRowVisible(5, false);
+    Press(Qt::Key_Down);
+    ASSERT_EQ(At(), Cell(1, 6));
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(At(), Cell(1, 4));
+    EXPECT_EQ(Grid->GetGridRowCount(), 5);
+}
+
 TEST_F(KeyboardNavigationReading, F2ShowsTheEditorWithACaretWhenItIsNotAlwaysShown) {
     Grid->SetAlwaysShowEditor(false);
     GoTo(2, 2);

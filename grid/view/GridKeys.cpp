@@ -346,9 +346,13 @@ bool TgxBaseGrid::KeydownVK_Escape() {
         HideGridControl(false);
         ClearCurrentFocusRect(false);
         CheckInvalidateCell(0, Row());
-        SetCurrentPositionAndDraw(
-            Col(), std::max(GetGridRowCount() - (FInsertionRowShown ? 0 : 1), FixedRows()), true,
-            true);
+        int Target = std::max(GetGridRowCount() - (FInsertionRowShown ? 0 : 1), FixedRows());
+        // Never onto a hidden row: the last one before it that shows.
+        int Shown = 0;
+        if (Target >= 1 && Target <= GetGridRowCount() && !IsRowVisible(GetDataRow(Target)) &&
+            GetPrevRow(Target, false, false, Shown))
+            Target = Shown;
+        SetCurrentPositionAndDraw(Col(), Target, true, true);
         ShowGridControl();
         DrawCurrentFocusRect(false);
         CheckRowColChanged();

@@ -140,6 +140,13 @@ void TgxBaseGrid::CountChangeSettled() {
         SetSelectChanged(stCellSelect);
         FGridStatus = grNormal;
     }
+    // Selected lines that went as the count shrank take a status with no
+    // line left selected along.
+    if ((FGridStatus == grRowSelect && FRowSelection.Count() == 0) ||
+        (FGridStatus == grColSelect && FColSelection.Count() == 0)) {
+        SetSelectChanged(FGridStatus == grRowSelect ? stRowSelect : stColSelect);
+        FGridStatus = grNormal;
+    }
     ShowGridControl();
     CheckRowSelection(true);
     SelectionsChanged(false);
