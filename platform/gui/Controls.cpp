@@ -148,6 +148,18 @@ void TControl::SetParent(TWinControl* AParent) {
     if (AParent) AParent->InsertControl(this);
 }
 
+namespace {
+
+// A window that leaves its form, or goes away, with the focus hands it to
+// no one: Qt would pass it on to the next control of the chain, whose
+// OnEnter would run while the form is being torn down.
+void DropFocus(QWidget* W) {
+    QWidget* Focus = QApplication::focusWidget();
+    if (Focus && (Focus == W || W->isAncestorOf(Focus))) Focus->clearFocus();
+}
+
+} // namespace
+
 void TControl::ReparentWidget() {
     QWidget* W = FQt->Widget;
     if (!W) return;
@@ -156,6 +168,7 @@ void TControl::ReparentWidget() {
         W->setParent(Target);
         UpdateWidgetBounds();
     } else if (!Target && !dynamic_cast<TCustomForm*>(this) && W->parentWidget()) {
+        DropFocus(W);
         W->hide();
         W->setParent(nullptr);
     }
@@ -231,11 +244,7 @@ void TControl::DestroyWidget() {
     }
     if (!W) return;
     W->setProperty(ControlProperty, QVariant());
-    // A control that goes takes the focus with it: hidden with the focus,
-    // its widget would hand the focus on along the tab chain, entering
-    // another control of a form that may itself be going.
-    if (QWidget* Focus = QApplication::focusWidget(); Focus && (Focus == W || W->isAncestorOf(Focus)))
-        Focus->clearFocus();
+    DropFocus(W);
     W->hide();
     if (TControlBridge::DispatchDepth > 0) {
         // Qt may still be delivering an event to this widget or one inside it.

@@ -112,3 +112,28 @@ TEST(FocusHandles, TabFollowsTheTabOrderThroughEveryTabStop) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FocusHandles, AFocusedControlThatGoesAwayHandsTheFocusToNoOne) {
+    EnsureQtApplication();
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 200, 100);
+    auto* A = new TEdit(&Form);
+    A->SetParent(&Form);
+    auto* B = new TEdit(&Form);
+    B->SetParent(&Form);
+    B->SetTop(40);
+    int Entered = 0;
+    B->OnEnter = [&Entered](TObject*) { ++Entered; };
+    Form.Show();
+    A->SetFocus();
+    delete A;
+    QApplication::processEvents();
+    EXPECT_EQ(Entered, 0);
+    EXPECT_FALSE(B->Focused());
+    B->SetFocus();
+    EXPECT_EQ(Entered, 1) << "the next control still takes the focus when given it";
+}
+
+} // namespace
