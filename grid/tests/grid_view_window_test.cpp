@@ -142,6 +142,51 @@ TEST_F(GridViewWindow, WithoutDataColumnsOrRowsNoneIsVisible) {
     }
 }
 
+// A width or height beyond any pixel range is refused by value and changes
+// nothing; the extent is still counted over the sizes there are.
+TEST_F(GridViewWindow, ASizePastThePixelRangeIsRefusedByValue) {
+    Grid->SetName("Orders");
+    const int Width = Grid->ColWidths(2);
+    const int Height = Grid->RowHeights(2);
+    struct Case {
+        int Size;
+        bool Taken;
+    };
+    for (const Case& C : {Case{-1, false}, Case{0, true}, Case{65535, true}, Case{65536, false},
+                          Case{INT_MAX, false}, Case{INT_MIN, false}}) {
+        SCOPED_TRACE(C.Size);
+        if (C.Taken) {
+            EXPECT_TRUE(Grid->ResizeCol(2, C.Size));
+            EXPECT_TRUE(Grid->ResizeRow(2, C.Size, false));
+            // Taken, and held to the largest size the grid lays out.
+            EXPECT_EQ(Grid->ColWidths(2), std::min(C.Size, TCustomGrid_ts::MaxExtent));
+            EXPECT_EQ(Grid->RowHeights(2), std::min(C.Size, TCustomGrid_ts::MaxExtent));
+            Grid->ResizeCol(2, Width);
+            Grid->ResizeRow(2, Height, false);
+            continue;
+        }
+        try {
+            Grid->ResizeCol(2, C.Size);
+            ADD_FAILURE() << "no exception";
+        } catch (const EInvalidGridOperation& E) {
+            EXPECT_EQ(E.Message, "Orders: Column width " + std::to_string(C.Size) + " out of range");
+        }
+        try {
+            Grid->ResizeRow(2, C.Size, true);
+            ADD_FAILURE() << "no exception";
+        } catch (const EInvalidGridOperation& E) {
+            EXPECT_EQ(E.Message, "Orders: Row height " + std::to_string(C.Size) + " out of range");
+        }
+        Grid->SetReportInvalidOps(false);
+        EXPECT_FALSE(Grid->ResizeCol(2, C.Size));
+        EXPECT_FALSE(Grid->ResizeRow(2, C.Size, false));
+        Grid->SetReportInvalidOps(true);
+        EXPECT_EQ(Grid->ColWidths(2), Width);
+        EXPECT_EQ(Grid->RowHeights(2), Height);
+        EXPECT_GT(Grid->GetVisibleCols(), 0);
+    }
+}
+
 TEST_F(GridViewWindow, FrozenColumnsCountOnceInTheVisibleColumnCount) {
     Grid->SetGridRowCount(3);
     Grid->SetFixedColCount(2);

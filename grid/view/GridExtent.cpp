@@ -9,6 +9,7 @@
 #include "grid/model/InplaceControl.h"
 #include "grid/model/PropDefaults.h"
 #include "grid/model/Rows.h"
+#include "platform/rtl/Format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,8 +105,12 @@ int TgxBaseGrid::GetGridRowHeights(int DisplayRow) const {
     return DisplayRow >= 0 && DisplayRow < RowCount() ? RowHeights(DisplayRow) : 0;
 }
 
+// A size no screen can show would overflow every sum of the sizes before
+// and after it: it is refused by value, as streams refuse it.
 bool TgxBaseGrid::ResizeCol(int DisplayCol, int Width) {
     if (DisplayCol < 0 || DisplayCol >= ColCount() || ColWidths(DisplayCol) == Width) return false;
+    if (Width < 0 || Width > MaxStreamExtent)
+        return CheckRaise(Format("Column width %d out of range", Width));
     SetColPixelWidth(DisplayCol, Width);
     return true;
 }
@@ -113,6 +118,8 @@ bool TgxBaseGrid::ResizeCol(int DisplayCol, int Width) {
 bool TgxBaseGrid::ResizeRow(int DisplayRow, int Height, bool Silent) {
     if (DisplayRow < 0 || DisplayRow >= RowCount() || RowHeights(DisplayRow) == Height)
         return false;
+    if (Height < 0 || Height > MaxStreamExtent)
+        return CheckRaise(Format("Row height %d out of range", Height));
     if (!Silent) {
         SetRowPixelHeight(DisplayRow, Height);
         return true;
