@@ -436,6 +436,7 @@ TEST_F(FormPlacement, AStoredActiveControlTakesTheFocusWithoutTheFirstControlEnt
     EXPECT_EQ(Form->ActiveControl()->Name(), "Second");
     EXPECT_TRUE(Form->ActiveControl()->Focused());
     EXPECT_EQ(Events, (std::vector<std::string>{"Second enter"}));
+    Forms.clear(); // its exit handlers log into Events
 }
 
 TEST_F(FormPlacement, MinMaxInfoAndPreventResizeAnswerTheSizeQuestion) {
