@@ -1,8 +1,14 @@
+#include "StoreTest.h"
+
 #include "alert/store/MathHelpers.h"
 #include "alert/store/SqlHelpers.h"
 #include "alert/store/UnitConversion.h"
+#include "platform/data/Query.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -16,7 +22,10 @@ TEST(QuoteSqlString, Examples) {
         {"O'Brien", "'O''Brien'"},
         {"12:30", "'12'||CHAR(58)||'30'"},
         {"ends:", "'ends'||CHAR(58)||''"},
+        {":", "''||CHAR(58)||''"},
         {"it's 5:00", "'it''s 5'||CHAR(58)||'00'"},
+        {"it's 9:15", "'it''s 9'||CHAR(58)||'15'"},
+        {"''", "''''''"},
         {"2024/07/01 08:15:00", "'2024/07/01 08'||CHAR(58)||'15'||CHAR(58)||'00'"},
         {"line1\r\nline2", "'line1\r\nline2'"},
         {"a\rb:\n", "'a\rb'||CHAR(58)||'\n'"},
@@ -26,31 +35,84 @@ TEST(QuoteSqlString, Examples) {
         EXPECT_EQ(QuoteSqlString(c.Value), c.Expected) << c.Value;
 }
 
-TEST(QuoteSqlString, NulCannotCutTheStatementShort) {
+// A NUL, which would cut the statement text short, never reaches it as it
+// is; line breaks stay inside the literal.
+TEST(QuoteSqlString, NulStaysOutOfTheStatementTextAndLineBreaksStayIn) {
     const AnsiString quoted = QuoteSqlString(AnsiString("a\0b", 3));
     EXPECT_EQ(quoted, "'a'||CHAR(0)||'b'");
     EXPECT_EQ(quoted.find('\0'), AnsiString::npos);
+    const AnsiString Literal = QuoteSqlString(AnsiString("a\rb\nc\0d", 7));
+    EXPECT_EQ(Literal, "'a\rb\nc'||CHAR(0)||'d'");
+}
+
+// The literal, run through the query layer that takes ":name" for a
+// parameter, comes back as the very value that went in.
+class SqlQuotingRoundTrip : public StoreTest {};
+
+TEST_F(SqlQuotingRoundTrip, QueryReadsBackTheValue) {
+    const char* Values[] = {"", "O'Brien", "12:30", "ends:", ":a", "x ':b' y", "a'':c", "2024/07/01 08:15:00", "one\r\ntwo: three", "a\rb", "\n\n:x\r"};
+    for (const char* Value : Values) {
+        TQuery* Q = Dmod->CommonSql;
+        Q->Close();
+        Q->SQL()->Clear();
+        Q->SQL()->Add("select " + QuoteSqlString(Value) + " as V");
+        EXPECT_EQ(Q->ParamCount(), 0) << Value;
+        Q->Open();
+        EXPECT_EQ(Q->FieldByName("V")->AsString(), AnsiString(Value)) << Value;
+        Q->Close();
+    }
 }
 
 TEST(ReplaceAll, EveryOccurrenceCaseCounting) {
     EXPECT_EQ(ReplaceAll("aXbxcX", "X", "--"), "a--bxc--");
     EXPECT_EQ(ReplaceAll("aaaa", "aa", "a"), "aa");
     EXPECT_EQ(ReplaceAll("abc", "", "z"), "abc");
+    EXPECT_EQ(ReplaceAll("aAaa", "a", "b"), AnsiString("bAbb"));
+    EXPECT_EQ(ReplaceAll("aaa", "aa", "x"), AnsiString("xa"));
+    EXPECT_EQ(ReplaceAll("a'b", "'", "''"), AnsiString("a''b"));
 }
 
-TEST(RoundToDecimals, Examples) {
-    struct Case {
-        double Value;
-        int Decimals;
-        double Expected;
+struct RoundCase {
+    double Value;
+    int Decimals;
+    double Expected;
+};
+
+TEST(RoundToDecimals, RoundsHalvesAwayFromZero) {
+    const double Inf = std::numeric_limits<double>::infinity();
+    const RoundCase Cases[] = {
+        {2.5, 0, 3},       {-2.5, 0, -3},      {1.25, 1, 1.3},    {-1.25, 1, -1.3},
+        {1234, -2, 1200},  {1250, -2, 1300},   {-1250, -2, -1300}, {0.004, 2, 0},
+        {-0.004, 2, 0},    {0.005, 2, 0.01},   {0.125, 2, 0.13},  {-1.005, 2, -1.0},
+        {2.4999, 0, 2},    {7, 3, 7},          {0, 2, 0},         {0, 3, 0},
+        {-1234.5678, 2, -1234.57}, {123.456, 0, 123}, {0.5, 0, 1}, {1e-300, 2, 0},
+        // Where the scaled value leaves the range of a double, the value has
+        // no digits left to round at that place and comes back as it is.
+        {1e307, 2, 1e307}, {-1e307, 2, -1e307}, {1.5, 400, 1.5}, {Inf, 2, Inf}, {-Inf, 0, -Inf},
+        {9007199254740993.0, 0, 9007199254740993.0},
+        // Rounded far to the left of the point, every value is zero.
+        {1234, -400, 0},   {-1234, -400, 0},
     };
-    const Case cases[] = {
-        {2.5, 0, 3},      {-2.5, 0, -3},  {1.25, 1, 1.3},   {1234, -2, 1200}, {0.004, 2, 0},
-        {-1.25, 1, -1.3}, {2.4999, 0, 2}, {1250, -2, 1300}, {0.125, 2, 0.13}, {0, 3, 0},
+    for (const RoundCase& C : Cases)
+        EXPECT_DOUBLE_EQ(RoundToDecimals(C.Value, C.Decimals), C.Expected) << C.Value << " to " << C.Decimals;
+    EXPECT_TRUE(std::isnan(RoundToDecimals(std::nan(""), 2)));
+}
+
+// Figures at the edge of a double's range or resolution keep their value
+// rather than turning into infinity, NaN or the next whole number.
+TEST(RoundToDecimals, ExtremeFiguresStayFinite) {
+    const RoundCase Cases[] = {
+        {1e300, 10, 1e300},
+        {-1e300, 10, -1e300},
+        {4503599627370497.0, 0, 4503599627370497.0},
+        {0.49999999999999994, 0, 0.0},
+        {-0.49999999999999994, 0, 0.0},
+        {5.0, -400, 0.0},
+        {1e20, 2, 1e20},
     };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(RoundToDecimals(c.Value, c.Decimals), c.Expected)
-            << c.Value << " to " << c.Decimals;
+    for (const RoundCase& Case : Cases)
+        EXPECT_EQ(RoundToDecimals(Case.Value, Case.Decimals), Case.Expected)
+            << Case.Value << " to " << Case.Decimals;
 }
 
 TEST(ToleranceHelpers, CompareEqualAndZero) {
@@ -63,6 +125,25 @@ TEST(ToleranceHelpers, CompareEqualAndZero) {
     EXPECT_FALSE(EqualWithTolerance(2.0, 2.1, 1e-6));
     EXPECT_TRUE(IsZeroWithTolerance(-1e-9, 1e-6));
     EXPECT_FALSE(IsZeroWithTolerance(1e-3, 1e-6));
+}
+
+TEST(ToleranceHelpers, ComparesWithinATolerance) {
+    struct Case {
+        double A, B, Tolerance;
+        int Expected;
+    };
+    const Case Cases[] = {
+        {1, 1.05, 0.1, 0}, {1, 1.2, 0.1, -1}, {1.2, 1, 0.1, 1}, {1, 1.1, 0.1, -1}, {3, 3, 0, -1},
+        {2, 1, 0.5, 1},    {1, 2, 0.5, -1},   {1, 1.5, 0.5, -1}, {1.5, 1, 0.5, 1}, {-1, -1.01, 0.1, 0},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(CompareWithTolerance(C.A, C.B, C.Tolerance), C.Expected) << C.A << " " << C.B << " " << C.Tolerance;
+        EXPECT_EQ(EqualWithTolerance(C.A, C.B, C.Tolerance), C.Expected == 0) << C.A << " " << C.B;
+    }
+    EXPECT_TRUE(IsZeroWithTolerance(0.00001, 0.001));
+    EXPECT_TRUE(IsZeroWithTolerance(0.0001, 0.001));
+    EXPECT_FALSE(IsZeroWithTolerance(-0.01, 0.001));
+    EXPECT_FALSE(IsZeroWithTolerance(-0.001, 0.001));
 }
 
 TEST(UnitConversionSteps, Operators) {
