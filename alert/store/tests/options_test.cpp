@@ -1,10 +1,23 @@
 #include "StoreTest.h"
 
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
-using OptionsTest = StoreTest;
+class OptionsTest : public StoreTest {
+protected:
+    void SetShort(const char* Column, const char* Value)
+    {
+        Db.Exec(AnsiString("update DORNWICK_OPTIONS set ") + Column + " = " + Value);
+    }
+};
 
 TEST_F(OptionsTest, SeedRowLoadsWithUserDefaults) {
     ShopOptions options;
@@ -164,6 +177,151 @@ TEST_F(OptionsTest, SmtpSettingsArriveAsQuotedLiterals) {
     EXPECT_EQ(options.SMTPencryption, 2);
     EXPECT_EQ(options.SMTPport, 587);
     EXPECT_EQ(options.AlertsEmailType, 1);
+}
+
+TEST_F(OptionsTest, NullDefaultsOfTheAlertMembers)
+{
+    struct Case {
+        const char* Hour;
+        int Expected;
+    };
+    for (const Case& C : {Case{"NULL", 12}, Case{"0", 12}, Case{"7", 7}, Case{"12", 12}}) {
+        SetShort("AlertsProcessHour", C.Hour);
+        SetShort("AlertsProcessMin", "NULL");
+        SetShort("AlertsProcessAmPm", "NULL");
+        ShopOptions Options;
+        Options.AlertsProcessMin = 33;
+        Options.AlertsProcessAmPm = 1;
+        Dmod->LoadOptions(Options);
+        EXPECT_EQ(Options.AlertsProcessHour, C.Expected) << C.Hour;
+        EXPECT_EQ(Options.AlertsProcessMin, 0) << C.Hour;
+        EXPECT_EQ(Options.AlertsProcessAmPm, 0) << C.Hour;
+    }
+}
+
+TEST_F(OptionsTest, NullTextsLoadEmptyOrKeepThePreviousValue)
+{
+    Db.Exec("update DORNWICK_OPTIONS set SMTPserver = 'mail.example', SMTPaccount = 'ops',"
+            " SMTPpassword = 'pw', PoPrefix = 'P', PoSuffix = 'S', TaxAuthName = 'T',"
+            " QBImportCode = 'Q', BatchApproveHour = 5");
+    ShopOptions Options;
+    Dmod->LoadOptions(Options);
+    EXPECT_EQ(Options.SMTPserver, "mail.example");
+    EXPECT_EQ(Options.BatchApproveHour, 5);
+    Db.Exec("update DORNWICK_OPTIONS set SMTPserver = NULL, SMTPaccount = NULL,"
+            " SMTPpassword = NULL, PoPrefix = NULL, PoSuffix = NULL, TaxAuthName = NULL,"
+            " QBImportCode = NULL, BatchApproveHour = NULL, SMTPport = NULL,"
+            " AlertsGenInd = NULL, AlertsEmailType = NULL, SMTPencryption = NULL;"
+            "update WU_DFLTS set CustomCode = NULL, QtyDecimals = NULL, DT_PREF = NULL");
+    Dmod->LoadOptions(Options);
+    EXPECT_EQ(Options.SMTPserver, "mail.example");
+    EXPECT_EQ(Options.SMTPaccount, "ops");
+    EXPECT_EQ(Options.SMTPpassword, "pw");
+    EXPECT_EQ(Options.BatchApproveHour, 5);
+    for (const AnsiString* Text : {&Options.PoPrefix, &Options.PoSuffix, &Options.TaxAuthName,
+                                   &Options.QBImportCode, &Options.CustomCode})
+        EXPECT_EQ(*Text, "");
+    EXPECT_EQ(Options.SMTPport, 0);
+    EXPECT_EQ(Options.AlertsGenInd, 0);
+    EXPECT_EQ(Options.AlertsEmailType, 0);
+    EXPECT_EQ(Options.SMTPencryption, 0);
+    EXPECT_EQ(Options.QtyDecimals, 0);
+    EXPECT_EQ(Options.DT_PREF, 0);
+}
+
+TEST_F(OptionsTest, UserDefaultsComeFromTheirOwnTable)
+{
+    Db.Exec("update WU_DFLTS set CustomCode = 'AB', QtyDecimals = 3, CostDecimals = 4,"
+            " DT_PREF = 1, PH_PREF = 2");
+    ShopOptions Options;
+    Dmod->LoadOptions(Options);
+    EXPECT_EQ(Options.CustomCode, "AB");
+    EXPECT_EQ(Options.QtyDecimals, 3);
+    EXPECT_EQ(Options.CostDecimals, 4);
+    EXPECT_EQ(Options.DT_PREF, 1);
+    EXPECT_EQ(Options.PH_PREF, 2);
+    Db.Exec("delete from WU_DFLTS");
+    Dmod->LoadOptions(Options);
+    EXPECT_EQ(Options.CustomCode, "");
+    EXPECT_EQ(Options.QtyDecimals, 0);
+    EXPECT_EQ(Options.CostDecimals, 0);
+    EXPECT_EQ(Options.DT_PREF, 0);
+    EXPECT_EQ(Options.PH_PREF, 0);
+}
+
+TEST_F(OptionsTest, AMissingRowOrARequiredNullRaises)
+{
+    ShopOptions Options;
+    Options.DBMS_Level = "old";
+    Db.Exec("delete from DORNWICK_OPTIONS");
+    EXPECT_THROW(Dmod->LoadOptions(Options), Exception);
+    EXPECT_EQ(Options.DBMS_Level, "old");
+    Db.Exec("insert into DORNWICK_OPTIONS (TokenKey, DBMS_Level) values (1, 'L9');"
+            "update DORNWICK_OPTIONS set LaborUomRef = NULL");
+    EXPECT_THROW(Dmod->LoadOptions(Options), EVariantError);
+    EXPECT_EQ(Options.DBMS_Level, "L9");
+}
+
+TEST_F(OptionsTest, WritersSetTheirColumnsInEveryRow)
+{
+    Db.Exec("insert into DORNWICK_OPTIONS (TokenKey) values (2)");
+    struct Case {
+        std::function<void()> Write;
+        const char* Check;
+        const char* Expected;
+    };
+    const Case Cases[] = {
+        {[&] { Dmod->TurnAlertsOn(); }, "AlertsGenInd", "1"},
+        {[&] { Dmod->TurnAlertsOff(); }, "AlertsGenInd", "0"},
+        {[&] { Dmod->SetEmailTypeSmtp(); }, "AlertsEmailType", "1"},
+        {[&] { Dmod->SetEmailTypeOff(); }, "AlertsEmailType", "0"},
+        {[&] { Dmod->SaveProcessTime(7, 30, 1); },
+         "AlertsProcessHour || ',' || AlertsProcessMin || ',' || AlertsProcessAmPm", "7,30,1"},
+        {[&] { Dmod->SaveSmtpSettings("smtp.example.com", 2, 587, "o'brien", "a:b:c", 1); },
+         "SMTPserver || '|' || SMTPencryption || '|' || SMTPport || '|' || SMTPaccount || '|' ||"
+         " SMTPpassword || '|' || AlertsEmailType",
+         "smtp.example.com|2|587|o'brien|a:b:c|1"},
+    };
+    for (const Case& C : Cases) {
+        C.Write();
+        const auto Rows = Db.Rows(AnsiString("select ") + C.Check + " from DORNWICK_OPTIONS");
+        ASSERT_EQ(Rows.size(), 2u);
+        for (const auto& Row : Rows)
+            EXPECT_EQ(Row[0].AsString(), C.Expected) << C.Check;
+    }
+}
+
+TEST_F(OptionsTest, SmtpSettingsGoInAsQuotedLiterals)
+{
+    Dmod->SaveSmtpSettings("smtp.example.com", 1, 465, "o'brien", "a:b", 1);
+    EXPECT_EQ(LastStatement(),
+              "Update DORNWICK_OPTIONS set SMTPserver = 'smtp.example.com', SMTPencryption = 1, "
+              "SMTPport = 465, SMTPaccount = 'o''brien', SMTPpassword = 'a'||CHAR(58)||'b', "
+              "AlertsEmailType = 1");
+    Dmod->SaveProcessTime(7, 30, 1);
+    EXPECT_EQ(LastStatement(), "Update DORNWICK_OPTIONS set AlertsProcessHour = 7, "
+                               "AlertsProcessMin = 30, AlertsProcessAmPm = 1");
+    // The round trip through the load gives the texts back as typed.
+    ShopOptions Options;
+    Dmod->LoadOptions(Options);
+    EXPECT_EQ(Options.SMTPaccount, "o'brien");
+    EXPECT_EQ(Options.SMTPpassword, "a:b");
+    EXPECT_EQ(Options.SMTPport, 465);
+    EXPECT_EQ(Options.AlertsProcessHour, 7);
+}
+
+TEST_F(OptionsTest, ATextThatCannotBeStoredAsItIsChangesNothing)
+{
+    Dmod->SaveSmtpSettings("smtp.example.com", 0, 25, "ops", "pw", 1);
+    const AnsiString WithNul("p\0w", 3);
+    try {
+        Dmod->SaveSmtpSettings("other.example.com", 2, 587, "ops", WithNul, 0);
+        // Stored, it must come back whole.
+        EXPECT_EQ(Db.Scalar("select SMTPpassword from DORNWICK_OPTIONS").AsString(), WithNul);
+    } catch (const Exception&) {
+        EXPECT_EQ(Db.Scalar("select SMTPserver || SMTPport || SMTPpassword from DORNWICK_OPTIONS").AsString(),
+                  "smtp.example.com25pw");
+    }
 }
 
 } // namespace
