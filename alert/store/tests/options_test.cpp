@@ -134,33 +134,6 @@ TEST_F(OptionsTest, MissingUserDefaultsLoadAsEmpty) {
     EXPECT_EQ(options.PH_PREF, 0);
 }
 
-TEST_F(OptionsTest, WritersSetEveryRow) {
-    Db.Exec("insert into DORNWICK_OPTIONS (TokenKey) values (2)");
-    const auto column = [&](const char* name) {
-        return Db.Rows(AnsiString("select ") + name + " from DORNWICK_OPTIONS order by TokenKey");
-    };
-    const auto both = [](int value) {
-        return std::vector<std::vector<Variant>>{{Variant(value)}, {Variant(value)}};
-    };
-
-    Dmod->TurnAlertsOn();
-    EXPECT_EQ(LastStatement(), "Update DORNWICK_OPTIONS set AlertsGenInd = 1");
-    EXPECT_EQ(column("AlertsGenInd"), both(1));
-    Dmod->TurnAlertsOff();
-    EXPECT_EQ(column("AlertsGenInd"), both(0));
-    Dmod->SetEmailTypeSmtp();
-    EXPECT_EQ(column("AlertsEmailType"), both(1));
-    Dmod->SetEmailTypeOff();
-    EXPECT_EQ(column("AlertsEmailType"), both(0));
-
-    Dmod->SaveProcessTime(7, 30, 1);
-    EXPECT_EQ(LastStatement(), "Update DORNWICK_OPTIONS set AlertsProcessHour = 7, "
-                               "AlertsProcessMin = 30, AlertsProcessAmPm = 1");
-    EXPECT_EQ(Db.Rows("select AlertsProcessHour, AlertsProcessMin, AlertsProcessAmPm"
-                      " from DORNWICK_OPTIONS where TokenKey = 2"),
-              (std::vector<std::vector<Variant>>{{Variant(7), Variant(30), Variant(1)}}));
-}
-
 TEST_F(OptionsTest, SmtpSettingsArriveAsQuotedLiterals) {
     const AnsiString password("pa:ss'\r\n\0x", 10);
     Dmod->SaveSmtpSettings("mail.example.com", 2, 587, "O'Brien", password, 1);
@@ -269,26 +242,37 @@ TEST_F(OptionsTest, WritersSetTheirColumnsInEveryRow)
         std::function<void()> Write;
         const char* Check;
         const char* Expected;
+        const char* Statement; // nullptr: not checked
+        int Number;            // the stored whole number, -1: not checked
     };
     const Case Cases[] = {
-        {[&] { Dmod->TurnAlertsOn(); }, "AlertsGenInd", "1"},
-        {[&] { Dmod->TurnAlertsOff(); }, "AlertsGenInd", "0"},
-        {[&] { Dmod->SetEmailTypeSmtp(); }, "AlertsEmailType", "1"},
-        {[&] { Dmod->SetEmailTypeOff(); }, "AlertsEmailType", "0"},
+        {[&] { Dmod->TurnAlertsOn(); }, "AlertsGenInd", "1", "Update DORNWICK_OPTIONS set AlertsGenInd = 1", 1},
+        {[&] { Dmod->TurnAlertsOff(); }, "AlertsGenInd", "0", nullptr, 0},
+        {[&] { Dmod->SetEmailTypeSmtp(); }, "AlertsEmailType", "1", nullptr, 1},
+        {[&] { Dmod->SetEmailTypeOff(); }, "AlertsEmailType", "0", nullptr, 0},
         {[&] { Dmod->SaveProcessTime(7, 30, 1); },
-         "AlertsProcessHour || ',' || AlertsProcessMin || ',' || AlertsProcessAmPm", "7,30,1"},
+         "AlertsProcessHour || ',' || AlertsProcessMin || ',' || AlertsProcessAmPm", "7,30,1",
+         "Update DORNWICK_OPTIONS set AlertsProcessHour = 7, AlertsProcessMin = 30, AlertsProcessAmPm = 1", -1},
         {[&] { Dmod->SaveSmtpSettings("smtp.example.com", 2, 587, "o'brien", "a:b:c", 1); },
          "SMTPserver || '|' || SMTPencryption || '|' || SMTPport || '|' || SMTPaccount || '|' ||"
          " SMTPpassword || '|' || AlertsEmailType",
-         "smtp.example.com|2|587|o'brien|a:b:c|1"},
+         "smtp.example.com|2|587|o'brien|a:b:c|1", nullptr, -1},
     };
     for (const Case& C : Cases) {
         C.Write();
+        if (C.Statement) EXPECT_EQ(LastStatement(), C.Statement);
         const auto Rows = Db.Rows(AnsiString("select ") + C.Check + " from DORNWICK_OPTIONS");
         ASSERT_EQ(Rows.size(), 2u);
         for (const auto& Row : Rows)
             EXPECT_EQ(Row[0].AsString(), C.Expected) << C.Check;
+        if (C.Number >= 0)
+            EXPECT_EQ(Db.Rows(AnsiString("select ") + C.Check + " from DORNWICK_OPTIONS order by TokenKey"),
+                      (std::vector<std::vector<Variant>>{{Variant(C.Number)}, {Variant(C.Number)}}))
+                << C.Check;
     }
+    EXPECT_EQ(Db.Rows("select AlertsProcessHour, AlertsProcessMin, AlertsProcessAmPm"
+                      " from DORNWICK_OPTIONS where TokenKey = 2"),
+              (std::vector<std::vector<Variant>>{{Variant(7), Variant(30), Variant(1)}}));
 }
 
 TEST_F(OptionsTest, SmtpSettingsGoInAsQuotedLiterals)
