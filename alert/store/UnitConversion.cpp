@@ -72,7 +72,7 @@ double ConvertQtyByRow(TDataSet& Query, double Quantity) {
     const RowSide side = ReadSide(Query, "Qty");
     const double converted =
         ApplyUnitRounding(side.Rounding, ApplyUnitOperator(side.Operator, Quantity, side.Factor));
-    // The precision only sets the width of an exponent, which the reading
+    // The precision only sets the width of an exponent, which parsing it
     // back ignores; it is kept to the range the format accepts.
     const int exponentDigits = std::clamp(Query.FieldByName("QtyPrecision")->AsInteger(), 0, 4);
     return StrToFloat(FloatToStrF(converted, ffGeneral, 10, exponentDigits));

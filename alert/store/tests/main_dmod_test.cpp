@@ -101,7 +101,7 @@ TEST_F(MainDmodTest, ShowTimeOnFormatsTheLogonTime)
     ASSERT_EQ(Dmod->ActiveUsersQ->RecordCount(), 1);
     EXPECT_EQ(Dmod->ActiveUsersQShowTimeOn->AsString(), "Tue Mar 5 2:07pm");
     EXPECT_EQ(Dmod->ActiveUsersQFname->AsString(), "Ann");
-    // A workstation's own date separator does not stop the stored time reading.
+    // A workstation's own date separator does not keep the stored time from being parsed.
     Dmod->ActiveUsersQ->Close();
     FormatSettings().DateSeparator = '-';
     Dmod->ActiveUsersQ->Open();
