@@ -138,12 +138,6 @@ TEST_F(HistoryTest, TimeStampsOutsideTheCalendarAreRefused) {
     EXPECT_EQ(Db.Scalar("select count(*) from ALERT_HISTORY"), 0);
 }
 
-TEST_F(HistoryTest, ForwardingTarget) {
-    Db.Exec("insert into ALERT_USER_DEFAULTS (EmpNbr, ForwardToEmpNbr) values (1, 44), (2, NULL)");
-    for (const auto& [employee, target] : {std::pair{1, 44}, {2, 0}, {3, 0}})
-        EXPECT_EQ(Dmod->GetForwardToEmpNbr(employee), target) << employee;
-}
-
 class EmailRunTest : public HistoryTest {
 protected:
     void SetUp() override {
@@ -338,12 +332,12 @@ TEST_F(HistoryTest, WritesOneRowWithSentinelsAsNull)
 
 TEST_F(HistoryTest, ForwardingTargetOrZero)
 {
-    Db.Exec("insert into ALERT_USER_DEFAULTS (EmpNbr, ForwardToEmpNbr) values (40, 41), (42, NULL)");
+    Db.Exec("insert into ALERT_USER_DEFAULTS (EmpNbr, ForwardToEmpNbr) values (1, 44), (2, NULL), (40, 41), (42, NULL)");
     struct Case {
         int Emp;
         int Expected;
     };
-    for (const Case& C : {Case{40, 41}, Case{42, 0}, Case{43, 0}})
+    for (const Case& C : {Case{1, 44}, Case{2, 0}, Case{3, 0}, Case{40, 41}, Case{42, 0}, Case{43, 0}})
         EXPECT_EQ(Dmod->GetForwardToEmpNbr(C.Emp), C.Expected) << C.Emp;
 }
 
