@@ -263,12 +263,6 @@ TEST_F(HistoryTest, PurgeAgeThatIsNoDayCountPurgesNothing) {
     EXPECT_EQ(kept, (std::vector<int>{2, 3, 4, 5, 6, 7}));
 }
 
-TEST_F(HistoryTest, DeleteTransaction) {
-    Db.Exec("insert into ALERT_TRANSACTION (AlertTransToken, AlertNbr) values (1, 5), (2, 6)");
-    Dmod->DeleteAlertTransaction(1);
-    EXPECT_EQ(Db.Rows("select AlertTransToken from ALERT_TRANSACTION"), Rows{{Variant(2)}});
-}
-
 AnsiString JoinRow(const std::vector<Variant>& Row)
 {
     AnsiString Text;
@@ -448,9 +442,19 @@ TEST_F(HistoryTest, PurgeDropsEachRecipientsRowsOlderThanItsAge)
 
 TEST_F(HistoryTest, DeletesTheProcessedTransactionOnly)
 {
-    Db.Exec("insert into ALERT_TRANSACTION (AlertTransToken, AlertNbr) values (5, 1), (6, 1)");
-    Dmod->DeleteAlertTransaction(5);
-    EXPECT_EQ(Db.Scalar("select group_concat(AlertTransToken) from ALERT_TRANSACTION").AsString(), "6");
+    struct Case {
+        const char* Rows; // (AlertTransToken, AlertNbr) pairs
+        int Token;
+        const char* Left;
+    };
+    // The token alone picks the row, whether the other row has another alert or the same one.
+    for (const Case& C : {Case{"(1, 5), (2, 6)", 1, "2"}, Case{"(5, 1), (6, 1)", 5, "6"}}) {
+        Db.Exec(AnsiString("delete from ALERT_TRANSACTION;"
+                           "insert into ALERT_TRANSACTION (AlertTransToken, AlertNbr) values ") + C.Rows);
+        Dmod->DeleteAlertTransaction(C.Token);
+        EXPECT_EQ(Db.Scalar("select group_concat(AlertTransToken) from ALERT_TRANSACTION").AsString(), C.Left)
+            << C.Rows;
+    }
 }
 
 } // namespace
