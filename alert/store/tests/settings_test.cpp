@@ -120,6 +120,8 @@ TEST_F(SettingsTest, GroupIsOnlyClosedByALaterSequenceZero) {
     AlertSetting setting;
     ASSERT_TRUE(Dmod->LoadAlertSetting(5, 2, setting));
     using V = std::vector<std::pair<int, int>>;
+    ASSERT_EQ(setting.ValueGroups.size(), 1u);
+    EXPECT_EQ(setting.ValueGroups[0].size(), 3u);
     EXPECT_EQ(Shape(setting), (std::vector<V>{{{1, 1}, {1, 2}, {1, 1}}}));
 }
 
@@ -328,25 +330,6 @@ TEST_F(SettingsTest, EveryAlertIdAtOnceReadsAsEachOnItsOwn) {
     EXPECT_THROW(Dmod->LoadAlertSettings(15, failing), Exception);
 }
 
-TEST_F(SettingsTest, MarkersChangeWhenSettingsAreAddedOrReplaced) {
-    int identity = 0, count = 0;
-    Dmod->GetAlertSettingMarkers(identity, count);
-    EXPECT_EQ(count, 0);
-    const int first = identity;
-
-    Db.Exec("insert into ALERT_SETTING (AlertId, EmpNbr) values (1, 1)");
-    Dmod->GetAlertSettingMarkers(identity, count);
-    EXPECT_EQ(count, 1);
-    EXPECT_NE(identity, first);
-
-    // Replaced: same count, new identity.
-    const int before = identity;
-    Db.Exec("delete from ALERT_SETTING; insert into ALERT_SETTING (AlertId, EmpNbr) values (1, 1)");
-    Dmod->GetAlertSettingMarkers(identity, count);
-    EXPECT_EQ(count, 1);
-    EXPECT_NE(identity, before);
-}
-
 TEST_F(SettingsTest, LoadsTheSettingWithItsSourcesInRowOrder)
 {
     const int Nbr = AddSetting(12, 40, "259");
@@ -413,20 +396,6 @@ TEST_F(SettingsTest, ValueRowsFormGroupsAndTakeTheFirstNonNullColumn)
     }
     EXPECT_EQ(Setting.ValueGroups[1][0].Value.Type(), varString);
     EXPECT_EQ(Setting.ValueGroups[0][1].Value.AsInteger(), 0);
-}
-
-TEST_F(SettingsTest, AGroupOpensWithoutSequenceZeroAndClosesOnlyOnTheNext)
-{
-    const int Nbr = AddSetting(30, 40);
-    const int First = AddValueRow(Nbr);
-    const int Second = AddValueRow(Nbr);
-    AddSubValue(First, 1, ", IntValue", ", 10");
-    AddSubValue(First, 2, ", IntValue", ", 11");
-    AddSubValue(Second, 1, ", IntValue", ", 12");
-    AlertSetting Setting;
-    ASSERT_TRUE(Dmod->LoadAlertSetting(30, 40, Setting));
-    ASSERT_EQ(Setting.ValueGroups.size(), 1u);
-    EXPECT_EQ(Setting.ValueGroups[0].size(), 3u);
 }
 
 TEST_F(SettingsTest, AnAllNullValueRaisesNamingTheSetting)
@@ -512,6 +481,7 @@ TEST_F(SettingsTest, MarkersMoveWhenSettingsAreAddedRemovedOrReplaced)
     Dmod->GetAlertSettingMarkers(Identity1, Count1);
     EXPECT_EQ(Count1, 1);
     EXPECT_EQ(Identity1, Nbr + 1);
+    EXPECT_NE(Identity1, Identity0);
     // Replaced: same count, new identity.
     Db.Exec(Format("delete from ALERT_SETTING where AlertSettingNbr = %d", Nbr));
     AddSetting(30, 40);
