@@ -3,6 +3,7 @@
 // block of cells, and repainting blocks of cells. Every walk starts at a
 // fixed cell or the top-left and stops at the client edge.
 #include "grid/foundation/CustomGrid.h"
+#include "grid/foundation/ExtentSums.h"
 
 #include "platform/gui/WindowScroll.h"
 
@@ -15,17 +16,17 @@ namespace {
 
 // The start pixel of cell Line on the axis, 0 when it is off screen.
 int LinePos(const TGridAxisDrawInfo& Axis, int Line) {
-    int Result = 0;
+    long long Result = 0;
     int Start = 0;
     if (Line >= Axis.FixedCellCount) {
         if (Line >= Axis.FirstGridCell) Result = Axis.FixedBoundary;
         Start = Axis.FirstGridCell;
     }
     for (int I = Start; I < Line; ++I) {
-        Result += Axis.GetExtent(I) + Axis.EffectiveLineWidth;
+        Result += static_cast<long long>(Axis.GetExtent(I)) + Axis.EffectiveLineWidth;
         if (Result > Axis.GridExtent) return 0;
     }
-    return Result;
+    return static_cast<int>(Result);
 }
 
 // The screen span of cells Min..Max on the axis; false when none of it shows.
@@ -41,13 +42,14 @@ bool CalcAxis(const TGridAxisDrawInfo& Axis, int Min, int Max, bool IncludeLine,
         if (LinePos(Axis, Max) == 0) --Max;
     }
     ScreenMin = LinePos(Axis, Min);
-    ScreenMax = LinePos(Axis, Max);
-    if (ScreenMax == 0)
-        ScreenMax = ScreenMin + Axis.GetExtent(Min);
+    long long End = LinePos(Axis, Max);
+    if (End == 0)
+        End = static_cast<long long>(ScreenMin) + Axis.GetExtent(Min);
     else
-        ScreenMax += Axis.GetExtent(Max);
-    if (ScreenMax > Axis.GridExtent) ScreenMax = Axis.GridExtent;
-    if (IncludeLine) ScreenMax += Axis.EffectiveLineWidth;
+        End += Axis.GetExtent(Max);
+    if (End > Axis.GridExtent) End = Axis.GridExtent;
+    if (IncludeLine) End += Axis.EffectiveLineWidth;
+    ScreenMax = ClampExtent(End);
     return true;
 }
 
@@ -73,12 +75,14 @@ void CalcAxisLayout(TGridAxisDrawInfo& Axis, int UseExtent) {
     Axis.GridBoundary = Axis.FixedBoundary;
     Axis.FullVisBoundary = Axis.FixedBoundary;
     Axis.LastFullVisibleCell = Axis.FirstGridCell;
+    long long Boundary = Axis.FixedBoundary;
     for (int I = Axis.FirstGridCell; I < Axis.GridCellCount; ++I) {
-        Axis.GridBoundary += Axis.GetExtent(I) + Axis.EffectiveLineWidth;
-        if (Axis.GridBoundary > Axis.GridExtent + Axis.EffectiveLineWidth) {
+        Boundary += static_cast<long long>(Axis.GetExtent(I)) + Axis.EffectiveLineWidth;
+        if (Boundary > static_cast<long long>(Axis.GridExtent) + Axis.EffectiveLineWidth) {
             Axis.GridBoundary = Axis.GridExtent;
             break;
         }
+        Axis.GridBoundary = static_cast<int>(Boundary);
         Axis.LastFullVisibleCell = I;
         Axis.FullVisBoundary = Axis.GridBoundary;
     }
@@ -87,11 +91,11 @@ void CalcAxisLayout(TGridAxisDrawInfo& Axis, int UseExtent) {
 int CalcMaxCell(const TGridAxisDrawInfo& Axis, int Start) {
     int Result = Start;
     if (Start < Axis.FixedCellCount) return Result;
-    int Line = Axis.GridExtent + Axis.EffectiveLineWidth;
+    long long Line = static_cast<long long>(Axis.GridExtent) + Axis.EffectiveLineWidth;
     for (int I = Start; I >= Axis.FixedCellCount; --I) {
         const int Extent = Axis.GetExtent(I);
         if (Extent <= 0) continue;
-        Line -= Extent + Axis.EffectiveLineWidth;
+        Line -= static_cast<long long>(Extent) + Axis.EffectiveLineWidth;
         if (Line < Axis.FixedBoundary) {
             if (Result == Start && Axis.GetExtent(Start) <= 0) Result = I;
             break;
@@ -102,7 +106,8 @@ int CalcMaxCell(const TGridAxisDrawInfo& Axis, int Start) {
 }
 
 int CellAt(const TGridAxisDrawInfo& Axis, int N) {
-    int Start, End, Line;
+    int Start, End;
+    long long Line;
     if (N < Axis.FixedBoundary) {
         // Before the fixed boundary only a fixed cell can be hit: a point
         // left of (above) a grid without fixed cells hits nothing.
@@ -117,7 +122,7 @@ int CellAt(const TGridAxisDrawInfo& Axis, int N) {
     // Past the client edge there is nothing to find, however many cells follow.
     const int Limit = std::max(N, Axis.GridExtent);
     for (int I = Start; I < End; ++I) {
-        Line += Axis.GetExtent(I) + Axis.EffectiveLineWidth;
+        Line += static_cast<long long>(Axis.GetExtent(I)) + Axis.EffectiveLineWidth;
         if (N < Line) return I;
         if (Line > Limit) break;
     }

@@ -3,6 +3,7 @@
 // cell. Only the cells from the top-left to the client edge that meet the
 // area being painted are drawn.
 #include "grid/foundation/CustomGrid.h"
+#include "grid/foundation/ExtentSums.h"
 
 #include "platform/gui/GdiLines.h"
 
@@ -172,9 +173,9 @@ void TCustomGrid_ts::DrawCells(int ACol, int ARow, int StartX, int StartY, int S
     while (Where.Top < StopY && CurRow < FRowCount) {
         int CurCol = ACol;
         Where.Left = StartX;
-        Where.Bottom = Where.Top + GetRowHeights(CurRow);
+        Where.Bottom = ClampExtent(static_cast<long long>(Where.Top) + GetRowHeights(CurRow));
         while (Where.Left < StopX && CurCol < FColCount) {
-            Where.Right = Where.Left + GetColWidths(CurCol);
+            Where.Right = ClampExtent(static_cast<long long>(Where.Left) + GetColWidths(CurCol));
             if (Where.Right > Where.Left && Intersects(Where, Clip)) {
                 TGridDrawState State = IncludeDrawState;
                 if (Focused && CurRow == FCurrent.Y && CurCol == FCurrent.X) State << gdFocused;
@@ -200,9 +201,9 @@ void TCustomGrid_ts::DrawCells(int ACol, int ARow, int StartX, int StartY, int S
                         (FrameFlags1 | FrameFlags2) != 0) {
                         TRect Edge = Where;
                         if ((FrameFlags1 & BF_RIGHT) == 0)
-                            Edge.Right += HorzLine;
+                            Edge.Right = ClampExtent(static_cast<long long>(Edge.Right) + HorzLine);
                         else if ((FrameFlags1 & BF_BOTTOM) == 0)
-                            Edge.Bottom += VertLine;
+                            Edge.Bottom = ClampExtent(static_cast<long long>(Edge.Bottom) + VertLine);
                         TRect First = Edge, Second = Edge;
                         DrawEdge(C, First, BDR_RAISEDINNER, FrameFlags1);
                         DrawEdge(C, Second, BDR_RAISEDINNER, FrameFlags2);
@@ -213,10 +214,10 @@ void TCustomGrid_ts::DrawCells(int ACol, int ARow, int StartX, int StartY, int S
                         C->DrawFocusRect(Where);
                 }
             }
-            Where.Left = Where.Right + HorzLine;
+            Where.Left = ClampExtent(static_cast<long long>(Where.Right) + HorzLine);
             ++CurCol;
         }
-        Where.Top = Where.Bottom + VertLine;
+        Where.Top = ClampExtent(static_cast<long long>(Where.Bottom) + VertLine);
         ++CurRow;
     }
 }

@@ -37,12 +37,13 @@ bool ScrollDistance(const TGridAxisDrawInfo& Axis, int OldPos, int NewPos, int& 
     Amount = 0;
     if (OldPos == NewPos) return true;
     const int Start = std::min(OldPos, NewPos), Stop = std::max(OldPos, NewPos);
-    const int Limit = Axis.GridBoundary - Axis.FixedBoundary;
+    const long long Limit = static_cast<long long>(Axis.GridBoundary) - Axis.FixedBoundary;
+    long long Sum = 0;
     for (int I = Start; I < Stop; ++I) {
-        Amount += Axis.GetExtent(I) + Axis.EffectiveLineWidth;
-        if (Amount > Limit) return false;
+        Sum += static_cast<long long>(Axis.GetExtent(I)) + Axis.EffectiveLineWidth;
+        if (Sum > Limit) return false;
     }
-    if (OldPos < NewPos) Amount = -Amount;
+    Amount = static_cast<int>(OldPos < NewPos ? -Sum : Sum);
     return true;
 }
 

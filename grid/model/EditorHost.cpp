@@ -261,7 +261,7 @@ void TgxBaseGrid::SetCanProcessKey(bool Allow) {
 // ---- bringing a cell into view ----------------------------------------------------------------
 
 void TgxBaseGrid::MoveColToRight(int DisplayCol, int& LeftColOut) {
-    int W = ColWidths(DisplayCol) + FFixedWidth;
+    long long W = static_cast<long long>(ColWidths(DisplayCol)) + FFixedWidth;
     int Added = 0;
     for (int C = DisplayCol; C - 1 >= FixedCols(); --C) {
         const int Next = ColWidths(C - 1);
@@ -278,7 +278,7 @@ void TgxBaseGrid::MoveColToRight(int DisplayCol, int& LeftColOut) {
 }
 
 void TgxBaseGrid::MoveRowToBottom(int DisplayRow, int& TopRowOut) {
-    int H = RowHeights(DisplayRow) + FFixedHeight;
+    long long H = static_cast<long long>(RowHeights(DisplayRow)) + FFixedHeight;
     int Added = 0;
     for (int R = DisplayRow; R - 1 >= FixedRows(); --R) {
         const int Next = RowHeights(R - 1);
@@ -304,14 +304,16 @@ void TgxBaseGrid::MoveRowIntoView(int DisplayRow, int& TopRowOut) {
         if (DisplayRow >= FixedRows() && DisplayRow < TopRow()) TopRowOut = DisplayRow;
         return;
     }
-    int Need = 0;
+    long long Need = 0;
     for (int R = TopRow() + Visible; R <= DisplayRow && R < RowCount(); ++R)
         Need += RowHeights(R);
     // Of a row cut by the bottom edge only its hidden part must come up.
     if (const int Cut = TopRow() + Visible; Cut == MaxVisibleRow() && CalcRowOffset(Cut) >= 0)
         Need -= ClientHeight() - CalcRowOffset(Cut);
     while (Need > 0 && TopRowOut < RowCount() - 1) {
-        if (TopRowOut == DisplayRow && RowHeights(TopRowOut) + FFixedHeight > ClientHeight()) break;
+        if (TopRowOut == DisplayRow &&
+            static_cast<long long>(RowHeights(TopRowOut)) + FFixedHeight > ClientHeight())
+            break;
         Need -= RowHeights(TopRowOut);
         ++TopRowOut;
     }

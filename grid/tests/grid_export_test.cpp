@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,9 +51,9 @@ std::string Unhex(const std::string& Hex) {
 using Rows = std::vector<std::vector<std::string>>;
 
 // The rows Python's csv module or xml.etree reads from the file.
-Rows PythonRead(const std::string& Kind, const fs::path& File) {
-    const std::string Command =
-        "python3 '" + (Here / "read_export.py").string() + "' " + Kind + " '" + File.string() + "'";
+Rows PythonRead(const std::string& Kind, const fs::path& File, const std::string& Delimiter = ",") {
+    const std::string Command = "python3 '" + (Here / "read_export.py").string() + "' " + Kind +
+                                " '" + File.string() + "' '" + Delimiter + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
     if (!Pipe) throw std::runtime_error("cannot run " + Command);
     std::string Out;
@@ -148,6 +150,38 @@ TEST_F(GridExportTest, PythonReadsTheSameCellsBack) {
     // Headings become valid names; the values come back unchanged.
     Expected[0] = {"First_col", "_lives", "x_y"};
     EXPECT_EQ(PythonRead("xml", Dir / "cells.xml"), Expected);
+}
+
+// Characters of two, three and four bytes, every separator a reader could
+// trip on, and a cell of megabytes come back whole, with the comma, a
+// semicolon or a tab between the fields.
+TEST_F(GridExportTest, LongAndWideTextsComeBackWhole) {
+    std::string Huge;
+    while (Huge.size() < 3 * 1024 * 1024)
+        Huge += "\xF0\x9F\x98\x80 \"q\", ;\t\r\nGr\xC3\xB6\xC3\x9F\xE2\x82\xAC ";
+    const Rows Cells = {{"\xF0\x9F\x98\x80\xF0\x90\x8D\x88", "\xE2\x82\xAC;\t,", "\xC3\xA9\"\n"},
+                        {Huge, "", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"}};
+    Fill({"\xF0\x9F\x98\x80 emoji", "\xE2\x82\xAC", "\xC3\xA9t\xC3\xA9"}, Cells);
+    Rows Expected = {{"\xF0\x9F\x98\x80 emoji", "\xE2\x82\xAC", "\xC3\xA9t\xC3\xA9"}};
+    Expected.insert(Expected.end(), Cells.begin(), Cells.end());
+    for (const auto& [Setting, Read] : {std::pair<const char*, const char*>{",", ","},
+                                        {";", ";"},
+                                        {"#9", "\t"}}) {
+        SCOPED_TRACE(Setting);
+        Grid->SetExportDelimiter(Setting);
+        Grid->ExportCSV((Dir / "wide.csv").string());
+        EXPECT_EQ(PythonRead("csv", Dir / "wide.csv", Read), Expected);
+    }
+    // A name holds no character beyond Latin-1: each becomes one "_".
+    Rows Named = Expected;
+    Named[0] = {"__emoji", "_", "\xC3\xA9t\xC3\xA9"};
+    for (const char* Encoding : {"", "ISO-8859-1", "US-ASCII"}) {
+        SCOPED_TRACE(Encoding);
+        Grid->XMLExport()->SetEncoding(Encoding);
+        Grid->ExportXML((Dir / "wide.xml").string());
+        if (std::string(Encoding) == "US-ASCII") Named[0][2] = "_t_";
+        EXPECT_EQ(PythonRead("xml", Dir / "wide.xml"), Named);
+    }
 }
 
 // What a reader gets back of a hostile text: XML 1.0 has no place for most
@@ -389,6 +423,45 @@ TEST_F(GridExportTest, AFailedExportLeavesTheOlderFile) {
         EXPECT_TRUE(Failing.PaintEnabled());
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2);
+}
+
+// The chosen file is what gets the export: through a symbolic link to its
+// target, keeping the link; a target that is no regular file (a pipe, a
+// device) is refused by name and left as it was.
+TEST_F(GridExportTest, ExportsReachTheFileTheNameLeadsTo) {
+    Fill({"A"}, {{"1"}});
+    for (const char* Name : {"out.csv", "out.xml"}) {
+        SCOPED_TRACE(Name);
+        const fs::path Target = Dir / (std::string("target-") + Name);
+        const fs::path Link = Dir / Name;
+        std::ofstream(Target, std::ios::binary) << "older";
+        fs::permissions(Target, fs::perms::owner_read | fs::perms::owner_write);
+        // Another user's file (only a superuser can make one here) stays theirs.
+        const bool Superuser = geteuid() == 0;
+        if (Superuser) ASSERT_EQ(chown(Target.c_str(), 4321, 4321), 0);
+        fs::create_symlink(Target, Link);
+        const std::string Path = Link.string();
+        Path.ends_with("csv") ? Grid->ExportCSV(Path) : Grid->ExportXML(Path);
+        EXPECT_TRUE(fs::is_symlink(Link));
+        EXPECT_NE(ReadFile(Target).find("\"1\""), std::string::npos) << ReadFile(Target);
+        EXPECT_EQ(fs::status(Target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        struct stat Info {};
+        ASSERT_EQ(stat(Target.c_str(), &Info), 0);
+        if (Superuser) {
+            EXPECT_EQ(Info.st_uid, 4321u);
+            EXPECT_EQ(Info.st_gid, 4321u);
+        }
+    }
+    const fs::path Pipe = Dir / "pipe.csv";
+    ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
+    try {
+        Grid->ExportCSV(Pipe.string());
+        ADD_FAILURE() << "an export replaced a pipe";
+    } catch (const Exception& E) {
+        EXPECT_NE(E.Message.find(Pipe.string()), std::string::npos) << E.Message;
+    }
+    EXPECT_TRUE(fs::is_fifo(Pipe));
 }
 
 // A report component that counts what the grid hands it.

@@ -7,10 +7,12 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/QtApp.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 #include "platform/rtl/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -110,4 +112,42 @@ TEST_F(GridScrollMode, AScrollBarTakesTheFocusForTheGrid) {
     Grid->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
     EXPECT_EQ(Grid->TopRow(), Top + 1);
     EXPECT_TRUE(Grid->Focused());
+}
+
+// Widths and heights at the top of the int range, on every column and row:
+// the sums of extents behind the scroll bars, the visible ranges, bringing
+// a cell into view and the painting must not overflow, and keys and scroll
+// bars still move the view.
+TEST_F(GridScrollMode, HugeColumnWidthsAndRowHeightsStillPaintAndScroll) {
+    ShowActive(*Form);
+    Grid->SetFocus();
+    QWidget* W = Grid->Widget();
+    for (const int Extent : {INT_MAX, INT_MAX / 2 + 1}) {
+        SCOPED_TRACE(Extent);
+        Grid->SetCurrentCell(1, 1);
+        for (int C = 1; C <= Grid->GetGridColCount(); ++C)
+            Grid->GetCol(Variant(C))->SetWidth(Extent);
+        for (int R = 1; R <= Grid->GetGridRowCount(); ++R)
+            Grid->SetRowHeight(R, Extent);
+        PaintAll();
+        for (int I = 0; I < 4; ++I) {
+            TypeKey(W, Qt::Key_Right);
+            TypeKey(W, Qt::Key_Down);
+            PaintAll();
+        }
+        EXPECT_EQ(Grid->Col(), 5);
+        EXPECT_EQ(Grid->Row(), 5);
+        Grid->Perform(WM_HSCROLL, SB_PAGERIGHT, 0);
+        Grid->Perform(WM_VSCROLL, SB_PAGEDOWN, 0);
+        Grid->Perform(WM_HSCROLL, SB_LINELEFT, 0);
+        Grid->Perform(WM_VSCROLL, SB_LINEUP, 0);
+        PaintAll();
+        TypeKey(W, Qt::Key_End, QString(), Qt::ControlModifier);
+        PaintAll();
+        EXPECT_EQ(Grid->Row(), Grid->RowCount() - 1);
+        TypeKey(W, Qt::Key_Home, QString(), Qt::ControlModifier);
+        PaintAll();
+        EXPECT_EQ(Grid->Col(), 1);
+        EXPECT_EQ(Grid->Row(), 1);
+    }
 }

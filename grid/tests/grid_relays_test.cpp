@@ -12,6 +12,7 @@
 #include "platform/classes/Publish.h"
 #include "platform/gui/PublishedProps.h"
 #include "platform/gui/tests/GuiTestSupport.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,29 @@ TEST_F(GridRelays, AListsCellsReachTheGridItServes) {
     };
     EXPECT_EQ(VarToStr(List->GetCellValue(2, 3)), "bolt?!");
     EXPECT_EQ(Seen, std::vector<std::string>{"2,3 bolt?"});
+}
+
+// A row-loaded handler that fails (its data source is away) leaves the row
+// unloaded: the next read of the row asks the handler again.
+TEST_F(GridRelays, ARowWhoseLoadingFailedIsLoadedOnTheNextRead) {
+    // The rows come from the application, one row at a time.
+    Grid->SetStoreData(false);
+    Grid->SetGridRowCount(2);
+    Grid->OnCellLoaded = [](TObject*, int C, int R, Variant& Value) {
+        if (C == 1 && R == 1) Value = Variant("a");
+    };
+    bool SourceAway = false;
+    std::vector<int> Loaded;
+    Grid->OnRowLoaded = [&](TObject*, int Row) {
+        if (SourceAway) throw Exception("the source is away");
+        Loaded.push_back(Row);
+    };
+    Grid->GetCSVRowData(2);
+    SourceAway = true;
+    EXPECT_THROW(Grid->GetCSVRowData(1), Exception);
+    SourceAway = false;
+    EXPECT_EQ(Grid->GetCSVRowData(1), "\"a\",\"\",\"\",\"\",\"\",\"\",");
+    EXPECT_EQ(Loaded, (std::vector<int>{2, 1}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // under the cell (or as a pop-up tool window), the events around it, and
 // taking the picked value into the current cell.
 #include "grid/foundation/DateTimeDefs.h"
+#include "grid/foundation/ExtentSums.h"
 #include "grid/foundation/GridCommonDate.h"
 #include "grid/model/BaseGrid.h"
 #include "grid/model/Columns.h"
@@ -155,7 +156,8 @@ void TgxBaseGrid::SetdateTimeFormExtents(int DataCol, int DataRow) {
     Size.Y += Form->Height() - Form->ClientHeight();
     const TRect Cell = CellRect(DisplayCol, DisplayRow);
     TPoint Pos = ClientToScreen(TPoint{Cell.Left, Cell.Bottom});
-    if (Size.X < ColWidths(DisplayCol)) Pos.X += ColWidths(DisplayCol) - Size.X;
+    if (Size.X < ColWidths(DisplayCol))
+        Pos.X = ClampExtent(static_cast<long long>(Pos.X) + ColWidths(DisplayCol) - Size.X);
     if (DateTimeControlAssigned()) {
         TWinControl* Control = FDateTimeInstance->GetControl();
         Control->SetBounds(0, 0, Control->Width(), Control->Height());

@@ -2,6 +2,7 @@
 // what the list grid takes from its grid, which combo was set up last,
 // whether a drop-down is open, closing it and placing it on the screen.
 #include "grid/foundation/DateTimeDefs.h"
+#include "grid/foundation/ExtentSums.h"
 #include "grid/model/BaseGrid.h"
 #include "grid/model/Combo.h"
 #include "grid/view/DropDownForm.h"
@@ -195,10 +196,10 @@ bool TgxBaseGrid::IsDateTimeHandle(HWND Handle) const {
 }
 
 int TgxBaseGrid::TotalColWidth() const {
-    int Total = 0;
+    long long Total = 0;
     for (int C = 1; C <= GetGridColCount(); ++C)
         Total += ColWidths(GetDisplayCol(C));
-    return Total;
+    return ClampExtent(Total);
 }
 
 // ---- closing ------------------------------------------------------------------------------

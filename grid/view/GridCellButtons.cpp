@@ -3,6 +3,7 @@
 // that lets go of a highlight when the mouse leaves, and the repeat timer
 // of a held spin button.
 #include "grid/model/BaseGrid.h"
+#include "grid/foundation/ExtentSums.h"
 #include "grid/model/CellButtons.h"
 #include "grid/model/DrawData.h"
 #include "grid/view/DropDownForm.h"
@@ -56,8 +57,10 @@ bool TgxBaseGrid::MouseOverButton(int X, int Y, int DisplayCol, int DisplayRow) 
     const int Top = CalcRowOffset(DisplayRow);
     if (Left < 0 || Top < 0) return false;
     // The full cell, also where the client edge cuts it.
-    const int Right = Left + ColWidths(DisplayCol) - FVertLineWidth;
-    const int Bottom = Top + RowHeights(DisplayRow) - FHorzLineWidth;
+    const int Right =
+        ClampExtent(static_cast<long long>(Left) + ColWidths(DisplayCol) - FVertLineWidth);
+    const int Bottom =
+        ClampExtent(static_cast<long long>(Top) + RowHeights(DisplayRow) - FHorzLineWidth);
     const int ButtonLeft = std::max(Left + 3, Right - FHitButton->FullWidth());
     return ButtonLeft < X && X <= Right && Top <= Y &&
            Y <= std::min(Bottom, Top + FHitButton->FullHeight());

@@ -49,8 +49,16 @@ void TgxCustomGrid::DoPaintCell(int DataCol, int DataRow, const TRect& ARect,
 void TgxCustomGrid::CellLoadedEvent(int DataCol, int DataRow, TgxControlType ControlType,
                                     Variant& Value) {
     if (DataRow != FLastLoadedRow) {
+        // Remembered first, so that the handler may read the row's cells;
+        // forgotten again when the handler fails, so that the row is asked
+        // for again on its next read.
         FLastLoadedRow = DataRow;
-        DoRowLoaded(DataRow);
+        try {
+            DoRowLoaded(DataRow);
+        } catch (...) {
+            FLastLoadedRow = -1;
+            throw;
+        }
     }
     const bool Old = InCellLoaded();
     SetInCellLoaded(true);

@@ -1,6 +1,7 @@
 // The custom grid's export of its cells to a CSV file or a data-packet XML
 // document. Both are built whole in memory with painting off, then written
-// to a temporary file that is renamed over the target.
+// to a temporary file that is renamed over the target (the file a
+// symbolic link leads to, so the link stays).
 #include "grid/model/Columns.h"
 #include "grid/model/GridGuards.h"
 #include "grid/model/GxGrid.h"
@@ -141,7 +142,7 @@ void TgxCustomGrid::ExportCSV(const AnsiString& FileName) {
         for (int Row = 1; Row <= GetGridRowCount(); ++Row)
             Text += GetCSVRowData(Row) + "\r\n";
     }
-    ReplaceFile(FileName, Text, ExportFileMode);
+    ReplaceFile(WriteTarget(FileName), Text, ExportFileMode);
 }
 
 // ---- XML ------------------------------------------------------------------------------
@@ -263,7 +264,7 @@ void TgxCustomGrid::ExportXML(const AnsiString& FileName) {
         Text = GetXMLData();
     }
     MakeCRLFLines(Text);
-    ReplaceFile(FileName, Text, ExportFileMode);
+    ReplaceFile(WriteTarget(FileName), Text, ExportFileMode);
 }
 
 } // namespace grid

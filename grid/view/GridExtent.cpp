@@ -23,7 +23,8 @@ namespace {
 // Whole items that fit from First on, the sum starting at Used. An item's
 // own line may hang over the edge (an empty item has no line).
 template <class Extent>
-int CountWhole(int First, int Count, int Used, int Room, int Line, Extent Size) {
+int CountWhole(int First, int Count, int Start, int Room, int Line, Extent Size) {
+    long long Used = Start;
     int Result = 0;
     for (int I = First; I < Count && Used < Room; ++I) {
         const int S = Size(I);
@@ -58,7 +59,7 @@ namespace {
 template <class Extent, class Visible>
 double CountWithFraction(int Start, int FixedEnd, int ScrollFrom, int Count, int Room, Extent Size,
                          Visible IsVisible) {
-    int Used = Start;
+    long long Used = Start;
     int Whole = 0;
     auto Fraction = [&](int From) {
         for (int I = From; I < Count; ++I)

@@ -2,6 +2,7 @@
 // each FocusBorder look, and how it is taken away and put back around
 // changes of the current cell, the selection and the focus.
 #include "grid/model/BaseGrid.h"
+#include "grid/foundation/ExtentSums.h"
 #include "grid/model/InplaceControl.h"
 #include "grid/view/GridResources.h"
 #include "platform/gui/WindowScroll.h"
@@ -103,8 +104,10 @@ void TgxBaseGrid::DrawFocusRect(TCanvas* C, int DisplayCol, int DisplayRow) {
         C->Brush()->SetStyle(bsSolid);
         C->Brush()->SetColor(FFocusBorderColor != clNone ? FFocusBorderColor : clBlack);
         // The whole box of the cell, also where the client edge cuts it.
-        const TRect Box = Rect(Cell.Left + 1, Cell.Top, Cell.Left + ColWidths(DisplayCol) - 1,
-                               Cell.Top + RowHeights(DisplayRow) - 1);
+        const TRect Box =
+            Rect(Cell.Left + 1, Cell.Top,
+                 ClampExtent(static_cast<long long>(Cell.Left) + ColWidths(DisplayCol) - 1),
+                 ClampExtent(static_cast<long long>(Cell.Top) + RowHeights(DisplayRow) - 1));
         if (Box.Right <= Box.Left || Box.Bottom <= Box.Top) break;
         C->FrameRect(Box);
         if (FFocusBorder == fbDouble)
@@ -124,8 +127,9 @@ void TgxBaseGrid::InvalidateFocusRect(int DisplayCol, int DisplayRow, bool Whole
     }
     TRect Box = CellRect(DisplayCol, DisplayRow);
     if (Box.Right <= Box.Left || Box.Bottom <= Box.Top) return;
-    Box = Rect(Box.Left - 1, Box.Top - 1, Box.Left + ColWidths(DisplayCol),
-               Box.Top + RowHeights(DisplayRow));
+    Box = Rect(Box.Left - 1, Box.Top - 1,
+               ClampExtent(static_cast<long long>(Box.Left) + ColWidths(DisplayCol)),
+               ClampExtent(static_cast<long long>(Box.Top) + RowHeights(DisplayRow)));
     ::InvalidateRect(this, &Box, false);
 }
 

@@ -2,6 +2,7 @@
 // base control's widths and heights (each includes the cell's grid line)
 // and the lists of visible display columns and rows; and whether the
 // scroll bars are needed.
+#include "grid/foundation/ExtentSums.h"
 #include "grid/model/BaseGrid.h"
 #include "grid/model/Columns.h"
 #include "platform/gui/Forms.h"
@@ -16,7 +17,9 @@ namespace {
 // Walks the visible items from the first at or after From while they lie
 // before Stop and Used stays within Room; Used grows by each extent.
 template <class Extent>
-int WalkBefore(const TgxVisibleItems& Items, int From, int Stop, int Used, int Room, Extent Size) {
+int WalkBefore(const TgxVisibleItems& Items, int From, int Stop, int Start, int Room,
+               Extent Size) {
+    long long Used = Start;
     bool Found = false;
     int K = const_cast<TgxVisibleItems&>(Items).Locate(From, Found);
     for (; K <= Items.VisibleCount() && Used <= Room; ++K) {
@@ -24,7 +27,7 @@ int WalkBefore(const TgxVisibleItems& Items, int From, int Stop, int Used, int R
         if (D >= Stop) break;
         Used += Size(D);
     }
-    return Used;
+    return ClampExtent(Used);
 }
 
 } // namespace
@@ -73,7 +76,8 @@ TRect TgxBaseGrid::CalcCellRect(int DisplayCol, int DisplayRow) const {
     const int H = DisplayRow < RowCount() ? RowHeights(DisplayRow) : 0;
     // Every painted cell comes here: the paint knows the client area.
     const TRect Client = FPainting ? FPaintClient : ClientRect();
-    return Rect(X, Y, std::min(X + W, Client.Width()), std::min(Y + H, Client.Height()));
+    return Rect(X, Y, static_cast<int>(std::min<long long>(static_cast<long long>(X) + W, Client.Width())),
+                static_cast<int>(std::min<long long>(static_cast<long long>(Y) + H, Client.Height())));
 }
 
 TRect TgxBaseGrid::CellRect(int DisplayCol, int DisplayRow) const {
@@ -87,8 +91,8 @@ TRect TgxBaseGrid::CellRect(int DisplayCol, int DisplayRow) const {
     const int W = DisplayCol < ColCount() ? ColWidths(DisplayCol) : 0;
     const int H = DisplayRow < RowCount() ? RowHeights(DisplayRow) : 0;
     // A cell cut by the client edge keeps its cut edge: its line is not shown.
-    if (R.Right < ClientW || R.Left + W <= ClientW) R.Right -= FVertLineWidth;
-    if (R.Bottom < ClientH || R.Top + H <= ClientH) R.Bottom -= FHorzLineWidth;
+    if (R.Right < ClientW || static_cast<long long>(R.Left) + W <= ClientW) R.Right -= FVertLineWidth;
+    if (R.Bottom < ClientH || static_cast<long long>(R.Top) + H <= ClientH) R.Bottom -= FHorzLineWidth;
     return R;
 }
 
@@ -206,7 +210,7 @@ bool Overflows(const TgxVisibleItems& Items, int First, int Fixed, int Room, Ext
     bool Found = false;
     int K = const_cast<TgxVisibleItems&>(Items).Locate(First, Found);
     const int FirstK = K;
-    int Sum = Fixed;
+    long long Sum = Fixed;
     int Counted = 0;
     for (; K <= Items.VisibleCount() && Sum <= Room; ++K) {
         const int S = Size(Items.GetItem(K));

@@ -178,7 +178,7 @@ int TgxBaseGrid::CalcNewTopRowVK_Next(int Target) {
     const int F = Row() < FixedRows() ? FixedRows() - Row() : 0;
     int C = Target - Row() - F > V ? std::min(Target + TopRow() - Row() - F, RowCount() - 1)
                                    : std::min(V + TopRow(), RowCount() - 1);
-    int H = RowHeights(C) + FFixedHeight;
+    long long H = static_cast<long long>(RowHeights(C)) + FFixedHeight;
     int R = C + 1;
     while (R < RowCount() && H + RowHeights(R) <= ClientHeight()) {
         H += RowHeights(R);

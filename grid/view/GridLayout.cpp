@@ -2,6 +2,7 @@
 // columns and rows, the row bar and the heading, and what a count change
 // does to the model.
 #include "grid/foundation/CellStore.h"
+#include "grid/foundation/ExtentSums.h"
 #include "grid/model/BaseGrid.h"
 #include "grid/model/CellProps.h"
 #include "grid/model/Columns.h"
@@ -447,17 +448,17 @@ void TgxBaseGrid::CheckFixedRows() {
 }
 
 void TgxBaseGrid::CalcHorzFixedWidth() {
-    int Width = 0;
+    long long Width = 0;
     for (int C = 0; C < FixedCols(); ++C)
         Width += ColWidths(C);
-    FFixedWidth = Width;
+    FFixedWidth = ClampExtent(Width);
 }
 
 void TgxBaseGrid::CalcVertFixedHeight() {
-    int Height = 0;
+    long long Height = 0;
     for (int R = 0; R < FixedRows(); ++R)
         Height += RowHeights(R);
-    FFixedHeight = Height;
+    FFixedHeight = ClampExtent(Height);
 }
 
 void TgxBaseGrid::CheckTopLeft(bool PaintingOff) {
@@ -538,7 +539,7 @@ int TgxBaseGrid::GetMaxTopRow() const {
     if (!HandleAllocated()) return 0;
     int R = RowCount() - 1;
     if (R < 0) return 0;
-    int H = RowHeights(R) + FFixedHeight;
+    long long H = static_cast<long long>(RowHeights(R)) + FFixedHeight;
     const int Room = ClientHeight();
     while (FixedRows() < R) {
         if (H + RowHeights(R - 1) > Room) break;
@@ -562,7 +563,7 @@ int TgxBaseGrid::GetMaxLeftCol() const {
     if (!HandleAllocated()) return 0;
     int C = ColCount() - 1;
     if (C < 0) return 0;
-    int W = ColWidths(C) + FFixedWidth;
+    long long W = static_cast<long long>(ColWidths(C)) + FFixedWidth;
     const int Room = ClientWidth();
     while (FixedCols() < C) {
         if (W + ColWidths(C - 1) > Room) break;

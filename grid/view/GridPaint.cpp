@@ -3,6 +3,7 @@
 // from the top-left cell on, walking the lists of visible rows and
 // columns), then the empty area beyond the last column and row.
 #include "grid/model/BaseGrid.h"
+#include "grid/foundation/ExtentSums.h"
 #include "grid/model/DrawData.h"
 #include "grid/view/GridResources.h"
 #include "platform/gui/GraphicsTextRun.h"
@@ -185,27 +186,29 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
         int To;
     };
     std::vector<TSpan> Cols;
-    int X = ColWidths(0);
+    long long X = ColWidths(0);
     for (int D = 1; D < FixedCols() && X < ClientWidth(); ++D) {
-        Cols.push_back({D, X, X + ColWidths(D)});
+        Cols.push_back({D, ClampExtent(X), ClampExtent(X + ColWidths(D))});
         X += ColWidths(D);
     }
     for (int K = FirstCol; K <= FVisibleCols.VisibleCount() && X < ClientWidth(); ++K) {
         const int D = FVisibleCols.GetItem(K);
         if (D >= ColCount()) break;
-        Cols.push_back({D, X, std::min(X + ColWidths(D), ClientWidth())});
+        Cols.push_back({D, ClampExtent(X),
+                        static_cast<int>(std::min<long long>(X + ColWidths(D), ClientWidth()))});
         X += ColWidths(D);
     }
     std::vector<TSpan> Rows;
-    int Y = RowHeights(0);
+    long long Y = RowHeights(0);
     for (int D = 1; D < FixedRows() && Y < ClientHeight(); ++D) {
-        Rows.push_back({D, Y, Y + RowHeights(D)});
+        Rows.push_back({D, ClampExtent(Y), ClampExtent(Y + RowHeights(D))});
         Y += RowHeights(D);
     }
     for (int K = FirstRow; K <= FVisibleRows.VisibleCount() && Y < ClientHeight(); ++K) {
         const int D = FVisibleRows.GetItem(K);
         if (D >= RowCount()) break;
-        Rows.push_back({D, Y, std::min(Y + RowHeights(D), ClientHeight())});
+        Rows.push_back({D, ClampExtent(Y),
+                        static_cast<int>(std::min<long long>(Y + RowHeights(D), ClientHeight()))});
         Y += RowHeights(D);
     }
     // The fixed area's boundary is its last row (column) on screen: a
@@ -227,7 +230,7 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
 
     for (std::size_t RowAt = 0; RowAt < Rows.size(); ++RowAt) {
         const TSpan& R = Rows[RowAt];
-        if (R.To - R.From <= 0 || R.To - 1 < Clip.Top || R.To - 1 > Clip.Bottom) continue;
+        if (R.To <= R.From || R.To - 1 < Clip.Top || R.To - 1 > Clip.Bottom) continue;
         const bool FixedLine = R.Index == LastFixedRow && FixedColor != clNone && HorzOn;
         TLineRuns Runs{C, true, R.To - 1, HorzOn};
         for (std::size_t ColAt = 0; ColAt < Cols.size(); ++ColAt) {
@@ -239,7 +242,7 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
     }
     for (std::size_t ColAt = 0; ColAt < Cols.size(); ++ColAt) {
         const TSpan& Col = Cols[ColAt];
-        if (Col.To - Col.From <= 0 || Col.To - 1 < Clip.Left || Col.To - 1 > Clip.Right) continue;
+        if (Col.To <= Col.From || Col.To - 1 < Clip.Left || Col.To - 1 > Clip.Right) continue;
         const bool FixedLine = Col.Index == LastFixedCol && FixedColor != clNone && VertOn;
         TLineRuns Runs{C, false, Col.To - 1, VertOn};
         for (std::size_t RowAt = 0; RowAt < Rows.size(); ++RowAt) {

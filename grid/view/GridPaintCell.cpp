@@ -3,6 +3,7 @@
 // the current cell's buffer, the grid's store or the application, and the
 // text, check box or picture drawn in the selection or focus colours.
 #include "grid/foundation/GridCommonCheckBox.h"
+#include "grid/foundation/ExtentSums.h"
 #include "grid/foundation/GridCommonControls.h"
 #include "grid/foundation/GridCommonVariant.h"
 #include "grid/foundation/ImageList.h"
@@ -70,9 +71,11 @@ void TgxBaseGrid::GetDrawData(int DisplayCol, int DisplayRow, TgxDrawData& Data,
     if (Full && !Heading && Data.DataRow <= GetGridRowCount()) FetchDrawInfo(Data);
     const int Left = Data.InnerRect.Left;
     const int Top = Data.InnerRect.Top;
-    Data.InnerRect = Rect(Left, Top, Left + ColWidths(DisplayCol) - FVertLineWidth,
-                          Top + RowHeights(DisplayRow) - FHorzLineWidth);
-    Data.OuterRect = Rect(Left, Top, Left + ColWidths(DisplayCol), Top + RowHeights(DisplayRow));
+    const long long Right = static_cast<long long>(Left) + ColWidths(DisplayCol);
+    const long long Bottom = static_cast<long long>(Top) + RowHeights(DisplayRow);
+    Data.InnerRect = Rect(Left, Top, ClampExtent(Right - FVertLineWidth),
+                          ClampExtent(Bottom - FHorzLineWidth));
+    Data.OuterRect = Rect(Left, Top, ClampExtent(Right), ClampExtent(Bottom));
     Data.TextRect = Data.InnerRect;
     SetDrawRect(Data);
 }

@@ -33,7 +33,7 @@ int MaxScrollPosition(const TgxVisibleItems& Items, int Fixed, int FixedExtent, 
     if (Count == 0) return 0;
     int N = Count;
     int A = Items.GetItem(N);
-    int Used = FixedExtent + (A > 0 ? Size(A) : 0);
+    long long Used = static_cast<long long>(FixedExtent) + (A > 0 ? Size(A) : 0);
     while (N > 1 && A > Fixed) {
         A = Items.GetItem(N - 1);
         if (A < Fixed || Used + Size(A) > Room) break;

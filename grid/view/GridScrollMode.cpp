@@ -3,6 +3,7 @@
 // scroll "around" the in-place control or the selected row so that these
 // stay where they are; auto-scroll waits between its steps.
 #include "grid/model/BaseGrid.h"
+#include "grid/foundation/ExtentSums.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/PendingInput.h"
 #include "platform/gui/WindowScroll.h"
@@ -106,23 +107,23 @@ void TgxBaseGrid::RepaintStrip(const TRect& Strip) {
 }
 
 int TgxBaseGrid::GetScrollHeight(int DY) const {
-    int H = std::abs(DY) + FFixedHeight;
+    long long H = std::abs(static_cast<long long>(DY)) + FFixedHeight;
     for (int R = TopRow(); R < RowCount(); ++R) {
         const int Next = RowHeights(R);
         if (H + Next > ClientHeight()) break;
         H += Next;
     }
-    return H;
+    return ClampExtent(H);
 }
 
 int TgxBaseGrid::GetScrollWidth(int DX) const {
-    int W = std::abs(DX) + FFixedWidth;
+    long long W = std::abs(static_cast<long long>(DX)) + FFixedWidth;
     for (int C = LeftCol(); C < ColCount(); ++C) {
         const int Next = ColWidths(C);
         if (W + Next > ClientWidth()) break;
         W += Next;
     }
-    return W;
+    return ClampExtent(W);
 }
 
 void TgxBaseGrid::ScrollUp(int DY) {

@@ -2,6 +2,7 @@
 // the row bar, on a heading, in the corner, at a cell's range strip or on a
 // plain cell, with Shift and Ctrl; and the start of moving rows and columns.
 #include "grid/model/BaseGrid.h"
+#include "grid/foundation/ExtentSums.h"
 #include "grid/view/SelectionMarks.h"
 #include "platform/gui/Blit.h"
 
@@ -457,7 +458,7 @@ void TgxBaseGrid::DrawRowMove() {
     const int Top = CalcRowOffset(FMovePos);
     if (Top < 0 || Top >= ClientHeight()) return;
     const bool Down = FMovePos > FMoveStart || FPastLastRow;
-    const int Y = Down ? Top + RowHeights(FMovePos) - 2 : Top;
+    const int Y = Down ? ClampExtent(static_cast<long long>(Top) + RowHeights(FMovePos) - 2) : Top;
     PatBlt(Canvas(), 0, Y, ClientWidth(), 2, DSTINVERT);
     FRowMoveMarkDrawn = !FRowMoveMarkDrawn;
 }
@@ -469,7 +470,7 @@ void TgxBaseGrid::DrawColMove() {
     const int Left = CalcColOffset(FMovePos);
     if (Left < 0 || Left >= ClientWidth()) return;
     const bool Right = FMovePos > FMoveStart || FPastLastCol;
-    const int X = Right ? Left + ColWidths(FMovePos) - 2 : Left;
+    const int X = Right ? ClampExtent(static_cast<long long>(Left) + ColWidths(FMovePos) - 2) : Left;
     PatBlt(Canvas(), X, 0, 2, ClientHeight(), DSTINVERT);
     FColMoveMarkDrawn = !FColMoveMarkDrawn;
 }

@@ -168,7 +168,7 @@ void TgxBaseGrid::RowHeightsChanged() {
 
 int TgxBaseGrid::LastVisibleCol(int First) const {
     if (!HandleAllocated()) return 0;
-    int X = FFixedWidth;
+    long long X = FFixedWidth;
     int Last = First;
     const int Room = ClientWidth();
     // A width holds its grid line already (as the cell rectangles count it).
@@ -181,7 +181,7 @@ int TgxBaseGrid::LastVisibleCol(int First) const {
 
 int TgxBaseGrid::LastVisibleRow(int First) const {
     if (!HandleAllocated()) return 0;
-    int Y = FFixedHeight;
+    long long Y = FFixedHeight;
     int Last = First;
     const int Room = ClientHeight();
     for (int R = First; R < RowCount() && Y < Room; ++R) {
@@ -195,7 +195,7 @@ int TgxBaseGrid::CompVisibleCols(int First) const {
     if (!HandleAllocated()) return 0;
     // A width holds its grid line: a column fits when its cell, without
     // that line, ends inside the client area.
-    int X = FFixedWidth - FVertLineWidth;
+    long long X = static_cast<long long>(FFixedWidth) - FVertLineWidth;
     int Count = 0;
     const int Room = ClientWidth();
     for (int C = First; C < ColCount(); ++C) {
@@ -208,7 +208,7 @@ int TgxBaseGrid::CompVisibleCols(int First) const {
 
 int TgxBaseGrid::CompVisibleRows(int First) const {
     if (!HandleAllocated()) return 0;
-    int Y = FFixedHeight - FHorzLineWidth;
+    long long Y = static_cast<long long>(FFixedHeight) - FHorzLineWidth;
     int Count = 0;
     const int Room = ClientHeight();
     for (int R = First; R < RowCount(); ++R) {
@@ -241,7 +241,7 @@ int TgxBaseGrid::MaxVisibleRow() const {
 
 int TgxBaseGrid::PrevVisibleCols() const {
     if (!HandleAllocated()) return 0;
-    int X = FFixedWidth - FVertLineWidth;
+    long long X = static_cast<long long>(FFixedWidth) - FVertLineWidth;
     int Count = 0;
     const int Room = ClientWidth();
     for (int C = LeftCol() - 1; C >= FixedCols(); --C) {
@@ -261,7 +261,7 @@ template <class Extent>
 int CountFitting(const TgxVisibleItems& Items, int From, int Step, int Stop, int Fixed, int Room,
                  int Line, Extent Size) {
     int Count = 0;
-    int Used = Fixed - Line;
+    long long Used = static_cast<long long>(Fixed) - Line;
     for (int K = From; K >= 1 && K <= Items.VisibleCount(); K += Step) {
         const int D = Items.GetItem(K);
         if (Step < 0 && D < Stop) break;

@@ -80,14 +80,14 @@ void TgxBaseGrid::CalcColSizingState(int X, TgxMouseStatus& Status) {
     if (FResizeCols == rcNone) return;
     int C = GetRowBarOn() ? 0 : NextSizingCol(0);
     if (C < 0) return;
-    int Edge = ColWidths(C) - 1;
+    long long Edge = static_cast<long long>(ColWidths(C)) - 1;
     const int Width = ClientWidth();
     while (Edge - 2 < Width) {
         // A band of four pixels: two left of the line, the line, one right.
         if (Edge - 2 <= X && X <= Edge + 1) {
             FMouseSizingIndex = C;
-            FSizingLinePos = Edge;
-            FSizingOffset = Edge - X;
+            FSizingLinePos = static_cast<int>(Edge);
+            FSizingOffset = static_cast<int>(Edge - X);
             Status = C == 0 ? msRowBarResize : msColResize;
             return;
         }
@@ -101,14 +101,14 @@ void TgxBaseGrid::CalcRowSizingState(int Y, TgxMouseStatus& Status) {
     if (FResizeRows == rrNone) return;
     int R = GetHeadingOn() ? 0 : NextSizingRow(0);
     if (R < 0) return;
-    int Edge = RowHeights(R) - 1;
+    long long Edge = static_cast<long long>(RowHeights(R)) - 1;
     const int Height = ClientHeight();
     while (Edge - 2 < Height) {
         // Rows get a band of five pixels: two either side of the line.
         if (Edge - 2 <= Y && Y <= Edge + 2) {
             FMouseSizingIndex = R;
-            FSizingLinePos = Edge;
-            FSizingOffset = Edge - Y;
+            FSizingLinePos = static_cast<int>(Edge);
+            FSizingOffset = static_cast<int>(Edge - Y);
             Status = R == 0 ? msHeadingResize : msRowResize;
             return;
         }

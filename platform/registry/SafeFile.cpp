@@ -119,6 +119,9 @@ void ReplaceFile(const AnsiString& Path, const AnsiString& Data, mode_t NewFileM
     static std::atomic<unsigned> serial{0};
     struct stat existing {};
     const bool exists = stat(Path.c_str(), &existing) == 0;
+    // A pipe, a device or a folder is not replaced by a file of the same name.
+    if (exists && !S_ISREG(existing.st_mode))
+        throw EInOutError("Cannot write " + Path + ": not a regular file");
 
     const AnsiString temporary =
         CompanionName(Path, ".tmp." + std::to_string(getpid()) + "." + std::to_string(serial++));
@@ -127,6 +130,11 @@ void ReplaceFile(const AnsiString& Path, const AnsiString& Data, mode_t NewFileM
     if (file.Handle < 0) Fail("Cannot write", Path, errno);
     try {
         WriteAll(file.Handle, Data, Path);
+        // The file keeps its owner as it keeps its permissions; where that
+        // cannot be done, it is not taken over by someone else.
+        if (exists && (existing.st_uid != geteuid() || existing.st_gid != getegid()) &&
+            fchown(file.Handle, existing.st_uid, existing.st_gid) != 0)
+            Fail("Cannot keep the owner of", Path, errno);
         if (exists && fchmod(file.Handle, existing.st_mode & 07777) != 0)
             Fail("Cannot write", Path, errno);
         if (fsync(file.Handle) != 0) Fail("Cannot write", Path, errno);

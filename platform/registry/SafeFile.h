@@ -35,5 +35,6 @@ private:
 
 // Writes Data to a temporary file beside Path, flushes it to disk and renames
 // it over Path, so a reader sees either the old or the new file, never a part.
-// An existing file keeps its permissions; a new one gets NewFileMode (less the umask).
+// An existing file keeps its permissions and owner; a new one gets NewFileMode (less the umask).
+// A Path that names something other than a regular file raises EInOutError.
 void ReplaceFile(const AnsiString& Path, const AnsiString& Data, mode_t NewFileMode);

@@ -12,9 +12,13 @@ def emit(fields):
 
 def main():
     kind, path = sys.argv[1], sys.argv[2]
+    # The delimiter the export was written with, when not the comma.
+    delimiter = sys.argv[3] if len(sys.argv) > 3 else ","
+    # Cells may be far larger than the reader's default field limit.
+    csv.field_size_limit(sys.maxsize)
     if kind == "csv":
         with open(path, newline="", encoding="utf-8") as f:
-            for row in csv.reader(f):
+            for row in csv.reader(f, delimiter=delimiter):
                 # Every field ends with the delimiter, so each line ends in an empty field.
                 assert row[-1] == "", row
                 emit(row[:-1])
