@@ -361,34 +361,6 @@ TEST_F(ComponentsReading, WritersNameTheirFaults) {
     EXPECT_EQ(out[5], "eof 0");
 }
 
-TEST(FieldTypeMapping, EveryFieldTypeHasAColumnType) {
-    struct Case {
-        TRPDataType To;
-        std::vector<TFieldType> From;
-    };
-    const Case cases[] = {
-        {dtString, {ftUnknown, ftString, ftFixedChar, ftWideString, ftGuid}},
-        {dtInteger, {ftSmallint, ftInteger, ftWord, ftAutoInc}},
-        {dtBoolean, {ftBoolean}},
-        {dtFloat, {ftFloat}},
-        {dtCurrency, {ftCurrency}},
-        {dtBCD, {ftBCD}},
-        {dtDate, {ftDate}},
-        {dtTime, {ftTime}},
-        {dtDateTime, {ftDateTime}},
-        {dtMemo, {ftMemo}},
-        {dtGraphic, {ftGraphic}},
-        {dtInt64, {ftLargeint}},
-        {dtBlob,
-         {ftBytes, ftVarBytes, ftBlob, ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor,
-          ftADT, ftArray, ftReference, ftDataSet, ftOraBlob, ftOraClob, ftVariant, ftInterface,
-          ftIDispatch}},
-    };
-    for (const auto& k : cases)
-        for (TFieldType t : k.From)
-            EXPECT_EQ(FieldTypeToRPDataType(t), k.To) << static_cast<int>(t);
-}
-
 class DataSetReading : public ComponentsReading {
 protected:
     void SetUp() override {

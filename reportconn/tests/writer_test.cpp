@@ -50,11 +50,32 @@ TEST(ExtendedTest, RoundTripsAndMatchesTheWireLayout) {
     EXPECT_EQ(std::memcmp(one, expected, 10), 0);
 }
 
+// Every field type has a column type; the kinds without one of their own go
+// out as blobs.
 TEST(FieldTypeTest, MapsFieldTypesToColumnTypes) {
-    const std::pair<TFieldType, TRPDataType> cases[] = {
-        {ftGuid, dtString},    {ftAutoInc, dtInteger}, {ftBoolean, dtBoolean},
-        {ftBCD, dtBCD},        {ftTime, dtTime},       {ftMemo, dtMemo},
-        {ftLargeint, dtInt64}, {ftFmtMemo, dtBlob},    {ftVarBytes, dtBlob}};
-    for (const auto& [field, column] : cases)
-        EXPECT_EQ(FieldTypeToRPDataType(field), column) << static_cast<int>(field);
+    struct Case {
+        TRPDataType To;
+        std::vector<TFieldType> From;
+    };
+    const Case cases[] = {
+        {dtString, {ftUnknown, ftString, ftFixedChar, ftWideString, ftGuid}},
+        {dtInteger, {ftSmallint, ftInteger, ftWord, ftAutoInc}},
+        {dtBoolean, {ftBoolean}},
+        {dtFloat, {ftFloat}},
+        {dtCurrency, {ftCurrency}},
+        {dtBCD, {ftBCD}},
+        {dtDate, {ftDate}},
+        {dtTime, {ftTime}},
+        {dtDateTime, {ftDateTime}},
+        {dtMemo, {ftMemo}},
+        {dtGraphic, {ftGraphic}},
+        {dtInt64, {ftLargeint}},
+        {dtBlob,
+         {ftBytes, ftVarBytes, ftBlob, ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor,
+          ftADT, ftArray, ftReference, ftDataSet, ftOraBlob, ftOraClob, ftVariant, ftInterface,
+          ftIDispatch}},
+    };
+    for (const auto& k : cases)
+        for (TFieldType t : k.From)
+            EXPECT_EQ(FieldTypeToRPDataType(t), k.To) << static_cast<int>(t);
 }

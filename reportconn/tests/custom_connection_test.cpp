@@ -1,6 +1,5 @@
-// The connection components through the engine: when they listen, what they
-// serve by default, aliases, the local filter, the row events, failing
-// handlers, and a query served as columns and rows.
+// The custom connection through the engine: when it listens, what it serves
+// by default, aliases, the local filter, the row events and failing handlers.
 #include "ConnectionTest.h"
 
 #include "platform/data/DataSource.h"
@@ -22,7 +21,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class ComponentsTest : public ConnectionTest {
+class CustomConnectionTest : public ConnectionTest {
 protected:
     TDcCustomConnection* Listening(const AnsiString& Name) {
         auto* c = new TDcCustomConnection(Owner);
@@ -55,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(ComponentsTest, ListensFromTheFirstVisibilityThatShowsIt) {
+TEST_F(CustomConnectionTest, ListensFromTheFirstVisibilityThatShowsIt) {
     auto* c = new TDcCustomConnection(Owner);
     EXPECT_EQ(c->RuntimeVisibility(), rtDeveloper);
     EXPECT_TRUE(c->LocalFilter());
@@ -85,7 +84,7 @@ TEST_F(ComponentsTest, ListensFromTheFirstVisibilityThatShowsIt) {
     EXPECT_TRUE(designed->Listening());
 }
 
-TEST_F(ComponentsTest, ServesItsPlaceholderWithoutEvents) {
+TEST_F(CustomConnectionTest, ServesItsPlaceholderWithoutEvents) {
     Listening("Plain");
     EXPECT_EQ(Engine("Plain", {"connect", "open", "cols", "first", "eof", "next", "eof", "sorts",
                                "first", "disconnect"}),
@@ -94,7 +93,7 @@ TEST_F(ComponentsTest, ServesItsPlaceholderWithoutEvents) {
                      "sorts \"\"", "row | -", "disconnected"}));
 }
 
-TEST_F(ComponentsTest, ListensUnderItsNewName) {
+TEST_F(CustomConnectionTest, ListensUnderItsNewName) {
     auto* c = Listening("Before");
     c->SetName("After");
     EXPECT_EQ(Engine("After", {"handshake", "cols"}),
@@ -104,7 +103,7 @@ TEST_F(ComponentsTest, ListensUnderItsNewName) {
 
 // A name too long for the system's object names leaves that connection
 // unserved; the others go on as before, and it still ends cleanly.
-TEST_F(ComponentsTest, ANameTooLongForItsEventsServesNothing) {
+TEST_F(CustomConnectionTest, ANameTooLongForItsEventsServesNothing) {
     auto* lost = Listening(AnsiString("Long") + AnsiString(400, 'x'));
     Listening("Short");
     EXPECT_EQ(Engine("Short", {"handshake", "cols"}),
@@ -113,7 +112,7 @@ TEST_F(ComponentsTest, ANameTooLongForItsEventsServesNothing) {
     delete lost;
 }
 
-TEST_F(ComponentsTest, AliasesRenameAndHideColumns) {
+TEST_F(CustomConnectionTest, AliasesRenameAndHideColumns) {
     auto* c = Listening("Alias");
     c->FieldAliasList()->Add("Qty");
     c->FieldAliasList()->Add(" job = Job No ");
@@ -135,7 +134,7 @@ TEST_F(ComponentsTest, AliasesRenameAndHideColumns) {
 }
 
 // Each case sets one filter and reads every row First and Next give.
-TEST_F(ComponentsTest, LocalFilterSkipsRowsThatDiffer) {
+TEST_F(CustomConnectionTest, LocalFilterSkipsRowsThatDiffer) {
     Rows();
     struct Case {
         const char* What;
@@ -173,7 +172,7 @@ TEST_F(ComponentsTest, LocalFilterSkipsRowsThatDiffer) {
 }
 
 // Typed filter values as the engine sends them, one column each.
-TEST_F(ComponentsTest, LocalFilterComparesTypedValues) {
+TEST_F(CustomConnectionTest, LocalFilterComparesTypedValues) {
     auto* c = Listening("Typed");
     c->OnOpen = [](TDcCustomConnection* C) { C->SetRowCount(2); };
     c->OnGetCols = [](TDcCustomConnection* C) {
@@ -220,7 +219,7 @@ TEST_F(ComponentsTest, LocalFilterComparesTypedValues) {
     }
 }
 
-TEST_F(ComponentsTest, RowEventsDecideWhatIsServed) {
+TEST_F(CustomConnectionTest, RowEventsDecideWhatIsServed) {
     struct Case {
         const char* What;
         std::function<void(TDcCustomConnection*)> Bind;
@@ -268,7 +267,7 @@ TEST_F(ComponentsTest, RowEventsDecideWhatIsServed) {
     }
 }
 
-TEST_F(ComponentsTest, FailingHandlersStillComplete) {
+TEST_F(CustomConnectionTest, FailingHandlersStillComplete) {
     auto* c = Rows();
     c->OnOpen = [](TDcCustomConnection*) { throw Exception("no data"); };
     c->OnGetSorts = [](TDcCustomConnection*) { throw std::runtime_error("not ours"); };
@@ -282,7 +281,7 @@ TEST_F(ComponentsTest, FailingHandlersStillComplete) {
 }
 
 // Without the local filter the connection reads the items itself.
-TEST_F(ComponentsTest, OwnFilterReadsEveryTypedItem) {
+TEST_F(CustomConnectionTest, OwnFilterReadsEveryTypedItem) {
     auto* c = Listening("Own");
     c->SetLocalFilter(false);
     std::vector<std::string> seen;
@@ -312,7 +311,7 @@ TEST_F(ComponentsTest, OwnFilterReadsEveryTypedItem) {
 
 // The engine holding the controller mutex delays a connection's end by at
 // most its wait for the mutex; the connection then still stops its thread.
-TEST_F(ComponentsTest, EndsWhileTheEngineHoldsTheController) {
+TEST_F(CustomConnectionTest, EndsWhileTheEngineHoldsTheController) {
     auto* c = Listening("Held");
     std::promise<void> taken, ended;
     std::thread engine([&] {
@@ -327,214 +326,6 @@ TEST_F(ComponentsTest, EndsWhileTheEngineHoldsTheController) {
     ended.set_value();
     engine.join();
     EXPECT_EQ(DataConnectManager().Count(), 0);
-}
-
-class QueryConnectionTest : public ComponentsTest {
-protected:
-    void SetUp() override {
-        ComponentsTest::SetUp();
-        Exec("CREATE TABLE RC_ITEM (ID INTEGER, NAME VARCHAR(12), PRICE MONEY, DUE DATE, "
-             "NOTE TEXT)");
-        Exec("INSERT INTO RC_ITEM VALUES (1, 'O''Brien', 2.5, '2024-01-31', 'n1')");
-        Exec("INSERT INTO RC_ITEM VALUES (2, 'Smith', NULL, NULL, NULL)");
-        NewDatabase();
-        Query = new TQuery(Owner);
-        Query->SetName("Items");
-        Query->SetDatabaseName("Shop");
-        Query->SQL()->Add("SELECT * FROM RC_ITEM ORDER BY ID");
-        Connection = new TDcQueryConnection(Owner);
-        Connection->SetName("ItemsConn");
-        Connection->SetQuery(Query);
-        Connection->SetRuntimeVisibility(rtEndUser);
-    }
-    TQuery* Query = nullptr;
-    TDcQueryConnection* Connection = nullptr;
-};
-
-TEST_F(QueryConnectionTest, ServesFieldsAsColumnsAndRecordsAsRows) {
-    EXPECT_FALSE(Connection->LocalFilter());
-    const auto out = Engine("ItemsConn", {"open", "cols", "first", "next", "next", "restore"});
-    ASSERT_EQ(out.size(), 6u);
-    EXPECT_EQ(out[1], "cols 5 | N=ID T=dtInteger W=4 | N=NAME W=13 | N=PRICE T=dtCurrency W=8"
-                      " | N=DUE T=dtDate W=4 | N=NOTE T=dtMemo");
-    EXPECT_EQ(out[2],
-              "row | 1 | \"O'Brien\" | \"$2.50\" => 25000 | \"2024/01/31\" => 45322 | blob:2");
-    EXPECT_EQ(out[3], "row | 2 | \"Smith\" | null | null | null");
-    EXPECT_EQ(out[4], "end");
-    EXPECT_FALSE(Query->Active());
-}
-
-TEST_F(QueryConnectionTest, FilterBecomesTheQuerysFilterUntilRestored) {
-    Query->Open();
-    Query->Last();
-    Query->SetFilter("ID > 0");
-    Engine("ItemsConn", {"open", "cols", "filter:NAME|=|O'Brien|0;ID|>=|1|1"});
-    EXPECT_EQ(Query->Filter(), "[NAME] = 'O''Brien' and [ID] >= '1'");
-    EXPECT_TRUE(Query->Filtered());
-    EXPECT_EQ(Query->FilterOptions(), TFilterOptions{TFilterOption::foNoPartialCompare});
-    EXPECT_EQ(Engine("ItemsConn", {"first", "next", "restore"}).at(1), "end");
-    EXPECT_EQ(Query->Filter(), "ID > 0");
-    EXPECT_FALSE(Query->Filtered());
-    EXPECT_TRUE(Query->Active());
-    EXPECT_EQ(Query->FieldByName("ID")->AsInteger(), 2);
-    EXPECT_FALSE(Query->ControlsDisabled());
-    // An empty list of items turns filtering off.
-    Engine("ItemsConn", {"open", "filter:"});
-    EXPECT_EQ(Query->Filter(), "");
-    EXPECT_FALSE(Query->Filtered());
-    Engine("ItemsConn", {"restore"});
-}
-
-TEST_F(QueryConnectionTest, HiddenFieldsAreNotServed) {
-    Connection->FieldAliasList()->Add("note=");
-    Connection->FieldAliasList()->Add("PRICE=Price");
-    const auto out = Engine("ItemsConn", {"open", "cols", "first", "restore"});
-    ASSERT_EQ(out.size(), 4u);
-    EXPECT_EQ(out[1], "cols 4 | N=ID T=dtInteger W=4 | N=NAME W=13 | N=Price T=dtCurrency W=8"
-                      " | N=DUE T=dtDate W=4");
-    EXPECT_EQ(out[2], "row | 1 | \"O'Brien\" | \"$2.50\" => 25000 | \"2024/01/31\" => 45322");
-}
-
-TEST_F(QueryConnectionTest, EndRightAfterOpenOnlyWhenEmpty) {
-    Query->Open();
-    Query->Last();
-    Query->Next();
-    ASSERT_TRUE(Query->Eof());
-    EXPECT_EQ(Engine("ItemsConn", {"open", "eof", "restore"}), (Lines{"empty", "eof 0", "empty"}));
-    Exec("DELETE FROM RC_ITEM");
-    Query->Close();
-    EXPECT_EQ(Engine("ItemsConn", {"open", "eof", "first", "restore"}),
-              (Lines{"empty", "eof 1", "end", "empty"}));
-}
-
-TEST_F(QueryConnectionTest, LabelsAndHeldControlsWhileServing) {
-    Query->Open();
-    Query->FieldByName("NAME")->SetDisplayLabel("Name of item");
-    Query->FieldByName("ID")->SetDisplayLabel("ID");
-    const auto out = Engine("ItemsConn", {"open", "cols"});
-    EXPECT_EQ(out.at(1), "cols 5 | N=ID T=dtInteger W=4 | N=NAME W=13 L=Name of item"
-                         " | N=PRICE T=dtCurrency W=8 | N=DUE T=dtDate W=4 | N=NOTE T=dtMemo");
-    EXPECT_TRUE(Query->ControlsDisabled());
-    Engine("ItemsConn", {"restore"});
-    EXPECT_FALSE(Query->ControlsDisabled());
-}
-
-// An open that fails half-way is undone by the restore that follows it.
-TEST_F(QueryConnectionTest, RestoreUndoesAFailedOpen) {
-    Query->SQL()->Clear();
-    Query->SQL()->Add("SELECT * FROM NO_SUCH_TABLE");
-    Query->SetFilter("ID > 1");
-    EXPECT_EQ(Engine("ItemsConn", {"open", "filter:NAME|=|x|0", "restore"}),
-              (Lines{"empty", "empty", "empty"}));
-    EXPECT_FALSE(Query->Active());
-    EXPECT_FALSE(Query->ControlsDisabled());
-    EXPECT_EQ(Query->Filter(), "ID > 1");
-    EXPECT_FALSE(Query->Filtered());
-}
-
-// An engine that opens twice before its restore still gets the user's query
-// back as it was before the first open.
-TEST_F(QueryConnectionTest, RestoreAfterTwoOpensPutsBackTheFirstState) {
-    Query->SetFilter("ID > 1");
-    EXPECT_EQ(Engine("ItemsConn", {"open", "filter:NAME|=|Smith|0", "open", "restore"}),
-              (Lines{"empty", "empty", "empty", "empty"}));
-    EXPECT_FALSE(Query->Active());
-    EXPECT_FALSE(Query->ControlsDisabled());
-    EXPECT_EQ(Query->Filter(), "ID > 1");
-    EXPECT_FALSE(Query->Filtered());
-}
-
-// A restore without an open before it leaves the query as it is.
-TEST_F(QueryConnectionTest, RestoreWithoutOpenChangesNothing) {
-    Query->Open();
-    Query->Last();
-    Query->SetFilter("ID > 1");
-    Query->SetFiltered(true);
-    EXPECT_EQ(Engine("ItemsConn", {"restore"}), (Lines{"empty"}));
-    EXPECT_TRUE(Query->Active());
-    EXPECT_TRUE(Query->Filtered());
-    EXPECT_EQ(Query->Filter(), "ID > 1");
-    EXPECT_EQ(Query->FieldByName("ID")->AsInteger(), 2);
-}
-
-// Once its query is gone, the connection serves no columns and no rows.
-TEST_F(QueryConnectionTest, QueryGoneServesNothing) {
-    delete Query;
-    EXPECT_EQ(Connection->Query(), nullptr);
-    EXPECT_EQ(Engine("ItemsConn", {"open", "cols", "first", "next", "eof", "restore"}),
-              (Lines{"empty", "cols 0", "end", "end", "eof 1", "empty"}));
-}
-
-TEST_F(QueryConnectionTest, TableTakesTheEnginesOrderAndRange) {
-    Exec("INSERT INTO RC_ITEM VALUES (3, 'Adams', 1, NULL, NULL)");
-    auto* table = new TTable(Owner);
-    table->SetDatabaseName("Shop");
-    table->SetTableName("RC_ITEM");
-    auto* c = new TDcTableConnection(Owner);
-    c->SetName("TableConn");
-    c->SetTable(table);
-    c->SetUseSetRange(true);
-    c->SetRuntimeVisibility(rtEndUser);
-    EXPECT_FALSE(c->LocalFilter());
-    auto rows = [&](const std::string& Filter) {
-        auto out = Engine("TableConn",
-                          {"open", "cols", "raw:" + Int(8) + Str("NAME") + Str("ID") + Str(""),
-                           Filter, "first", "next", "next", "next", "restore"});
-        for (auto& line : out)
-            line = line.substr(0, line.find(" | ", 6));
-        return Lines(out.begin() + 4, out.end() - 1);
-    };
-    EXPECT_EQ(rows("filter:"), (Lines{"row | 3", "row | 1", "row | 2", "end"}));
-    EXPECT_EQ(rows("filter:NAME|=|O'Brien|0"), (Lines{"row | 1", "end", "end", "end"}));
-}
-
-// While the engine reads a detail table it sees every row; restoring puts the
-// master back, even after a second open.
-TEST_F(QueryConnectionTest, DetailTableIsServedWhole) {
-    Exec("INSERT INTO RC_ITEM VALUES (3, 'Adams', 1, NULL, NULL)");
-    Query->SQL()->Clear();
-    Query->SQL()->Add("SELECT ID FROM RC_ITEM WHERE ID = 2");
-    Query->Open();
-    auto* source = new TDataSource(Owner);
-    source->SetDataSet(Query);
-    auto* table = new TTable(Owner);
-    table->SetDatabaseName("Shop");
-    table->SetTableName("RC_ITEM");
-    table->SetIndexFieldNames("ID");
-    table->SetMasterSource(source);
-    table->SetMasterFields("ID");
-    table->Open();
-    ASSERT_EQ(table->RecordCount(), 1);
-    auto* c = new TDcTableConnection(Owner);
-    c->SetName("Detail");
-    c->SetTable(table);
-    c->SetRuntimeVisibility(rtEndUser);
-    auto out =
-        Engine("Detail", {"open", "open", "cols", "first", "next", "next", "next", "restore"});
-    out.erase(out.begin());
-    for (auto& line : out)
-        line = line.substr(0, line.find(" | ", 6));
-    EXPECT_EQ(Lines(out.begin() + 2, out.end()),
-              (Lines{"row | 1", "row | 2", "row | 3", "end", "empty"}));
-    EXPECT_EQ(table->MasterSource(), source);
-    EXPECT_EQ(table->MasterFields(), "ID");
-    EXPECT_EQ(table->RecordCount(), 1);
-}
-
-TEST(FieldTypeToRPDataTypeTest, MapsEveryFieldType) {
-    const std::vector<std::pair<TFieldType, TRPDataType>> cases = {
-        {TFieldType::ftUnknown, dtString},   {TFieldType::ftString, dtString},
-        {TFieldType::ftSmallint, dtInteger}, {TFieldType::ftWord, dtInteger},
-        {TFieldType::ftAutoInc, dtInteger},  {TFieldType::ftBoolean, dtBoolean},
-        {TFieldType::ftFloat, dtFloat},      {TFieldType::ftCurrency, dtCurrency},
-        {TFieldType::ftBCD, dtBCD},          {TFieldType::ftDate, dtDate},
-        {TFieldType::ftTime, dtTime},        {TFieldType::ftDateTime, dtDateTime},
-        {TFieldType::ftMemo, dtMemo},        {TFieldType::ftGraphic, dtGraphic},
-        {TFieldType::ftLargeint, dtInt64},   {TFieldType::ftBlob, dtBlob},
-        {TFieldType::ftBytes, dtBlob},       {TFieldType::ftFmtMemo, dtBlob},
-    };
-    for (const auto& [field, rp] : cases)
-        EXPECT_EQ(FieldTypeToRPDataType(field), rp) << static_cast<int>(field);
 }
 
 } // namespace
