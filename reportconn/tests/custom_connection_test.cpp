@@ -10,6 +10,7 @@
 #include "reportconn/DcDataSetConnection.h"
 #include "reportconn/DcTableConnection.h"
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <stdexcept>
@@ -51,6 +52,35 @@ protected:
                 C->WriteIntegerValue("", qty[C->RowIndex()]);
         };
         return c;
+    }
+
+    // A connection of its own name that does not listen yet.
+    TDcCustomConnection* Custom(const AnsiString& Name) {
+        auto* c = new TDcCustomConnection(Owner);
+        c->SetName(Name);
+        return c;
+    }
+
+    // Three rows of a string, an integer and a string column.
+    void ServeRows(TDcCustomConnection* C, std::vector<std::string> Names = {"a", "b", "c"}) {
+        C->OnOpen = [](TDcCustomConnection* Cn) {
+            Cn->SetRowCount(3);
+            Cn->SetRowIndex(0);
+        };
+        C->OnGetCols = [Names](TDcCustomConnection* Cn) {
+            Cn->DefineColumn(Names[0], dtString, "", "", 30);
+            Cn->DefineColumn(Names[1], dtInteger, "", "", 0);
+            Cn->DefineColumn(Names[2], dtString, "", "", 50);
+        };
+        C->OnGetRow = [](TDcCustomConnection* Cn) {
+            const int i = Cn->RowIndex();
+            Cn->WriteStringValue("", "r" + std::to_string(i));
+            if (i == 1)
+                Cn->WriteNullValue();
+            else
+                Cn->WriteIntegerValue("", i * 10);
+            Cn->WriteStringValue("", "z" + std::to_string(i));
+        };
     }
 };
 
@@ -326,6 +356,277 @@ TEST_F(CustomConnectionTest, EndsWhileTheEngineHoldsTheController) {
     ended.set_value();
     engine.join();
     EXPECT_EQ(DataConnectManager().Count(), 0);
+}
+
+TEST_F(CustomConnectionTest, AliasesRenameHideAndSkipColumns) {
+    struct Case {
+        std::vector<std::string> Aliases;
+        std::string Cols, First;
+    };
+    const Case cases[] = {
+        {{}, "cols 3 | N=a W=30 | N=b T=dtInteger | N=c W=50", "row | \"r0\" | 0 | \"z0\""},
+        // Name part trimmed and compared without case; the first line wins.
+        {{" A = Alpha ", "a=Other"},
+         "cols 3 | N=Alpha W=30 | N=b T=dtInteger | N=c W=50",
+         "row | \"r0\" | 0 | \"z0\""},
+        // An empty alias hides the column; its value is stepped over.
+        {{"b="}, "cols 2 | N=a W=30 | N=c W=50", "row | \"r0\" | \"z0\""},
+        {{"a= ", "c=Cee"}, "cols 2 | N=b T=dtInteger | N=Cee W=50", "row | 0 | \"z0\""},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        const std::string name = "Alias" + std::to_string(++n);
+        auto* c = Custom(name);
+        ServeRows(c);
+        for (const auto& line : k.Aliases)
+            c->FieldAliasList()->Add(line);
+        c->SetRuntimeVisibility(rtDeveloper);
+        const Lines out = Engine(name, {"connect", "open", "cols", "first"});
+        ASSERT_EQ(out.size(), 4u) << name;
+        EXPECT_EQ(out[2], k.Cols) << name;
+        EXPECT_EQ(out[3], k.First) << name;
+        delete c;
+    }
+}
+
+TEST_F(CustomConnectionTest, LocalFilterSkipsRowsThatDifferAndNulls) {
+    struct Case {
+        std::string Filter;
+        Lines Rows; // first, next, next
+    };
+    const Case cases[] = {
+        // The name matches without case; the operator plays no part.
+        {"filter:A|<>|r2|0", {"row | \"r2\" | 20 | \"z2\"", "end", "end"}},
+        // A null never matches a filter value on its column.
+        {"filter:b|=|10|1", {"end", "end", "end"}},
+        {"filter:b|=|20|1", {"row | \"r2\" | 20 | \"z2\"", "end", "end"}},
+        // Items for an unknown column or of another type are dropped.
+        // Strings compare with case.
+        {"filter:a|=|R2|0", {"end", "end", "end"}},
+        {"filter:c|=|z0|0;b|=|0|1", {"row | \"r0\" | 0 | \"z0\"", "end", "end"}},
+        {"filter:nope|=|x|0;c|=|5|1",
+         {"row | \"r0\" | 0 | \"z0\"", "row | \"r1\" | null | \"z1\"",
+          "row | \"r2\" | 20 | \"z2\""}},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        const std::string name = "Filter" + std::to_string(++n);
+        auto* c = Custom(name);
+        ServeRows(c);
+        c->SetRuntimeVisibility(rtDeveloper);
+        const Lines out =
+            Engine(name, {"connect", "open", "cols", k.Filter, "first", "next", "next"});
+        ASSERT_EQ(out.size(), 7u) << name;
+        EXPECT_EQ(out[3], "empty") << name;
+        EXPECT_EQ(Lines(out.begin() + 4, out.end()), k.Rows) << k.Filter;
+        delete c;
+    }
+}
+
+std::string BytesHex(const void* Bytes, std::size_t Count) {
+    std::string hex;
+    char b[3];
+    for (std::size_t i = 0; i < Count; ++i) {
+        std::snprintf(b, sizeof b, "%02x", static_cast<const unsigned char*>(Bytes)[i]);
+        hex += b;
+    }
+    return hex;
+}
+
+TEST_F(CustomConnectionTest, LocalFilterOnTypedValues) {
+    auto* c = Custom("Typed");
+    c->OnOpen = [](TDcCustomConnection* Cn) { Cn->SetRowCount(3); };
+    c->OnGetCols = [](TDcCustomConnection* Cn) {
+        Cn->DefineColumn("f", dtFloat, "", "", 0);
+        Cn->DefineColumn("d", dtDateTime, "", "", 0);
+        Cn->DefineColumn("k", dtInt64, "", "", 0);
+        Cn->DefineColumn("m", dtCurrency, "", "", 0);
+        Cn->DefineColumn("t", dtBoolean, "", "", 0);
+    };
+    c->OnGetRow = [](TDcCustomConnection* Cn) {
+        const int i = Cn->RowIndex();
+        Cn->WriteFloatValue("", i * 1.5);
+        Cn->WriteDateTimeValue("", TDateTime(45000.25 + i));
+        Cn->WriteInt64Value("", i * 1000000000000LL);
+        Cn->WriteCurrencyValue("", Currency(i));
+        Cn->WriteBooleanValue("", i == 1);
+    };
+    c->SetRuntimeVisibility(rtDeveloper);
+    auto item = [](const char* Name, int Type, const void* Value, std::size_t Size) {
+        return Str(Name) + Str("=") + Str("") + Int(Type) + BytesHex(Value, Size);
+    };
+    std::uint8_t ext[10];
+    DoubleToExtended(3.0, ext);
+    const double date = 45002.25;
+    const std::int64_t big = 2000000000000LL, money = 20000;
+    const std::uint8_t yes = 1;
+    const std::string filters[] = {
+        item("f", 3, ext, 10),   item("d", 8, &date, 8), item("k", 12, &big, 8),
+        item("m", 4, &money, 8), item("t", 2, &yes, 1),
+    };
+    const std::string rows[] = {"row | 3 | 45002.2 | 2000000000000 | 20000 | false",
+                                "row | 3 | 45002.2 | 2000000000000 | 20000 | false",
+                                "row | 3 | 45002.2 | 2000000000000 | 20000 | false",
+                                "row | 3 | 45002.2 | 2000000000000 | 20000 | false",
+                                "row | 1.5 | 45001.2 | 1000000000000 | 10000 | true"};
+    for (int i = 0; i < 5; ++i) {
+        const Lines out =
+            Engine("Typed", {"connect", "open", "cols", "raw:" + Int(6) + filters[i] + Str(""),
+                             "first", "next", "disconnect"});
+        ASSERT_EQ(out.size(), 7u) << i;
+        EXPECT_EQ(out[3], "empty") << i;
+        EXPECT_EQ(out[4], rows[i]) << i;
+        EXPECT_EQ(out[5], "end") << i;
+    }
+}
+
+TEST_F(CustomConnectionTest, LaterFilterAndRowValidation) {
+    auto* c = Custom("Valid");
+    ServeRows(c);
+    c->OnValidateRow = [](TDcCustomConnection* Cn, bool& Valid) { Valid = Cn->RowIndex() != 0; };
+    c->SetRuntimeVisibility(rtDeveloper);
+    const Lines out = Engine("Valid", {"connect", "open", "cols", "filter:a|=|r1|0", "first",
+                                       "raw:" + Int(6) + Str(""), "first", "next", "next"});
+    ASSERT_EQ(out.size(), 9u);
+    EXPECT_EQ(out[4], "row | \"r1\" | null | \"z1\"");
+    EXPECT_EQ(out[5], "empty");
+    EXPECT_EQ(out[6], "row | \"r1\" | null | \"z1\"");
+    EXPECT_EQ(out[7], "row | \"r2\" | 20 | \"z2\"");
+    EXPECT_EQ(out[8], "end");
+}
+
+TEST_F(CustomConnectionTest, DisplayTextGoesAlongOnlyWhenItDiffers) {
+    auto* c = Custom("Shown");
+    c->OnGetCols = [](TDcCustomConnection* Cn) {
+        Cn->DefineColumn("s1", dtString, "", "", 0);
+        Cn->DefineColumn("s2", dtString, "", "", 0);
+        Cn->DefineColumn("i1", dtInteger, "", "", 0);
+        Cn->DefineColumn("i2", dtInteger, "", "", 0);
+        Cn->DefineColumn("b", dtBoolean, "", "", 0);
+        Cn->DefineColumn("n", dtInteger, "", "", 0);
+    };
+    c->OnGetRow = [](TDcCustomConnection* Cn) {
+        Cn->WriteStringValue("x", "x");
+        Cn->WriteStringValue("Ex", "x");
+        Cn->WriteIntegerValue("5", 5);
+        Cn->WriteIntegerValue("five", 5);
+        Cn->WriteBooleanValue("", true);
+        Cn->WriteNullValue();
+    };
+    c->SetRuntimeVisibility(rtDeveloper);
+    const Lines out = Engine("Shown", {"connect", "open", "cols", "first"});
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[3], "row | \"x\" | \"Ex\" => \"x\" | 5 | \"five\" => 5 | true | null");
+}
+
+TEST_F(CustomConnectionTest, ARenamedConnectionAnswersUnderItsNewName) {
+    auto* c = Custom("Before");
+    c->SetRuntimeVisibility(rtDeveloper);
+    c->SetName("After");
+    const Lines out = Engine("After", {"connect", "handshake", "open", "eof"});
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[1], "handshake After runtime=1 version=30003 visibility=1 identity=set");
+    EXPECT_EQ(out[3], "eof 0");
+}
+
+TEST_F(CustomConnectionTest, DestroyingWhileTheEngineHoldsTheMutexStillEnds) {
+    auto* c = Custom("Held");
+    c->SetRuntimeVisibility(rtDeveloper);
+    std::atomic<bool> taken{false}, done{false};
+    std::thread holder([&] {
+        TNamedMutex m(RDCControler);
+        m.WaitFor(1000);
+        taken = true;
+        while (!done)
+            std::this_thread::yield();
+        m.Release();
+    });
+    while (!taken)
+        std::this_thread::yield();
+    delete c;
+    done = true;
+    holder.join();
+    EXPECT_EQ(DataConnectManager().Count(), 0);
+}
+
+TEST_F(CustomConnectionTest, DefaultsOfABareConnection) {
+    auto* c = Custom("Bare");
+    c->SetRuntimeVisibility(rtEndUser);
+    const Lines out =
+        Engine("Bare", {"connect", "open", "cols", "eof", "first", "hex", "sorts", "next", "eof"});
+    ASSERT_EQ(out.size(), 9u);
+    EXPECT_EQ(out[0], "handshake Bare runtime=1 version=30003 visibility=2 identity=set");
+    EXPECT_EQ(out[2], "cols 1 | N=FieldName W=30 L=FieldName");
+    EXPECT_EQ(out[3], "eof 0");
+    // The row holds the text but no offset points at it.
+    EXPECT_EQ(out[4], "row | -");
+    const std::string text = "[Inactive at design-time]";
+    std::string hex;
+    for (unsigned char ch : text) {
+        char b[3];
+        std::snprintf(b, sizeof b, "%02x", ch);
+        hex += b;
+    }
+    EXPECT_NE(out[5].find(hex), std::string::npos) << out[5];
+    EXPECT_EQ(out[6], "sorts \"\"");
+    EXPECT_EQ(out[7], "end");
+    EXPECT_EQ(out[8], "eof 1");
+}
+
+TEST_F(CustomConnectionTest, EndAnsweredAtOnceSendsOnlyTheEndByte) {
+    auto* c = Custom("AtEnd");
+    ServeRows(c);
+    int rows = 0;
+    c->OnGetRow = [&rows](TDcCustomConnection*) { ++rows; };
+    c->OnEOF = [](TDcCustomConnection*, bool& Eof) { Eof = true; };
+    c->SetRuntimeVisibility(rtDeveloper);
+    const Lines out = Engine("AtEnd", {"connect", "open", "cols", "first", "hex"});
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[3], "end");
+    EXPECT_EQ(rows, 0);
+}
+
+TEST_F(CustomConnectionTest, VisibilityStartsListening) {
+    struct Case {
+        bool Visible;
+        TRuntimeVisibility Set;
+        bool Listens;
+        TRuntimeVisibility Ends;
+    };
+    const Case cases[] = {
+        {false, rtNone, false, rtNone},
+        {false, rtDeveloper, true, rtDeveloper},
+        {false, rtEndUser, true, rtEndUser},
+        {true, rtNone, true, rtEndUser},
+    };
+    for (const auto& k : cases) {
+        auto* c = Custom("Vis");
+        EXPECT_EQ(c->RuntimeVisibility(), rtDeveloper);
+        EXPECT_FALSE(c->Listening());
+        if (k.Visible)
+            c->ReadVisible(true);
+        else
+            c->SetRuntimeVisibility(k.Set);
+        EXPECT_EQ(c->Listening(), k.Listens);
+        EXPECT_EQ(c->RuntimeVisibility(), k.Ends);
+        delete c;
+    }
+}
+
+TEST_F(CustomConnectionTest, AtDesignTimeItListensAtOnce) {
+    // A form the way the designer holds it.
+    struct DesignedForm : TComponent {
+        using TComponent::SetDesigning;
+        using TComponent::TComponent;
+    } form(nullptr);
+    form.SetDesigning(true);
+    auto* c = new TDcCustomConnection(&form);
+    EXPECT_FALSE(c->RunTime());
+    EXPECT_TRUE(c->Listening());
+    EXPECT_EQ(c->RuntimeVisibility(), rtDeveloper);
+    EXPECT_EQ(c->Version(), "1.0.0");
+    c->SetVersion("9");
+    EXPECT_EQ(c->Version(), "1.0.0");
 }
 
 } // namespace

@@ -1,13 +1,20 @@
 // The query connection through the engine: fields served as columns and
 // records as rows, the engine's filter, hidden fields and the restore that
-// gives the user their query back; tables served in the engine's order.
+// gives the user their query back; tables served in the engine's order, and
+// forms that load connections.
 #include "ConnectionTest.h"
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
+#include "platform/data/Table.h"
+#include "platform/rtl/Streams.h"
 #include "reportconn/DcDataSetConnection.h"
 #include "reportconn/DcTableConnection.h"
+
+#include <memory>
 
 using namespace reportconn;
 
@@ -205,6 +212,339 @@ TEST_F(QueryConnectionTest, DetailTableIsServedWhole) {
     EXPECT_EQ(table->MasterSource(), source);
     EXPECT_EQ(table->MasterFields(), "ID");
     EXPECT_EQ(table->RecordCount(), 1);
+}
+
+class DataSetConnectionTest : public ConnectionTest {
+protected:
+    void SetUp() override {
+        ConnectionTest::SetUp();
+        Exec("CREATE TABLE RC_ITEM (ID INTEGER PRIMARY KEY, NAME VARCHAR(20), QTY INTEGER)");
+        Exec("INSERT INTO RC_ITEM VALUES (1, 'bolt', 5), (2, 'nut', NULL), (3, 'it''s', 7)");
+        NewDatabase();
+    }
+
+    TQuery* NewQuery(const AnsiString& Sql) {
+        auto* q = new TQuery(Owner);
+        q->SetDatabaseName("Shop");
+        q->SQL()->Add(Sql);
+        return q;
+    }
+
+    TDcQueryConnection* ServeQuery(TQuery* Q, const AnsiString& Name) {
+        auto* c = new TDcQueryConnection(Owner);
+        c->SetName(Name);
+        c->SetQuery(Q);
+        c->SetRuntimeVisibility(rtDeveloper);
+        return c;
+    }
+};
+
+TEST_F(DataSetConnectionTest, QueryIsServedAndFilteredByTheEngine) {
+    auto* q = NewQuery("SELECT ID, NAME, QTY FROM RC_ITEM ORDER BY ID");
+    q->Open();
+    q->FieldByName("QTY")->SetDisplayLabel("Quantity");
+    q->FieldByName("ID")->SetDisplayLabel("ID");
+    ServeQuery(q, "Items");
+    const Lines out =
+        Engine("Items", {"connect", "open", "cols", "first", "next", "next", "next",
+                         "filter:NAME|=|it's|0;ID|=|3|1", "first", "next", "sorts", "restore"});
+    ASSERT_EQ(out.size(), 12u);
+    EXPECT_EQ(out[2],
+              "cols 3 | N=ID T=dtInteger W=4 | N=NAME W=21 | N=QTY T=dtInteger W=4 L=Quantity");
+    EXPECT_EQ(out[3], "row | 1 | \"bolt\" | 5");
+    EXPECT_EQ(out[4], "row | 2 | \"nut\" | null");
+    EXPECT_EQ(out[5], "row | 3 | \"it's\" | 7");
+    EXPECT_EQ(out[6], "end");
+    EXPECT_EQ(out[7], "empty");
+    EXPECT_EQ(out[8], "row | 3 | \"it's\" | 7");
+    EXPECT_EQ(out[9], "end");
+    // A query lists no sorts.
+    EXPECT_EQ(out[10], "sorts");
+    EXPECT_EQ(out[11], "empty");
+}
+
+TEST_F(DataSetConnectionTest, EveryFieldKindIsServedWithItsDisplayText) {
+    Exec("CREATE TABLE RC_KIND (S VARCHAR(5), N SMALLINT, B BIT, F DOUBLE, M MONEY, D DATE, "
+         "T TIMESTAMP)");
+    Exec("INSERT INTO RC_KIND VALUES ('ab', 7, 1, 2.5, 12.34, '2024/12/31', '2024/12/31 "
+         "06:00:00')");
+    auto* q = NewQuery("SELECT * FROM RC_KIND");
+    q->Open();
+    q->FieldByName("N")->OnGetText = [](TField*, AnsiString& Text, bool) { Text = "seven"; };
+    auto* c = ServeQuery(q, "Kinds");
+    c->FieldAliasList()->Add("B=");
+    const Lines out = Engine("Kinds", {"connect", "open", "cols", "first", "restore"});
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[2], "cols 6 | N=S W=6 | N=N T=dtInteger W=2 | N=F T=dtFloat W=8 | N=M "
+                      "T=dtCurrency W=8 | N=D T=dtDate W=4 | N=T T=dtDateTime W=8");
+    // The hidden Boolean is stepped over; display texts go along where they
+    // differ from the value's own text.
+    EXPECT_EQ(out[3], "row | \"ab\" | \"seven\" => 7 | 2.5 | \"$12.34\" => 123400 | "
+                      "\"2024/12/31\" => 45657 | \"2024/12/31 06:00:00\" => 45657.2");
+}
+
+TEST_F(DataSetConnectionTest, AFreedDataSetLeavesNothingBehind) {
+    auto* q = NewQuery("SELECT ID FROM RC_ITEM");
+    auto* c = ServeQuery(q, "Freed");
+    delete q;
+    EXPECT_EQ(c->Query(), nullptr);
+    const Lines out = Engine("Freed", {"connect", "open", "cols", "first", "restore"});
+    ASSERT_EQ(out.size(), 5u);
+    // Nothing to serve: no columns, and the end at once.
+    EXPECT_EQ(out[1], "empty");
+    EXPECT_EQ(out[2], "cols 0");
+    EXPECT_EQ(out[3], "end");
+}
+
+TEST_F(DataSetConnectionTest, EndRightAfterOpenOnlyWhenEmpty) {
+    struct Case {
+        std::string Where;
+        bool UserOpenedAtEnd;
+        std::string Eof, First;
+    };
+    const Case cases[] = {
+        {"ID > 100", false, "eof 1", "end"},
+        {"ID > 100", true, "eof 1", "end"},
+        {"ID = 2", true, "eof 0", "row | 2 | \"nut\" | null"},
+        {"ID >= 2", true, "eof 0", "row | 2 | \"nut\" | null"},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        const std::string name = "End" + std::to_string(++n);
+        auto* q = NewQuery(
+            ("SELECT ID, NAME, QTY FROM RC_ITEM WHERE " + k.Where + " ORDER BY ID").c_str());
+        if (k.UserOpenedAtEnd) {
+            q->Open();
+            q->Last();
+            q->Next();
+        }
+        auto* c = ServeQuery(q, name.c_str());
+        const Lines out = Engine(name, {"connect", "open", "cols", "eof", "first", "restore"});
+        ASSERT_EQ(out.size(), 6u) << name;
+        EXPECT_EQ(out[3], k.Eof) << name;
+        EXPECT_EQ(out[4], k.First) << name;
+        delete c;
+        delete q;
+    }
+}
+
+TEST_F(DataSetConnectionTest, RestoreGivesTheUserTheirDataSetBack) {
+    struct Case {
+        bool Active;
+        Lines Steps;
+    };
+    const Case cases[] = {
+        {true, {"open", "cols", "filter:NAME|=|bolt|0", "first", "restore"}},
+        {false, {"open", "cols", "filter:NAME|=|bolt|0", "first", "restore"}},
+        // A second open before the restore must not take the engine's state
+        // for the user's.
+        {true, {"open", "cols", "filter:NAME|=|bolt|0", "first", "open", "restore"}},
+        {false, {"open", "filter:NAME|=|bolt|0", "open", "first", "restore"}},
+        // A restore without an open changes nothing.
+        {true, {"restore"}},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        const std::string name = "Back" + std::to_string(++n);
+        auto* q = NewQuery("SELECT ID, NAME, QTY FROM RC_ITEM ORDER BY ID");
+        q->SetFilter("QTY > 0");
+        q->SetFiltered(true);
+        if (k.Active) {
+            q->Open();
+            q->Next();
+        }
+        auto* c = ServeQuery(q, name.c_str());
+        Lines steps{"connect"};
+        steps.insert(steps.end(), k.Steps.begin(), k.Steps.end());
+        const Lines out = Engine(name, steps);
+        ASSERT_EQ(out.size(), steps.size()) << name;
+        EXPECT_EQ(q->Active(), k.Active) << name;
+        EXPECT_EQ(q->Filter(), "QTY > 0") << name;
+        EXPECT_TRUE(q->Filtered()) << name;
+        EXPECT_FALSE(q->ControlsDisabled()) << name;
+        if (k.Active) EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 3) << name;
+        delete c;
+        delete q;
+    }
+}
+
+TEST_F(DataSetConnectionTest, WhatOpenAndRestoreTouchFollowsTheSwitches) {
+    struct Case {
+        bool Disable, Restore;
+        bool DisabledWhileOpen;
+        std::string FilterAfter;
+    };
+    const Case cases[] = {
+        {true, true, true, "QTY > 0"},
+        {false, true, false, "QTY > 0"},
+        {true, false, true, "[NAME] = 'bolt'"},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        const std::string name = "Switch" + std::to_string(++n);
+        SCOPED_TRACE(name);
+        auto* q = NewQuery("SELECT ID, NAME, QTY FROM RC_ITEM ORDER BY ID");
+        q->SetFilter("QTY > 0");
+        q->Open();
+        auto* c = ServeQuery(q, name.c_str());
+        c->SetDisableDataSource(k.Disable);
+        c->SetRestoreDataSet(k.Restore);
+        EXPECT_EQ(Engine(name, {"connect", "open", "cols", "filter:NAME|=|bolt|0"}).size(), 4u);
+        EXPECT_EQ(q->ControlsDisabled(), k.DisabledWhileOpen);
+        EXPECT_EQ(Engine(name, {"restore"}), Lines{"empty"});
+        EXPECT_FALSE(q->ControlsDisabled());
+        EXPECT_TRUE(q->Active());
+        EXPECT_EQ(q->Filter(), k.FilterAfter);
+        delete c;
+        delete q;
+    }
+}
+
+TEST_F(DataSetConnectionTest, AnOpenThatFailsLeavesTheUsersDataSetAlone) {
+    auto* q = NewQuery("SELECT NOPE FROM RC_ITEM");
+    q->SetFilter("NOPE > 0");
+    auto* c = ServeQuery(q, "Broken");
+    const Lines out = Engine("Broken", {"connect", "open", "eof", "restore"});
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_FALSE(q->Active());
+    EXPECT_FALSE(q->ControlsDisabled());
+    EXPECT_EQ(q->Filter(), "NOPE > 0");
+    EXPECT_FALSE(q->Filtered());
+    delete c;
+}
+
+TEST_F(DataSetConnectionTest, TableSortAndRangeAndMaster) {
+    auto* t = new TTable(Owner);
+    t->SetDatabaseName("Shop");
+    t->SetTableName("RC_ITEM");
+    t->SetIndexFieldNames("ID");
+    auto* c = new TDcTableConnection(Owner);
+    c->SetName("Tab");
+    c->SetTable(t);
+    EXPECT_FALSE(c->LocalFilter());
+    c->SetUseSetRange(true);
+    c->SetRuntimeVisibility(rtDeveloper);
+    const Lines out = Engine("Tab", {"connect", "open", "cols", "sorts",
+                                     "raw:" + Int(8) + Str("NAME") + Str("ID") + Str(""), "first",
+                                     "filter:NAME|=|nut|0", "first", "next", "restore"});
+    ASSERT_EQ(out.size(), 10u);
+    EXPECT_EQ(out[3], "sorts");
+    EXPECT_EQ(out[5], "row | 1 | \"bolt\" | 5");
+    EXPECT_EQ(out[7], "row | 2 | \"nut\" | null");
+    EXPECT_EQ(out[8], "end");
+    EXPECT_EQ(t->IndexFieldNames(), "ID");
+    EXPECT_FALSE(t->Active());
+}
+
+TEST_F(DataSetConnectionTest, DetailTableIsServedWholeAndGetsItsMasterBack) {
+    Exec("CREATE TABLE RC_LINE (ITEM_ID INTEGER, LINE INTEGER, NOTE TEXT)");
+    Exec("INSERT INTO RC_LINE VALUES (1, 1, 'first note'), (2, 1, NULL), (1, 2, '')");
+    auto* master = NewQuery("SELECT ID FROM RC_ITEM ORDER BY ID");
+    master->Open();
+    auto* source = new TDataSource(Owner);
+    source->SetDataSet(master);
+    auto* t = new TTable(Owner);
+    t->SetDatabaseName("Shop");
+    t->SetTableName("RC_LINE");
+    t->SetIndexFieldNames("ITEM_ID;LINE");
+    t->SetMasterSource(source);
+    t->SetMasterFields("ID");
+    t->Open();
+    auto* c = new TDcTableConnection(Owner);
+    c->SetName("Lines");
+    c->SetTable(t);
+    c->SetRuntimeVisibility(rtDeveloper);
+    const Lines out =
+        Engine("Lines", {"connect", "open", "cols", "first", "next", "next", "next", "restore"});
+    ASSERT_EQ(out.size(), 8u);
+    EXPECT_EQ(out[2],
+              "cols 3 | N=ITEM_ID T=dtInteger W=4 | N=LINE T=dtInteger W=4 | N=NOTE T=dtMemo");
+    EXPECT_EQ(out[3], "row | 1 | 1 | blob:10");
+    EXPECT_EQ(out[4], "row | 1 | 2 | blob:0");
+    EXPECT_EQ(out[5], "row | 2 | 1 | null");
+    EXPECT_EQ(out[6], "end");
+    EXPECT_EQ(t->MasterSource(), source);
+    EXPECT_EQ(t->MasterFields(), "ID");
+    ASSERT_TRUE(t->Active());
+    int rows = 0;
+    for (t->First(); !t->Eof(); t->Next())
+        ++rows;
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(DataSetConnectionTest, AFormLoadsConnectionsAndStartsThem) {
+    TComponent host(nullptr);
+    host.SetName("Host");
+    auto* items = new TQuery(&host);
+    items->SetName("Items");
+    items->SetDatabaseName("Shop");
+    items->SQL()->Add("SELECT ID, NAME, QTY FROM RC_ITEM ORDER BY ID");
+    const AnsiString form = "object Host: TComponent\n"
+                            "  object Conn: TDcQueryConnection\n"
+                            "    Query = Items\n"
+                            "    RuntimeVisibility = rtEndUser\n"
+                            "    FieldAliasList.Strings = (\n"
+                            "      'NAME=Item')\n"
+                            "  end\n"
+                            "  object Old: TDcCustomConnection\n"
+                            "    LocalFilter = False\n"
+                            "    Visible = True\n"
+                            "  end\n"
+                            "  object Quiet: TDcTableConnection\n"
+                            "    LocalFilter = True\n"
+                            "    RuntimeVisibility = rtNone\n"
+                            "  end\n"
+                            "end\n";
+    TStringStream text(form), binary;
+    ObjectTextToBinary(&text, &binary);
+    binary.SetPosition(0);
+    ReadComponentRes(&binary, &host);
+
+    auto* conn = dynamic_cast<TDcQueryConnection*>(host.FindComponent("Conn"));
+    auto* old = dynamic_cast<TDcCustomConnection*>(host.FindComponent("Old"));
+    auto* quiet = dynamic_cast<TDcTableConnection*>(host.FindComponent("Quiet"));
+    ASSERT_TRUE(conn && old && quiet);
+    EXPECT_EQ(conn->Query(), items);
+    EXPECT_FALSE(conn->LocalFilter());
+    ASSERT_EQ(conn->FieldAliasList()->Count(), 1);
+    EXPECT_EQ(conn->FieldAliasList()->Strings(0), "NAME=Item");
+    EXPECT_TRUE(conn->Listening());
+    EXPECT_EQ(old->RuntimeVisibility(), rtEndUser);
+    EXPECT_FALSE(old->LocalFilter());
+    EXPECT_TRUE(old->Listening());
+    EXPECT_EQ(quiet->RuntimeVisibility(), rtNone);
+    EXPECT_TRUE(quiet->LocalFilter());
+    EXPECT_FALSE(quiet->Listening());
+
+    const Lines out = Engine("Conn", {"connect", "open", "cols", "first", "restore"});
+    ASSERT_EQ(out.size(), 5u);
+    // Any listener may take the connect signal; the commands go to Conn.
+    EXPECT_EQ(out[2], "cols 3 | N=ID T=dtInteger W=4 | N=Item W=21 | N=QTY T=dtInteger W=4");
+    EXPECT_EQ(out[3], "row | 1 | \"bolt\" | 5");
+
+    // Written back: the visibility always, the rest where it differs from
+    // what the class starts with; never the version.
+    TStringStream written, back;
+    WriteComponentRes(&written, &host);
+    written.SetPosition(0);
+    ObjectBinaryToText(&written, &back);
+    const std::string saved = back.DataString();
+    EXPECT_EQ(saved.find("Version"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Visible ="), std::string::npos) << saved;
+    EXPECT_NE(saved.find("RuntimeVisibility = rtEndUser"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("RuntimeVisibility = rtNone"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Query = Items"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("'NAME=Item'"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("DisableDataSource"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("UseSetRange"), std::string::npos) << saved;
+    const auto lf = [&](const char* Name) {
+        const auto at = saved.find(Name);
+        const auto end = saved.find("end", at);
+        return saved.substr(at, end - at).find("LocalFilter") != std::string::npos;
+    };
+    EXPECT_FALSE(lf("object Conn"));
+    EXPECT_TRUE(lf("object Old"));
+    EXPECT_TRUE(lf("object Quiet"));
 }
 
 } // namespace

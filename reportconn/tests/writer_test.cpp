@@ -6,6 +6,7 @@
 #include <cstring>
 
 using namespace reportconn;
+using Lines = std::vector<std::string>;
 
 using WriterTest = ConnectionTest;
 
@@ -36,6 +37,40 @@ TEST_F(WriterTest, FailingHandlersAndUnknownCommandsLeaveAnEmptyReply) {
         EXPECT_EQ(header[0], 0) << command;
         EXPECT_EQ(header[1], 0) << command;
     }
+}
+
+TEST_F(WriterTest, WritersNameTheirFaults) {
+    auto* c = new TDcCustomConnection(Owner);
+    c->SetName("Faults");
+    std::vector<std::string> seen;
+    int step = 0;
+    c->OnGetCols = [](TDcCustomConnection* Cn) {
+        Cn->DefineColumn("a", dtString, "", "", 0);
+        Cn->DefineColumn("b", dtInteger, "", "", 0);
+    };
+    c->OnGetRow = [&](TDcCustomConnection* Cn) {
+        try {
+            if (step++ == 0) {
+                Cn->WriteStringValue("", "x");
+                Cn->WriteStringValue("", "y");
+            } else {
+                Cn->WriteStringValue("", "x");
+                Cn->WriteIntegerValue("", 1);
+                Cn->WriteIntegerValue("", 2);
+            }
+        } catch (const EReportPrinter& E) {
+            seen.push_back(E.Message);
+            throw;
+        }
+    };
+    c->SetRuntimeVisibility(rtDeveloper);
+    const Lines out = Engine("Faults", {"connect", "open", "cols", "row", "row", "eof"});
+    ASSERT_EQ(out.size(), 6u);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "Attempt to write different data type than defined (Column 2/2).",
+                        "Attempt to write more fields than defined."}));
+    // The failing commands were still answered and the next one served.
+    EXPECT_EQ(out[5], "eof 0");
 }
 
 TEST(ExtendedTest, RoundTripsAndMatchesTheWireLayout) {
