@@ -547,4 +547,108 @@ TEST_F(DataSetConnectionTest, AFormLoadsConnectionsAndStartsThem) {
     EXPECT_TRUE(lf("object Quiet"));
 }
 
+// A query's records as rows: the end after the last one, display names as
+// full names, and a filter the engine sets becomes the query's own.
+TEST_F(DataSetConnectionTest, QueryConnectionServesItsRecords) {
+    Exec("CREATE TABLE Parts (Code VARCHAR(8), Qty INTEGER);"
+         "INSERT INTO Parts VALUES ('p1', 3), ('p''2', NULL), ('p3', 5);");
+    auto* q = new TQuery(Owner);
+    q->SetName("PartsQuery");
+    q->SetDatabaseName("Shop");
+    q->SQL()->SetText("SELECT Code, Qty FROM Parts ORDER BY Code");
+    q->Open();
+    q->FieldByName("Qty")->SetDisplayLabel("Quantity");
+    q->SetFilter("Qty > 0");
+    q->SetFiltered(true);
+    q->Last();
+    auto* c = ForEndUser<TDcQueryConnection>("PartsConn");
+    c->SetQuery(q);
+    // A restore before any open leaves the query alone.
+    ASSERT_EQ(Engine("PartsConn", {"connect", "restore"}).at(1), "empty");
+    EXPECT_TRUE(q->Filtered());
+    auto out = Engine("PartsConn", {"handshake", "open", "cols", "filter:|||0", "first", "next",
+                                    "next", "next", "filter:Code|=|p'2|0", "first",
+                                    "filter:Code|=|p*|0", "first", "sorts", "restore"});
+    ASSERT_EQ(out.size(), 14u) << ::testing::PrintToString(out);
+    // An empty filter list lifts the query's own filter while the engine reads.
+    out.erase(out.begin() + 3);
+    // A string field's data size holds its terminating zero.
+    EXPECT_EQ(out[2], "cols 2 | N=Code W=9 | N=Qty T=dtInteger W=4 L=Quantity");
+    EXPECT_EQ(out[3], "row | \"p'2\" | null");
+    EXPECT_EQ(out[4], "row | \"p1\" | 3");
+    EXPECT_EQ(out[5], "row | \"p3\" | 5");
+    EXPECT_EQ(out[6], "end");
+    EXPECT_EQ(out[8], "row | \"p'2\" | null");
+    // Values are compared whole: no wildcard.
+    EXPECT_EQ(out[10], "end");
+    EXPECT_EQ(out[11], "sorts");
+    // Restoring puts back the query's own filter and its record.
+    EXPECT_TRUE(q->Filtered());
+    EXPECT_EQ(q->Filter(), "Qty > 0");
+    EXPECT_EQ(q->FieldByName("Code")->AsString(), "p3");
+}
+
+// Right after open, the end counts only for a dataset that is empty too.
+TEST_F(DataSetConnectionTest, EndRightAfterOpenCountsOnlyForAnEmptyDataSet) {
+    Exec("CREATE TABLE Few (Code VARCHAR(8)); INSERT INTO Few VALUES ('a'), ('b');");
+    const std::pair<const char*, const char*> cases[] = {{"SELECT Code FROM Few", "eof 0"},
+                                                         {"SELECT Code FROM Few WHERE 0", "eof 1"}};
+    int serial = 0;
+    for (const auto& [sql, expected] : cases) {
+        const AnsiString name = "Few" + std::to_string(++serial);
+        auto* q = new TQuery(Owner);
+        q->SetDatabaseName("Shop");
+        q->SQL()->SetText(sql);
+        q->Open();
+        q->Last();
+        auto* c = ForEndUser<TDcQueryConnection>(name);
+        c->SetQuery(q);
+        const auto out = Engine(name, {"connect", "open", "eof"});
+        ASSERT_EQ(out.size(), 3u) << ::testing::PrintToString(out);
+        EXPECT_EQ(out[2], expected) << sql;
+    }
+}
+
+// A closed query is opened for the engine, is not at its end right after
+// the open, and is closed again on restore.
+TEST_F(DataSetConnectionTest, ClosedQueryIsOpenedForTheEngineOnly) {
+    Exec("CREATE TABLE One (Code VARCHAR(8)); INSERT INTO One VALUES ('z');");
+    auto* q = new TQuery(Owner);
+    q->SetDatabaseName("Shop");
+    q->SQL()->SetText("SELECT Code FROM One");
+    auto* c = ForEndUser<TDcQueryConnection>("Closed");
+    c->SetQuery(q);
+    auto out = Engine("Closed", {"connect", "open", "eof", "cols", "first", "next", "restore"});
+    ASSERT_EQ(out.size(), 7u) << ::testing::PrintToString(out);
+    EXPECT_EQ(out[2], "eof 0");
+    EXPECT_EQ(out[4], "row | \"z\"");
+    EXPECT_EQ(out[5], "end");
+    EXPECT_FALSE(q->Active());
+}
+
+// Several filter items become one filter text of the query, each value
+// quoted, with partial matching off.
+TEST_F(DataSetConnectionTest, FilterItemsBecomeTheQueryFilter) {
+    Exec("CREATE TABLE Stock (Code VARCHAR(8), Qty INTEGER);"
+         "INSERT INTO Stock VALUES ('p1', 3), ('p1', 4), ('p2', 3);");
+    auto* q = new TQuery(Owner);
+    q->SetDatabaseName("Shop");
+    q->SQL()->SetText("SELECT Code, Qty FROM Stock ORDER BY Qty");
+    q->SetFilterOptions(TFilterOptions{TFilterOption::foCaseInsensitive});
+    auto* c = ForEndUser<TDcQueryConnection>("Stocked");
+    c->SetQuery(q);
+    ASSERT_EQ(
+        Engine("Stocked", {"connect", "open", "cols", "filter:Code|=|p1|0;Qty|>=|3|1"}).size(), 4u);
+    EXPECT_EQ(q->Filter(), "[Code] = 'p1' and [Qty] >= '3'");
+    EXPECT_TRUE(q->Filtered());
+    EXPECT_TRUE(q->FilterOptions() == TFilterOptions{TFilterOption::foNoPartialCompare});
+    const auto out = Engine("Stocked", {"handshake", "cols", "first", "next", "next", "restore"});
+    ASSERT_EQ(out.size(), 6u) << ::testing::PrintToString(out);
+    EXPECT_EQ(out[2], "row | \"p1\" | 3");
+    EXPECT_EQ(out[3], "row | \"p1\" | 4");
+    EXPECT_EQ(out[4], "end");
+    EXPECT_FALSE(q->Active());
+    EXPECT_TRUE(q->FilterOptions() == TFilterOptions{TFilterOption::foCaseInsensitive});
+}
+
 } // namespace
