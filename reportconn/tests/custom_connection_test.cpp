@@ -128,12 +128,28 @@ TEST_F(CustomConnectionTest, ServesItsPlaceholderWithoutEvents) {
                      "sorts \"\"", "row | -", "disconnected"}));
 }
 
-TEST_F(CustomConnectionTest, ListensUnderItsNewName) {
-    auto* c = Listening("Before");
-    c->SetName("After");
-    EXPECT_EQ(Engine("After", {"handshake", "cols"}),
-              (Lines{"handshake After runtime=1 version=30003 visibility=1 identity=set",
-                     "cols 1 | N=FieldName W=30 L=FieldName"}));
+// A connection renamed while it listens answers under its new name, whether
+// or not an engine has already talked to it under the old one.
+TEST_F(CustomConnectionTest, RenamedConnectionListensUnderItsNewName) {
+    const std::string handshake = "handshake After runtime=1 version=30003 visibility=1 identity=set";
+    const std::string cols = "cols 1 | N=FieldName W=30 L=FieldName";
+    const struct {
+        bool TalkedToBefore;
+        Lines Steps, Out;
+    } cases[] = {
+        {false, {"connect", "handshake", "cols", "open", "eof"},
+         {handshake, handshake, cols, "empty", "eof 0"}},
+        {true, {"handshake", "cols"}, {handshake, cols}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.TalkedToBefore);
+        auto* c = Listening("Before");
+        if (k.TalkedToBefore)
+            ASSERT_EQ(Engine("Before", {"connect"}).at(0).rfind("handshake Before ", 0), 0u);
+        c->SetName("After");
+        EXPECT_EQ(Engine("After", k.Steps), k.Out);
+        delete c;
+    }
 }
 
 // A name too long for the system's object names leaves that connection
@@ -344,23 +360,41 @@ TEST_F(CustomConnectionTest, OwnFilterReadsEveryTypedItem) {
                            "B = T 2 1 0.000000", "S = it's 0 0 0.000000"}));
 }
 
-// The engine holding the controller mutex delays a connection's end by at
-// most its wait for the mutex; the connection then still stops its thread.
-TEST_F(CustomConnectionTest, EndsWhileTheEngineHoldsTheController) {
-    auto* c = Listening("Held");
-    std::promise<void> taken, ended;
-    std::thread engine([&] {
-        TNamedMutex controller(RDCControler);
-        controller.WaitFor(1000);
-        taken.set_value();
-        ended.get_future().wait();
-        controller.Release();
-    });
-    taken.get_future().wait();
-    delete c;
-    ended.set_value();
-    engine.join();
-    EXPECT_EQ(DataConnectManager().Count(), 0);
+// Destroying a connection while someone else holds the controller mutex
+// delays its end by at most its wait for the mutex: it still stops its
+// thread, leaves the manager, and the mutex is free once the holder lets go.
+TEST_F(CustomConnectionTest, DestroyingWhileTheControllerIsHeldStillStops) {
+    const struct {
+        bool Held;
+        bool Connected;
+    } cases[] = {{true, false}, {true, true}, {false, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "held " << k.Held << ", connected " << k.Connected);
+        auto* c = Listening("Held");
+        if (k.Connected)
+            ASSERT_EQ(Engine("Held", {"connect"}).size(), 1u);
+        std::promise<void> taken, done;
+        std::thread holder;
+        if (k.Held) {
+            holder = std::thread([&] {
+                TNamedMutex m(RDCControler);
+                m.WaitFor(1000);
+                taken.set_value();
+                done.get_future().wait();
+                m.Release();
+            });
+            taken.get_future().wait();
+        }
+        delete c;
+        if (k.Held) {
+            done.set_value();
+            holder.join();
+        }
+        EXPECT_EQ(DataConnectManager().Count(), 0);
+        TNamedMutex mine(RDCControler);
+        EXPECT_NE(mine.WaitFor(0), TWaitResult::wrTimeout);
+        mine.Release();
+    }
 }
 
 TEST_F(CustomConnectionTest, AliasesRenameHideAndSkipColumns) {
@@ -524,36 +558,6 @@ TEST_F(CustomConnectionTest, DisplayTextGoesAlongOnlyWhenItDiffers) {
     EXPECT_EQ(out[3], "row | \"x\" | \"Ex\" => \"x\" | 5 | \"five\" => 5 | true | null");
 }
 
-TEST_F(CustomConnectionTest, ARenamedConnectionAnswersUnderItsNewName) {
-    auto* c = Custom("Before");
-    c->SetRuntimeVisibility(rtDeveloper);
-    c->SetName("After");
-    const Lines out = Engine("After", {"connect", "handshake", "open", "eof"});
-    ASSERT_EQ(out.size(), 4u);
-    EXPECT_EQ(out[1], "handshake After runtime=1 version=30003 visibility=1 identity=set");
-    EXPECT_EQ(out[3], "eof 0");
-}
-
-TEST_F(CustomConnectionTest, DestroyingWhileTheEngineHoldsTheMutexStillEnds) {
-    auto* c = Custom("Held");
-    c->SetRuntimeVisibility(rtDeveloper);
-    std::atomic<bool> taken{false}, done{false};
-    std::thread holder([&] {
-        TNamedMutex m(RDCControler);
-        m.WaitFor(1000);
-        taken = true;
-        while (!done)
-            std::this_thread::yield();
-        m.Release();
-    });
-    while (!taken)
-        std::this_thread::yield();
-    delete c;
-    done = true;
-    holder.join();
-    EXPECT_EQ(DataConnectManager().Count(), 0);
-}
-
 TEST_F(CustomConnectionTest, DefaultsOfABareConnection) {
     auto* c = Custom("Bare");
     c->SetRuntimeVisibility(rtEndUser);
@@ -578,16 +582,24 @@ TEST_F(CustomConnectionTest, DefaultsOfABareConnection) {
     EXPECT_EQ(out[8], "eof 1");
 }
 
-TEST_F(CustomConnectionTest, EndAnsweredAtOnceSendsOnlyTheEndByte) {
+// The end reported at once: First answers the end byte only, and no row is
+// asked of the handler.
+TEST_F(CustomConnectionTest, EndAtOnceGivesTheEndByteOnly) {
     auto* c = Custom("AtEnd");
     ServeRows(c);
     int rows = 0;
-    c->OnGetRow = [&rows](TDcCustomConnection*) { ++rows; };
+    c->OnGetRow = [&rows](TDcCustomConnection* C) {
+        ++rows;
+        C->WriteStringValue("", "x");
+    };
     c->OnEOF = [](TDcCustomConnection*, bool& Eof) { Eof = true; };
     c->SetRuntimeVisibility(rtDeveloper);
-    const Lines out = Engine("AtEnd", {"connect", "open", "cols", "first", "hex"});
-    ASSERT_EQ(out.size(), 5u);
+    const Lines out = Engine("AtEnd", {"connect", "open", "cols", "first", "hex", "eof"});
+    ASSERT_EQ(out.size(), 6u) << ::testing::PrintToString(out);
     EXPECT_EQ(out[3], "end");
+    EXPECT_EQ(out[4], "hex 0900000000000000"
+                      "01");
+    EXPECT_EQ(out[5], "eof 1");
     EXPECT_EQ(rows, 0);
 }
 
@@ -618,20 +630,24 @@ TEST_F(CustomConnectionTest, VisibilityStartsListening) {
     }
 }
 
-TEST_F(CustomConnectionTest, AtDesignTimeItListensAtOnce) {
-    // A form the way the designer holds it.
+// A connection placed on a form being designed listens from its creation,
+// as a design-time connection, whatever version it is given.
+TEST_F(CustomConnectionTest, DesignTimeConnectionListensAtOnce) {
     struct DesignedForm : TComponent {
-        using TComponent::SetDesigning;
-        using TComponent::TComponent;
-    } form(nullptr);
-    form.SetDesigning(true);
+        DesignedForm() : TComponent(nullptr) { SetDesigning(true); }
+    } form;
     auto* c = new TDcCustomConnection(&form);
+    c->SetName("Designed");
     EXPECT_FALSE(c->RunTime());
     EXPECT_TRUE(c->Listening());
     EXPECT_EQ(c->RuntimeVisibility(), rtDeveloper);
     EXPECT_EQ(c->Version(), "1.0.0");
     c->SetVersion("9");
     EXPECT_EQ(c->Version(), "1.0.0");
+    const auto out = Engine("Designed", {"connect"});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("handshake Designed runtime=0 ", 0), 0u) << out[0];
+    delete c;
 }
 
 // An unbound connection answers every command with its own defaults.
@@ -721,24 +737,6 @@ INSTANTIATE_TEST_SUITE_P(
         // An item for no column is dropped; the operator plays no part.
         FilterCase{"filter:Other|<>|x|0;Name|<>|c|0", {"row | \"c\" | null", "end", "end"}}));
 
-// The end reported at once: First answers the end byte only.
-TEST_F(CustomConnectionTest, EndAtOnceGivesTheEndByteOnly) {
-    auto* c = ForEndUser<TDcCustomConnection>("Ended");
-    int rows = 0;
-    c->OnEOF = [](TDcCustomConnection*, bool& Eof) { Eof = true; };
-    c->OnGetRow = [&rows](TDcCustomConnection* C) {
-        ++rows;
-        C->WriteStringValue("", "x");
-    };
-    const auto out = Engine("Ended", {"connect", "cols", "first", "hex", "eof"});
-    ASSERT_EQ(out.size(), 5u) << ::testing::PrintToString(out);
-    EXPECT_EQ(out[2], "end");
-    EXPECT_EQ(out[3], "hex 0900000000000000"
-                      "01");
-    EXPECT_EQ(out[4], "eof 1");
-    EXPECT_EQ(rows, 0);
-}
-
 // A handler that fails still completes the command; the conversation goes on.
 TEST_F(CustomConnectionTest, FailingHandlersStillCompleteTheCommand) {
     auto* c = ForEndUser<TDcCustomConnection>("Failing");
@@ -763,17 +761,6 @@ TEST_F(CustomConnectionTest, FailingHandlersStillCompleteTheCommand) {
     EXPECT_EQ(out[6], "empty");
 }
 
-// A connection renamed while it listens answers under its new name.
-TEST_F(CustomConnectionTest, RenamedConnectionListensUnderItsNewName) {
-    auto* c = ForEndUser<TDcCustomConnection>("Before");
-    ASSERT_EQ(Engine("Before", {"connect"}).at(0).rfind("handshake Before ", 0), 0u);
-    c->SetName("After");
-    const auto out = Engine("After", {"handshake", "cols"});
-    ASSERT_EQ(out.size(), 2u) << ::testing::PrintToString(out);
-    EXPECT_EQ(out[0].rfind("handshake After ", 0), 0u) << out[0];
-    EXPECT_EQ(out[1], "cols 1 | N=FieldName W=30 L=FieldName");
-}
-
 // A form read from its stream listens as its stored visibility says; an old
 // form's Visible counts as end-user.
 TEST_F(CustomConnectionTest, FormStreamStartsTheListener) {
@@ -796,35 +783,6 @@ TEST_F(CustomConnectionTest, FormStreamStartsTheListener) {
         EXPECT_NE(out[0].find(expected), std::string::npos) << out[0];
         EXPECT_EQ(out[1], "cols 1 | N=Shown W=30 L=FieldName");
         read.reset();
-    }
-}
-
-// Destroying a connection while someone else holds the controller mutex
-// still stops its thread, and leaves the mutex free once the holder lets go.
-TEST_F(CustomConnectionTest, DestroyingWhileTheControllerIsHeldStillStops) {
-    for (bool held : {true, false}) {
-        auto* c = ForEndUser<TDcCustomConnection>("Held");
-        ASSERT_EQ(Engine("Held", {"connect"}).size(), 1u);
-        std::promise<void> taken, done;
-        std::thread holder;
-        if (held) {
-            holder = std::thread([&] {
-                TNamedMutex m(RDCControler);
-                m.WaitFor(1000);
-                taken.set_value();
-                done.get_future().wait();
-                m.Release();
-            });
-            taken.get_future().wait();
-        }
-        delete c;
-        if (held) {
-            done.set_value();
-            holder.join();
-        }
-        TNamedMutex mine(RDCControler);
-        EXPECT_NE(mine.WaitFor(0), TWaitResult::wrTimeout) << held;
-        mine.Release();
     }
 }
 
@@ -890,21 +848,6 @@ TEST_F(CustomConnectionTest, TypedFilterValuesMatchTheirRowOnly) {
         EXPECT_EQ(out[4], expected) << filter;
         EXPECT_EQ(out[5], "end") << filter;
     }
-}
-
-// A connection placed on a form being designed listens from its creation,
-// as a design-time connection.
-TEST_F(CustomConnectionTest, DesignTimeConnectionListensAtOnce) {
-    struct DesignedForm : TComponent {
-        DesignedForm() : TComponent(nullptr) { SetDesigning(true); }
-    } form;
-    auto* c = new TDcCustomConnection(&form);
-    c->SetName("Designed");
-    EXPECT_TRUE(c->Listening());
-    const auto out = Engine("Designed", {"connect"});
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].rfind("handshake Designed runtime=0 ", 0), 0u) << out[0];
-    delete c;
 }
 
 // Each filter request replaces the one before; an empty one lifts it.
