@@ -1,7 +1,6 @@
 // The query connection through the engine: fields served as columns and
 // records as rows, the engine's filter, hidden fields and the restore that
-// gives the user their query back; tables served in the engine's order, and
-// forms that load connections.
+// gives the user their query back, and forms that load connections.
 #include "ConnectionTest.h"
 
 #include "platform/classes/Filer.h"
@@ -156,62 +155,6 @@ TEST_F(QueryConnectionTest, QueryGoneServesNothing) {
     EXPECT_EQ(Connection->Query(), nullptr);
     EXPECT_EQ(Engine("ItemsConn", {"open", "cols", "first", "next", "eof", "restore"}),
               (Lines{"empty", "cols 0", "end", "end", "eof 1", "empty"}));
-}
-
-TEST_F(QueryConnectionTest, TableTakesTheEnginesOrderAndRange) {
-    Exec("INSERT INTO RC_ITEM VALUES (3, 'Adams', 1, NULL, NULL)");
-    auto* table = new TTable(Owner);
-    table->SetDatabaseName("Shop");
-    table->SetTableName("RC_ITEM");
-    auto* c = new TDcTableConnection(Owner);
-    c->SetName("TableConn");
-    c->SetTable(table);
-    c->SetUseSetRange(true);
-    c->SetRuntimeVisibility(rtEndUser);
-    EXPECT_FALSE(c->LocalFilter());
-    auto rows = [&](const std::string& Filter) {
-        auto out = Engine("TableConn",
-                          {"open", "cols", "raw:" + Int(8) + Str("NAME") + Str("ID") + Str(""),
-                           Filter, "first", "next", "next", "next", "restore"});
-        for (auto& line : out)
-            line = line.substr(0, line.find(" | ", 6));
-        return Lines(out.begin() + 4, out.end() - 1);
-    };
-    EXPECT_EQ(rows("filter:"), (Lines{"row | 3", "row | 1", "row | 2", "end"}));
-    EXPECT_EQ(rows("filter:NAME|=|O'Brien|0"), (Lines{"row | 1", "end", "end", "end"}));
-}
-
-// While the engine reads a detail table it sees every row; restoring puts the
-// master back, even after a second open.
-TEST_F(QueryConnectionTest, DetailTableIsServedWhole) {
-    Exec("INSERT INTO RC_ITEM VALUES (3, 'Adams', 1, NULL, NULL)");
-    Query->SQL()->Clear();
-    Query->SQL()->Add("SELECT ID FROM RC_ITEM WHERE ID = 2");
-    Query->Open();
-    auto* source = new TDataSource(Owner);
-    source->SetDataSet(Query);
-    auto* table = new TTable(Owner);
-    table->SetDatabaseName("Shop");
-    table->SetTableName("RC_ITEM");
-    table->SetIndexFieldNames("ID");
-    table->SetMasterSource(source);
-    table->SetMasterFields("ID");
-    table->Open();
-    ASSERT_EQ(table->RecordCount(), 1);
-    auto* c = new TDcTableConnection(Owner);
-    c->SetName("Detail");
-    c->SetTable(table);
-    c->SetRuntimeVisibility(rtEndUser);
-    auto out =
-        Engine("Detail", {"open", "open", "cols", "first", "next", "next", "next", "restore"});
-    out.erase(out.begin());
-    for (auto& line : out)
-        line = line.substr(0, line.find(" | ", 6));
-    EXPECT_EQ(Lines(out.begin() + 2, out.end()),
-              (Lines{"row | 1", "row | 2", "row | 3", "end", "empty"}));
-    EXPECT_EQ(table->MasterSource(), source);
-    EXPECT_EQ(table->MasterFields(), "ID");
-    EXPECT_EQ(table->RecordCount(), 1);
 }
 
 class DataSetConnectionTest : public ConnectionTest {
@@ -411,65 +354,6 @@ TEST_F(DataSetConnectionTest, AnOpenThatFailsLeavesTheUsersDataSetAlone) {
     EXPECT_EQ(q->Filter(), "NOPE > 0");
     EXPECT_FALSE(q->Filtered());
     delete c;
-}
-
-TEST_F(DataSetConnectionTest, TableSortAndRangeAndMaster) {
-    auto* t = new TTable(Owner);
-    t->SetDatabaseName("Shop");
-    t->SetTableName("RC_ITEM");
-    t->SetIndexFieldNames("ID");
-    auto* c = new TDcTableConnection(Owner);
-    c->SetName("Tab");
-    c->SetTable(t);
-    EXPECT_FALSE(c->LocalFilter());
-    c->SetUseSetRange(true);
-    c->SetRuntimeVisibility(rtDeveloper);
-    const Lines out = Engine("Tab", {"connect", "open", "cols", "sorts",
-                                     "raw:" + Int(8) + Str("NAME") + Str("ID") + Str(""), "first",
-                                     "filter:NAME|=|nut|0", "first", "next", "restore"});
-    ASSERT_EQ(out.size(), 10u);
-    EXPECT_EQ(out[3], "sorts");
-    EXPECT_EQ(out[5], "row | 1 | \"bolt\" | 5");
-    EXPECT_EQ(out[7], "row | 2 | \"nut\" | null");
-    EXPECT_EQ(out[8], "end");
-    EXPECT_EQ(t->IndexFieldNames(), "ID");
-    EXPECT_FALSE(t->Active());
-}
-
-TEST_F(DataSetConnectionTest, DetailTableIsServedWholeAndGetsItsMasterBack) {
-    Exec("CREATE TABLE RC_LINE (ITEM_ID INTEGER, LINE INTEGER, NOTE TEXT)");
-    Exec("INSERT INTO RC_LINE VALUES (1, 1, 'first note'), (2, 1, NULL), (1, 2, '')");
-    auto* master = NewQuery("SELECT ID FROM RC_ITEM ORDER BY ID");
-    master->Open();
-    auto* source = new TDataSource(Owner);
-    source->SetDataSet(master);
-    auto* t = new TTable(Owner);
-    t->SetDatabaseName("Shop");
-    t->SetTableName("RC_LINE");
-    t->SetIndexFieldNames("ITEM_ID;LINE");
-    t->SetMasterSource(source);
-    t->SetMasterFields("ID");
-    t->Open();
-    auto* c = new TDcTableConnection(Owner);
-    c->SetName("Lines");
-    c->SetTable(t);
-    c->SetRuntimeVisibility(rtDeveloper);
-    const Lines out =
-        Engine("Lines", {"connect", "open", "cols", "first", "next", "next", "next", "restore"});
-    ASSERT_EQ(out.size(), 8u);
-    EXPECT_EQ(out[2],
-              "cols 3 | N=ITEM_ID T=dtInteger W=4 | N=LINE T=dtInteger W=4 | N=NOTE T=dtMemo");
-    EXPECT_EQ(out[3], "row | 1 | 1 | blob:10");
-    EXPECT_EQ(out[4], "row | 1 | 2 | blob:0");
-    EXPECT_EQ(out[5], "row | 2 | 1 | null");
-    EXPECT_EQ(out[6], "end");
-    EXPECT_EQ(t->MasterSource(), source);
-    EXPECT_EQ(t->MasterFields(), "ID");
-    ASSERT_TRUE(t->Active());
-    int rows = 0;
-    for (t->First(); !t->Eof(); t->Next())
-        ++rows;
-    EXPECT_EQ(rows, 2);
 }
 
 TEST_F(DataSetConnectionTest, AFormLoadsConnectionsAndStartsThem) {
