@@ -119,15 +119,6 @@ TEST_F(CustomConnectionTest, ListensFromTheFirstVisibilityThatShowsIt) {
     EXPECT_TRUE(designed->Listening());
 }
 
-TEST_F(CustomConnectionTest, ServesItsPlaceholderWithoutEvents) {
-    Listening("Plain");
-    EXPECT_EQ(Engine("Plain", {"connect", "open", "cols", "first", "eof", "next", "eof", "sorts",
-                               "first", "disconnect"}),
-              (Lines{"handshake Plain runtime=1 version=30003 visibility=1 identity=set", "empty",
-                     "cols 1 | N=FieldName W=30 L=FieldName", "row | -", "eof 0", "end", "eof 1",
-                     "sorts \"\"", "row | -", "disconnected"}));
-}
-
 // A connection renamed while it listens answers under its new name, whether
 // or not an engine has already talked to it under the old one.
 TEST_F(CustomConnectionTest, RenamedConnectionListensUnderItsNewName) {
@@ -558,30 +549,6 @@ TEST_F(CustomConnectionTest, DisplayTextGoesAlongOnlyWhenItDiffers) {
     EXPECT_EQ(out[3], "row | \"x\" | \"Ex\" => \"x\" | 5 | \"five\" => 5 | true | null");
 }
 
-TEST_F(CustomConnectionTest, DefaultsOfABareConnection) {
-    auto* c = Custom("Bare");
-    c->SetRuntimeVisibility(rtEndUser);
-    const Lines out =
-        Engine("Bare", {"connect", "open", "cols", "eof", "first", "hex", "sorts", "next", "eof"});
-    ASSERT_EQ(out.size(), 9u);
-    EXPECT_EQ(out[0], "handshake Bare runtime=1 version=30003 visibility=2 identity=set");
-    EXPECT_EQ(out[2], "cols 1 | N=FieldName W=30 L=FieldName");
-    EXPECT_EQ(out[3], "eof 0");
-    // The row holds the text but no offset points at it.
-    EXPECT_EQ(out[4], "row | -");
-    const std::string text = "[Inactive at design-time]";
-    std::string hex;
-    for (unsigned char ch : text) {
-        char b[3];
-        std::snprintf(b, sizeof b, "%02x", ch);
-        hex += b;
-    }
-    EXPECT_NE(out[5].find(hex), std::string::npos) << out[5];
-    EXPECT_EQ(out[6], "sorts \"\"");
-    EXPECT_EQ(out[7], "end");
-    EXPECT_EQ(out[8], "eof 1");
-}
-
 // The end reported at once: First answers the end byte only, and no row is
 // asked of the handler.
 TEST_F(CustomConnectionTest, EndAtOnceGivesTheEndByteOnly) {
@@ -650,21 +617,51 @@ TEST_F(CustomConnectionTest, DesignTimeConnectionListensAtOnce) {
     delete c;
 }
 
-// An unbound connection answers every command with its own defaults.
+// A connection without events answers every command with its own defaults:
+// one placeholder column, and a row whose text is in the buffer but has no
+// offset entry, so the column shows none.
 TEST_F(CustomConnectionTest, UnboundConnectionAnswersWithItsDefaults) {
-    ForEndUser<TDcCustomConnection>("Plain");
-    const auto out =
-        Engine("Plain", {"connect", "cols", "open", "first", "next", "eof", "sorts", "restore"});
-    ASSERT_EQ(out.size(), 8u) << ::testing::PrintToString(out);
-    EXPECT_EQ(out[0], "handshake Plain runtime=1 version=30003 visibility=2 identity=set");
-    EXPECT_EQ(out[1], "cols 1 | N=FieldName W=30 L=FieldName");
-    EXPECT_EQ(out[2], "empty");
-    // The row's text goes in without an offset entry: the column shows none.
-    EXPECT_EQ(out[3], "row | -");
-    EXPECT_EQ(out[4], "end");
-    EXPECT_EQ(out[5], "eof 1");
-    EXPECT_EQ(out[6], "sorts \"\"");
-    EXPECT_EQ(out[7], "empty");
+    std::string placeholderHex;
+    for (unsigned char ch : std::string("[Inactive at design-time]")) {
+        char b[3];
+        std::snprintf(b, sizeof b, "%02x", ch);
+        placeholderHex += b;
+    }
+    const std::string placeholderInBuffer = "hex holding the placeholder text";
+    const std::string developer = "handshake Plain runtime=1 version=30003 visibility=1 identity=set";
+    const std::string endUser = "handshake Plain runtime=1 version=30003 visibility=2 identity=set";
+    const std::string cols = "cols 1 | N=FieldName W=30 L=FieldName";
+    const struct {
+        TRuntimeVisibility Visibility;
+        Lines Steps, Out;
+    } cases[] = {
+        {rtDeveloper,
+         {"connect", "open", "cols", "first", "eof", "next", "eof", "sorts", "first", "disconnect"},
+         {developer, "empty", cols, "row | -", "eof 0", "end", "eof 1", "sorts \"\"", "row | -",
+          "disconnected"}},
+        {rtEndUser,
+         {"connect", "cols", "open", "first", "next", "eof", "sorts", "restore"},
+         {endUser, cols, "empty", "row | -", "end", "eof 1", "sorts \"\"", "empty"}},
+        {rtEndUser,
+         {"connect", "open", "cols", "eof", "first", "hex", "sorts", "next", "eof"},
+         {endUser, "empty", cols, "eof 0", "row | -", placeholderInBuffer, "sorts \"\"", "end",
+          "eof 1"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::PrintToString(k.Steps));
+        auto* c = new TDcCustomConnection(Owner);
+        c->SetName("Plain");
+        c->SetRuntimeVisibility(k.Visibility);
+        const Lines out = Engine("Plain", k.Steps);
+        ASSERT_EQ(out.size(), k.Out.size()) << ::testing::PrintToString(out);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (k.Out[i] == placeholderInBuffer)
+                EXPECT_NE(out[i].find(placeholderHex), std::string::npos) << out[i];
+            else
+                EXPECT_EQ(out[i], k.Out[i]) << i;
+        }
+        delete c;
+    }
 }
 
 // The first matching alias line names the column; an empty alias hides it,
