@@ -240,26 +240,31 @@ TEST_F(DataSetConnectionTest, AFreedDataSetLeavesNothingBehind) {
 }
 
 TEST_F(DataSetConnectionTest, EndRightAfterOpenOnlyWhenEmpty) {
+    // Where the user left the query before the engine opens it.
+    enum Left { Closed, OnLast, PastLast };
     struct Case {
         std::string Where;
-        bool UserOpenedAtEnd;
+        Left UserLeft;
         std::string Eof, First;
     };
     const Case cases[] = {
-        {"ID > 100", false, "eof 1", "end"},
-        {"ID > 100", true, "eof 1", "end"},
-        {"ID = 2", true, "eof 0", "row | 2 | \"nut\" | null"},
-        {"ID >= 2", true, "eof 0", "row | 2 | \"nut\" | null"},
+        {"ID > 100", Closed, "eof 1", "end"},
+        {"ID > 100", PastLast, "eof 1", "end"},
+        {"0", OnLast, "eof 1", "end"},
+        {"ID = 2", PastLast, "eof 0", "row | 2 | \"nut\" | null"},
+        {"ID >= 2", PastLast, "eof 0", "row | 2 | \"nut\" | null"},
+        {"ID >= 2", OnLast, "eof 0", "row | 2 | \"nut\" | null"},
     };
     int n = 0;
     for (const auto& k : cases) {
         const std::string name = "End" + std::to_string(++n);
         auto* q = NewQuery(
             ("SELECT ID, NAME, QTY FROM RC_ITEM WHERE " + k.Where + " ORDER BY ID").c_str());
-        if (k.UserOpenedAtEnd) {
+        if (k.UserLeft != Closed) {
             q->Open();
             q->Last();
-            q->Next();
+            if (k.UserLeft == PastLast)
+                q->Next();
         }
         auto* c = ServeQuery(q, name.c_str());
         const Lines out = Engine(name, {"connect", "open", "cols", "eof", "first", "restore"});
@@ -470,27 +475,6 @@ TEST_F(DataSetConnectionTest, QueryConnectionServesItsRecords) {
     EXPECT_TRUE(q->Filtered());
     EXPECT_EQ(q->Filter(), "Qty > 0");
     EXPECT_EQ(q->FieldByName("Code")->AsString(), "p3");
-}
-
-// Right after open, the end counts only for a dataset that is empty too.
-TEST_F(DataSetConnectionTest, EndRightAfterOpenCountsOnlyForAnEmptyDataSet) {
-    Exec("CREATE TABLE Few (Code VARCHAR(8)); INSERT INTO Few VALUES ('a'), ('b');");
-    const std::pair<const char*, const char*> cases[] = {{"SELECT Code FROM Few", "eof 0"},
-                                                         {"SELECT Code FROM Few WHERE 0", "eof 1"}};
-    int serial = 0;
-    for (const auto& [sql, expected] : cases) {
-        const AnsiString name = "Few" + std::to_string(++serial);
-        auto* q = new TQuery(Owner);
-        q->SetDatabaseName("Shop");
-        q->SQL()->SetText(sql);
-        q->Open();
-        q->Last();
-        auto* c = ForEndUser<TDcQueryConnection>(name);
-        c->SetQuery(q);
-        const auto out = Engine(name, {"connect", "open", "eof"});
-        ASSERT_EQ(out.size(), 3u) << ::testing::PrintToString(out);
-        EXPECT_EQ(out[2], expected) << sql;
-    }
 }
 
 // A closed query is opened for the engine, is not at its end right after
