@@ -6,6 +6,7 @@
 #include "platform/classes/Component.h"
 #include "platform/data/testing/ShopDbTest.h"
 #include "platform/sys/KernelNames.h"
+#include "reportconn/RPTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,14 @@ protected:
         // The components go first: their threads use the namespace's objects.
         ShopDbTest::TearDown();
         RemoveKernelNamespace(Namespace);
+    }
+
+    // A connection of the given kind, named, that listens for end users.
+    template <class T> T* ForEndUser(const AnsiString& Name) {
+        auto* c = new T(Owner);
+        c->SetName(Name);
+        c->SetRuntimeVisibility(reportconn::rtEndUser);
+        return c;
     }
 
     std::vector<std::string> Engine(const std::string& Connection,

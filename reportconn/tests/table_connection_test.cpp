@@ -2,6 +2,8 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/data/Table.h"
 #include "reportconn/DcTableConnection.h"
 
 using namespace reportconn;
@@ -125,6 +127,181 @@ TEST_F(TableConnectionTest, ForgetsATableOrMasterThatIsFreed) {
     EXPECT_EQ(conn->Table(), nullptr);
     EXPECT_EQ(Engine("Parts", {"open", "cols", "first", "restore"}),
               (Lines{"empty", "cols 0", "end", "empty"}));
+}
+
+// A detail table is read whole, in the order and the range the engine asks
+// for; afterwards it is a detail of its master again.
+TEST_F(TableConnectionTest, DetailTableIsReadWholeInTheEnginesOrderAndRange) {
+    Exec("CREATE TABLE Head (H INTEGER); INSERT INTO Head VALUES (1);"
+         "CREATE TABLE Line (H INTEGER, N INTEGER, Code VARCHAR(4));"
+         "INSERT INTO Line VALUES (1, 1, 'b'), (1, 2, 'a'), (2, 3, 'a'), (2, 4, 'c');");
+    auto* head = new TTable(Owner);
+    head->SetDatabaseName("Shop");
+    head->SetTableName("Head");
+    auto* source = new TDataSource(Owner);
+    source->SetDataSet(head);
+    auto* lines = new TTable(Owner);
+    lines->SetDatabaseName("Shop");
+    lines->SetTableName("Line");
+    lines->SetIndexFieldNames("H;N");
+    lines->SetMasterSource(source);
+    lines->SetMasterFields("H");
+    head->Open();
+    lines->Open();
+    ASSERT_EQ(lines->RecordCount(), 2);
+    auto* c = ForEndUser<TDcTableConnection>("Lines");
+    c->SetTable(lines);
+    const auto out = Engine("Lines", {"connect", "open", "cols",
+                                      "raw:" + Int(cmdSetSort) + Str("Code") + Str("N") + Str(""),
+                                      "first", "next", "next", "next", "next", "restore"});
+    ASSERT_EQ(out.size(), 10u) << ::testing::PrintToString(out);
+    EXPECT_EQ(out[4], "row | 1 | 2 | \"a\"");
+    EXPECT_EQ(out[5], "row | 2 | 3 | \"a\"");
+    EXPECT_EQ(out[6], "row | 1 | 1 | \"b\"");
+    EXPECT_EQ(out[7], "row | 2 | 4 | \"c\"");
+    EXPECT_EQ(out[8], "end");
+    EXPECT_EQ(lines->MasterSource(), source);
+    EXPECT_EQ(lines->RecordCount(), 2);
+
+    c->SetUseSetRange(true);
+    const auto ranged = Engine("Lines", {"handshake", "open", "cols", "filter:H|=|2|1", "first",
+                                         "next", "next", "restore"});
+    ASSERT_EQ(ranged.size(), 8u) << ::testing::PrintToString(ranged);
+    EXPECT_EQ(ranged[4], "row | 2 | 3 | \"a\"");
+    EXPECT_EQ(ranged[5], "row | 2 | 4 | \"c\"");
+    EXPECT_EQ(ranged[6], "end");
+    EXPECT_EQ(lines->MasterSource(), source);
+    EXPECT_EQ(lines->RecordCount(), 2);
+}
+
+TEST_F(TableConnectionTest, TableTakesTheEnginesOrderAndRange) {
+    Exec("CREATE TABLE RC_ITEM (ID INTEGER, NAME VARCHAR(12), PRICE MONEY, DUE DATE, "
+         "NOTE TEXT)");
+    Exec("INSERT INTO RC_ITEM VALUES (1, 'O''Brien', 2.5, '2024-01-31', 'n1')");
+    Exec("INSERT INTO RC_ITEM VALUES (2, 'Smith', NULL, NULL, NULL)");
+    Exec("INSERT INTO RC_ITEM VALUES (3, 'Adams', 1, NULL, NULL)");
+    auto* table = new TTable(Owner);
+    table->SetDatabaseName("Shop");
+    table->SetTableName("RC_ITEM");
+    auto* c = new TDcTableConnection(Owner);
+    c->SetName("TableConn");
+    c->SetTable(table);
+    c->SetUseSetRange(true);
+    c->SetRuntimeVisibility(rtEndUser);
+    EXPECT_FALSE(c->LocalFilter());
+    auto rows = [&](const std::string& Filter) {
+        auto out = Engine("TableConn",
+                          {"open", "cols", "raw:" + Int(8) + Str("NAME") + Str("ID") + Str(""),
+                           Filter, "first", "next", "next", "next", "restore"});
+        for (auto& line : out)
+            line = line.substr(0, line.find(" | ", 6));
+        return Lines(out.begin() + 4, out.end() - 1);
+    };
+    EXPECT_EQ(rows("filter:"), (Lines{"row | 3", "row | 1", "row | 2", "end"}));
+    EXPECT_EQ(rows("filter:NAME|=|O'Brien|0"), (Lines{"row | 1", "end", "end", "end"}));
+}
+
+// While the engine reads a detail table it sees every row; restoring puts the
+// master back, even after a second open.
+TEST_F(TableConnectionTest, DetailTableIsServedWhole) {
+    Exec("CREATE TABLE RC_ITEM (ID INTEGER, NAME VARCHAR(12), PRICE MONEY, DUE DATE, "
+         "NOTE TEXT)");
+    Exec("INSERT INTO RC_ITEM VALUES (1, 'O''Brien', 2.5, '2024-01-31', 'n1')");
+    Exec("INSERT INTO RC_ITEM VALUES (2, 'Smith', NULL, NULL, NULL)");
+    Exec("INSERT INTO RC_ITEM VALUES (3, 'Adams', 1, NULL, NULL)");
+    auto* query = new TQuery(Owner);
+    query->SetDatabaseName("Shop");
+    query->SQL()->Add("SELECT ID FROM RC_ITEM WHERE ID = 2");
+    query->Open();
+    auto* source = new TDataSource(Owner);
+    source->SetDataSet(query);
+    auto* table = new TTable(Owner);
+    table->SetDatabaseName("Shop");
+    table->SetTableName("RC_ITEM");
+    table->SetIndexFieldNames("ID");
+    table->SetMasterSource(source);
+    table->SetMasterFields("ID");
+    table->Open();
+    ASSERT_EQ(table->RecordCount(), 1);
+    auto* c = new TDcTableConnection(Owner);
+    c->SetName("Detail");
+    c->SetTable(table);
+    c->SetRuntimeVisibility(rtEndUser);
+    auto out =
+        Engine("Detail", {"open", "open", "cols", "first", "next", "next", "next", "restore"});
+    out.erase(out.begin());
+    for (auto& line : out)
+        line = line.substr(0, line.find(" | ", 6));
+    EXPECT_EQ(Lines(out.begin() + 2, out.end()),
+              (Lines{"row | 1", "row | 2", "row | 3", "end", "empty"}));
+    EXPECT_EQ(table->MasterSource(), source);
+    EXPECT_EQ(table->MasterFields(), "ID");
+    EXPECT_EQ(table->RecordCount(), 1);
+}
+
+TEST_F(TableConnectionTest, TableSortAndRangeAndMaster) {
+    Exec("CREATE TABLE RC_ITEM (ID INTEGER PRIMARY KEY, NAME VARCHAR(20), QTY INTEGER)");
+    Exec("INSERT INTO RC_ITEM VALUES (1, 'bolt', 5), (2, 'nut', NULL), (3, 'it''s', 7)");
+    auto* t = new TTable(Owner);
+    t->SetDatabaseName("Shop");
+    t->SetTableName("RC_ITEM");
+    t->SetIndexFieldNames("ID");
+    auto* c = new TDcTableConnection(Owner);
+    c->SetName("Tab");
+    c->SetTable(t);
+    EXPECT_FALSE(c->LocalFilter());
+    c->SetUseSetRange(true);
+    c->SetRuntimeVisibility(rtDeveloper);
+    const Lines out = Engine("Tab", {"connect", "open", "cols", "sorts",
+                                     "raw:" + Int(8) + Str("NAME") + Str("ID") + Str(""), "first",
+                                     "filter:NAME|=|nut|0", "first", "next", "restore"});
+    ASSERT_EQ(out.size(), 10u);
+    EXPECT_EQ(out[3], "sorts");
+    EXPECT_EQ(out[5], "row | 1 | \"bolt\" | 5");
+    EXPECT_EQ(out[7], "row | 2 | \"nut\" | null");
+    EXPECT_EQ(out[8], "end");
+    EXPECT_EQ(t->IndexFieldNames(), "ID");
+    EXPECT_FALSE(t->Active());
+}
+
+TEST_F(TableConnectionTest, DetailTableIsServedWholeAndGetsItsMasterBack) {
+    Exec("CREATE TABLE RC_ITEM (ID INTEGER PRIMARY KEY, NAME VARCHAR(20), QTY INTEGER)");
+    Exec("INSERT INTO RC_ITEM VALUES (1, 'bolt', 5), (2, 'nut', NULL), (3, 'it''s', 7)");
+    Exec("CREATE TABLE RC_LINE (ITEM_ID INTEGER, LINE INTEGER, NOTE TEXT)");
+    Exec("INSERT INTO RC_LINE VALUES (1, 1, 'first note'), (2, 1, NULL), (1, 2, '')");
+    auto* master = new TQuery(Owner);
+    master->SetDatabaseName("Shop");
+    master->SQL()->Add("SELECT ID FROM RC_ITEM ORDER BY ID");
+    master->Open();
+    auto* source = new TDataSource(Owner);
+    source->SetDataSet(master);
+    auto* t = new TTable(Owner);
+    t->SetDatabaseName("Shop");
+    t->SetTableName("RC_LINE");
+    t->SetIndexFieldNames("ITEM_ID;LINE");
+    t->SetMasterSource(source);
+    t->SetMasterFields("ID");
+    t->Open();
+    auto* c = new TDcTableConnection(Owner);
+    c->SetName("Lines");
+    c->SetTable(t);
+    c->SetRuntimeVisibility(rtDeveloper);
+    const Lines out =
+        Engine("Lines", {"connect", "open", "cols", "first", "next", "next", "next", "restore"});
+    ASSERT_EQ(out.size(), 8u);
+    EXPECT_EQ(out[2],
+              "cols 3 | N=ITEM_ID T=dtInteger W=4 | N=LINE T=dtInteger W=4 | N=NOTE T=dtMemo");
+    EXPECT_EQ(out[3], "row | 1 | 1 | blob:10");
+    EXPECT_EQ(out[4], "row | 1 | 2 | blob:0");
+    EXPECT_EQ(out[5], "row | 2 | 1 | null");
+    EXPECT_EQ(out[6], "end");
+    EXPECT_EQ(t->MasterSource(), source);
+    EXPECT_EQ(t->MasterFields(), "ID");
+    ASSERT_TRUE(t->Active());
+    int rows = 0;
+    for (t->First(); !t->Eof(); t->Next())
+        ++rows;
+    EXPECT_EQ(rows, 2);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 using namespace reportconn;
+using Lines = std::vector<std::string>;
 
 using WriterTest = ConnectionTest;
 
@@ -38,6 +39,40 @@ TEST_F(WriterTest, FailingHandlersAndUnknownCommandsLeaveAnEmptyReply) {
     }
 }
 
+TEST_F(WriterTest, WritersNameTheirFaults) {
+    auto* c = new TDcCustomConnection(Owner);
+    c->SetName("Faults");
+    std::vector<std::string> seen;
+    int step = 0;
+    c->OnGetCols = [](TDcCustomConnection* Cn) {
+        Cn->DefineColumn("a", dtString, "", "", 0);
+        Cn->DefineColumn("b", dtInteger, "", "", 0);
+    };
+    c->OnGetRow = [&](TDcCustomConnection* Cn) {
+        try {
+            if (step++ == 0) {
+                Cn->WriteStringValue("", "x");
+                Cn->WriteStringValue("", "y");
+            } else {
+                Cn->WriteStringValue("", "x");
+                Cn->WriteIntegerValue("", 1);
+                Cn->WriteIntegerValue("", 2);
+            }
+        } catch (const EReportPrinter& E) {
+            seen.push_back(E.Message);
+            throw;
+        }
+    };
+    c->SetRuntimeVisibility(rtDeveloper);
+    const Lines out = Engine("Faults", {"connect", "open", "cols", "row", "row", "eof"});
+    ASSERT_EQ(out.size(), 6u);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "Attempt to write different data type than defined (Column 2/2).",
+                        "Attempt to write more fields than defined."}));
+    // The failing commands were still answered and the next one served.
+    EXPECT_EQ(out[5], "eof 0");
+}
+
 TEST(ExtendedTest, RoundTripsAndMatchesTheWireLayout) {
     for (const double v : {0.0, 1.0, -1.5, 0.1, 123456.789, 1e300, -2.5e-300}) {
         std::uint8_t bytes[10];
@@ -50,11 +85,32 @@ TEST(ExtendedTest, RoundTripsAndMatchesTheWireLayout) {
     EXPECT_EQ(std::memcmp(one, expected, 10), 0);
 }
 
+// Every field type has a column type; the kinds without one of their own go
+// out as blobs.
 TEST(FieldTypeTest, MapsFieldTypesToColumnTypes) {
-    const std::pair<TFieldType, TRPDataType> cases[] = {
-        {ftGuid, dtString},    {ftAutoInc, dtInteger}, {ftBoolean, dtBoolean},
-        {ftBCD, dtBCD},        {ftTime, dtTime},       {ftMemo, dtMemo},
-        {ftLargeint, dtInt64}, {ftFmtMemo, dtBlob},    {ftVarBytes, dtBlob}};
-    for (const auto& [field, column] : cases)
-        EXPECT_EQ(FieldTypeToRPDataType(field), column) << static_cast<int>(field);
+    struct Case {
+        TRPDataType To;
+        std::vector<TFieldType> From;
+    };
+    const Case cases[] = {
+        {dtString, {ftUnknown, ftString, ftFixedChar, ftWideString, ftGuid}},
+        {dtInteger, {ftSmallint, ftInteger, ftWord, ftAutoInc}},
+        {dtBoolean, {ftBoolean}},
+        {dtFloat, {ftFloat}},
+        {dtCurrency, {ftCurrency}},
+        {dtBCD, {ftBCD}},
+        {dtDate, {ftDate}},
+        {dtTime, {ftTime}},
+        {dtDateTime, {ftDateTime}},
+        {dtMemo, {ftMemo}},
+        {dtGraphic, {ftGraphic}},
+        {dtInt64, {ftLargeint}},
+        {dtBlob,
+         {ftBytes, ftVarBytes, ftBlob, ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor,
+          ftADT, ftArray, ftReference, ftDataSet, ftOraBlob, ftOraClob, ftVariant, ftInterface,
+          ftIDispatch}},
+    };
+    for (const auto& k : cases)
+        for (TFieldType t : k.From)
+            EXPECT_EQ(FieldTypeToRPDataType(t), k.To) << static_cast<int>(t);
 }

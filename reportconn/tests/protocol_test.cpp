@@ -316,4 +316,26 @@ TEST_F(ProtocolTest, WritersRefuseExtraValuesAndWrongTypes) {
                   "Attempt to write more fields than defined."}));
 }
 
+// A row larger than the main buffer goes out in an overflow buffer; the
+// next reply is back in the main one.
+TEST_F(ProtocolTest, LargeRowGoesOutInAnOverflowBuffer) {
+    auto* c = ForEndUser<TDcCustomConnection>("Large");
+    c->OnOpen = [](TDcCustomConnection* C) { C->SetRowCount(2); };
+    c->OnGetCols = [](TDcCustomConnection* C) {
+        C->DefineColumn("Text", dtString, "", "", 0);
+        C->DefineColumn("N", dtInteger, "", "", 0);
+    };
+    c->OnGetRow = [](TDcCustomConnection* C) {
+        const int i = C->RowIndex();
+        C->WriteStringValue("", AnsiString(i == 0 ? 100000 : 3, 'x'));
+        C->WriteIntegerValue("", i);
+    };
+    const auto out = Engine("Large", {"connect", "cols", "open", "first", "release", "next"});
+    ASSERT_EQ(out.size(), 8u) << ::testing::PrintToString(out);
+    EXPECT_EQ(out[3].rfind("overflow ", 0), 0u) << ::testing::PrintToString(out);
+    EXPECT_EQ(out[4], "row | <100000 bytes> | 0");
+    // The release has no reply of its own; the next row is in the main buffer.
+    EXPECT_EQ(out[7], "row | \"xxx\" | 1") << ::testing::PrintToString(out);
+}
+
 } // namespace
