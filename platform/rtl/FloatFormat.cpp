@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -118,7 +119,11 @@ void RoundDigits(TFloatRec& rec, int precision, int decimals) {
 constexpr int MaxDoublePrecision = 18;
 constexpr int MaxCurrencyPrecision = 19;
 
-TFloatRec Decimal(double value, int precision, int decimals) {
+// A double and an extended value both give 18 correctly rounded significant
+// digits ("d.ddddddddddddddddde+XX"); only the extended exponent reaches
+// further (to about 10^4932 either way).
+template <class Float>
+TFloatRec DecimalOfFloat(Float value, int precision, int decimals) {
     TFloatRec rec;
     if (std::isnan(value)) {
         rec.Nan = true;
@@ -129,11 +134,13 @@ TFloatRec Decimal(double value, int precision, int decimals) {
         rec.Negative = value < 0;
         return rec;
     }
-    if (value == 0.0) return rec;
+    if (value == Float(0)) return rec;
     rec.Negative = value < 0;
-    // 18 correctly rounded significant digits: "d.ddddddddddddddddde+XX".
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+    char buffer[48];
+    if constexpr (std::is_same_v<Float, long double>)
+        std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
+    else
+        std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
     rec.Digits.assign(1, buffer[0]);
     rec.Digits.append(buffer + 2, 17);
     rec.Exponent = std::atoi(buffer + 20) + 1;
@@ -141,28 +148,12 @@ TFloatRec Decimal(double value, int precision, int decimals) {
     return rec;
 }
 
-// An extended value has the same 18 significant digits; only its exponent
-// reaches further (to about 10^4932 either way).
+TFloatRec Decimal(double value, int precision, int decimals) {
+    return DecimalOfFloat(value, precision, decimals);
+}
+
 TFloatRec Decimal(long double value, int precision, int decimals) {
-    TFloatRec rec;
-    if (std::isnan(value)) {
-        rec.Nan = true;
-        return rec;
-    }
-    if (std::isinf(value)) {
-        rec.Infinite = true;
-        rec.Negative = value < 0;
-        return rec;
-    }
-    if (value == 0.0L) return rec;
-    rec.Negative = value < 0;
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
-    rec.Digits.assign(1, buffer[0]);
-    rec.Digits.append(buffer + 2, 17);
-    rec.Exponent = std::atoi(buffer + 20) + 1;
-    RoundDigits(rec, std::clamp(precision, 1, MaxDoublePrecision), decimals);
-    return rec;
+    return DecimalOfFloat(value, precision, decimals);
 }
 
 TFloatRec Decimal(const Currency& value, int precision, int decimals) {
