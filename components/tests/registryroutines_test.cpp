@@ -1,5 +1,6 @@
 #include "components/RegistryRoutines.h"
 
+#include "platform/rtl/testing/CapturedStderr.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/testing/ScratchConfig.h"
 
@@ -81,17 +82,7 @@ TEST_F(RegistryRoutinesTest, AStoreDamagedUnderAnOpenKeyReadsAsDefaultsAndIsNotW
     const AnsiString Damaged = ReadFile(StoreFile) + "[Software\\Pellworth\n";
     WriteFile(StoreFile, Damaged);
 
-    // What reaches standard error meanwhile, taken back however the test ends.
-    struct TStderr {
-        TStderr() { testing::internal::CaptureStderr(); }
-        ~TStderr() { Take(); }
-        std::string Take() {
-            if (!Taking) return {};
-            Taking = false;
-            return testing::internal::GetCapturedStderr();
-        }
-        bool Taking = true;
-    } Stderr;
+    TCapturedStderr Stderr;
     EXPECT_EQ(ReadRegistryString(Reg, "ColumnWidths", "dflt", false), "dflt");
     EXPECT_EQ(ReadRegistryInteger(Reg, "ColumnCount", 7, false), 7);
     // Not even the default is written over the user's other settings.

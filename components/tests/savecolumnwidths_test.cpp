@@ -1,6 +1,7 @@
 #include "components/PellworthGrid.h"
 #include "components/SaveColumnWidths.h"
 #include "grid/model/Columns.h"
+#include "platform/rtl/testing/CapturedStderr.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/gui/Forms.h"
@@ -292,17 +293,7 @@ TEST_F(ColumnLayoutTest, ADamagedStoreIsAKeyThatCannotBeOpened) {
 
     const AnsiString StoreFile = File("HKEY_CURRENT_USER.reg");
     WriteFile(StoreFile, DamagedStore);
-    // What reaches standard error meanwhile, taken back however the test ends.
-    struct TStderr {
-        TStderr() { testing::internal::CaptureStderr(); }
-        ~TStderr() { Take(); }
-        std::string Take() {
-            if (!Taking) return {};
-            Taking = false;
-            return testing::internal::GetCapturedStderr();
-        }
-        bool Taking = true;
-    } Stderr;
+    TCapturedStderr Stderr;
     {
         // The form loads (the grid restores from the store as it does) and
         // is freed again (the grid saves), all as if no layout were stored.

@@ -14,6 +14,7 @@
 #include "grid/tests/StubDateTimeDef.h"
 #include "grid/tests/FormTextFixture.h"
 #include "grid/view/GridReport.h"
+#include "platform/rtl/testing/CapturedStderr.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/classes/Publish.h"
@@ -936,17 +937,7 @@ TEST_F(GridRegistryTest, ADamagedStoreIsAKeyThatCannotBeOpened) {
     const AnsiString Damaged = ReadFile(StoreFile) + "[Software\\Other\\Program\n";
     WriteFile(StoreFile, Damaged);
 
-    // What reaches standard error meanwhile, taken back however the test ends.
-    struct TStderr {
-        TStderr() { testing::internal::CaptureStderr(); }
-        ~TStderr() { Take(); }
-        std::string Take() {
-            if (!Taking) return {};
-            Taking = false;
-            return testing::internal::GetCapturedStderr();
-        }
-        bool Taking = true;
-    } Stderr;
+    TCapturedStderr Stderr;
     TgxGrid Grid(nullptr);
     Grid.SetName("Orders");
     const TLook Fresh = LookOf(Grid);
