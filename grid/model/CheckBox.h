@@ -43,6 +43,7 @@ public:
     // Restores the value before the first toggle; true when it did.
     bool Undo();
     bool UndoSaved() const { return FOldStateSaved; }
+    void ForgetUndo() override { FOldStateSaved = false; }
 
     bool AllowGrayed = false;
     // Texts of the states (checked | unchecked | grayed); empty for

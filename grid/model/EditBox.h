@@ -100,6 +100,7 @@ public:
     int CaretRow() const { return FCaretRow; }
     bool CaretCreated() const { return FCaretCreated; }
     bool UndoSaved() const { return FOldTextSaved; }
+    void ForgetUndo() override { FOldTextSaved = false; }
     int LineStart(int Row) const;
 
     void Dispatch(TMessage& Message) override;

@@ -72,6 +72,8 @@ public:
     virtual bool CheckCanEdit(bool ByKey);
     // Whether the character starts an edit in this control.
     virtual bool IsEditKey(char Key);
+    // Drops the value kept for an undo: the edit it belonged to has ended.
+    virtual void ForgetUndo() {}
     // OnWantKey decides; false without a handler.
     bool WantKey(Word Key);
 

@@ -269,6 +269,22 @@ TEST_F(GridEdit, EachChangeIsStoredAtOnceAndUndoBringsBackTheValueFromBefore) {
     }
 }
 
+// The editor stays on the cell when the program ends the edit: an Escape
+// there has no edit left to undo and keeps the value typed.
+TEST_F(GridEdit, EscapeAfterTheProgramEndedTheEditKeepsTheTypedValue) {
+    Grid->SetCellValue(1, 1, Variant("old"));
+    GoTo(1, 1);
+    Grid->CurrentCell()->SelectAll();
+    Type("ab");
+    Grid->EndEdit(false);
+    ASSERT_FALSE(Grid->CellEditing());
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Stored(1, 1), "ab");
+    EXPECT_EQ(EditorText(), "ab");
+    EXPECT_FALSE(Grid->CellEditing());
+}
+
 TEST_F(GridEdit, TypingIntoTheInsertionRowAddsARow) {
     LogEvents();
     Grid->SetGridMode(gmEditInsert);

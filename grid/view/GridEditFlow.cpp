@@ -168,6 +168,9 @@ void TgxBaseGrid::ResetCellEdit() {
     FCellEditing = false;
     FCellEditEnded = true;
     FCellBackup = TgxCellBackup{};
+    // The editor may stay on the cell (a Tab with nowhere to go, an end by
+    // the program): an Escape there must not bring the old text back.
+    if (FGridControl) FGridControl->Control()->ForgetUndo();
 }
 
 void TgxBaseGrid::ResetEdit(int DataRow) {
@@ -180,6 +183,7 @@ void TgxBaseGrid::ResetEdit(int DataRow) {
     }
     FRowEditing = FCellEditEnded = FCellEditing = FRowAppendedByEdit = FRowModified = false;
     FCellBackup = TgxCellBackup{};
+    if (FGridControl) FGridControl->Control()->ForgetUndo();
 }
 
 void TgxBaseGrid::EndEdit(bool Cancel) {
