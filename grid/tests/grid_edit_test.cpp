@@ -285,6 +285,17 @@ TEST_F(GridEdit, EscapeAfterTheProgramEndedTheEditKeepsTheTypedValue) {
     EXPECT_FALSE(Grid->CellEditing());
 }
 
+TEST_F(GridEdit, AGridTooSmallToShowTheEditorTakesNoTyping) {
+    Grid->SetCellValue(2, 1, Variant("old"));
+    GoTo(1, 1);
+    Press(Qt::Key_F2);
+    Grid->SetBounds(0, 0, 8, 300);
+    GoTo(2, 1);
+    ASSERT_FALSE(Grid->GridControl() && Grid->GridControl()->GetVisible());
+    Type("t");
+    EXPECT_EQ(Stored(2, 1), "old");
+}
+
 TEST_F(GridEdit, TypingIntoTheInsertionRowAddsARow) {
     LogEvents();
     Grid->SetGridMode(gmEditInsert);
