@@ -339,12 +339,6 @@ void TgxGridEditBox::KeyUp(Word& Key, TShiftState Shift) {
 }
 
 void TgxGridEditBox::KeyPress(char& Key) {
-    // A hidden editor (its cell too small to show it) keeps the focus it
-    // had, but typing there would change the cell unseen.
-    if (!Visible()) {
-        Key = 0;
-        return;
-    }
     TgxGridControl::KeyPress(Key);
     if (Key == 0) return;
     bool Inserted = false;
