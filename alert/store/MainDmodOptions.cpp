@@ -8,9 +8,16 @@
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Format.h"
 
+#include <cmath>
 #include <concepts>
+#include <limits>
 
 namespace {
+
+AnsiString OutOfRange(const Variant& Value, const char* Column) {
+    return "Value '" + Value.AsString() + "' of DORNWICK_OPTIONS." + Column +
+           " is outside the range of its setting";
+}
 
 // A column whose NULL is an error: read through its variant value, so that a
 // NULL raises the conversion error. The column's name is added to the
@@ -18,12 +25,21 @@ namespace {
 template <class T> T ReadRequired(TDataSet& Query, const char* Column) {
     const Variant value = Query.FieldByName(Column)->Value();
     try {
-        if constexpr (std::same_as<T, AnsiString>)
+        if constexpr (std::same_as<T, AnsiString>) {
             return value.AsString();
-        else if constexpr (std::floating_point<T>)
-            return static_cast<T>(value.AsDouble());
-        else
-            return static_cast<T>(value.AsInteger());
+        } else if constexpr (std::floating_point<T>) {
+            const double figure = value.AsDouble();
+            // A figure past the member's range would load as infinity.
+            if (std::isfinite(figure) && std::fabs(figure) > std::numeric_limits<T>::max())
+                throw EVariantOverflowError(OutOfRange(value, Column));
+            return static_cast<T>(figure);
+        } else {
+            const int figure = value.AsInteger();
+            // A small-integer member would wrap a larger figure into another.
+            if (figure < std::numeric_limits<T>::min() || figure > std::numeric_limits<T>::max())
+                throw EVariantOverflowError(OutOfRange(value, Column));
+            return static_cast<T>(figure);
+        }
     } catch (const EVariantTypeCastError& error) {
         throw EVariantTypeCastError(error.Message + " (DORNWICK_OPTIONS." + Column + ")");
     }

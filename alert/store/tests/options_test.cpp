@@ -347,6 +347,38 @@ TEST_F(OptionsTest, NullInARequiredColumnFailsNamingIt) {
     }
 }
 
+TEST_F(OptionsTest, AFigureTooLargeForItsMemberFailsNamingIt) {
+    // A small integer and a single-precision column, each past its end; the
+    // values just inside the ends load as they are.
+    const struct {
+        const char* Column;
+        const char* Past;
+        const char* Inside;
+    } Cases[] = {
+        {"LaborUomRef", "32768", "32767"},
+        {"ReceivableGLacct", "-32769", "-32768"},
+        {"LaborPercent", "1E300", "3.4E38"},
+    };
+    for (const auto& Case : Cases) {
+        Db.Exec(AnsiString("update DORNWICK_OPTIONS set ") + Case.Column + " = " + Case.Past);
+        ShopOptions options;
+        try {
+            Dmod->LoadOptions(options);
+            ADD_FAILURE() << Case.Column << " = " << Case.Past << " was loaded";
+        } catch (const EVariantError& error) {
+            EXPECT_NE(error.Message.find(Case.Column), AnsiString::npos) << error.Message;
+            EXPECT_NE(error.Message.find(Case.Past), AnsiString::npos) << error.Message;
+        }
+        Db.Exec(AnsiString("update DORNWICK_OPTIONS set ") + Case.Column + " = " + Case.Inside);
+        EXPECT_NO_THROW(Dmod->LoadOptions(options)) << Case.Column << " = " << Case.Inside;
+    }
+    ShopOptions options;
+    Dmod->LoadOptions(options);
+    EXPECT_EQ(options.LaborUomRef, 32767);
+    EXPECT_EQ(options.ReceivableGLacct, -32768);
+    EXPECT_FLOAT_EQ(options.LaborPercent, 3.4e38f);
+}
+
 TEST_F(OptionsTest, FailedLoadKeepsWhatItReadBefore) {
     Db.Exec("update DORNWICK_OPTIONS set DBMS_Level = 'v2', SMTPserver = 'smtp.new',"
             " ConvEquip = NULL");
