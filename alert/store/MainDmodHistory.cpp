@@ -180,13 +180,16 @@ void TMainDmod::PurgeAlertHistory() {
     // each recipient's rows older than that recipient's purge age go;
     // recipients without defaults keep everything. An age that is not a
     // number of days within the calendar (text, which would count as 0 and
-    // purge everything, or an infinity) counts as no age, as NULL does.
+    // purge everything, or an infinity) counts as no age, as NULL does; so
+    // does a negative age, which would count from a day still to come and
+    // take every alert, the unsent ones too.
     ExecStatement(*CommonSql,
                   "Delete from ALERT_HISTORY where exists (select 1 from ALERT_USER_DEFAULTS AD "
                   "where ALERT_HISTORY.AlertRecipientNbr = AD.EmpNbr and "
                   "ALERT_HISTORY.DateGenerated < add_days(now(), -(case when "
                   "typeof(AD.PurgeAfterNbrOfDays) in ('integer', 'real') and "
-                  "abs(AD.PurgeAfterNbrOfDays) < 3652059 then AD.PurgeAfterNbrOfDays end)))");
+                  "AD.PurgeAfterNbrOfDays >= 0 and AD.PurgeAfterNbrOfDays < 3652059 "
+                  "then AD.PurgeAfterNbrOfDays end)))");
 }
 
 void TMainDmod::DeleteAlertTransaction(int AlertTransToken) {

@@ -248,19 +248,22 @@ TEST_F(HistoryTest, PurgeGoesByEachRecipientsAge) {
 TEST_F(HistoryTest, PurgeAgeThatIsNoDayCountPurgesNothing) {
     ManualClock clock(EncodeDate(2024, 7, 10) + EncodeTime(12, 0, 0, 0));
     ScopedClock installed(clock);
-    // Recipient 1's age is a number; the others' are not, or are longer than
-    // the calendar: like no age at all, none of them makes a row old enough.
+    // Recipient 1's age is a number; the others' are not, are longer than
+    // the calendar, or count back from a day still to come (which would take
+    // every alert, the unsent ones too): like no age at all, none of them
+    // makes a row old enough.
     Db.Exec("insert into ALERT_USER_DEFAULTS (EmpNbr, PurgeAfterNbrOfDays) values (1, 5),"
-            " (2, 'abc'), (3, 9e999), (4, -9e999), (5, 1e12), (6, -1e12), (7, NULL);"
+            " (2, 'abc'), (3, 9e999), (4, -9e999), (5, 1e12), (6, -1e12), (7, NULL), (8, -5),"
+            " (9, -0.5);"
             "insert into ALERT_HISTORY (AlertNbr, AlertRecipientNbr, DateGenerated) values"
             " (1, 1, '2000/01/01'), (2, 2, '2000/01/01'), (3, 3, '2000/01/01'),"
             " (4, 4, '2000/01/01'), (5, 5, '2000/01/01'), (6, 6, '2000/01/01'),"
-            " (7, 7, '2000/01/01');");
+            " (7, 7, '2000/01/01'), (8, 8, '2024/07/10 11:00:00'), (9, 9, '2024/07/10 11:00:00');");
     Dmod->PurgeAlertHistory();
     std::vector<int> kept;
     for (const auto& row : Db.Rows("select AlertNbr from ALERT_HISTORY order by AlertNbr"))
         kept.push_back(row[0].AsInteger());
-    EXPECT_EQ(kept, (std::vector<int>{2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(kept, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 AnsiString JoinRow(const std::vector<Variant>& Row)
