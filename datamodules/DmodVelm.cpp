@@ -6,6 +6,8 @@
 #include "platform/data/Query.h"
 #include "platform/rtl/FloatFormat.h"
 
+#include <cmath>
+
 namespace {
 
 // The library suppliers of ListLibVendorsQ2 and GetVendorInfoQ2: their stock
@@ -267,9 +269,19 @@ void TVelmDmod::GetLibItemInfo(std::int16_t DivNbr, std::int16_t SectionNbr, std
     LineTag = CommonSql->FieldByName("LINETAG")->AsString();
     const TField* cost = CommonSql->FieldByName("UNIT_COST");
     if (!cost->IsNull()) {
-        AnsiString text = FloatToStrF(cost->AsFloat(), ffFixed, 11, 3);
-        TrimDecimalZeros(text);
-        UnitCost = StrToFloat(text);
+        const double figure = cost->AsFloat();
+        AnsiString text = FloatToStrF(figure, ffFixed, 11, 3);
+        // From eleven whole figures on the text takes the exponent form: it
+        // has no decimals to trim, and with two zeros appended it would not
+        // read back as a number.
+        if (!std::isfinite(figure)) {
+            UnitCost = figure;
+        } else if (text.find('E') != AnsiString::npos) {
+            UnitCost = StrToFloat(text);
+        } else {
+            TrimDecimalZeros(text);
+            UnitCost = StrToFloat(text);
+        }
     }
     const TField* unit = CommonSql->FieldByName("UNIT_REF_ID");
     // The unit's name comes from the same query: take the reference first.

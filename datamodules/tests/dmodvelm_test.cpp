@@ -68,6 +68,35 @@ TEST_F(VelmDmodTest, LibraryItemInfo) {
     }
 }
 
+TEST_F(VelmDmodTest, LibraryItemCostsAtTheEndsOfTheFixedForm) {
+    // Eleven figures hold the fixed form; from there on the cost has no
+    // decimals to trim and is taken as it is stored.
+    const struct {
+        const char* Stored;
+        double Cost;
+    } Cases[] = {
+        {"99999999.99949", 99999999.999},
+        {"99999999999", 99999999999},
+        {"99999999999.9999", 1e11},
+        {"1e15", 1e15},
+        {"-2.5e12", -2.5e12},
+        {"-0.0004", 0},
+    };
+    for (const auto& Case : Cases) {
+        Exec(AnsiString("delete from LIB_ITEM; insert into LIB_ITEM (DIV_NBR, SECTION_NBR, ITEM_NBR,"
+                        " UNIT_COST) values (1, 2, 3, ") + Case.Stored + ")");
+        AnsiString unit, seq, tag;
+        double cost = 0;
+        std::int16_t ref = 0;
+        try {
+            Velm->GetLibItemInfo(1, 2, 3, unit, seq, cost, ref, tag);
+            EXPECT_DOUBLE_EQ(cost, Case.Cost) << Case.Stored;
+        } catch (const Exception& E) {
+            ADD_FAILURE() << Case.Stored << ": " << E.Message;
+        }
+    }
+}
+
 TEST_F(VelmDmodTest, LibraryItemListFields) {
     Exec("insert into DIVISION values (1, 'D', 'Div');"
          "insert into SECT values (2, 1, 'S', 'Sect');"
