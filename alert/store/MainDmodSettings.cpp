@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <optional>
 #include <utility>
@@ -108,16 +109,46 @@ bool TMainDmod::LoadAlertSetting(int AlertId, int EmpNbr, AlertSetting& Setting)
 
 namespace {
 
+// One value row of a setting: false where every value column was NULL; the
+// error where a column could not be read.
+struct ValueRow {
+    bool Set = false;
+    AlertSettingValue Value;
+    std::exception_ptr Error;
+};
+
 // One setting of the alert id as the joined reads give it: its own columns
-// and sources, and its value rows, each NULL-checked only when the setting
-// is handed out.
+// and sources, and its value rows. The reads take every setting of the id,
+// the recipients' and everyone else's; what cannot be read (a NULL value, a
+// figure that is no number) is kept here and raised only when the setting
+// is handed out, so that a setting no one receives holds back no other.
 struct SettingRows {
     AlertSetting Setting;
-    // (Sequence, value) per value row in order; false where every value
-    // column was NULL.
-    std::vector<std::pair<bool, AlertSettingValue>> Values;
+    std::vector<ValueRow> Values;
     bool HasEmployee = false;
+    // The first column of the setting's own row or of its sources that
+    // could not be read.
+    std::exception_ptr Error;
 };
+
+// Runs Read; an error of the framework's tree is kept in Error (the first
+// one only) instead of leaving the read.
+template <class Reading> void KeepError(std::exception_ptr& Error, Reading Read) {
+    try {
+        Read();
+    } catch (const Exception&) {
+        if (!Error) Error = std::current_exception();
+    }
+}
+
+// The setting number a source or value row belongs to; none when the
+// column holds no number, which no setting's number equals.
+std::optional<int> SettingKey(const TRowReader& Row, int Column) {
+    std::optional<int> key;
+    std::exception_ptr unreadable;
+    KeepError(unreadable, [&] { key = Row.AsOptionalInteger(Column); });
+    return unreadable ? std::nullopt : key;
+}
 
 // The first non-NULL of the five value columns from First on (IntValue,
 // RealValue, StringValue, JobStatusNbr, WoStatusNbr), and which one it was.
@@ -212,13 +243,16 @@ void ReadSourcesAndValues(TQuery& Query, const AnsiString& Condition, int AlertI
                                 "order by AlertSettingNbr, rowid ");
     if (!Condition.empty()) Query.Params()[0]->SetAsInteger(AlertId);
     Query.ReadRows([&](const TRowReader& Row) {
-        SettingRows* rows = Table.Find(Row.AsInteger(0));
+        const std::optional<int> key = SettingKey(Row, 0);
+        SettingRows* rows = key ? Table.Find(*key) : nullptr;
         if (!rows) return;
-        for (int id = 1; id <= 3; ++id)
-            if (!Row.IsNull(id)) {
-                rows->Setting.SourceIds.push_back(Row.AsInteger(id));
-                break;
-            }
+        KeepError(rows->Error, [&] {
+            for (int id = 1; id <= 3; ++id)
+                if (!Row.IsNull(id)) {
+                    rows->Setting.SourceIds.push_back(Row.AsInteger(id));
+                    break;
+                }
+        });
     });
 
     // Every value of those settings, in one read, in each setting's order.
@@ -237,12 +271,14 @@ void ReadSourcesAndValues(TQuery& Query, const AnsiString& Condition, int AlertI
                          "ALERT_SUB_VALUE.Sequence, ALERT_SUB_VALUE.rowid ");
     if (!Condition.empty()) Query.Params()[0]->SetAsInteger(AlertId);
     Query.ReadRows([&](const TRowReader& Row) {
-        SettingRows* rows = Table.Find(Row.AsInteger(0));
+        const std::optional<int> key = SettingKey(Row, 0);
+        SettingRows* rows = key ? Table.Find(*key) : nullptr;
         if (!rows) return;
-        AlertSettingValue value;
-        value.Sequence = Row.AsInteger(1);
-        const bool set = ReadAlertValue(Row, 2, value);
-        rows->Values.emplace_back(set, std::move(value));
+        ValueRow& value = rows->Values.emplace_back();
+        KeepError(value.Error, [&] {
+            value.Value.Sequence = Row.AsInteger(1);
+            value.Set = ReadAlertValue(Row, 2, value.Value);
+        });
     });
 }
 
@@ -314,11 +350,13 @@ void HandOutSettings(std::vector<SettingRows*>& Settings, const AlertRecipients&
         if (times == 0) continue;
         // Each setting is handed out once: its row is not read again.
         SettingRows& rows = *employee.First;
+        if (rows.Error) std::rethrow_exception(rows.Error);
         AlertSetting setting = std::move(rows.Setting);
         {
             // A row with Sequence 0 closes the group before it and opens the next.
             AlertValueGroup group;
-            for (const auto& [set, value] : rows.Values) {
+            for (const auto& [set, value, error] : rows.Values) {
+                if (error) std::rethrow_exception(error);
                 if (value.Sequence == 0 && !group.empty()) {
                     setting.ValueGroups.push_back(std::move(group));
                     group.clear();
@@ -340,11 +378,14 @@ void HandOutSettings(std::vector<SettingRows*>& Settings, const AlertRecipients&
 // First on.
 void ReadRecipientColumns(const TRowReader& Row, int First, SettingRows& Rows) {
     AlertSetting& setting = Rows.Setting;
-    const std::optional<int> employee = Row.AsOptionalInteger(First);
+    // An employee number that is no number matches no employee.
+    const std::optional<int> employee = SettingKey(Row, First);
     setting.EmpNbr = employee.value_or(0);
-    setting.EmailFrequency = static_cast<std::uint8_t>(Row.AsInteger(First + 1));
-    setting.Priority = static_cast<std::uint8_t>(Row.AsInteger(First + 2));
-    setting.Source = static_cast<std::uint8_t>(Row.AsInteger(First + 3));
+    KeepError(Rows.Error, [&] {
+        setting.EmailFrequency = static_cast<std::uint8_t>(Row.AsInteger(First + 1));
+        setting.Priority = static_cast<std::uint8_t>(Row.AsInteger(First + 2));
+        setting.Source = static_cast<std::uint8_t>(Row.AsInteger(First + 3));
+    });
     // A setting without an employee reaches nobody.
     Rows.HasEmployee = employee.has_value();
 }
@@ -381,10 +422,13 @@ void TMainDmod::LoadAllAlertSettings(const AlertRecipients& Recipients,
     SetStatementText(*CommonSql2, "Select AlertSettingNbr, AlertId, EmpNbr, EmailFrequency, "
                                   "Priority, Source from ALERT_SETTING where AlertId is not null ");
     CommonSql2->ReadRows([&](const TRowReader& Row) {
+        // An alert id that is no number is no alert's.
+        const std::optional<int> alertId = SettingKey(Row, 1);
+        if (!alertId) return;
         SettingRows& rows = table.Add();
         AlertSetting& setting = rows.Setting;
         setting.AlertSettingNbr = Row.AsInteger(0);
-        setting.AlertId = Row.AsInteger(1);
+        setting.AlertId = *alertId;
         ReadRecipientColumns(Row, 2, rows);
     });
     table.Sort();

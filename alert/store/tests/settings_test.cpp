@@ -196,6 +196,71 @@ TEST_F(SettingsTest, FailingSettingKeepsThoseBefore) {
     EXPECT_EQ(settings[0].EmpNbr, 1);
 }
 
+TEST_F(SettingsTest, AnUnreadableFigureFailsOnlyTheSettingThatHoldsIt) {
+    // Employee 7 receives alert 12; employee 8's alerts are halted. Each case
+    // damages one figure of employee 8's setting of alert 12 (or a row that
+    // belongs to no setting at all): employee 7 still gets his setting, and
+    // every alert id still loads at once. Given to a recipient, the same
+    // figure raises, naming it.
+    const char* const Damages[] = {
+        "insert into ALERT_SUB_VALUE (AlertValueNbr, Sequence, IntValue) values (2, 0, 'abc')",
+        "insert into ALERT_SUB_VALUE (AlertValueNbr, Sequence, IntValue) values (2, 'x', 5)",
+        "insert into ALERT_SETTING_SOURCE (AlertSettingNbr, EmpNbr) values (2, 'abc')",
+        "update ALERT_SETTING set EmailFrequency = 'abc' where AlertSettingNbr = 2",
+        "insert into ALERT_SETTING_SOURCE (AlertSettingNbr, EmpNbr) values ('abc', 4)",
+        "insert into ALERT_VALUE (AlertValueNbr, AlertSettingNbr) values (3, 'abc');"
+        "insert into ALERT_SUB_VALUE (AlertValueNbr, Sequence, IntValue) values (3, 0, 1)",
+        "update ALERT_SETTING set AlertId = 'abc' where AlertSettingNbr = 2",
+    };
+    for (const char* damage : Damages) {
+        SCOPED_TRACE(damage);
+        Db.Exec("delete from ALERT_SETTING; delete from ALERT_SETTING_SOURCE; delete from ALERT_VALUE;"
+                " delete from ALERT_SUB_VALUE; delete from ALERT_USER_DEFAULTS; delete from USER_LOGON;"
+                "insert into ALERT_SETTING (AlertSettingNbr, AlertId, EmpNbr, EmailFrequency)"
+                " values (1, 12, 7, 3), (2, 12, 8, 1), (3, 13, 7, 5);"
+                "insert into ALERT_SETTING_SOURCE (AlertSettingNbr, EmpNbr) values (1, 30);"
+                "insert into ALERT_VALUE (AlertValueNbr, AlertSettingNbr) values (1, 1), (2, 2);"
+                "insert into ALERT_SUB_VALUE (AlertValueNbr, Sequence, IntValue) values (1, 0, 5);");
+        AddRecipient(7);
+        AddRecipient(8, 1);
+        Db.Exec(damage);
+        std::vector<AlertSetting> settings;
+        try {
+            Dmod->LoadAlertSettings(12, settings);
+        } catch (const Exception& E) {
+            ADD_FAILURE() << E.Message;
+        }
+        ASSERT_EQ(settings.size(), 1u);
+        EXPECT_EQ(settings[0].EmpNbr, 7);
+        EXPECT_EQ(settings[0].SourceIds, std::vector<std::int32_t>{30});
+        EXPECT_EQ(Shape(settings[0]), (std::vector<std::vector<std::pair<int, int>>>{{{1, 0}}}));
+
+        AlertRecipients recipients;
+        Dmod->LoadAlertRecipients(recipients);
+        std::map<std::int32_t, std::vector<AlertSetting>> all;
+        try {
+            Dmod->LoadAllAlertSettings(recipients, all);
+        } catch (const Exception& E) {
+            ADD_FAILURE() << E.Message;
+        }
+        EXPECT_EQ(all[12].size(), 1u);
+        EXPECT_EQ(all[13].size(), 1u);
+    }
+    // Employee 8 receives alerts: his damaged setting raises, naming the figure.
+    Db.Exec("delete from ALERT_SETTING_SOURCE; delete from ALERT_SUB_VALUE where AlertValueNbr = 3;"
+            "update ALERT_SETTING set AlertId = 12 where AlertSettingNbr = 2;"
+            "insert into ALERT_SUB_VALUE (AlertValueNbr, Sequence, IntValue) values (2, 0, 'abc');"
+            "update ALERT_USER_DEFAULTS set HaltAlertGeneration = 0");
+    std::vector<AlertSetting> settings;
+    try {
+        Dmod->LoadAlertSettings(12, settings);
+        ADD_FAILURE() << "the damaged setting loaded";
+    } catch (const Exception& E) {
+        EXPECT_NE(E.Message.find("'abc'"), AnsiString::npos) << E.Message;
+    }
+    EXPECT_EQ(settings.size(), 1u); // employee 7's, read before
+}
+
 TEST_F(SettingsTest, AllRecipientsAtOnceReadAsEachOnItsOwn) {
     // Employee 2 has two settings for the id (the first counts) and two
     // logons (two entries); 3's setting has neither sources nor values;
