@@ -6,6 +6,8 @@
 #include "formstore/PlacementFormat.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/StringList.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,17 +53,48 @@ int SumWithinRange(int A, int B) {
     return static_cast<int>(std::clamp<long long>(Sum, INT_MIN, INT_MAX));
 }
 
-void ConvertNormPos(TRegistry& Reg) {
-    const AnsiString Text = ReadPlacementValue(Reg, "NormPos");
-    if (Text.empty()) return;
+// Left, top, width, height as left, top, right, bottom.
+AnsiString ConvertedNormPos(const AnsiString& Text) {
     const components::TSysCharSet Delims{',', ' '};
     const int Left = StrToIntDef(components::GetWord(1, Text, Delims), 0);
     const int Top = StrToIntDef(components::GetWord(2, Text, Delims), 0);
     const int Width = StrToIntDef(components::GetWord(3, Text, Delims), 0);
     const int Height = StrToIntDef(components::GetWord(4, Text, Delims), 0);
-    WritePlacementValue(
-        Reg, "NormPos",
-        Format("%d,%d,%d,%d", Left, Top, SumWithinRange(Left, Width), SumWithinRange(Top, Height)));
+    return Format("%d,%d,%d,%d", Left, Top, SumWithinRange(Left, Width),
+                  SumWithinRange(Top, Height));
+}
+
+// "NormPos(1920x1080)": a position kept for one screen size.
+bool IsSizedNormPosName(const AnsiString& Name) {
+    const AnsiString Prefix = "NormPos(";
+    if (!Name.starts_with(Prefix) || !Name.ends_with(")")) return false;
+    const AnsiString Size = Name.substr(Prefix.size(), Name.size() - Prefix.size() - 1);
+    const std::size_t X = Size.find('x');
+    const auto Digits = [](const AnsiString& Text) {
+        return !Text.empty() &&
+               std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
+    };
+    return X != AnsiString::npos && Digits(Size.substr(0, X)) && Digits(Size.substr(X + 1));
+}
+
+void ConvertNormPos(TRegistry& Reg) {
+    // The positions of the other screen sizes the window was shown on are
+    // in the older form too: left as they were, the window would come back
+    // on such a screen with its width and height taken for its right and
+    // bottom.
+    const AnsiString Current = "NormPos" + PlacementSuffix();
+    TStringList Names;
+    Reg.GetValueNames(&Names);
+    for (int I = 0; I < Names.Count(); ++I) {
+        const AnsiString Name = Names[I];
+        if (!IsSizedNormPosName(Name) || CompareText(Name, Current) == 0) continue;
+        const AnsiString Text = components::ReadRegistryString(Reg, Name, "", false);
+        if (!Text.empty()) components::WriteRegistryString(Reg, Name, ConvertedNormPos(Text));
+    }
+
+    const AnsiString Text = ReadPlacementValue(Reg, "NormPos");
+    if (Text.empty()) return;
+    WritePlacementValue(Reg, "NormPos", ConvertedNormPos(Text));
 }
 
 void ConvertIntegerValue(TRegistry& Reg, const AnsiString& Path, const AnsiString& Name) {
