@@ -6,6 +6,16 @@
 #include <random>
 #include <string>
 
+#include "EngineTest.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 namespace {
 
 // Job 10 is managed by 3, job 12 by 4, job 11 by nobody; work order 30 is
@@ -228,6 +238,670 @@ TEST_F(FilterTest, LookupsWithoutTheirKeyNameTheTransactionAndSetting) {
         setting.AlertSettingNbr = 9;
         EXPECT_EQ(MessageOf<Exception>([&] { CheckAlertSettingFilter(*Context, alert, setting); }),
                   c.Message);
+    }
+}
+
+} // namespace
+
+// Whether an event concerns a setting's employee, the settings of an alert id
+// as the cache serves them, and one transaction against all its settings.
+
+namespace {
+
+class FilterBySource : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // Jobs 10 (manager 3, no disposition), 12 (manager 4, disposition 2),
+        // 14 (no manager, disposition NULL), 16 (manager 4); work orders 20
+        // (employee 5) and 21 (none); order 30 (buyer 6, requester 7) whose
+        // one item serves jobs 12, 10 and 16 and work orders 20 and 21.
+        Exec("insert into JOBS (JobNbr, ProjManagerId, DispNbr) values (10, 3, 0), (12, 4, 2), "
+             "(14, NULL, NULL), (16, 4, 1);"
+             "insert into JOB_ITEM (JobItemNbr, JobNbr) values (100, 10), (120, 12), (160, 16);"
+             "insert into WO (WoNbr, JobNbr, EmpNbr) values (20, 12, 5), (21, 10, NULL);"
+             "insert into PURCHASE_ORDER (POnbr, EmpNbr, ReqByEmpNbr) values (30, 6, 7);"
+             "insert into PO_ITEM (PoItemNbr, PoNbr) values (300, 30);"
+             "insert into PO_ITEM_JOB (PoItemNbr, JobItemNbr, WoNbr) values (300, 120, 20), "
+             "(300, 100, 21), (300, 160, NULL);"
+             "insert into EMPLOYEE (EmpNbr, DeptNbr) values (50, 8), (51, NULL);"
+             "insert into INVENTORY_ITEM (InvNbr, InvTypeNbr) values (60, 17);");
+    }
+    static AlertSetting Setting(int Source, int EmpNbr, std::vector<int> Ids = {}) {
+        AlertSetting setting;
+        setting.AlertSettingNbr = 77;
+        setting.AlertId = 30;
+        setting.Source = static_cast<std::uint8_t>(Source);
+        setting.EmpNbr = EmpNbr;
+        setting.SourceIds = std::move(Ids);
+        return setting;
+    }
+};
+
+TEST_F(FilterBySource, EachSourceTypeMatchesItsOwnPeople) {
+    struct Case {
+        const char* What;
+        AlertSetting Setting;
+        AlertTransaction Alert;
+        bool Matches;
+        std::vector<std::int32_t> JobList, WoList;
+    };
+    const auto alert = [](auto&& Fill) {
+        AlertTransaction a;
+        a.AlertNbr = 30;
+        a.AlertTransToken = 5;
+        Fill(a);
+        return a;
+    };
+    const auto job = [&](int Nbr) { return alert([&](AlertTransaction& a) { a.JobNbr = Nbr; }); };
+    const auto wo = [&](int Nbr) { return alert([&](AlertTransaction& a) { a.WoNbr = Nbr; }); };
+    const auto po = [&](int Nbr) { return alert([&](AlertTransaction& a) { a.PoNbr = Nbr; }); };
+    const Case cases[] = {
+        {"manager, stored ids ignored", Setting(1, 3, {99}), job(10), true},
+        {"manager is someone else", Setting(1, 4, {3}), job(10), false},
+        {"job without manager", Setting(1, 3), job(14), false},
+        {"manager among the ids", Setting(7, 1, {5, 3}), job(10), true},
+        {"manager not among the ids", Setting(7, 3, {5}), job(10), false},
+        {"no manager, ids hold -99", Setting(7, 1, {-99}), job(14), false},
+        {"work-order employee", Setting(2, 5), wo(20), true},
+        {"work order without employee", Setting(8, 1, {-99}), wo(21), false},
+        {"buyer", Setting(3, 6), po(30), true},
+        {"buyer among ids", Setting(9, 1, {6}), po(30), true},
+        {"requester", Setting(4, 7), po(30), true},
+        {"buyer is no requester", Setting(4, 6), po(30), false},
+        {"manager of two order jobs", Setting(5, 4), po(30), true, {12, 16}},
+        {"manager of one order job", Setting(5, 3), po(30), true, {10}},
+        {"manager of no order job", Setting(5, 9), po(30), false},
+        {"employee of an order work order", Setting(6, 5), po(30), true, {}, {20}},
+        {"department", Setting(11, 1, {8}), alert([](AlertTransaction& a) { a.EmpNbr = 50; }),
+         true},
+        {"employee without department", Setting(11, 1, {8, -99}),
+         alert([](AlertTransaction& a) { a.EmpNbr = 51; }), false},
+        {"no event employee", Setting(11, 1, {8}), alert([](AlertTransaction&) {}), false},
+        {"inventory type", Setting(13, 1, {17}), alert([](AlertTransaction& a) { a.InvNbr = 60; }),
+         true},
+        {"disposition 2", Setting(16, 1), job(12), true},
+        {"disposition 0", Setting(16, 1), job(10), false},
+        {"disposition NULL", Setting(16, 1), job(14), false},
+        {"deleted job: manager from Arg3", Setting(1, 3), alert([](AlertTransaction& a) {
+             a.AlertNbr = 29;
+             a.Arg3 = "3";
+         }),
+         true},
+        {"deleted job: Arg3 empty", Setting(7, 1, {-99}),
+         alert([](AlertTransaction& a) { a.AlertNbr = 29; }), false},
+        {"deleted job: Arg3 no number", Setting(7, 1, {-99}), alert([](AlertTransaction& a) {
+             a.AlertNbr = 29;
+             a.Arg3 = "x";
+         }),
+         false},
+        {"deleted item: type from Arg3", Setting(13, 1, {17}), alert([](AlertTransaction& a) {
+             a.AlertNbr = 69;
+             a.Arg3 = "17";
+         }),
+         true},
+        {"no filter 10", Setting(10, 1), alert([](AlertTransaction&) {}), true},
+        {"no filter 12", Setting(12, 1), alert([](AlertTransaction&) {}), true},
+        {"no filter 14", Setting(14, 1), alert([](AlertTransaction&) {}), true},
+        {"no filter 15", Setting(15, 1), alert([](AlertTransaction&) {}), true},
+        {"source 0", Setting(0, 1), job(10), false},
+        {"source 17", Setting(17, 3), job(10), false},
+        {"source 20", Setting(20, 3), job(10), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        AlertTransaction a = c.Alert;
+        const AlertSetting before = c.Setting;
+        EXPECT_EQ(CheckAlertSettingFilter(*Context, a, c.Setting), c.Matches);
+        EXPECT_EQ(a.JobList, c.JobList);
+        EXPECT_EQ(a.WoList, c.WoList);
+        EXPECT_EQ(c.Setting.SourceIds, before.SourceIds);
+    }
+}
+
+TEST_F(FilterBySource, MissingKeyNamesTheTransactionAndTheSetting) {
+    struct Case {
+        int Source;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {1, "Looking up PM without Job info. Transaction (5), Setting (77). "},
+        {7, "Looking up PM without Job info. Transaction (5), Setting (77). "},
+        {2, "Looking up WO without record info. Transaction (5), Setting (77). "},
+        {8, "Looking up WO without record info. Transaction (5), Setting (77). "},
+        {3, "Looking up PO without record info. Transaction (5), Setting (77). "},
+        {4, "Looking up PO without record info. Transaction (5), Setting (77). "},
+        {5, "Looking up PO without record info. Transaction (5), Setting (77). "},
+        {6, "Looking up PO without record info. Transaction (5), Setting (77). "},
+        {9, "Looking up PO without record info. Transaction (5), Setting (77). "},
+        {11, "Looking up Employee without record info. Transaction (5), Setting (77). "},
+        {13, "Looking up Inventory without record info. Transaction (5), Setting (77). "},
+        {16, "Looking up Job without record info. Transaction (5), Setting (77). "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Source);
+        AlertTransaction a;
+        a.AlertNbr = 30;
+        a.AlertTransToken = 5;
+        a.EmpNbr = 0;
+        EXPECT_EQ(MessageOf<Exception>(
+                      [&] { CheckAlertSettingFilter(*Context, a, Setting(c.Source, 1, {1})); }),
+                  c.Message);
+    }
+    // A deleted inventory item whose type is no number: the conversion error.
+    for (const char* type : {"x", ""}) {
+        SCOPED_TRACE(type);
+        AlertTransaction a;
+        a.AlertNbr = 69;
+        a.Arg3 = type;
+        EXPECT_THROW(CheckAlertSettingFilter(*Context, a, Setting(13, 1, {17})), EConvertError);
+    }
+}
+
+TEST_F(FilterBySource, RelatedRecordsAreLookedUpOncePerTransaction) {
+    AlertTransaction a;
+    a.AlertNbr = 30;
+    a.JobNbr = 10;
+    a.PoNbr = 30;
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(1, 3)));
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(7, 1, {3})));
+    EXPECT_EQ(Shop->Calls["SelectJob"], 1);
+    // The requester's lookup caches the buyer as well.
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(4, 7)));
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(3, 6)));
+    EXPECT_EQ(Shop->Calls["SelectPurchaseOrder"], 1);
+    // The order's job managers: one walk serves every later setting.
+    Shop->Calls.clear();
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(5, 4)));
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(5, 3)));
+    EXPECT_EQ(a.JobList, (std::vector<std::int32_t>{10}));
+    EXPECT_EQ(Shop->Calls["OpenPoJobs"], 1);
+}
+
+TEST_F(FilterBySource, SettingsOfAnAlertIdAreReadOnceUntilTheMarkersChange) {
+    CheckAlertSettingMarkers(*Context);
+    EXPECT_TRUE(GetAlertSettings(*Context, 30).empty());
+    // A setting added behind the cache's back is not seen...
+    AddSetting({.AlertId = 30, .EmpNbr = 40});
+    EXPECT_TRUE(GetAlertSettings(*Context, 30).empty());
+    // ... until the next batch finds the table changed.
+    CheckAlertSettingMarkers(*Context);
+    ASSERT_EQ(GetAlertSettings(*Context, 30).size(), 1u);
+    EXPECT_EQ(GetAlertSettings(*Context, 30)[0].EmpNbr, 40);
+}
+
+TEST_F(FilterBySource, EveryPassingSettingGetsItsOwnAlert) {
+    // Job status changes to "Open" (status 2): three settings, one of whom
+    // manages no job of the event, one who asked for another status.
+    Exec("insert into JOB_STATUS (JobStatusNbr, JobStatus) values (1, 'Closed'), (2, 'Open');"
+         "insert into EMPLOYEE (EmpNbr, Fname, Lname) values (3, 'Al', 'Bo');");
+    AddSetting({.AlertId = 27,
+                .EmpNbr = 3,
+                .Source = 1,
+                .Groups = {{2}},
+                .EmailFrequency = 4,
+                .Priority = 3});
+    AddSetting({.AlertId = 27, .EmpNbr = 4, .Source = 1, .Groups = {{2}}});
+    AddSetting({.AlertId = 27, .EmpNbr = 41, .Groups = {{1}}});
+    AddSetting({.AlertId = 27, .EmpNbr = 42, .Groups = {{2}}, .EmailFrequency = 5, .Priority = 1});
+    CheckAlertSettingMarkers(*Context);
+    AlertTransaction a;
+    a.AlertNbr = 27;
+    a.JobNbr = 10;
+    a.Arg2 = "Open";
+    ProcessAlertTransaction(*Context, a);
+    EXPECT_EQ(Text("select group_concat(AlertRecipientNbr || ':' || Priority || ':' || SendEmail, "
+                   "' ') from ALERT_HISTORY"),
+              "3:3:4 42:1:5");
+    // The condition is not asked for the setting whose filter failed.
+    EXPECT_EQ(Shop->Calls["OpenJobStatusList"], 3);
+}
+
+TEST_F(FilterBySource, AlertsComeInTheOrderOfTheSettings) {
+    // Settings of several sources, interleaved; job 10's manager is 3.
+    AddSetting({.AlertId = 30, .EmpNbr = 41});
+    AddSetting({.AlertId = 30, .EmpNbr = 3, .Source = 1});
+    AddSetting({.AlertId = 30, .EmpNbr = 42, .Source = 7, .SourceIds = {3}});
+    AddSetting({.AlertId = 30, .EmpNbr = 2});
+    AddSetting({.AlertId = 30, .EmpNbr = 4, .Source = 1});
+    AddSetting({.AlertId = 30, .EmpNbr = 1, .Source = 1});
+    CheckAlertSettingMarkers(*Context);
+    std::vector<std::int32_t> listed;
+    for (const AlertSetting& setting : GetAlertSettings(*Context, 30))
+        if (setting.EmpNbr != 4 && setting.EmpNbr != 1) listed.push_back(setting.EmpNbr);
+    AlertTransaction a;
+    a.AlertNbr = 30;
+    a.JobNbr = 10;
+    ProcessAlertTransaction(*Context, a);
+    std::vector<std::int32_t> written;
+    for (const std::string& row : History())
+        written.push_back(std::stoi(row));
+    EXPECT_EQ(written, listed);
+    EXPECT_EQ(written.size(), 4u);
+}
+
+TEST_F(FilterBySource, OrderJobsOfAFailedSettingDoNotMultiplyTheNextOnesAlert) {
+    // Setting of manager 4 passes the filter (jobs 12 and 16) but asks for
+    // another status; the next setting, without filter, passes both.
+    Exec("insert into JOB_STATUS (JobStatusNbr, JobStatus) values (2, 'Open');");
+    AddSetting({.AlertId = 27, .EmpNbr = 4, .Source = 5, .Groups = {{9}}});
+    AddSetting({.AlertId = 27, .EmpNbr = 42, .Groups = {{2}}});
+    CheckAlertSettingMarkers(*Context);
+    AlertTransaction a;
+    a.AlertNbr = 27;
+    a.PoNbr = 30;
+    a.Arg2 = "Open";
+    ProcessAlertTransaction(*Context, a);
+    EXPECT_EQ(Text("select group_concat(AlertRecipientNbr || ':' || ifnull(JobNbr, '-'), ' ') "
+                   "from ALERT_HISTORY"),
+              "42:-");
+}
+
+} // namespace
+
+// The filter that decides whether an event concerns a setting's employee,
+// and the settings cache behind the processing, through the engine's calls.
+
+namespace {
+
+class FilterProcessing : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // Job 10 managed by 3, job 12 by 4, job 14 without a manager; order
+        // 20 bought by 5 for requester 6, with items on items of jobs 10 and 12.
+        Exec("insert into JOBS (JobNbr, JobId, ProjManagerId, DispNbr) values "
+             "(10, 'J10', 3, 0), (12, 'J12', 4, 2), (14, 'J14', NULL, NULL);"
+             "insert into PURCHASE_ORDER (POnbr, EmpNbr, ReqByEmpNbr) values (20, 5, 6);"
+             "insert into PO_ITEM (PoItemNbr, PoNbr) values (200, 20), (201, 20);"
+             "insert into JOB_ITEM (JobItemNbr, JobNbr) values (100, 10), (120, 12);"
+             "insert into PO_ITEM_JOB (PoItemNbr, JobNbr, JobItemNbr) values (200, 10, 100), "
+             "(201, 12, 120);");
+    }
+    // The recipients of the alerts the host heard of, in order.
+    std::vector<int> Recipients() const {
+        std::vector<int> recipients;
+        for (const AlertTransaction& generated : Host.Generated)
+            recipients.push_back(generated.RecipientNbr);
+        return recipients;
+    }
+    static AlertSetting Setting(int Source, int EmpNbr, std::vector<int> Ids = {}) {
+        AlertSetting setting;
+        setting.AlertSettingNbr = 77;
+        setting.AlertId = 26;
+        setting.EmpNbr = EmpNbr;
+        setting.Source = static_cast<std::uint8_t>(Source);
+        setting.SourceIds.assign(Ids.begin(), Ids.end());
+        return setting;
+    }
+};
+
+TEST_F(FilterProcessing, SourceTypesMatchTheirOwnPerson) {
+    struct Case {
+        const char* Name;
+        int JobNbr;
+        int PoNbr;
+        int Source;
+        int EmpNbr;
+        std::vector<int> Ids;
+        bool Match;
+    };
+    const Case cases[] = {
+        {"1 manager is the employee", 10, 0, 1, 3, {99}, true},
+        {"1 manager is someone else", 10, 0, 1, 4, {3}, false},
+        {"1 job without manager", 14, 0, 1, 3, {}, false},
+        {"7 manager among the ids", 12, 0, 7, 1, {5, 4}, true},
+        {"7 manager not among the ids", 12, 0, 7, 4, {5, 9}, false},
+        {"7 job without manager", 14, 0, 7, 1, {-99}, false},
+        {"3 order employee", 0, 20, 3, 5, {}, true},
+        {"9 order employee among ids", 0, 20, 9, 1, {5}, true},
+        {"4 requester", 0, 20, 4, 6, {}, true},
+        {"4 buyer is not the requester", 0, 20, 4, 5, {}, false},
+        {"5 a job of the order", 0, 20, 5, 4, {}, true},
+        {"5 no job of the employee", 0, 20, 5, 9, {}, false},
+        {"16 disposition 2", 12, 0, 16, 1, {}, true},
+        {"16 disposition 0", 10, 0, 16, 1, {}, false},
+        {"16 disposition NULL", 14, 0, 16, 1, {}, false},
+        {"10 no filter", 0, 0, 10, 1, {}, true},
+        {"12 no filter", 0, 0, 12, 1, {}, true},
+        {"14 no filter", 0, 0, 14, 1, {}, true},
+        {"15 no filter", 0, 0, 15, 1, {}, true},
+        {"0 never", 10, 20, 0, 3, {3}, false},
+        {"17 never", 10, 20, 17, 3, {3}, false},
+        {"20 never", 10, 20, 20, 3, {3}, false},
+        {"255 never", 10, 20, 255, 3, {3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AlertTransaction alert;
+        alert.AlertNbr = 26;
+        alert.JobNbr = c.JobNbr;
+        alert.PoNbr = c.PoNbr;
+        const AlertSetting setting = Setting(c.Source, c.EmpNbr, c.Ids);
+        EXPECT_EQ(CheckAlertSettingFilter(*Context, alert, setting), c.Match);
+    }
+}
+
+TEST_F(FilterProcessing, WorkOrderDepartmentAndInventorySources) {
+    // Work order 30 of employee 8, 31 without one; order 22 links both and
+    // an item without a work order. Employee 8 is in department 40, 9 in
+    // none; item 50 is of type 17, 51 of none.
+    Exec("insert into WO (WoNbr, JobNbr, EmpNbr) values (30, 10, 8), (31, 10, NULL);"
+         "insert into PURCHASE_ORDER (POnbr, EmpNbr, ReqByEmpNbr) values (22, NULL, NULL);"
+         "insert into PO_ITEM (PoItemNbr, PoNbr) values (220, 22), (221, 22), (222, 22);"
+         "insert into PO_ITEM_JOB (PoItemNbr, WoNbr) values (220, 30), (221, 31), (222, NULL);"
+         "insert into EMPLOYEE (EmpNbr, DeptNbr) values (8, 40), (9, NULL);"
+         "insert into INVENTORY_ITEM (InvNbr, InvTypeNbr) values (50, 17), (51, NULL);");
+    struct Case {
+        const char* Name;
+        int WoNbr, PoNbr, EmpNbr, InvNbr;
+        int Source;
+        int SettingEmp;
+        std::vector<int> Ids;
+        bool Match;
+    };
+    const Case cases[] = {
+        {"2 work-order employee", 30, 0, 0, 0, 2, 8, {}, true},
+        {"2 someone else", 30, 0, 0, 0, 2, 9, {8}, false},
+        {"8 among ids", 30, 0, 0, 0, 8, 1, {7, 8}, true},
+        {"8 work order without employee", 31, 0, 0, 0, 8, 1, {-99}, false},
+        {"6 a work order of the order", 0, 22, 0, 0, 6, 8, {}, true},
+        {"6 none of the employee", 0, 22, 0, 0, 6, 9, {}, false},
+        {"3 order without buyer", 0, 22, 0, 0, 3, 1, {}, false},
+        {"9 order without buyer", 0, 22, 0, 0, 9, 1, {-99}, false},
+        {"4 order without requester", 0, 22, 0, 0, 4, 1, {}, false},
+        {"11 department among ids", 0, 0, 8, 0, 11, 1, {39, 40}, true},
+        {"11 department not among ids", 0, 0, 8, 0, 11, 1, {41}, false},
+        {"11 employee without department", 0, 0, 9, 0, 11, 1, {-99}, false},
+        {"13 type among ids", 0, 0, 0, 50, 13, 1, {17}, true},
+        {"13 item without type", 0, 0, 0, 51, 13, 1, {-99}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AlertTransaction alert;
+        alert.AlertNbr = 26;
+        alert.WoNbr = c.WoNbr;
+        alert.PoNbr = c.PoNbr;
+        alert.EmpNbr = c.EmpNbr;
+        alert.InvNbr = c.InvNbr;
+        EXPECT_EQ(CheckAlertSettingFilter(*Context, alert, Setting(c.Source, c.SettingEmp, c.Ids)),
+                  c.Match);
+        if (c.Source == 6 && c.Match) EXPECT_EQ(alert.WoList, std::vector<std::int32_t>{30});
+    }
+}
+
+TEST_F(FilterProcessing, OrderWithoutOwnersIsAskedAgainPerSetting) {
+    Exec("insert into PURCHASE_ORDER (POnbr, EmpNbr) values (23, 1);");
+    AlertTransaction alert;
+    alert.AlertNbr = 26;
+    alert.PoNbr = 23;
+    EXPECT_FALSE(CheckAlertSettingFilter(*Context, alert, Setting(5, 1)));
+    EXPECT_FALSE(CheckAlertSettingFilter(*Context, alert, Setting(5, 2)));
+    EXPECT_EQ(Shop->Calls["OpenPoJobs"], 2);
+    EXPECT_TRUE(alert.JobList.empty());
+}
+
+TEST_F(FilterProcessing, RelatedRecordsAreLookedUpOncePerTransaction) {
+    AlertTransaction alert;
+    alert.AlertNbr = 26;
+    alert.JobNbr = 10;
+    alert.PoNbr = 20;
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(1, 3)));
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(7, 1, {5, 3})));
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(4, 6)));
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(3, 5)));
+    EXPECT_EQ(Shop->Calls["SelectJob"], 1);
+    EXPECT_EQ(Shop->Calls["SelectPurchaseOrder"], 1);
+    EXPECT_EQ(alert.JobManager, 3);
+    EXPECT_EQ(alert.PoEmployee, 5);
+    EXPECT_EQ(alert.PoRequester, 6);
+}
+
+TEST_F(FilterProcessing, OrderJobListHoldsTheEmployeesJobs) {
+    AlertTransaction alert;
+    alert.AlertNbr = 26;
+    alert.PoNbr = 20;
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(5, 4)));
+    EXPECT_EQ(alert.JobList, std::vector<std::int32_t>{12});
+    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(5, 3)));
+    EXPECT_EQ(alert.JobList, std::vector<std::int32_t>{10});
+}
+
+TEST_F(FilterProcessing, MissingKeyRaisesWithTokenAndSetting) {
+    struct Case {
+        int Source;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {1, "Looking up PM without Job info. Transaction (41), Setting (77). "},
+        {7, "Looking up PM without Job info. Transaction (41), Setting (77). "},
+        {2, "Looking up WO without record info. Transaction (41), Setting (77). "},
+        {8, "Looking up WO without record info. Transaction (41), Setting (77). "},
+        {3, "Looking up PO without record info. Transaction (41), Setting (77). "},
+        {4, "Looking up PO without record info. Transaction (41), Setting (77). "},
+        {5, "Looking up PO without record info. Transaction (41), Setting (77). "},
+        {6, "Looking up PO without record info. Transaction (41), Setting (77). "},
+        {9, "Looking up PO without record info. Transaction (41), Setting (77). "},
+        {11, "Looking up Employee without record info. Transaction (41), Setting (77). "},
+        {13, "Looking up Inventory without record info. Transaction (41), Setting (77). "},
+        {16, "Looking up Job without record info. Transaction (41), Setting (77). "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Source);
+        AlertTransaction alert;
+        alert.AlertTransToken = 41;
+        alert.AlertNbr = 26;
+        alert.EmpNbr = 0;
+        try {
+            CheckAlertSettingFilter(*Context, alert, Setting(c.Source, 1, {1}));
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.Message.c_str()), c.Message);
+        }
+    }
+}
+
+TEST_F(FilterProcessing, DeletedRecordsTakeTheirKeyFromTheThirdArgument) {
+    struct Case {
+        int AlertId;
+        int Source;
+        const char* Arg3;
+        int EmpNbr;
+        std::vector<int> Ids;
+        bool Match;
+    };
+    const Case cases[] = {
+        {29, 1, "3", 3, {}, true},  {29, 7, "3", 1, {3}, true},    {29, 1, "", 3, {}, false},
+        {29, 1, "x", 3, {}, false}, {69, 13, "17", 1, {17}, true}, {69, 13, "17", 1, {18}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.AlertId) + " '" + c.Arg3 + "'");
+        AlertTransaction alert;
+        alert.AlertNbr = c.AlertId;
+        alert.Arg3 = c.Arg3;
+        const int jobs = Shop->Calls["SelectJob"];
+        const int items = Shop->Calls["SelectInventoryItem"];
+        EXPECT_EQ(CheckAlertSettingFilter(*Context, alert, Setting(c.Source, c.EmpNbr, c.Ids)),
+                  c.Match);
+        EXPECT_EQ(Shop->Calls["SelectJob"], jobs);
+        EXPECT_EQ(Shop->Calls["SelectInventoryItem"], items);
+    }
+    AlertTransaction bad;
+    bad.AlertNbr = 69;
+    bad.Arg3 = "x";
+    EXPECT_ANY_THROW(CheckAlertSettingFilter(*Context, bad, Setting(13, 1, {17})));
+}
+
+TEST_F(FilterProcessing, UnsetEventEmployeeGivesNoDepartment) {
+    AlertTransaction alert;
+    alert.AlertNbr = 26;
+    alert.EmpNbr = -99;
+    EXPECT_FALSE(CheckAlertSettingFilter(*Context, alert, Setting(11, 1, {-99})));
+    EXPECT_EQ(alert.EmpDeptNbr, -99);
+}
+
+TEST_F(FilterProcessing, EmptySettingsListIsCachedUntilTheMarkersChange) {
+    EXPECT_TRUE(GetAlertSettings(*Context, 26).empty());
+    AddSetting({26, 1, 10});
+    EXPECT_TRUE(GetAlertSettings(*Context, 26).empty());
+    AlertTransaction alert;
+    alert.AlertNbr = 26;
+    ProcessAlertTransaction(*Context, alert);
+    EXPECT_TRUE(History().empty());
+    CheckAlertSettingMarkers(*Context);
+    EXPECT_EQ(GetAlertSettings(*Context, 26).size(), 1u);
+}
+
+TEST_F(FilterProcessing, ProcessingSetsTheSettingsFieldsPerAlert) {
+    AddSetting({26, 3, 1, {}, {}, 4, 1});
+    AddSetting({26, 4, 7, {4}, {}, 3, 2});
+    AddSetting({26, 5, 20});
+    CheckAlertSettingMarkers(*Context);
+    AlertTransaction alert;
+    alert.AlertNbr = 26;
+    alert.JobNbr = 12;
+    ProcessAlertTransaction(*Context, alert);
+    ASSERT_EQ(Host.Generated.size(), 1u);
+    EXPECT_EQ(Host.Generated[0].RecipientNbr, 4);
+    EXPECT_EQ(Host.Generated[0].Priority, 2);
+    EXPECT_EQ(Host.Generated[0].SourceType, 7);
+    EXPECT_EQ(Host.Generated[0].EmailCode, 3);
+    EXPECT_EQ(Shop->Calls["SelectJob"], 1);
+}
+
+// The jobs an order-jobs setting found belong to that setting alone: when
+// its condition fails, the next passing setting still gets its one alert,
+// about the transaction's own job, not one per job of the other employee.
+TEST_F(FilterProcessing, JobsOfASettingWhoseConditionFailedDoNotReachTheNext) {
+    Exec("insert into JOB_STATUS (JobStatusNbr, JobStatus) values (5, 'In Production');");
+    AddSetting({27, 3, 5, {}, {{9}}});
+    AddSetting({27, 7, 14, {}, {{5}}});
+    CheckAlertSettingMarkers(*Context);
+    AlertTransaction alert;
+    alert.AlertNbr = 27;
+    alert.PoNbr = 20;
+    alert.JobNbr = 12;
+    alert.Arg2 = "In Production";
+    ProcessAlertTransaction(*Context, alert);
+    ASSERT_EQ(Host.Generated.size(), 1u);
+    EXPECT_EQ(Host.Generated[0].RecipientNbr, 7);
+    EXPECT_EQ(Host.Generated[0].JobNbr, 12);
+    EXPECT_EQ(History().size(), 1u);
+}
+
+// Every setting of the list is weighed in list order, whichever person a
+// transaction turns out to concern; a second transaction of the same alert
+// id, about another person, is weighed against the same list afresh.
+TEST_F(FilterProcessing, ProcessingWeighsEverySettingInListOrder) {
+    // One setting per employee (the list comes by employee): a setting is
+    // read back by alert id and employee.
+    AddSetting({26, 26, 5});
+    AddSetting({26, 25, 4});
+    AddSetting({26, 24, 7, {4, 3}});
+    AddSetting({26, 23, 9, {5}});
+    AddSetting({26, 22, 7, {3}});
+    AddSetting({26, 21, 10});
+    AddSetting({26, 6, 4});
+    AddSetting({26, 5, 3});
+    AddSetting({26, 4, 5});
+    AddSetting({26, 3, 1});
+    CheckAlertSettingMarkers(*Context);
+    struct Case {
+        int JobNbr;
+        std::vector<int> Recipients;
+    };
+    const Case cases[] = {
+        {10, {3, 4, 5, 6, 21, 22, 23, 24}}, {12, {4, 5, 6, 21, 23, 24}}, {14, {4, 5, 6, 21, 23}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.JobNbr);
+        Host.Generated.clear();
+        AlertTransaction alert;
+        alert.AlertNbr = 26;
+        alert.JobNbr = c.JobNbr;
+        alert.PoNbr = 20;
+        ProcessAlertTransaction(*Context, alert);
+        std::vector<int> recipients;
+        for (const AlertTransaction& generated : Host.Generated) {
+            recipients.push_back(generated.RecipientNbr);
+            // The order-jobs alert is about employee 4's job; the settings
+            // after it see the transaction's own job again.
+            EXPECT_EQ(generated.JobNbr, generated.RecipientNbr == 4 ? 12 : c.JobNbr)
+                << generated.RecipientNbr;
+        }
+        EXPECT_EQ(recipients, c.Recipients);
+    }
+}
+
+TEST_F(FilterProcessing, ReplacedSettingOfTheSameCountIsSeenByTheNextBatch) {
+    const int first = AddSetting({26, 3, 10});
+    CheckAlertSettingMarkers(*Context);
+    ASSERT_EQ(GetAlertSettings(*Context, 26).size(), 1u);
+    Exec(Format("delete from ALERT_SETTING where AlertSettingNbr = %d;", first));
+    AddSetting({26, 4, 10});
+    CheckAlertSettingMarkers(*Context);
+    const std::vector<AlertSetting>& settings = GetAlertSettings(*Context, 26);
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0].EmpNbr, 4);
+}
+
+TEST_F(FilterProcessing, MissingJobEndsTheTransactionsProcessing) {
+    AddSetting({26, 21, 10});
+    AddSetting({26, 3, 1});
+    CheckAlertSettingMarkers(*Context);
+    AlertTransaction alert;
+    alert.AlertTransToken = 41;
+    alert.AlertNbr = 26;
+    try {
+        ProcessAlertTransaction(*Context, alert);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.Message.c_str()).find("Looking up PM without Job info"),
+                  std::string::npos)
+            << e.Message.c_str();
+    }
+}
+
+// A deleted job names its manager in the third argument, for every setting.
+TEST_F(FilterProcessing, DeletedJobReachesItsManagerFromTheArgument) {
+    AddSetting({29, 3, 1});
+    AddSetting({29, 4, 1});
+    AddSetting({29, 22, 7, {3}});
+    AddSetting({29, 23, 7, {4}});
+    CheckAlertSettingMarkers(*Context);
+    const struct {
+        const char* Arg3;
+        std::vector<int> Recipients;
+    } cases[] = {{"3", {3, 22}}, {"4", {4, 23}}, {"", {}}, {"x", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arg3);
+        Host.Generated.clear();
+        AlertTransaction alert;
+        alert.AlertNbr = 29;
+        alert.Arg3 = c.Arg3;
+        ProcessAlertTransaction(*Context, alert);
+        EXPECT_EQ(Recipients(), c.Recipients);
+    }
+}
+
+TEST_F(FilterProcessing, WorkOrderSettingsAreWeighedInProcessing) {
+    Exec("insert into WO (WoNbr, JobNbr, EmpNbr) values (30, 10, 8), (31, 10, 9);");
+    AddSetting({26, 8, 2});
+    AddSetting({26, 9, 2});
+    AddSetting({26, 21, 8, {8}});
+    AddSetting({26, 22, 8, {9, 8}});
+    CheckAlertSettingMarkers(*Context);
+    const struct {
+        int WoNbr;
+        std::vector<int> Recipients;
+    } cases[] = {{30, {8, 21, 22}}, {31, {9, 22}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.WoNbr);
+        Host.Generated.clear();
+        AlertTransaction alert;
+        alert.AlertNbr = 26;
+        alert.WoNbr = c.WoNbr;
+        ProcessAlertTransaction(*Context, alert);
+        EXPECT_EQ(Recipients(), c.Recipients);
     }
 }
 

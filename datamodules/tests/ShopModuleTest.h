@@ -3,6 +3,7 @@
 // ShopDbTest under the database name every data module uses, connected, and
 // a check that a module's fixed queries all run on the schema.
 #include "datamodules/DmodCommon.h"
+#include "datamodules/ShopDataModules.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 class ShopModuleTest : public ShopDbTest {
 protected:
@@ -50,4 +52,22 @@ protected:
             }
         }
     }
+};
+
+// Every shop data module created as the program creates them, so that each
+// finds its peers, on the test's empty shop database.
+class ShopModulesTest : public ShopModuleTest {
+protected:
+    void SetUp() override {
+        ShopModuleTest::SetUp();
+        Modules = CreateShopDataModules(Owner);
+    }
+
+    // The named field of the query's current row, as text and as a number.
+    static std::string Text(const TQuery* Q, const char* Name) {
+        return Q->FieldByName(Name)->AsString().c_str();
+    }
+    static double Num(const TQuery* Q, const char* Name) { return Q->FieldByName(Name)->AsFloat(); }
+
+    TShopDataModules Modules;
 };

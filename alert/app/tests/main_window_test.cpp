@@ -33,6 +33,32 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "components/PellworthGrid.h"
+#include "platform/gui/Colors.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Menus.h"
+#include "platform/rtl/StringList.h"
+#include "platform/registry/Registry.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <string>
+#include <vector>
+
+#include "StoredOptions.h"
+#include "platform/gui/tests/GuiTestSupport.h"
+#include "grid/model/Columns.h"
+#include "platform/registry/Registry.h"
+#include "platform/rtl/StringList.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include <string>
+
 namespace {
 
 // Records the runs it is asked to mail; a run with alerts due reports its
@@ -408,6 +434,636 @@ TEST_F(MainWindowTest, TestConnectionNeedsServerPortAndAccount) {
     EXPECT_EQ(Boxes.Boxes[0].Text, "Need an entry for server, port, and account name.");
     EXPECT_EQ(Boxes.Boxes[0].Caption, "Error");
     EXPECT_EQ(Boxes.Boxes[0].Flags, MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
+} // namespace
+
+// The main window as the operator finds it after start and as its own
+// controls change the options row: the alert switch, the run time, the
+// SMTP controls filled from the options, and the debug group.
+
+namespace {
+
+class MainWindowOptions : public ProgramWindowTest {
+protected:
+    void SetUp() override {
+        ProgramWindowTest::SetUp();
+        Exec("DELETE FROM ALERT_TRANSACTION;");
+    }
+    void TearDown() override {
+        DebugMode = false;
+        ProgramWindowTest::TearDown();
+    }
+
+    void Open() {
+        CreateShopDataModules(Owner);
+        Window = new TMainFormWindow(Owner);
+        Window->Show();
+    }
+
+    std::string Scalar(const std::string& Sql) const {
+        sqlite3* db = nullptr;
+        sqlite3_open(DbFile.string().c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, Sql.c_str(), -1, &st, nullptr);
+        std::string value;
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return value;
+    }
+
+    std::vector<std::string> MemoLines() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < Window->memoResults->Lines()->Count(); ++i)
+            lines.push_back(Window->memoResults->Lines()->Strings(i).c_str());
+        return lines;
+    }
+
+    ManualClock Clock{EncodeDate(2026, 3, 4) + EncodeTime(14, 5, 0, 0)};
+    FakeTimerService Timers{&Clock};
+    ScopedClock UseClock{Clock};
+    ScopedTimerService UseTimers{Timers};
+};
+
+// What the window shows once it is up, by the options row.
+TEST_F(MainWindowOptions, ShownFromTheOptions) {
+    struct Case {
+        const char* Name;
+        const char* Options; // SET clause of DORNWICK_OPTIONS
+        int DatePreference;
+        bool Debug;
+        const char* OnOff;
+        std::vector<std::string> Memo;
+        const char *Server, *Port, *Account, *Password;
+        int EmailType, Encryption;
+    };
+    const std::vector<Case> cases = {
+        {"on, smtp", "AlertsGenInd = 1", 0, false, "On",
+         {"Generated alerts: 0, Emailed alerts: 0", "2:05 PM 04/03/26: Beacon mill on"},
+         "localhost", "2525", "alerts@example.com", "demo", 1, 0},
+        {"off, month first, nothing stored",
+         "AlertsGenInd = 0, SMTPserver = '', SMTPaccount = '', SMTPpassword = '', "
+         "SMTPport = 0, AlertsEmailType = 0, SMTPencryption = 2",
+         1, true, "Off", {"Generated alerts: 0, Emailed alerts: 0"}, "", "0", "", "", 0, 2},
+        {"on, month first",
+         "AlertsGenInd = 2, SMTPserver = 'localhost', SMTPaccount = 'alerts@example.com', "
+         "SMTPpassword = 'demo', SMTPport = 2525, AlertsEmailType = 1, SMTPencryption = 0",
+         1, false, "On",
+         {"Generated alerts: 0, Emailed alerts: 0", "2:05 PM 03/04/26: Beacon mill on"},
+         "localhost", "2525", "alerts@example.com", "demo", 1, 0},
+    };
+    bool modulesMade = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Exec(std::string("UPDATE DORNWICK_OPTIONS SET ") + c.Options + ";");
+        Exec("UPDATE WU_DFLTS SET DT_PREF = " + std::to_string(c.DatePreference) + ";");
+        DebugMode = c.Debug;
+        if (!modulesMade) CreateShopDataModules(Owner);
+        modulesMade = true;
+        Window = new TMainFormWindow(Owner);
+        Window->Show();
+        EXPECT_EQ(Window->Caption(), "Beacon Mill");
+        EXPECT_EQ(Window->Constraints()->MinWidth(), 750);
+        EXPECT_EQ(Window->Constraints()->MinHeight(), 515);
+        EXPECT_EQ(Window->gbDebug->Visible(), c.Debug);
+        EXPECT_EQ(Window->lblOnOff->Caption(), c.OnOff);
+        EXPECT_EQ(MemoLines(), c.Memo);
+        EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
+        EXPECT_TRUE(Window->TimerAutoRun->Enabled());
+        EXPECT_EQ(Window->eSMTPServer->Text(), c.Server);
+        EXPECT_EQ(Window->eSMTPPort->Text(), c.Port);
+        EXPECT_EQ(Window->eSMTPAccount->Text(), c.Account);
+        EXPECT_EQ(Window->eSMTPPassword->Text(), c.Password);
+        EXPECT_EQ(Window->rgEmailType->ItemIndex(), c.EmailType);
+        EXPECT_EQ(Window->gbSMTP->Visible(), c.EmailType == 1);
+        EXPECT_EQ(Window->cboSMTPEncrypt->ItemIndex(), c.Encryption);
+        EXPECT_EQ(Window->cboSMTPEncrypt->Items()->Count(), 3);
+        EXPECT_FALSE(Window->btSaveSMTPSettings->Enabled());
+        EXPECT_EQ(Window->ActiveControl(), Window->rgEmailType);
+        EXPECT_NEAR(Window->dtpTargetTime->Time(), EncodeTime(6, 0, 0, 0), 1e-6);
+        delete Window;
+        Window = nullptr;
+    }
+}
+
+// The label works as a switch: it looks like a link, writes the options row
+// at once and says so in the log.
+TEST_F(MainWindowOptions, OnOffLabelSwitchesGeneration) {
+    Open();
+    EXPECT_EQ(Window->lblOnOff->Font()->Color(), clBlue);
+    EXPECT_TRUE(Window->lblOnOff->Font()->Style().Contains(TFontStyle::fsUnderline));
+    EXPECT_EQ(Window->lblOnOff->Cursor(), crHandPoint);
+    EXPECT_FALSE(Window->lblOnOff->AutoSize());
+    Window->lblOnOff->Click();
+    EXPECT_EQ(Window->lblOnOff->Caption(), "Off");
+    EXPECT_EQ(Scalar("SELECT AlertsGenInd FROM DORNWICK_OPTIONS"), "0");
+    EXPECT_EQ(MemoLines().back(), "2:05 PM 03/04/26: Beacon mill turned off");
+    Window->lblOnOff->Click();
+    EXPECT_EQ(Window->lblOnOff->Caption(), "On");
+    EXPECT_EQ(Scalar("SELECT AlertsGenInd FROM DORNWICK_OPTIONS"), "1");
+    EXPECT_EQ(MemoLines().back(), "2:05 PM 03/04/26: Beacon mill turned on");
+}
+
+// A failed statement leaves the label and the log as they were.
+TEST_F(MainWindowOptions, OnOffLabelFailureChangesNothing) {
+    Open();
+    const std::size_t lines = MemoLines().size();
+    Exec("DROP TABLE DORNWICK_OPTIONS;");
+    TMessageBoxRecorder boxes;
+    try {
+        Window->lblOnOff->Click();
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(Window->lblOnOff->Caption(), "On");
+    EXPECT_EQ(MemoLines().size(), lines);
+}
+
+// The run time the operator picks is stored on the 12-hour clock and the
+// timer starts over towards the grid.
+TEST_F(MainWindowOptions, RunTimeIsStored) {
+    struct Case {
+        int Hour, Minute, Second;
+        const char* Stored; // hour, minute, AM/PM
+    };
+    Open();
+    for (const Case& c : {Case{0, 30, 0, "12,30,0"}, Case{12, 0, 0, "12,0,1"},
+                          Case{13, 45, 0, "1,45,1"}, Case{11, 59, 59, "11,59,0"},
+                          Case{23, 5, 30, "11,5,1"}}) {
+        SCOPED_TRACE(c.Stored);
+        Window->TimerAutoRun->SetInterval(300000);
+        Window->dtpTargetTime->SetTime(EncodeTime(c.Hour, c.Minute, c.Second, 0));
+        Window->dtpTargetTimeChange(Window->dtpTargetTime);
+        EXPECT_EQ(Scalar("SELECT AlertsProcessHour || ',' || AlertsProcessMin || ',' || "
+                         "AlertsProcessAmPm FROM DORNWICK_OPTIONS"),
+                  c.Stored);
+        EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
+    }
+}
+
+// A run-time change restarts a countdown that is not at a minute yet, and
+// leaves one that is alone.
+TEST_F(MainWindowOptions, RunTimeChangeAndTheCountdown) {
+    Open();
+    Timers.Advance(30000);
+    EXPECT_EQ(Timers.NextTickIn(), 30000);
+    Window->dtpTargetTime->SetTime(EncodeTime(7, 0, 0, 0));
+    Window->dtpTargetTimeChange(Window->dtpTargetTime);
+    EXPECT_EQ(Timers.NextTickIn(), 30000);
+    Window->TimerAutoRun->SetInterval(300000);
+    Window->dtpTargetTimeChange(Window->dtpTargetTime);
+    EXPECT_EQ(Timers.NextTickIn(), 60000);
+}
+
+// The operator's step of the picker's minute reaches the options row.
+TEST_F(MainWindowOptions, PickerStepByKeyIsStored) {
+    Open();
+    Window->dtpTargetTime->SetTime(EncodeTime(6, 0, 0, 0));
+    QWidget* picker = Window->dtpTargetTime->Widget();
+    picker->setFocus();
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(picker, &up);
+    EXPECT_NE(Scalar("SELECT AlertsProcessHour || ',' || AlertsProcessMin || ',' || "
+                     "AlertsProcessAmPm FROM DORNWICK_OPTIONS"),
+              "6,0,0");
+}
+
+// Without the debug switch the grid receives no rows; with it, one per alert.
+TEST_F(MainWindowOptions, DebugGridRowsPerAlert) {
+    Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
+         "VALUES (29, 1, 3, 1, 10);");
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        DebugMode = debug;
+        Exec("INSERT INTO ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
+             "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
+             "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');");
+        Open();
+        const int rows = Window->gridOutput->RowCount();
+        Window->RunAlertBatch(2, false);
+        EXPECT_EQ(Window->GeneratedCount(), 1);
+        EXPECT_EQ(Window->gridOutput->RowCount() - rows, debug ? 1 : 0);
+        delete Window;
+        Window = nullptr;
+        Owner->DestroyComponents();
+    }
+}
+
+// Another date separator shows in the log; statements keep '/'.
+TEST_F(MainWindowOptions, DateSeparatorForPeopleOnly) {
+    FormatSettings().DateSeparator = '-';
+    Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
+         "VALUES (29, 1, 3, 1, 10);");
+    Exec("INSERT INTO ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
+         "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
+         "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');");
+    Open();
+    EXPECT_EQ(MemoLines().at(1), "2:05 PM 03-04-26: Beacon mill on");
+    Window->RunAlertBatch(2, false);
+    EXPECT_EQ(Scalar("SELECT DateGenerated FROM ALERT_HISTORY WHERE AlertNbr = 29").substr(0, 10),
+              "2026/03/04");
+}
+
+// The log keeps its counter line on top and a bounded number of lines.
+TEST_F(MainWindowOptions, ResultsLogIsBounded) {
+    Open();
+    for (int i = 0; i < TMainFormWindow::MaxResultLines + 50; ++i)
+        Window->LogLine(("entry " + std::to_string(i)).c_str());
+    const std::vector<std::string> after = MemoLines();
+    EXPECT_EQ(after.size(), std::size_t(TMainFormWindow::MaxResultLines));
+    EXPECT_EQ(after.front(), "Generated alerts: 0, Emailed alerts: 0");
+    EXPECT_EQ(after.back(), "2:05 PM 03/04/26: entry " +
+                                std::to_string(TMainFormWindow::MaxResultLines + 49));
+}
+
+// "Clear Results" empties the debug grid.
+TEST_F(MainWindowOptions, ClearEmptiesTheDebugGrid) {
+    DebugMode = true;
+    Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
+         "VALUES (29, 1, 3, 1, 10);");
+    Exec("INSERT INTO ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
+         "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
+         "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');");
+    Open();
+    Window->RunAlertBatch(2, false);
+    ASSERT_EQ(Window->gridOutput->GetGridRowCount(), 1);
+    Window->btnClear->Click();
+    EXPECT_EQ(Window->gridOutput->GetGridRowCount(), 0);
+}
+
+// "About..." shows the about box modally and frees it once it is closed;
+// "Exit" closes the window.
+TEST_F(MainWindowOptions, AboutAndExit) {
+    Open();
+    const int components = Window->ComponentCount();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* form = dynamic_cast<TForm*>(TControl::FromWidget(top));
+                form && form->ClassName() == "TAboutDlg" && form->Visible()) {
+                shown = true;
+                EXPECT_EQ(form->Owner(), Window);
+                form->SetModalResult(mrOk);
+            }
+    });
+    Window->mnuAbout->Click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Window->ComponentCount(), components);
+    Window->mnuExit->Click();
+    EXPECT_FALSE(Window->Visible());
+    // Closing kept the placement in the registry.
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly("Software\\Pellworth\\Dornwick\\Beacon Mill"));
+    TStringList names;
+    registry.GetValueNames(&names);
+    EXPECT_GT(names.Count(), 0);
+}
+
+// The operator's own mouse and keys on the shown window.
+TEST_F(MainWindowOptions, OperatorMouseAndKeys) {
+    Open();
+    // Near the left end, where a radio button's mark is.
+    const auto click = [](QWidget* Widget) {
+        ASSERT_NE(Widget, nullptr);
+        const QPointF at(std::min(8, Widget->width() / 2), Widget->height() / 2.0);
+        const QPointF global = Widget->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Widget, &press);
+        QApplication::sendEvent(Widget, &release);
+    };
+    click(Window->lblOnOff->Widget());
+    EXPECT_EQ(Window->lblOnOff->Caption(), "Off");
+    EXPECT_EQ(Scalar("SELECT AlertsGenInd FROM DORNWICK_OPTIONS"), "0");
+
+    QWidget* server = Window->eSMTPServer->Widget();
+    server->setFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(server, &end);
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(server, &x);
+    EXPECT_EQ(Window->eSMTPServer->Text(), "localhostx");
+    EXPECT_TRUE(Window->btSaveSMTPSettings->Enabled());
+    click(Window->btSaveSMTPSettings->Widget());
+    EXPECT_EQ(Scalar("SELECT SMTPserver FROM DORNWICK_OPTIONS"), "localhostx");
+    EXPECT_FALSE(Window->btSaveSMTPSettings->Enabled());
+
+    QWidget* off = nullptr;
+    for (QRadioButton* b : Window->rgEmailType->Widget()->findChildren<QRadioButton*>())
+        if (b->text().remove('&') == "Off") off = b;
+    click(off);
+    EXPECT_EQ(Window->rgEmailType->ItemIndex(), 0);
+    EXPECT_FALSE(Window->gbSMTP->Visible());
+    EXPECT_EQ(Scalar("SELECT AlertsEmailType FROM DORNWICK_OPTIONS"), "0");
+
+    TMessageBoxRecorder boxes;
+    click(Window->btnRun->Widget());
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, "Check the daily alerts batch ahead of scheduled run time?");
+}
+
+} // namespace
+
+// The main window as the operator meets it: what it shows from the options
+// when it opens, the alerts link, the run-time picker and the menu.
+
+namespace {
+
+// Closes the window while the timers it runs on are still there.
+struct CloseBeforeTimers {
+    TMainFormWindow*& Window;
+    ~CloseBeforeTimers() {
+        delete Window;
+        Window = nullptr;
+    }
+};
+
+class MainWindowOnOpen : public ProgramWindowTest {
+protected:
+    void Open(const std::string& Options = "", int DatePreference = 1) {
+        if (!Options.empty()) Exec("UPDATE DORNWICK_OPTIONS SET " + Options);
+        Exec("UPDATE WU_DFLTS SET DT_PREF = " + std::to_string(DatePreference));
+        CreateShopDataModules(Owner);
+        Window = new TMainFormWindow(Owner);
+        ShowActive(*Window);
+        QApplication::processEvents();
+    }
+    void Restart() {
+        TearDown();
+        Window = nullptr;
+        SetUp();
+    }
+    std::string Stored(const std::string& Column) const { return StoredOption(DbFile, Column); }
+    std::string Memo() const {
+        std::string Text;
+        TStrings* Lines = Window->memoResults->Lines();
+        for (int i = 0; i < Lines->Count(); ++i) Text += std::string((*Lines)[i].c_str()) + "\n";
+        return Text;
+    }
+    void ClickLink() {
+        Click(Window->lblOnOff);
+        QApplication::processEvents();
+    }
+
+    // 2026-03-04 14:07, so month-first and day-first dates differ.
+    ManualClock Fixed{EncodeDate(2026, 3, 4) + EncodeTime(14, 7, 0, 0)};
+    ScopedClock UseFixed{Fixed};
+};
+
+TEST_F(MainWindowOnOpen, TheWindowOpensWithItsCaptionSizeAndIdleControls) {
+    Open();
+    EXPECT_EQ(Window->Caption(), "Beacon Mill");
+    EXPECT_EQ(Window->Width(), 750);
+    EXPECT_EQ(Window->Height(), 515);
+    EXPECT_EQ(Window->Constraints()->MinWidth(), 750);
+    EXPECT_EQ(Window->Constraints()->MinHeight(), 515);
+    EXPECT_EQ(Window->lblOnOff->Cursor(), crHandPoint);
+    EXPECT_FALSE(Window->gbDebug->Visible());
+    EXPECT_FALSE(Window->btSaveSMTPSettings->Enabled());
+    EXPECT_TRUE(Window->TimerAutoRun->Enabled());
+    EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
+    EXPECT_EQ(Window->eSMTPPassword->Widget()->property("echoMode").toInt(), 2 /* Password */);
+    ASSERT_EQ(Window->cboSMTPEncrypt->Items()->Count(), 3);
+    EXPECT_EQ((*Window->cboSMTPEncrypt->Items())[2], "SSL/TLS");
+    QWidget* Focus = QApplication::focusWidget();
+    ASSERT_NE(Focus, nullptr);
+    EXPECT_TRUE(Focus == Window->rgEmailType->Widget() ||
+                Window->rgEmailType->Widget()->isAncestorOf(Focus));
+}
+
+TEST_F(MainWindowOnOpen, TheGeneratedAlertsGridStartsEmptyWithItsSixColumns) {
+    Open();
+    components::TPellworthGrid* Grid = Window->gridOutput;
+    EXPECT_EQ(Grid->GetGridRowCount(), 0);
+    ASSERT_EQ(Grid->GetGridColCount(), 6);
+    EXPECT_TRUE(Grid->StoreData());
+    const std::vector<std::pair<const char*, int>> Columns{
+        {"HistoryString", 221}, {"Alert Id", 46},         {"Date Triggered", 148},
+        {"Triggered By", 102},  {"Alert Recipient", 103}, {"Priority", 39}};
+    for (int I = 0; I < 6; ++I) {
+        const grid::TgxCol* Col = Grid->GridCols()->Item(I + 1);
+        EXPECT_EQ(Col->Heading(), Columns[static_cast<std::size_t>(I)].first) << I;
+        EXPECT_EQ(Col->Width(), Columns[static_cast<std::size_t>(I)].second) << I;
+    }
+}
+
+TEST_F(MainWindowOnOpen, OpeningShowsTheAlertSwitchAndLogsOnlyWhenOn) {
+    struct Case {
+        const char* Options;
+        int DatePreference;
+        char Separator;
+        const char* Caption;
+        const char* Memo;
+    };
+    for (const Case& C : {
+             Case{"AlertsGenInd = 0", 1, '/', "Off", "Generated alerts: 0, Emailed alerts: 0\n"},
+             Case{"AlertsGenInd = 1", 1, '/', "On",
+                  "Generated alerts: 0, Emailed alerts: 0\n2:07 PM 03/04/26: Beacon mill on\n"},
+             Case{"AlertsGenInd = 7", 0, '/', "On",
+                  "Generated alerts: 0, Emailed alerts: 0\n2:07 PM 04/03/26: Beacon mill on\n"},
+             Case{"AlertsGenInd = 1", 0, '.', "On",
+                  "Generated alerts: 0, Emailed alerts: 0\n2:07 PM 04.03.26: Beacon mill on\n"},
+         }) {
+        Restart();
+        FormatSettings().DateSeparator = C.Separator;
+        Open(C.Options, C.DatePreference);
+        EXPECT_EQ(Window->lblOnOff->Caption(), C.Caption) << C.Options;
+        EXPECT_EQ(Memo(), C.Memo) << C.Options;
+    }
+}
+
+TEST_F(MainWindowOnOpen, TheSmtpControlsShowTheStoredSettings) {
+    struct Case {
+        const char* Options;
+        const char* Server;
+        const char* Port;
+        const char* Account;
+        const char* Password;
+        int Encryption;
+        bool Shown;
+    };
+    for (const Case& C : {
+             Case{"SMTPserver = '', SMTPport = 0, SMTPaccount = '', SMTPpassword = '', "
+                  "SMTPencryption = 0, AlertsEmailType = 0",
+                  "", "0", "", "", 0, false},
+             Case{"SMTPserver = 'mx', SMTPport = 465, SMTPaccount = 'me', SMTPpassword = ' p ', "
+                  "SMTPencryption = 1, AlertsEmailType = 1",
+                  "mx", "465", "me", " p ", 1, true},
+             Case{"SMTPport = NULL, SMTPencryption = 2", "localhost", "0", "alerts@example.com",
+                  "demo", 2, true},
+         }) {
+        Restart();
+        Open(C.Options);
+        EXPECT_EQ(Window->eSMTPServer->Text(), C.Server) << C.Options;
+        EXPECT_EQ(Window->eSMTPPort->Text(), C.Port) << C.Options;
+        EXPECT_EQ(Window->eSMTPAccount->Text(), C.Account) << C.Options;
+        EXPECT_EQ(Window->eSMTPPassword->Text(), C.Password) << C.Options;
+        EXPECT_EQ(Window->cboSMTPEncrypt->ItemIndex(), C.Encryption) << C.Options;
+        EXPECT_EQ(Window->gbSMTP->Visible(), C.Shown) << C.Options;
+        EXPECT_EQ(Window->rgEmailType->ItemIndex(), C.Shown ? 1 : 0) << C.Options;
+        EXPECT_FALSE(Window->btSaveSMTPSettings->Enabled()) << C.Options;
+    }
+}
+
+TEST_F(MainWindowOnOpen, ThePickerShowsTheStoredRunTimeOnA24HourClock) {
+    struct Case {
+        int Hour, Minute, AmPm;
+        const char* Shown;
+    };
+    for (const Case& C : {Case{6, 0, 0, "06:00:00"}, Case{12, 30, 0, "00:30:00"},
+                          Case{12, 0, 1, "12:00:00"}, Case{1, 5, 1, "13:05:00"},
+                          Case{11, 59, 1, "23:59:00"}}) {
+        Restart();
+        Open("AlertsProcessHour = " + std::to_string(C.Hour) + ", AlertsProcessMin = " +
+             std::to_string(C.Minute) + ", AlertsProcessAmPm = " + std::to_string(C.AmPm));
+        EXPECT_EQ(std::string(FormatDateTime("hh:nn:ss", Window->dtpTargetTime->Time()).c_str()),
+                  C.Shown);
+    }
+}
+
+TEST_F(MainWindowOnOpen, TheLinkTurnsAlertsOffAndOnAndLogsEachTurn) {
+    Open("AlertsGenInd = 1");
+    ClickLink();
+    EXPECT_EQ(Window->lblOnOff->Caption(), "Off");
+    EXPECT_EQ(Stored("AlertsGenInd"), "0");
+    ClickLink();
+    EXPECT_EQ(Window->lblOnOff->Caption(), "On");
+    EXPECT_EQ(Stored("AlertsGenInd"), "1");
+    EXPECT_EQ(Memo(), "Generated alerts: 0, Emailed alerts: 0\n"
+                      "2:07 PM 03/04/26: Beacon mill on\n"
+                      "2:07 PM 03/04/26: Beacon mill turned off\n"
+                      "2:07 PM 03/04/26: Beacon mill turned on\n");
+    // The options the window holds wait for the next tick.
+    EXPECT_EQ(Window->Options().AlertsGenInd, 1);
+}
+
+TEST_F(MainWindowOnOpen, ALinkClickTheDatabaseRefusesChangesNothingOnScreen) {
+    Open("AlertsGenInd = 1");
+    const std::string Before = Memo();
+    Exec("CREATE TRIGGER NoSave BEFORE UPDATE ON DORNWICK_OPTIONS "
+         "BEGIN SELECT RAISE(ABORT, 'options are locked'); END");
+    TMessageBoxRecorder Boxes;
+    ClickLink();
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_NE(Boxes.Boxes[0].Text.find("options are locked"), std::string::npos);
+    EXPECT_EQ(Window->lblOnOff->Caption(), "On");
+    EXPECT_EQ(Memo(), Before);
+    EXPECT_EQ(Stored("AlertsGenInd"), "1");
+}
+
+TEST_F(MainWindowOnOpen, StepsOfThePickerStoreTheRunTimeOnA12HourClock) {
+    Open("AlertsProcessHour = 6, AlertsProcessMin = 0, AlertsProcessAmPm = 0");
+    QWidget* Picker = Window->dtpTargetTime->Widget();
+    Picker->setFocus();
+    struct Case {
+        double Start; // the time set in code, which stores nothing
+        Qt::Key Key;
+        const char* Stored; // hour|minute|AM/PM
+    };
+    for (const Case& C : {
+             Case{EncodeTime(1, 30, 0, 0), Qt::Key_Down, "12|30|0"},
+             Case{EncodeTime(11, 0, 0, 0), Qt::Key_Up, "12|0|1"},
+             Case{EncodeTime(12, 5, 0, 0), Qt::Key_Up, "1|5|1"},
+             Case{EncodeTime(22, 45, 30, 0), Qt::Key_Up, "11|45|1"},
+         }) {
+        Window->dtpTargetTime->SetTime(C.Start);
+        ASSERT_EQ(Stored("AlertsProcessHour || '|' || AlertsProcessMin || '|' || AlertsProcessAmPm"),
+                  "6|0|0");
+        Window->TimerAutoRun->SetInterval(12345);
+        TypeKey(Picker, C.Key);
+        QApplication::processEvents();
+        EXPECT_EQ(Stored("AlertsProcessHour || '|' || AlertsProcessMin || '|' || AlertsProcessAmPm"),
+                  C.Stored)
+            << FormatDateTime("hh:nn:ss", Window->dtpTargetTime->Time()).c_str();
+        EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
+        Exec("UPDATE DORNWICK_OPTIONS SET AlertsProcessHour = 6, AlertsProcessMin = 0, "
+             "AlertsProcessAmPm = 0");
+    }
+}
+
+TEST_F(MainWindowOnOpen, ANewRunTimeBringsTheNextTickWithinAMinute) {
+    FakeTimerService Timers(&Fixed);
+    ScopedTimerService UseTimers(Timers);
+    CloseBeforeTimers Close{Window};
+    Open("AlertsGenInd = 0");
+    // The first tick comes a minute after the window is shown.
+    EXPECT_EQ(Timers.NextTickIn(), 60000);
+    QWidget* Picker = Window->dtpTargetTime->Widget();
+    Picker->setFocus();
+    // A change while the interval is a minute already lets the countdown run.
+    Timers.Advance(20000);
+    TypeKey(Picker, Qt::Key_Up);
+    EXPECT_EQ(Timers.NextTickIn(), 40000);
+    // Off the minute (the tick keeps the timer to the five-minute grid), a
+    // change starts a fresh minute.
+    Window->TimerAutoRun->SetInterval(150000);
+    Timers.Advance(1000);
+    TypeKey(Picker, Qt::Key_Up);
+    EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
+    EXPECT_EQ(Timers.NextTickIn(), 60000);
+}
+
+TEST_F(MainWindowOnOpen, ARunTimeTheDatabaseRefusesLeavesTheTimerAlone) {
+    Open("AlertsProcessHour = 6, AlertsProcessMin = 0, AlertsProcessAmPm = 0");
+    Exec("CREATE TRIGGER NoSave BEFORE UPDATE ON DORNWICK_OPTIONS "
+         "BEGIN SELECT RAISE(ABORT, 'options are locked'); END");
+    Window->TimerAutoRun->SetInterval(12345);
+    QWidget* Picker = Window->dtpTargetTime->Widget();
+    Picker->setFocus();
+    TMessageBoxRecorder Boxes;
+    TypeKey(Picker, Qt::Key_Up);
+    QApplication::processEvents();
+    ASSERT_EQ(Boxes.Boxes.size(), 1u);
+    EXPECT_NE(Boxes.Boxes[0].Text.find("options are locked"), std::string::npos);
+    EXPECT_EQ(Window->TimerAutoRun->Interval(), 12345u);
+    EXPECT_EQ(Stored("AlertsProcessHour || '|' || AlertsProcessMin || '|' || AlertsProcessAmPm"),
+              "6|0|0");
+}
+
+TEST_F(MainWindowOnOpen, TheMenuShowsTheAboutBoxModallyAndExitCloses) {
+    Open();
+    QAction* About = nullptr;
+    QAction* Exit = nullptr;
+    for (QAction* Action : Window->Widget()->findChildren<QAction*>()) {
+        if (Action->text().remove('&') == "About...") About = Action;
+        if (Action->text().remove('&') == "Exit") Exit = Action;
+    }
+    ASSERT_NE(About, nullptr);
+    ASSERT_NE(Exit, nullptr);
+    bool SawModal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* Box = QApplication::activeModalWidget();
+        SawModal = Box != nullptr && Box != Window->Widget();
+        if (Box) Box->close();
+    });
+    About->trigger();
+    EXPECT_TRUE(SawModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(Window->Visible());
+    Exit->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(Window->Visible());
+}
+
+TEST_F(MainWindowOnOpen, TheCloseBoxClosesTheWindowAndKeepsItsPlacement) {
+    const auto Placement = [] {
+        TRegistry Registry;
+        TStringList Names;
+        if (Registry.OpenKeyReadOnly("\\Software\\Pellworth\\Dornwick\\Beacon Mill"))
+            Registry.GetValueNames(&Names);
+        return Names.Count();
+    };
+    Open();
+    ASSERT_EQ(Placement(), 0);
+    Window->SetBounds(40, 30, 800, 560);
+    QApplication::processEvents();
+    Window->Widget()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(Window->Visible());
+    EXPECT_GT(Placement(), 0);
 }
 
 } // namespace

@@ -15,10 +15,10 @@
 
 namespace {
 
-class AlertLookupErrors : public ShopModuleTest {};
+class AlertLookupErrors : public ShopModulesTest {};
 
 TEST_F(AlertLookupErrors, AMissingTableRaisesNamingTheStatement) {
-    TShopDataModules m = CreateShopDataModules(Owner);
+    TShopDataModules& m = Modules;
     struct Case {
         const char* Table;
         std::function<void()> Lookup;

@@ -6,7 +6,7 @@
 
 namespace {
 
-class IntakeReading : public EngineTest {
+class IntakeTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(IntakeReading, ParentKeysAreCompletedFromTheJobItemOrTheWorkOrder) {
+TEST_F(IntakeTest, ParentKeysAreCompletedFromTheJobItemOrTheWorkOrder) {
     struct Case {
         const char* Columns; // JobNbr, JobItemNbr, WoNbr
         const char* Keys;
@@ -64,7 +64,7 @@ TEST_F(IntakeReading, ParentKeysAreCompletedFromTheJobItemOrTheWorkOrder) {
     EXPECT_EQ(Text("select group_concat(StatusChgInd) from WO"), "0,0");
 }
 
-TEST_F(IntakeReading, ColumnsReachTheAlertAndNullsKeepTheInitialValues) {
+TEST_F(IntakeTest, ColumnsReachTheAlertAndNullsKeepTheInitialValues) {
     Exec("insert into EMPLOYEE (EmpNbr, Fname, Lname) values (11, 'Ann', 'Lee');"
          "insert into ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
          "EmpNbrGeneratedTrans, JobNbr, PoNbr, EmpNbr, Tag1, Arg1, Arg2) values (29, 1, "
@@ -82,7 +82,7 @@ TEST_F(IntakeReading, ColumnsReachTheAlertAndNullsKeepTheInitialValues) {
     EXPECT_EQ(Count("ALERT_TRANSACTION"), 0);
 }
 
-TEST_F(IntakeReading, RowWithoutAlertIdOrSettingIsDeletedWithoutAlert) {
+TEST_F(IntakeTest, RowWithoutAlertIdOrSettingIsDeletedWithoutAlert) {
     Exec("insert into ALERT_TRANSACTION (AlertNbr, JobNbr) values (NULL, 2), (30, 2);");
     ScanAlertTransactions(*Context);
     EXPECT_EQ(Count("ALERT_TRANSACTION"), 0);
@@ -93,7 +93,7 @@ TEST_F(IntakeReading, RowWithoutAlertIdOrSettingIsDeletedWithoutAlert) {
     EXPECT_EQ(Count("ALERT_HISTORY"), 0);
 }
 
-TEST_F(IntakeReading, FailingRowStaysAndTheRowsAroundItAreProcessed) {
+TEST_F(IntakeTest, FailingRowStaysAndTheRowsAroundItAreProcessed) {
     // A job manager setting on a row without a job cannot be filtered.
     AddSetting({.AlertId = 30, .EmpNbr = 41, .Source = 1});
     Exec("insert into ALERT_TRANSACTION (AlertNbr, JobNbr) values (29, 2), (30, NULL), (29, 3);");

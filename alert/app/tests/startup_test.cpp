@@ -17,7 +17,7 @@
 
 namespace {
 
-TEST(StartupReading, DebugSwitch) {
+TEST(Startup, DebugSwitch) {
     struct Case {
         const char* Arg;
         bool Debug;
@@ -31,11 +31,11 @@ TEST(StartupReading, DebugSwitch) {
     }
 }
 
-class StartupProcessReading : public ShopDbTest {};
+class StartupProcess : public ShopDbTest {};
 
 // With the database missing the program says so once and ends with a
 // failure status, without running.
-TEST_F(StartupProcessReading, MissingDatabaseEndsTheProgram) {
+TEST_F(StartupProcess, MissingDatabaseEndsTheProgram) {
     WriteAliases("[Pellworth11]\nDriver=SQLITE\nPath=" + (Folder / "missing.db").string() +
                  "\n");
     ProgramProcess program;
@@ -49,7 +49,7 @@ TEST_F(StartupProcessReading, MissingDatabaseEndsTheProgram) {
 // Over a shop database it starts, logs its start line in the program's time
 // format ("h:nn AM/PM" and a two-digit day, month and year), keeps a second
 // instance out, and a SIGTERM ends it cleanly.
-TEST_F(StartupProcessReading, StartsLogsAndStopsOnSigterm) {
+TEST_F(StartupProcess, StartsLogsAndStopsOnSigterm) {
     std::ifstream demo(std::string(BEACONMILL_SOURCE_DIR) + "/db/demo.sql");
     std::stringstream text;
     text << demo.rdbuf();
