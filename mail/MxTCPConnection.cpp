@@ -22,22 +22,6 @@ namespace mail {
 
 namespace {
 
-// Ends StartWork's bracket also when an exception leaves it.
-class WorkScope {
-public:
-    WorkScope(TMxComponent& AComponent, TWorkMode AMode, std::int32_t AMax)
-        : FComponent(AComponent), FMode(AMode) {
-        FComponent.StartWork(FMode, AMax);
-    }
-    ~WorkScope() { FComponent.FinishWork(FMode); }
-    WorkScope(const WorkScope&) = delete;
-    WorkScope& operator=(const WorkScope&) = delete;
-
-private:
-    TMxComponent& FComponent;
-    TWorkMode FMode;
-};
-
 std::int32_t ClampWork(std::int64_t AValue) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(AValue, INT32_MAX));
 }
@@ -305,7 +289,7 @@ AnsiString TMxTCPConnection::TakeReadBuffer() {
 }
 
 AnsiString TMxTCPConnection::ReadAllData() {
-    WorkScope work(*this, TWorkMode::workRead, 0);
+    TMxWorkScope work(*this, TWorkMode::workRead, 0);
     AnsiString data;
     while (IsConnected())
         data += TakeReadBuffer();
@@ -318,7 +302,7 @@ void TMxTCPConnection::CaptureLines(TObject* ADest, int& ALineCount, bool ADotHa
     auto* stream = dynamic_cast<TStream*>(ADest);
     if (ADest && !strings && !stream) throw EMxObjectTypeNotSupported("Object type not supported.");
     ALineCount = 0;
-    WorkScope work(*this, TWorkMode::workRead, 0);
+    TMxWorkScope work(*this, TWorkMode::workRead, 0);
     while (true) {
         AnsiString line = ReadLine();
         if (line == AEndLine) break;
@@ -462,7 +446,7 @@ void TMxTCPConnection::WriteStreamData(TStream* AStream, bool AAll, bool AWriteB
     const std::int64_t position = AStream->GetPosition();
     const std::int64_t end = ASize != 0 ? position + ASize : AStream->GetSize();
     std::int64_t left = end - position;
-    WorkScope work(*this, TWorkMode::workWrite, ClampWork(left));
+    TMxWorkScope work(*this, TWorkMode::workWrite, ClampWork(left));
     if (AWriteByteCount) WriteInt32(static_cast<std::int32_t>(left));
     std::vector<char> chunk(static_cast<std::size_t>(std::max(SendBufferSize, 1)));
     while (true) {

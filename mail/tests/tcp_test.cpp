@@ -211,6 +211,42 @@ TEST(MxTCPConnection, WritesTextNumbersStreamsAndFiles) {
     EXPECT_EQ(work, (std::vector<std::string>{"begin 5", "end", "begin 9", "end"}));
 }
 
+TEST(MxTCPConnection, AWorkHandlerThatRaisesReachesTheCallerAndLaterWorkIsStillAnnounced) {
+    // "drain" shows every byte that arrived: none from a write whose begin
+    // handler refused, all from one whose end handler refused.
+    Session session({"drain"});
+    TMxTCPClient& c = session.Client;
+    std::vector<std::string> events;
+    bool refuseBegin = false;
+    bool refuseEnd = false;
+    c.OnWorkBegin = [&](TObject*, TWorkMode, std::int32_t) {
+        events.push_back("begin");
+        if (refuseBegin) throw EMxException("begin refused");
+    };
+    c.OnWorkEnd = [&](TObject*, TWorkMode) {
+        events.push_back("end");
+        if (refuseEnd) throw EMxException("end refused");
+    };
+    const auto write = [&](const char* AText, bool ARefuseBegin, bool ARefuseEnd) {
+        refuseBegin = ARefuseBegin;
+        refuseEnd = ARefuseEnd;
+        TStringStream stream(AText);
+        try {
+            c.WriteStreamData(&stream, true, false, 0);
+            return std::string("written");
+        } catch (const EMxException& e) {
+            return std::string(e.what());
+        }
+    };
+    EXPECT_EQ(write("ab", false, true), "end refused");
+    EXPECT_EQ(write("cd", true, false), "begin refused");
+    EXPECT_EQ(write("ef", false, false), "written");
+    EXPECT_EQ(events, (std::vector<std::string>{"begin", "end", "begin", "begin", "end"}));
+    c.Disconnect();
+    EXPECT_EQ(session.Peer.Finish(),
+              (std::vector<std::string>{"CLOSED " + mailtest::Hex("abef"), "DONE"}));
+}
+
 TEST(MxTCPConnection, APeerThatResetsMidWriteRaisesTheConnectionError) {
     // The process must survive writing to a dead connection (no SIGPIPE).
     Session session({Expect("go\r\n"), "reset"});
