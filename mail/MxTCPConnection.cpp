@@ -144,6 +144,12 @@ void TMxTCPConnection::DisconnectTransport() {
 
 int TMxTCPConnection::ReadIntoBuffer(bool ARaise, int ATimeout, bool ARaiseOnTimeout) {
     if (ATimeout == MxTimeoutDefault) ATimeout = ReadTimeout == 0 ? MxTimeoutInfinite : ReadTimeout;
+    // Any other negative value is no time-out: taken as no limit, it would
+    // wait on a silent peer for ever.
+    if (ATimeout < 0 && ATimeout != MxTimeoutInfinite)
+        throw EMxException("The read time-out " + std::to_string(ATimeout) +
+                           " ms is neither a number of milliseconds nor -1 (the default) or -2 "
+                           "(no limit).");
     CheckDisconnect(ARaise);
     if (!HandlerConnected()) {
         if (ARaise) throw EMxNotConnected("Not Connected");

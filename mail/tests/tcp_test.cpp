@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -172,6 +173,32 @@ TEST(MxTCPConnection, AStalledPeerTimesOut) {
     EXPECT_EQ(session.Client.ReadLine("\n", 100), "");
     EXPECT_TRUE(session.Client.ReadLnTimedOut());
     EXPECT_EQ(session.Client.InputBuffer().Size(), 7); // nothing was lost
+}
+
+TEST(MxTCPConnection, AReadTimeOutBelowMinusTwoIsRefusedByValue) {
+    // The peer stays silent: a time-out taken as "no limit" would wait for ever.
+    Session session({"stall"});
+    TMxTCPClient& c = session.Client;
+    const auto message = [](int ATimeout) {
+        return "The read time-out " + std::to_string(ATimeout) +
+               " ms is neither a number of milliseconds nor -1 (the default) or -2 (no limit).";
+    };
+    struct Case {
+        int ReadTimeout;
+        int Given;
+        int Named;
+    };
+    for (const Case& k : {Case{0, -3, -3}, Case{-5, -1, -5}, Case{0, INT_MIN, INT_MIN}}) {
+        c.ReadTimeout = k.ReadTimeout;
+        try {
+            c.ReadLine("\n", k.Given);
+            ADD_FAILURE() << "read with time-out " << k.Given;
+        } catch (const EMxException& e) {
+            EXPECT_EQ(std::string(e.what()), message(k.Named));
+        }
+        EXPECT_TRUE(c.IsConnected());
+    }
+    c.Disconnect();
 }
 
 TEST(MxTCPConnection, WritesTextNumbersStreamsAndFiles) {
