@@ -448,10 +448,18 @@ void TMxTCPConnection::WriteLines(TStrings* AStrings, bool AWriteLinesCount) {
 
 void TMxTCPConnection::WriteStreamData(TStream* AStream, bool AAll, bool AWriteByteCount,
                                        std::int64_t ASize) {
+    if (ASize < 0)
+        throw EMxException("The stream size " + std::to_string(ASize) +
+                           " is negative; nothing was sent.");
     if (AAll) AStream->SetPosition(0);
     const std::int64_t position = AStream->GetPosition();
     const std::int64_t end = ASize != 0 ? position + ASize : AStream->GetSize();
-    std::int64_t left = end - position;
+    std::int64_t left = std::max<std::int64_t>(end - position, 0);
+    // A count that wrapped would tell the peer to expect other bytes than
+    // those that follow.
+    if (AWriteByteCount && left > INT32_MAX)
+        throw EMxException("The stream size " + std::to_string(left) +
+                           " does not fit the 32-bit count sent before it; nothing was sent.");
     TMxWorkScope work(*this, TWorkMode::workWrite, ClampWork(left));
     if (AWriteByteCount) WriteInt32(static_cast<std::int32_t>(left));
     std::vector<char> chunk(static_cast<std::size_t>(std::max(SendBufferSize, 1)));

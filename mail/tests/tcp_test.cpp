@@ -274,6 +274,56 @@ TEST(MxTCPConnection, AWorkHandlerThatRaisesReachesTheCallerAndLaterWorkIsStillA
               (std::vector<std::string>{"CLOSED " + mailtest::Hex("abef"), "DONE"}));
 }
 
+namespace {
+
+// A stream that claims more bytes than it has: only its size is ever asked
+// for before the refusal.
+class ClaimedSizeStream : public TStream {
+public:
+    explicit ClaimedSizeStream(std::int64_t ASize) : FSize(ASize) {}
+    int Read(void*, int) override { return 0; }
+    int Write(const void*, int) override { return 0; }
+    std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
+    std::int64_t GetSize() override { return FSize; }
+
+private:
+    std::int64_t FSize;
+};
+
+} // namespace
+
+TEST(MxTCPConnection, AStreamSizeThatCannotBeSentIsRefusedBeforeAnyByte) {
+    Session session({"drain"});
+    TMxTCPClient& c = session.Client;
+    struct Case {
+        std::int64_t StreamSize;
+        std::int64_t Size;
+        bool WriteCount;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {10, -3, false, "The stream size -3 is negative; nothing was sent."},
+        {10, -3, true, "The stream size -3 is negative; nothing was sent."},
+        {(std::int64_t{1} << 32) + 3, 0, true,
+         "The stream size 4294967299 does not fit the 32-bit count sent before it; nothing was "
+         "sent."},
+        {(std::int64_t{1} << 31), 0, true,
+         "The stream size 2147483648 does not fit the 32-bit count sent before it; nothing was "
+         "sent."},
+    };
+    for (const Case& k : cases) {
+        ClaimedSizeStream stream(k.StreamSize);
+        try {
+            c.WriteStreamData(&stream, true, k.WriteCount, k.Size);
+            ADD_FAILURE() << "written: " << k.Message;
+        } catch (const EMxException& e) {
+            EXPECT_EQ(std::string(e.what()), k.Message);
+        }
+    }
+    c.Disconnect();
+    EXPECT_EQ(session.Peer.Finish(), (std::vector<std::string>{"CLOSED ", "DONE"}));
+}
+
 TEST(MxTCPConnection, APeerThatResetsMidWriteRaisesTheConnectionError) {
     // The process must survive writing to a dead connection (no SIGPIPE).
     Session session({Expect("go\r\n"), "reset"});
