@@ -210,7 +210,9 @@ bool TMxIOHandlerSocket::WaitConnected(int ATimeout) {
     if (!TMxAntiFreezeBase::ShouldProcess()) return writable(ATimeout);
 
     // Let the user interface have its turn between slices.
-    const int slice = std::min(TMxAntiFreezeBase::Instance()->IdleTimeOut, ConnectSlice);
+    // A slice below 1 ms would never use up the time-out.
+    const int slice =
+        std::clamp(TMxAntiFreezeBase::Instance()->IdleTimeOut, 1, ConnectSlice);
     int remaining = ATimeout;
     while (true) {
         const int wait = ATimeout == MxTimeoutInfinite ? slice : std::min(slice, remaining);

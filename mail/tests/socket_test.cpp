@@ -277,3 +277,32 @@ TEST(MxAntiFreeze, WaitsOnTheMainThreadGiveItTurns) {
     }
     EXPECT_FALSE(TMxAntiFreezeBase::ShouldProcess());
 }
+
+TEST_F(SocketTest, AnIdleTimeOutBelowOneStillEndsTimedWaits) {
+    // An unanswered connect: a listener with a backlog of 0 and one waiting
+    // connection. A peer that stays silent for the read.
+    int port = 0;
+    const TMxSocket listener = Bound(port);
+    ASSERT_EQ(S.SockListen(listener, 0), 0);
+    const TMxSocket filler = S.AllocateSocket(MxSockStream, 0);
+    Sockets.push_back(filler);
+    ASSERT_EQ(S.SockConnect(filler, MxAfInet, "127.0.0.1", port), 0);
+    ScriptedPeer silent({"stall"});
+    TMxTCPClient reader;
+    reader.SetHost("127.0.0.1");
+    reader.SetPort(silent.Port());
+    reader.Connect(2000);
+    for (int idle : {0, -5}) {
+        SCOPED_TRACE(idle);
+        CountingAntiFreeze antiFreeze;
+        antiFreeze.IdleTimeOut = idle;
+        TMxTCPClient client;
+        client.SetHost("127.0.0.1");
+        client.SetPort(port);
+        EXPECT_THROW(client.Connect(300), EMxConnectTimeout);
+        EXPECT_FALSE(client.IsConnected());
+        reader.ReadTimeout = 300;
+        EXPECT_THROW(reader.ReadLine(), EMxReadTimeout);
+        EXPECT_GT(antiFreeze.Steps, 0);
+    }
+}
