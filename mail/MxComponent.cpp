@@ -84,7 +84,17 @@ void TMxComponent::StartWork(TWorkMode AWorkMode, std::int32_t ASize) {
     if (++info.Level == 1) {
         info.Max = ASize;
         info.Count = 0;
-        if (OnWorkBegin) OnWorkBegin(this, AWorkMode, ASize);
+        if (OnWorkBegin) {
+            // A begin handler that refuses the work leaves no bracket open:
+            // no FinishWork follows, and a level left raised would keep
+            // every later piece of work from being announced.
+            try {
+                OnWorkBegin(this, AWorkMode, ASize);
+            } catch (...) {
+                --info.Level;
+                throw;
+            }
+        }
     }
 }
 
@@ -98,10 +108,12 @@ void TMxComponent::AdvanceWork(TWorkMode AWorkMode, std::int32_t ACount) {
 
 void TMxComponent::FinishWork(TWorkMode AWorkMode) {
     TWorkInfo& info = FWorkInfos[static_cast<int>(AWorkMode)];
-    if (info.Level == 1 && OnWorkEnd) OnWorkEnd(this, AWorkMode);
+    const bool outermost = info.Level == 1;
     // An unbalanced finish must not leave the level below 0, or the next
-    // StartWork would never announce its work.
+    // StartWork would never announce its work; it is lowered before the end
+    // handler runs, so a handler that raises cannot leave it raised either.
     if (info.Level > 0) --info.Level;
+    if (outermost && OnWorkEnd) OnWorkEnd(this, AWorkMode);
 }
 
 namespace {

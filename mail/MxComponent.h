@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -78,6 +79,35 @@ private:
         std::int32_t Count = 0;
     };
     std::array<TWorkInfo, 2> FWorkInfos{};
+};
+
+// Brackets a piece of work with StartWork and FinishWork, also when an
+// exception leaves it. An end handler that raises reaches the caller; while
+// another exception is already on its way out, that one is kept instead
+// (two at once would end the program).
+class TMxWorkScope {
+public:
+    TMxWorkScope(TMxComponent& AComponent, TWorkMode AMode, std::int32_t AMax = 0)
+        : FComponent(AComponent), FMode(AMode) {
+        FComponent.StartWork(FMode, AMax);
+    }
+    ~TMxWorkScope() noexcept(false) {
+        if (std::uncaught_exceptions() == FUncaught) {
+            FComponent.FinishWork(FMode);
+            return;
+        }
+        try {
+            FComponent.FinishWork(FMode);
+        } catch (...) {
+        }
+    }
+    TMxWorkScope(const TMxWorkScope&) = delete;
+    TMxWorkScope& operator=(const TMxWorkScope&) = delete;
+
+private:
+    TMxComponent& FComponent;
+    TWorkMode FMode;
+    int FUncaught = std::uncaught_exceptions();
 };
 
 // The text of a status, before its argument is filled in.

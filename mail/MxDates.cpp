@@ -164,7 +164,10 @@ TDateTime Rfc822ToLocalDateTime(const AnsiString& AText) {
     // A text that is no date stays "no date" instead of becoming the zone offset.
     if (parsed == 0.0) return 0.0;
     const double senderOffset = rest.size() > 4 ? static_cast<double>(ZoneTextToOffset(rest)) : 0.0;
-    return parsed - senderOffset + static_cast<double>(LocalOffsetFromUtc());
+    const double local = parsed - senderOffset + static_cast<double>(LocalOffsetFromUtc());
+    // The zones can carry the last day of the calendar past its end: such a
+    // time has no date to show or write again.
+    return HasCalendarDate(local) ? local : 0.0;
 }
 
 } // namespace mail

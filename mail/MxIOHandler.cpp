@@ -156,6 +156,12 @@ void TMxIOHandlerSocket::Notification(TComponent* AComponent, TOperation Operati
 void TMxIOHandlerSocket::ConnectTransport(const AnsiString& AHost, int APort, int ATimeout,
                                           int ABoundPortMax, int ABoundPortMin, int ABoundPort,
                                           const AnsiString& ABoundIP) {
+    // Below -2 no time-out is meant: taken as no limit, it would wait on an
+    // unanswered connect until the system gives up.
+    if (ATimeout < MxTimeoutInfinite)
+        throw EMxException("The connect time-out " + std::to_string(ATimeout) +
+                           " ms is neither a number of milliseconds nor -1 (the default) or -2 "
+                           "(no limit).");
     TMxSocksInfo* socks = SocksInfo();
     const bool viaProxy = socks->Version != TSocksVersion::svNoSocks;
     const AnsiString host = viaProxy ? socks->Host : AHost;
@@ -204,7 +210,9 @@ bool TMxIOHandlerSocket::WaitConnected(int ATimeout) {
     if (!TMxAntiFreezeBase::ShouldProcess()) return writable(ATimeout);
 
     // Let the user interface have its turn between slices.
-    const int slice = std::min(TMxAntiFreezeBase::Instance()->IdleTimeOut, ConnectSlice);
+    // A slice below 1 ms would never use up the time-out.
+    const int slice =
+        std::clamp(TMxAntiFreezeBase::Instance()->IdleTimeOut, 1, ConnectSlice);
     int remaining = ATimeout;
     while (true) {
         const int wait = ATimeout == MxTimeoutInfinite ? slice : std::min(slice, remaining);

@@ -27,21 +27,6 @@ const AnsiString EncodingText = "Encoding text";
 const AnsiString EncodingAttachment = "Encoding attachment";
 const AnsiString Indent = "        ";
 
-// Ends StartWork's bracket also when an exception leaves it.
-class TWorkScope {
-public:
-    TWorkScope(TMxComponent& AComponent, TWorkMode AMode) : FComponent(AComponent), FMode(AMode) {
-        FComponent.StartWork(FMode, 0);
-    }
-    ~TWorkScope() { FComponent.FinishWork(FMode); }
-    TWorkScope(const TWorkScope&) = delete;
-    TWorkScope& operator=(const TWorkScope&) = delete;
-
-private:
-    TMxComponent& FComponent;
-    TWorkMode FMode;
-};
-
 // A line of a string list cut at the line ends inside it.
 std::vector<AnsiString> SplitLines(const AnsiString& ALine) {
     std::vector<AnsiString> pieces(1);
@@ -316,7 +301,7 @@ void TMxMessageClient::WriteQuotedPrintable(const TStringList& ALines) {
 void TMxMessageClient::WriteBody(TMxMessage* AMsg) {
     TOutputScope output(*this);
     const TTransferScope plan(*this, AMsg);
-    TWorkScope work(*this, TWorkMode::workWrite);
+    TMxWorkScope work(*this, TWorkMode::workWrite);
     AMsg->RecountParts();
     if (AMsg->Encoding() == TMxMessageEncoding::meMIME) {
         WriteMIMEBody(AMsg);
@@ -487,7 +472,7 @@ void TMxMessageClient::WriteAttachmentPart(TMxAttachment* AAttachment,
 
 void TMxMessageClient::ReadHeader(TMxMessage* AMsg, const AnsiString& AAltTerm) {
     {
-        TWorkScope work(*this, TWorkMode::workRead);
+        TMxWorkScope work(*this, TWorkMode::workRead);
         int lines = 0;
         while (true) {
             const AnsiString line = ReadLine();
@@ -509,7 +494,7 @@ void TMxMessageClient::ReadBody(TMxMessage* AMsg, const AnsiString& ADelim) {
         CaptureLines(AMsg->Body(), count, true, ADelim);
         return;
     }
-    TWorkScope work(*this, TWorkMode::workRead);
+    TMxWorkScope work(*this, TWorkMode::workRead);
     // A body that stands alone coded as a whole (quoted-printable, as the
     // writer sends text with long lines, control bytes or, without
     // 8BITMIME, 8-bit bytes, UU blocks and all; or base64 text) is decoded

@@ -3,6 +3,8 @@
 #include "mail/MxAntiFreeze.h"
 #include "mail/MxNetExceptions.h"
 
+#include <algorithm>
+
 namespace mail {
 
 TMxSocketHandle::TMxSocketHandle(TCollection* ACollection) : TCollectionItem(ACollection) {}
@@ -113,7 +115,9 @@ bool TMxSocketHandle::AcceptFrom(TMxSocket AListener) {
 
 bool TMxSocketHandle::WaitReadable(int ATimeout) {
     if (TMxAntiFreezeBase::ShouldProcess()) {
-        const int idle = TMxAntiFreezeBase::Instance()->IdleTimeOut;
+        // An idle time below 1 ms is no wait at all, and a negative one
+        // would be taken as no limit.
+        const int idle = std::max(TMxAntiFreezeBase::Instance()->IdleTimeOut, 1);
         if (ATimeout == MxTimeoutInfinite) {
             while (!CheckReadable(idle)) {
             }

@@ -73,6 +73,10 @@ void TMxSocksInfo::RunSocksHandshake(const AnsiString& AHost, int APort) {
     if (!FIOHandler) throw EMxClosedSocket("Disconnected.");
     if (APort < 0 || APort > 65535)
         throw EMxSocksError("Invalid target port for the SOCKS server: " + std::to_string(APort));
+    if (ReplyTimeout < MxTimeoutInfinite)
+        throw EMxSocksError("The SOCKS reply time-out " + std::to_string(ReplyTimeout) +
+                            " ms is neither a number of milliseconds nor -1 (the default) or -2 "
+                            "(no limit).");
     switch (Version) {
     case TSocksVersion::svSocks4:
         Socks4(AHost, APort, false);
@@ -219,7 +223,9 @@ AnsiString TMxSocksInfo::ReceiveAll(int ACount) {
     int got = 0;
     try {
         while (got < ACount) {
-            if (!PlainWaitReadable(FIOHandler, ReplyTimeout)) break;
+            const int wait =
+                ReplyTimeout == MxTimeoutDefault ? MxDefaultSocksReplyTimeout : ReplyTimeout;
+            if (!PlainWaitReadable(FIOHandler, wait)) break;
             const int count = PlainReceive(FIOHandler, bytes.data() + got, ACount - got);
             if (count <= 0) break;
             got += count;

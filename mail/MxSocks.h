@@ -14,6 +14,8 @@ class TMxIOHandler;
 enum class TSocksVersion : std::uint8_t { svNoSocks, svSocks4, svSocks4A, svSocks5 };
 enum class TSocksAuthentication : std::uint8_t { saNoAuthentication, saUsernamePassword };
 
+inline constexpr int MxDefaultSocksReplyTimeout = 120000;
+
 class TMxSocksInfo : public TMxComponent {
 public:
     explicit TMxSocksInfo(TComponent* AOwner = nullptr);
@@ -35,8 +37,9 @@ public:
     // Asks the proxy to connect to AHost:APort; nothing for svNoSocks.
     void RunSocksHandshake(const AnsiString& AHost, int APort);
 
-    // How long a proxy may keep us waiting for each reply (ms).
-    int ReplyTimeout = 120000;
+    // How long a proxy may keep us waiting for each reply (ms; -1: this
+    // default, -2: no limit).
+    int ReplyTimeout = MxDefaultSocksReplyTimeout;
 
 private:
     void Socks4(const AnsiString& AHost, int APort, bool AVersion4A);

@@ -131,9 +131,10 @@ public:
     virtual int SockRecv(TMxSocket ASocket, void* ABuffer, int ALength, int AFlags) = 0;
     virtual int SockRecvFrom(TMxSocket ASocket, void* ABuffer, int ALength, int AFlags,
                              AnsiString& AIP, int& APort) = 0;
-    // Waits until a socket of the lists is ready or the time-out (ms; -2 or
-    // any negative value: no limit) passes. Each list is left holding only
-    // its ready sockets; the result counts them, -1 on failure.
+    // Waits until a socket of the lists is ready or the time-out (ms; -2: no
+    // limit; any other negative value fails with 10022) passes. Each list is
+    // left holding only its ready sockets; the result counts them, -1 on
+    // failure.
     virtual int SockSelect(TMxSocketList* ARead, TMxSocketList* AWrite, TMxSocketList* AError,
                            int ATimeout) = 0;
     virtual int SockSend(TMxSocket ASocket, const void* ABuffer, int ALength, int AFlags) = 0;

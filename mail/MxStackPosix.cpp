@@ -427,6 +427,10 @@ int TMxStackPosix::SockSelect(TMxSocketList* ARead, TMxSocketList* AWrite, TMxSo
     for (const pollfd& fd : fds)
         if (fd.fd < 0) return FailWithCode(WSAENOTSOCK);
 
+    // -2 is the one way to ask for no limit; any other negative time-out
+    // splits into a negative time value, which select refuses.
+    if (ATimeout < 0 && ATimeout != MxTimeoutInfinite) return FailWithCode(WSAEINVAL);
+
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::milliseconds(ATimeout < 0 ? 0 : ATimeout);
     int ready;

@@ -22,22 +22,6 @@ namespace mail {
 
 namespace {
 
-// Ends StartWork's bracket also when an exception leaves it.
-class WorkScope {
-public:
-    WorkScope(TMxComponent& AComponent, TWorkMode AMode, std::int32_t AMax)
-        : FComponent(AComponent), FMode(AMode) {
-        FComponent.StartWork(FMode, AMax);
-    }
-    ~WorkScope() { FComponent.FinishWork(FMode); }
-    WorkScope(const WorkScope&) = delete;
-    WorkScope& operator=(const WorkScope&) = delete;
-
-private:
-    TMxComponent& FComponent;
-    TWorkMode FMode;
-};
-
 std::int32_t ClampWork(std::int64_t AValue) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(AValue, INT32_MAX));
 }
@@ -160,6 +144,12 @@ void TMxTCPConnection::DisconnectTransport() {
 
 int TMxTCPConnection::ReadIntoBuffer(bool ARaise, int ATimeout, bool ARaiseOnTimeout) {
     if (ATimeout == MxTimeoutDefault) ATimeout = ReadTimeout == 0 ? MxTimeoutInfinite : ReadTimeout;
+    // Any other negative value is no time-out: taken as no limit, it would
+    // wait on a silent peer for ever.
+    if (ATimeout < 0 && ATimeout != MxTimeoutInfinite)
+        throw EMxException("The read time-out " + std::to_string(ATimeout) +
+                           " ms is neither a number of milliseconds nor -1 (the default) or -2 "
+                           "(no limit).");
     CheckDisconnect(ARaise);
     if (!HandlerConnected()) {
         if (ARaise) throw EMxNotConnected("Not Connected");
@@ -305,7 +295,7 @@ AnsiString TMxTCPConnection::TakeReadBuffer() {
 }
 
 AnsiString TMxTCPConnection::ReadAllData() {
-    WorkScope work(*this, TWorkMode::workRead, 0);
+    TMxWorkScope work(*this, TWorkMode::workRead, 0);
     AnsiString data;
     while (IsConnected())
         data += TakeReadBuffer();
@@ -318,7 +308,7 @@ void TMxTCPConnection::CaptureLines(TObject* ADest, int& ALineCount, bool ADotHa
     auto* stream = dynamic_cast<TStream*>(ADest);
     if (ADest && !strings && !stream) throw EMxObjectTypeNotSupported("Object type not supported.");
     ALineCount = 0;
-    WorkScope work(*this, TWorkMode::workRead, 0);
+    TMxWorkScope work(*this, TWorkMode::workRead, 0);
     while (true) {
         AnsiString line = ReadLine();
         if (line == AEndLine) break;
@@ -458,11 +448,19 @@ void TMxTCPConnection::WriteLines(TStrings* AStrings, bool AWriteLinesCount) {
 
 void TMxTCPConnection::WriteStreamData(TStream* AStream, bool AAll, bool AWriteByteCount,
                                        std::int64_t ASize) {
+    if (ASize < 0)
+        throw EMxException("The stream size " + std::to_string(ASize) +
+                           " is negative; nothing was sent.");
     if (AAll) AStream->SetPosition(0);
     const std::int64_t position = AStream->GetPosition();
     const std::int64_t end = ASize != 0 ? position + ASize : AStream->GetSize();
-    std::int64_t left = end - position;
-    WorkScope work(*this, TWorkMode::workWrite, ClampWork(left));
+    std::int64_t left = std::max<std::int64_t>(end - position, 0);
+    // A count that wrapped would tell the peer to expect other bytes than
+    // those that follow.
+    if (AWriteByteCount && left > INT32_MAX)
+        throw EMxException("The stream size " + std::to_string(left) +
+                           " does not fit the 32-bit count sent before it; nothing was sent.");
+    TMxWorkScope work(*this, TWorkMode::workWrite, ClampWork(left));
     if (AWriteByteCount) WriteInt32(static_cast<std::int32_t>(left));
     std::vector<char> chunk(static_cast<std::size_t>(std::max(SendBufferSize, 1)));
     while (true) {

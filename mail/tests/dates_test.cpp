@@ -120,6 +120,29 @@ TEST(Rfc822ToLocalDateTime, MovesTheSendersTimeIntoTheLocalZone) {
         // A text that is no date stays no date, whatever the zone.
         EXPECT_EQ(Rfc822ToLocalDateTime("not a date"), 0.0);
     }
+    // The last day of the calendar moved on by the zones: a time that lands
+    // past it is no date either, or the message could never be written again.
+    struct Case {
+        const char* Zone;
+        const char* Text;
+        double Expected;
+    };
+    const Case cases[] = {
+        {"UTC0", "Fri, 31 Dec 9999 11:59:59 -1200", At(9999, 12, 31, 23, 59, 59)},
+        {"UTC0", "Fri, 31 Dec 9999 12:00:00 -1200", 0.0},
+        {"UTC0", "Fri, 31 Dec 9999 23:59:59 -0001", 0.0},
+        {"<+14>-14", "Fri, 31 Dec 9999 09:59:59 +0000", At(9999, 12, 31, 23, 59, 59)},
+        {"<+14>-14", "Fri, 31 Dec 9999 10:00:00 +0000", 0.0},
+    };
+    for (const Case& c : cases) {
+        InZone zone(c.Zone);
+        const double date = Rfc822ToLocalDateTime(c.Text);
+        if (c.Expected == 0.0) {
+            EXPECT_EQ(date, 0.0) << c.Zone << " " << c.Text;
+        } else {
+            ExpectSameSecond(date, c.Expected, c.Text);
+        }
+    }
 }
 
 TEST(DateTimeToRfc822, OnlyDaysOfTheCalendarAreWritten) {

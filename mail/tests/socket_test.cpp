@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <vector>
 
 using namespace mail;
@@ -87,6 +88,32 @@ TEST_F(SocketTest, AListenerThatNeverAcceptsTimesOut) {
     EXPECT_LT(elapsed, std::chrono::milliseconds(3000));
     EXPECT_FALSE(client.IsConnected());
     EXPECT_FALSE(client.IOHandler()->IsConnected());
+}
+
+TEST_F(SocketTest, AConnectTimeOutBelowMinusTwoIsRefusedByValue) {
+    // -1 and -2 are the only negative time-outs; any other would wait on an
+    // unanswered connect without limit.
+    int port = 0;
+    const TMxSocket listener = Bound(port);
+    ASSERT_EQ(S.SockListen(listener, 0), 0);
+    const TMxSocket filler = S.AllocateSocket(MxSockStream, 0);
+    Sockets.push_back(filler);
+    ASSERT_EQ(S.SockConnect(filler, MxAfInet, "127.0.0.1", port), 0);
+    for (int timeout : {-3, -125, INT_MIN}) {
+        TMxTCPClient client;
+        client.SetHost("127.0.0.1");
+        client.SetPort(port);
+        try {
+            client.Connect(timeout);
+            ADD_FAILURE() << "connected with time-out " << timeout;
+        } catch (const EMxException& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The connect time-out " + std::to_string(timeout) +
+                          " ms is neither a number of milliseconds nor -1 (the default) "
+                          "or -2 (no limit).");
+        }
+        EXPECT_FALSE(client.IsConnected());
+    }
 }
 
 TEST_F(SocketTest, ConnectReportsItsStepsAndFillsTheAddresses) {
@@ -249,4 +276,33 @@ TEST(MxAntiFreeze, WaitsOnTheMainThreadGiveItTurns) {
         EXPECT_EQ(antiFreeze.Steps, 2);
     }
     EXPECT_FALSE(TMxAntiFreezeBase::ShouldProcess());
+}
+
+TEST_F(SocketTest, AnIdleTimeOutBelowOneStillEndsTimedWaits) {
+    // An unanswered connect: a listener with a backlog of 0 and one waiting
+    // connection. A peer that stays silent for the read.
+    int port = 0;
+    const TMxSocket listener = Bound(port);
+    ASSERT_EQ(S.SockListen(listener, 0), 0);
+    const TMxSocket filler = S.AllocateSocket(MxSockStream, 0);
+    Sockets.push_back(filler);
+    ASSERT_EQ(S.SockConnect(filler, MxAfInet, "127.0.0.1", port), 0);
+    ScriptedPeer silent({"stall"});
+    TMxTCPClient reader;
+    reader.SetHost("127.0.0.1");
+    reader.SetPort(silent.Port());
+    reader.Connect(2000);
+    for (int idle : {0, -5}) {
+        SCOPED_TRACE(idle);
+        CountingAntiFreeze antiFreeze;
+        antiFreeze.IdleTimeOut = idle;
+        TMxTCPClient client;
+        client.SetHost("127.0.0.1");
+        client.SetPort(port);
+        EXPECT_THROW(client.Connect(300), EMxConnectTimeout);
+        EXPECT_FALSE(client.IsConnected());
+        reader.ReadTimeout = 300;
+        EXPECT_THROW(reader.ReadLine(), EMxReadTimeout);
+        EXPECT_GT(antiFreeze.Steps, 0);
+    }
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 using namespace mail;
 using mailtest::Expect;
@@ -57,6 +58,37 @@ TEST(MxSocks, Socks5WithoutAuthentication) {
     ProxiedClient proxied(peer.Port(), TSocksVersion::svSocks5, "example.com");
     proxied.Client.Connect(5000);
     EXPECT_EQ(proxied.Client.ReadLine(), "220 ready");
+}
+
+TEST(MxSocks, ReplyTimeOutsFollowTheTransportsMarkers) {
+    // A proxy that takes a moment over its first reply: -1 (the default)
+    // and -2 (no limit) both wait for it; below -2 is refused before any
+    // byte goes to the proxy.
+    const std::string name = Bytes({9}) + "mail.test";
+    const std::vector<std::string> slowProxy = {
+        Expect(Bytes({5, 1, 0})), "pause:300", Send(Bytes({5, 0})),
+        Expect(Bytes({5, 1, 0, 3}) + name + Port25),
+        Send(Bytes({5, 0, 0, 1, 127, 0, 0, 1, 0, 25}) + "220 ok\r\n")};
+    for (int timeout : {-1, -2}) {
+        SCOPED_TRACE(timeout);
+        ScriptedPeer peer(slowProxy);
+        ProxiedClient proxied(peer.Port(), TSocksVersion::svSocks5, "mail.test");
+        proxied.Socks().ReplyTimeout = timeout;
+        proxied.Client.Connect(5000);
+        EXPECT_EQ(proxied.Client.ReadLine(), "220 ok");
+    }
+    ScriptedPeer peer({"drain"});
+    ProxiedClient proxied(peer.Port(), TSocksVersion::svSocks5, "mail.test");
+    proxied.Socks().ReplyTimeout = -3;
+    try {
+        proxied.Client.Connect(5000);
+        ADD_FAILURE() << "connected";
+    } catch (const EMxSocksError& e) {
+        EXPECT_STREQ(e.what(), "The SOCKS reply time-out -3 ms is neither a number of "
+                               "milliseconds nor -1 (the default) or -2 (no limit).");
+    }
+    EXPECT_FALSE(proxied.Client.IsConnected());
+    EXPECT_EQ(peer.Finish(), (std::vector<std::string>{"CLOSED ", "DONE"}));
 }
 
 TEST(MxSocks, Socks5WithUserAndPassword) {

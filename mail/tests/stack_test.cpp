@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <netdb.h>
 
 using namespace mail;
@@ -140,6 +141,26 @@ TEST(MxSocketList, HoldsAtMost64SocketsAndFillsGaps) {
     } catch (const EMxStackSetSizeExceeded& e) {
         EXPECT_STREQ(e.what(), "Set Size Exceeded.");
     }
+}
+
+TEST_F(StackTest, ASelectTimeOutBelowZeroOtherThanMinusTwoIsAnInvalidArgument) {
+    // Nothing ever becomes readable on a listener nobody connects to.
+    const TMxSocket listener = S.AllocateSocket(MxSockStream, 0);
+    ASSERT_EQ(S.SockBind(listener, MxAfInet, "127.0.0.1", 0), 0);
+    ASSERT_EQ(S.SockListen(listener, 1), 0);
+    for (int timeout : {-1, -3, -1000, INT_MIN}) {
+        TMxSocketListPosix read;
+        read.AddSocket(listener);
+        EXPECT_EQ(S.SockSelect(&read, nullptr, nullptr, timeout), -1) << timeout;
+        EXPECT_EQ(S.SockLastError(), 10022) << timeout;
+        try {
+            S.CheckSocketResult(-1);
+            ADD_FAILURE() << "no error for " << timeout;
+        } catch (const EMxSocketError& e) {
+            EXPECT_STREQ(e.what(), "Socket Error # 10022\r\nInvalid argument.");
+        }
+    }
+    S.SockClose(listener);
 }
 
 TEST_F(StackTest, SelectLeavesOnlyTheReadySockets) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -174,6 +175,32 @@ TEST(MxTCPConnection, AStalledPeerTimesOut) {
     EXPECT_EQ(session.Client.InputBuffer().Size(), 7); // nothing was lost
 }
 
+TEST(MxTCPConnection, AReadTimeOutBelowMinusTwoIsRefusedByValue) {
+    // The peer stays silent: a time-out taken as "no limit" would wait for ever.
+    Session session({"stall"});
+    TMxTCPClient& c = session.Client;
+    const auto message = [](int ATimeout) {
+        return "The read time-out " + std::to_string(ATimeout) +
+               " ms is neither a number of milliseconds nor -1 (the default) or -2 (no limit).";
+    };
+    struct Case {
+        int ReadTimeout;
+        int Given;
+        int Named;
+    };
+    for (const Case& k : {Case{0, -3, -3}, Case{-5, -1, -5}, Case{0, INT_MIN, INT_MIN}}) {
+        c.ReadTimeout = k.ReadTimeout;
+        try {
+            c.ReadLine("\n", k.Given);
+            ADD_FAILURE() << "read with time-out " << k.Given;
+        } catch (const EMxException& e) {
+            EXPECT_EQ(std::string(e.what()), message(k.Named));
+        }
+        EXPECT_TRUE(c.IsConnected());
+    }
+    c.Disconnect();
+}
+
 TEST(MxTCPConnection, WritesTextNumbersStreamsAndFiles) {
     const std::string fileName = MakeTempFileName("");
     std::ofstream(fileName, std::ios::binary) << "file body";
@@ -209,6 +236,92 @@ TEST(MxTCPConnection, WritesTextNumbersStreamsAndFiles) {
     const auto report = session.Peer.Finish();
     EXPECT_EQ(report, (std::vector<std::string>{"RECV ", "DONE"})); // nothing more was sent
     EXPECT_EQ(work, (std::vector<std::string>{"begin 5", "end", "begin 9", "end"}));
+}
+
+TEST(MxTCPConnection, AWorkHandlerThatRaisesReachesTheCallerAndLaterWorkIsStillAnnounced) {
+    // "drain" shows every byte that arrived: none from a write whose begin
+    // handler refused, all from one whose end handler refused.
+    Session session({"drain"});
+    TMxTCPClient& c = session.Client;
+    std::vector<std::string> events;
+    bool refuseBegin = false;
+    bool refuseEnd = false;
+    c.OnWorkBegin = [&](TObject*, TWorkMode, std::int32_t) {
+        events.push_back("begin");
+        if (refuseBegin) throw EMxException("begin refused");
+    };
+    c.OnWorkEnd = [&](TObject*, TWorkMode) {
+        events.push_back("end");
+        if (refuseEnd) throw EMxException("end refused");
+    };
+    const auto write = [&](const char* AText, bool ARefuseBegin, bool ARefuseEnd) {
+        refuseBegin = ARefuseBegin;
+        refuseEnd = ARefuseEnd;
+        TStringStream stream(AText);
+        try {
+            c.WriteStreamData(&stream, true, false, 0);
+            return std::string("written");
+        } catch (const EMxException& e) {
+            return std::string(e.what());
+        }
+    };
+    EXPECT_EQ(write("ab", false, true), "end refused");
+    EXPECT_EQ(write("cd", true, false), "begin refused");
+    EXPECT_EQ(write("ef", false, false), "written");
+    EXPECT_EQ(events, (std::vector<std::string>{"begin", "end", "begin", "begin", "end"}));
+    c.Disconnect();
+    EXPECT_EQ(session.Peer.Finish(),
+              (std::vector<std::string>{"CLOSED " + mailtest::Hex("abef"), "DONE"}));
+}
+
+namespace {
+
+// A stream that claims more bytes than it has: only its size is ever asked
+// for before the refusal.
+class ClaimedSizeStream : public TStream {
+public:
+    explicit ClaimedSizeStream(std::int64_t ASize) : FSize(ASize) {}
+    int Read(void*, int) override { return 0; }
+    int Write(const void*, int) override { return 0; }
+    std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
+    std::int64_t GetSize() override { return FSize; }
+
+private:
+    std::int64_t FSize;
+};
+
+} // namespace
+
+TEST(MxTCPConnection, AStreamSizeThatCannotBeSentIsRefusedBeforeAnyByte) {
+    Session session({"drain"});
+    TMxTCPClient& c = session.Client;
+    struct Case {
+        std::int64_t StreamSize;
+        std::int64_t Size;
+        bool WriteCount;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {10, -3, false, "The stream size -3 is negative; nothing was sent."},
+        {10, -3, true, "The stream size -3 is negative; nothing was sent."},
+        {(std::int64_t{1} << 32) + 3, 0, true,
+         "The stream size 4294967299 does not fit the 32-bit count sent before it; nothing was "
+         "sent."},
+        {(std::int64_t{1} << 31), 0, true,
+         "The stream size 2147483648 does not fit the 32-bit count sent before it; nothing was "
+         "sent."},
+    };
+    for (const Case& k : cases) {
+        ClaimedSizeStream stream(k.StreamSize);
+        try {
+            c.WriteStreamData(&stream, true, k.WriteCount, k.Size);
+            ADD_FAILURE() << "written: " << k.Message;
+        } catch (const EMxException& e) {
+            EXPECT_EQ(std::string(e.what()), k.Message);
+        }
+    }
+    c.Disconnect();
+    EXPECT_EQ(session.Peer.Finish(), (std::vector<std::string>{"CLOSED ", "DONE"}));
 }
 
 TEST(MxTCPConnection, APeerThatResetsMidWriteRaisesTheConnectionError) {
