@@ -277,3 +277,29 @@ TEST_F(GridCountChange, ASmallerCountKeepsTheSelectionOfTheLinesThatStay) {
 }
 
 } // namespace
+TEST_F(GridCountChange, DeletingColumnsKeepsTheCurrentCellOnTheInsertionRowUnderFixedRows) {
+    // The insertion row has no data number for the current cell to follow:
+    // it stays the current row, never the heading.
+    for (const bool Selected : {false, true}) {
+        SCOPED_TRACE(Selected ? "selected columns" : "columns by number");
+        ShowGrid(0, 1);
+        Grid->SetGridMode(gmEditInsert);
+        Grid->SetFixedRowCount(3);
+        Grid->SetGridColCount(2);
+        Grid->InsertCol(2);
+        ASSERT_EQ(Grid->Row(), Grid->RowCount() - 1);
+        if (Selected) {
+            Grid->SelectCols(3, 3, true);
+            Grid->DeleteSelectedCols();
+        } else {
+            Grid->DeleteCols(3, 4);
+        }
+
+        EXPECT_EQ(Grid->GetGridColCount(), 2);
+        EXPECT_EQ(Grid->Col(), 1);
+        EXPECT_EQ(Grid->Row(), Grid->RowCount() - 1);
+        EXPECT_GE(Grid->Row(), Grid->FixedRows());
+        delete Form;
+        Form = nullptr;
+    }
+}

@@ -296,6 +296,24 @@ TEST_F(GridEdit, AGridTooSmallToShowTheEditorTakesNoTyping) {
     EXPECT_EQ(Stored(2, 1), "old");
 }
 
+// The editor shows on a cell the small grid has scrolled away from; the
+// first key typed scrolls back to the cell, where the grid cannot show the
+// editor: the typing changes nothing there unseen, and the focus stays in
+// the grid.
+TEST_F(GridEdit, TypingThatScrollsToACellTooSmallForItsEditorChangesNothing) {
+    Grid->SetCellValue(2, 2, Variant("old"));
+    GoTo(2, 2);
+    Grid->SetBounds(0, 0, 20, 12);
+    QApplication::processEvents();
+    ASSERT_TRUE(Grid->GridControl()->GetVisible());
+    ASSERT_TRUE(Grid->GridControl()->Focused());
+    Type("tx");
+    EXPECT_EQ(At(), std::make_pair(2, 2));
+    EXPECT_FALSE(Grid->GridControl()->GetVisible());
+    EXPECT_EQ(Stored(2, 2), "old");
+    EXPECT_TRUE(Grid->Focused());
+}
+
 TEST_F(GridEdit, TypingIntoTheInsertionRowAddsARow) {
     LogEvents();
     Grid->SetGridMode(gmEditInsert);

@@ -142,6 +142,14 @@ void TgxBaseGrid::CtrlOnKeyUp(TObject*, Word& Key, TShiftState Shift) {
 }
 
 void TgxBaseGrid::CtrlOnKeyPress(TObject*, char& Key) {
+    // The key's own key-down may have scrolled the current cell back into
+    // view where the grid is too small to show its editor: the character
+    // then changes no text unseen. A cell that only lists its choices
+    // takes no text from it and still searches its list on it.
+    if (FGridControl && FGridControl->GetKeyEdit() && !FGridControl->GetVisible()) {
+        Key = 0;
+        return;
+    }
     const TCountScope Input(FUserInput);
     TKeyBlock Block(*this);
     KeyPress(Key);

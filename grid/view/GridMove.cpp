@@ -68,6 +68,19 @@ void SettleAfterDelete(TgxBaseGrid& Grid) {
     Grid.GridStatusChanged();
 }
 
+// The current column follows its data number after columns went. The
+// current row stays: the insertion row has no data number to find it by,
+// and looking one up would put the current cell on the heading.
+void FollowCurrentCol(TgxBaseGrid& Grid, int DataCol) {
+    const int DataRow = Grid.GetDataRownr(Grid.Row());
+    if (DataRow >= 1) {
+        Grid.SetNewCurrentCell(DataCol, DataRow);
+        return;
+    }
+    Grid.SetCurrentPosition(Grid.GetDisplayCol(DataCol), Grid.Row(), true, true);
+    Grid.CheckRowColChanged();
+}
+
 } // namespace
 
 // ---- deleting ----------------------------------------------------------------------------------
@@ -117,7 +130,7 @@ void TgxBaseGrid::DeleteCols(int FromDataCol, int ToDataCol) {
             MoveToNewCol(CurrentDisplay - DeletedLeft, false, CanSkipReadOnly(), false);
         } else if (CurrentData >= 1) {
             const int Before = std::max(0, std::min(ToDataCol, CurrentData - 1) - FromDataCol + 1);
-            SetNewCurrentCell(CurrentData - Before, CurrentRowData);
+            FollowCurrentCol(*this, CurrentData - Before);
         }
     }
     SettleAfterDelete(*this);
@@ -209,7 +222,7 @@ void TgxBaseGrid::DeleteSelectedCols() {
         if (CurrentDeleted)
             MoveToNewCol(CurrentDisplay - DeletedLeft, false, CanSkipReadOnly(), false);
         else if (CurrentData >= 1)
-            SetNewCurrentCell(CurrentData - DeletedBefore, GetDataRownr(Row()));
+            FollowCurrentCol(*this, CurrentData - DeletedBefore);
     }
     SettleAfterDelete(*this);
 }
