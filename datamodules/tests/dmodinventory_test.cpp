@@ -216,6 +216,35 @@ TEST_F(InventoryDmodTest, BalanceCostsAndDates) {
     }
 }
 
+TEST_F(InventoryDmodTest, BalanceCostsTooLongForTheFixedTextShowTheirFigure) {
+    // From sixteen whole figures the number text takes the exponent form;
+    // its figure is shown as it is, never with decimals appended to or
+    // trailing exponent figures trimmed from it.
+    const struct {
+        const char* Stored;
+        const char* Shown;
+    } cases[] = {
+        {"12345678901.5", "$12345678901.50"},
+        {"1e15", "$1E15"},
+        {"1.5e20", "$1.5E20"},
+        {"-2.5e16", "$-2.5E16"},
+        {"9e999", "$INF"},
+    };
+    TQuery& q = *Dmod->InvCostQ;
+    q.Params()[0]->SetAsInteger(1);
+    Dmod->SetDecimals(0, 2);
+    for (const auto& c : cases) {
+        Exec(AnsiString("delete from INV_BALANCE; insert into INV_BALANCE (InvNbr, UnitCost, TotalCost,"
+                        " MatCost, LaborCost, Ts) values (1, ") +
+             c.Stored + ", 1, 1, " + c.Stored + ", '2006/11/16 10:00:00')");
+        q.Close();
+        q.Open();
+        EXPECT_EQ(Text(q, "UnitCostString"), c.Shown) << c.Stored;
+        EXPECT_EQ(Text(q, "LaborCostString"), c.Shown) << c.Stored;
+        EXPECT_EQ(Text(q, "TotalCostString"), "$1.00") << c.Stored;
+    }
+}
+
 TEST_F(InventoryDmodTest, TransactionsShowTheirContext) {
     Exec("insert into INVENTORY_TRANS (InvTransNbr, InvNbr, EmpNbr, InvTransTypeNbr, WoNbr,"
          "  PoItemNbr, InvLocNbr, InvPieceNbr, CompanyNbr, CompanyPub, TransDt, ItemValueBef,"
