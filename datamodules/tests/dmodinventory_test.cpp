@@ -216,15 +216,21 @@ TEST_F(InventoryDmodTest, BalanceCostsAndDates) {
     }
 }
 
-TEST_F(InventoryDmodTest, BalanceCostsTooLongForTheFixedTextShowTheirFigure) {
-    // From sixteen whole figures the number text takes the exponent form;
-    // its figure is shown as it is, never with decimals appended to or
-    // trailing exponent figures trimmed from it.
+TEST_F(InventoryDmodTest, CostTextsTooLongForTheirFieldsKeepTheirFigure) {
+    // The cost texts hold 15 characters. From sixteen whole figures the
+    // number text takes the exponent form, which is shown as it is, never with
+    // decimals appended or trailing exponent figures trimmed; a text the field
+    // would cut before its point or through its exponent is written with as
+    // many figures as fit, so the figure shown is never another one. A cut
+    // through the decimals alone stays the field's.
     const struct {
         const char* Stored;
         const char* Shown;
     } cases[] = {
         {"12345678901.5", "$12345678901.50"},
+        {"123456789012.25", "$123456789012.2"},
+        {"999999999999999", "$1E15"},
+        {"1234567890123456", "$1.23456789E15"},
         {"1e15", "$1E15"},
         {"1.5e20", "$1.5E20"},
         {"-2.5e16", "$-2.5E16"},
@@ -242,6 +248,28 @@ TEST_F(InventoryDmodTest, BalanceCostsTooLongForTheFixedTextShowTheirFigure) {
         EXPECT_EQ(Text(q, "UnitCostString"), c.Shown) << c.Stored;
         EXPECT_EQ(Text(q, "LaborCostString"), c.Shown) << c.Stored;
         EXPECT_EQ(Text(q, "TotalCostString"), "$1.00") << c.Stored;
+    }
+
+    // The net effect of a transaction, a single-precision figure, in the same
+    // 15 characters.
+    const struct {
+        const char* After;
+        const char* Shown;
+    } effects[] = {
+        {"123456789012.25", "123456790528.00"},
+        {"1e15", "999999986991104"},
+        {"1e20", "1.00000002E20"},
+        {"-1e20", "-1.00000002E20"},
+    };
+    TQuery& t = *Dmod->InvTransQ;
+    t.SQL()->Add("where I.EmpNbr = E.EmpNbr");
+    for (const auto& e : effects) {
+        Exec(AnsiString("delete from INVENTORY_TRANS; insert into INVENTORY_TRANS (InvTransNbr, InvNbr,"
+                        " EmpNbr, InvTransTypeNbr, ItemValueBef, ItemValueAft) values (1, 1, 1, 0, 0, ") +
+             e.After + ")");
+        t.Close();
+        t.Open();
+        EXPECT_EQ(Text(t, "NetEffectToShow"), e.Shown) << e.After;
     }
 }
 
