@@ -15,10 +15,14 @@
 namespace {
 
 // Hours of a number of minutes, rounded to two decimals through their text
-// the way the exports show them; a NULL gives 0.
+// the way the exports show them; a NULL gives 0. An infinite count has no
+// decimals to round and its text would not read back: it is taken as it is,
+// so a damaged row shows in its own export line instead of stopping them all.
 double HoursOf(const TField* Minutes) {
     if (Minutes->IsNull()) return 0.0;
-    return StrToFloat(FloatToStrF(Minutes->AsFloat() / 60.0, ffFixed, 9, 2));
+    const double hours = Minutes->AsFloat() / 60.0;
+    if (!std::isfinite(hours)) return hours;
+    return StrToFloat(FloatToStrF(hours, ffFixed, 9, 2));
 }
 
 // "Tue Dec 8  2:05 PM" for a time stamp; empty for NULL.

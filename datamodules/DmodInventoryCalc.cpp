@@ -17,6 +17,25 @@ namespace {
 // What a date shows when it has none.
 constexpr const char* NoDate = "  /  /  ";
 
+// A number text for a display field: Prefix and Text when they fit. The
+// field cuts a longer text to its size; cutting decimals keeps the figure,
+// but a cut before the point or through an exponent would show another
+// figure, so the number is then written with as many figures as fit.
+AnsiString FittingNumberText(const TField* Field, const AnsiString& Prefix, const AnsiString& Text,
+                             double Value) {
+    const std::size_t size = static_cast<std::size_t>(Field->Size());
+    const AnsiString full = Prefix + Text;
+    if (full.size() <= size) return full;
+    const std::size_t point = full.find('.');
+    if (full.find('E') == AnsiString::npos && point != AnsiString::npos && point <= size)
+        return full;
+    for (int precision = 15; precision > 0; --precision) {
+        const AnsiString shorter = Prefix + FloatToStrF(Value, ffGeneral, precision, 0);
+        if (shorter.size() <= size) return shorter;
+    }
+    return full;
+}
+
 AnsiString DateText(int Preference, const TField* Date) {
     AnsiString text;
     DateTextByPreference(Preference, Date->AsString(), text);
@@ -173,9 +192,11 @@ void TInventoryDmod::InvCostQCalcFields(TDataSet* /*DataSet*/) {
                                                                 {"MatCostString", "MatCost"},
                                                                 {"LaborCostString", "LaborCost"}};
     for (const auto& [target, source] : costs) {
-        AnsiString text = CostText(q.FieldByName(source)->AsFloat());
+        const double cost = q.FieldByName(source)->AsFloat();
+        AnsiString text = CostText(cost);
         TrimDecimalZeros(text);
-        q.FieldByName(target)->SetAsString("$" + text);
+        TField* field = q.FieldByName(target);
+        field->SetAsString(FittingNumberText(field, "$", text, cost));
     }
 }
 
@@ -384,7 +405,8 @@ void TInventoryDmod::InvTransQCalcFields(TDataSet* /*DataSet*/) {
         // screens compute it, before it is rounded to the cost decimals.
         const float difference =
             static_cast<float>(after->AsFloat() - q.FieldByName("ItemValueBef")->AsFloat());
-        q.FieldByName("NetEffectToShow")
-            ->SetAsString(CostText(RoundToDecimals(static_cast<double>(difference), CostDecimals)));
+        const double rounded = RoundToDecimals(static_cast<double>(difference), CostDecimals);
+        TField* field = q.FieldByName("NetEffectToShow");
+        field->SetAsString(FittingNumberText(field, "", CostText(rounded), rounded));
     }
 }

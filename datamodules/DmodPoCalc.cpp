@@ -9,14 +9,39 @@
 #include "datamodules/format/DisplayText.h"
 #include "datamodules/format/RowSearch.h"
 #include "platform/data/Query.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
+// A figure as money, or none when money cannot hold it: no finite number
+// (an infinite price, or one times a quantity of none) or beyond its range
+// (about 9.2e14). The amount is then left empty on its own row, so one damaged
+// row neither stops its list from opening nor shows a wrong amount.
+std::optional<Currency> Money(double Value) {
+    if (!std::isfinite(Value)) return std::nullopt;
+    try {
+        return CurrencyFromDouble(Value);
+    } catch (const EOverflow&) {
+        return std::nullopt;
+    }
+}
+
 // A figure as the price columns show it: written fixed with two decimals and
 // read back, then held as money.
-Currency TwoDecimalAmount(double Value) {
-    return CurrencyFromDouble(StrToFloat(FloatToStrF(Value, ffFixed, 11, 2)));
+std::optional<Currency> TwoDecimalAmount(double Value) {
+    if (!std::isfinite(Value)) return std::nullopt;
+    return Money(StrToFloat(FloatToStrF(Value, ffFixed, 11, 2)));
+}
+
+void SetMoney(TDataSet& Row, const char* Field, const std::optional<Currency>& Amount) {
+    if (Amount)
+        Row.FieldByName(Field)->SetAsCurrency(*Amount);
+    else
+        Row.FieldByName(Field)->Clear();
 }
 
 // The unit-of-measure name of the row's UomRef.
@@ -85,8 +110,7 @@ void TPoDmod::PoItemsQCalcFields(TDataSet* /*DataSet*/) {
 
     const double price = RoundToDecimals(q.FieldByName("UnitPrice")->AsFloat(), CostDecimals);
     const double quantity = RoundToDecimals(q.FieldByName("QtyOrdered")->AsFloat(), QtyDecimals);
-    q.FieldByName("Price")->SetAsCurrency(
-        TwoDecimalAmount(RoundToDecimals(price * quantity, CostDecimals)));
+    SetMoney(q, "Price", TwoDecimalAmount(RoundToDecimals(price * quantity, CostDecimals)));
 
     q.FieldByName("UOM")->SetAsString(UnitName(PeerDmod<TVelmDmod>(*this, DmodNames::Velm), q));
     q.FieldByName("Code")->SetAsString(InventoryCode(q));
@@ -131,15 +155,15 @@ void TPoDmod::JobItemPoListQCalcFields(TDataSet* /*DataSet*/) {
             OpenJobItemPoCosts(jobItemNbr, poNbr, reserve);
         else
             OpenWorkOrderPoCosts(SelectedWoNbr, poNbr, reserve);
-        q.FieldByName(reserve ? "JobItemReserveAmt" : "JobItemDirectAmt")
-            ->SetAsCurrency(CurrencyFromDouble(SumPoCosts()));
+        SetMoney(q, reserve ? "JobItemReserveAmt" : "JobItemDirectAmt", Money(SumPoCosts()));
     }
 }
 
 void TPoDmod::PriceHistQCalcFields(TDataSet* /*DataSet*/) {
     TQuery& q = *PriceHistQ;
-    q.FieldByName("Price")->SetAsCurrency(TwoDecimalAmount(q.FieldByName("UnitPrice")->AsFloat() *
-                                                           q.FieldByName("QtyOrdered")->AsFloat()));
+    SetMoney(q, "Price",
+             TwoDecimalAmount(q.FieldByName("UnitPrice")->AsFloat() *
+                              q.FieldByName("QtyOrdered")->AsFloat()));
     q.FieldByName("UOM")->SetAsString(UnitName(PeerDmod<TVelmDmod>(*this, DmodNames::Velm), q));
     q.FieldByName("POdate")->SetAsString(DateText(q, "POdt"));
 }
@@ -161,8 +185,8 @@ void TPoDmod::ReceiverQCalcFields(TDataSet* /*DataSet*/) {
 
     double receiverSum = 0, orderSum = 0;
     GetReceiverSums(q.FieldByName("ReceiverNbr")->AsInteger(), receiverSum, orderSum);
-    q.FieldByName("ReceiverItemUnitSum")->SetAsCurrency(CurrencyFromDouble(receiverSum));
-    q.FieldByName("PoItemUnitSum")->SetAsCurrency(CurrencyFromDouble(orderSum));
+    SetMoney(q, "ReceiverItemUnitSum", Money(receiverSum));
+    SetMoney(q, "PoItemUnitSum", Money(orderSum));
 }
 
 void TPoDmod::ReceiverItemQCalcFields(TDataSet* /*DataSet*/) {
@@ -195,8 +219,7 @@ void TPoDmod::VendorInvoiceQCalcFields(TDataSet* /*DataSet*/) {
           std::pair{"InvoiceDt", "InvoiceDtDisplay"}, std::pair{"ExportDt", "ExportDtDisplay"},
           std::pair{"POdt", "PoDateDisplay"}})
         q.FieldByName(display)->SetAsString(DateText(q, date));
-    q.FieldByName("InvoiceAmtDisplay")
-        ->SetAsCurrency(CurrencyFromDouble(q.FieldByName("InvoiceTotalAmt")->AsFloat()));
+    SetMoney(q, "InvoiceAmtDisplay", Money(q.FieldByName("InvoiceTotalAmt")->AsFloat()));
 }
 
 void TPoDmod::QuoteRequestListQCalcFields(TDataSet* /*DataSet*/) {

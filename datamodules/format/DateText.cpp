@@ -31,17 +31,15 @@ constexpr std::array<const char*, 17> DatePatterns{
     "yyyymmdd",
 };
 
-// At least two digits: one leading "0" for a single character.
 // A whole number in decimal, at least two characters long. The magnitude
 // is wide enough for every whole value a single-precision float can hold
 // (below 2^128), so no minute count is ever out of range.
-AnsiString TwoDigits(bool Negative, unsigned __int128 Magnitude) {
+AnsiString TwoDigits(unsigned __int128 Magnitude) {
     AnsiString text;
     do {
         text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(Magnitude % 10)));
         Magnitude /= 10;
     } while (Magnitude != 0);
-    if (Negative) text.insert(0, "-");
     if (text.size() < 2) text.insert(0, "0");
     return text;
 }
@@ -64,10 +62,13 @@ AnsiString HoursAndMinutes(float Minutes) {
     // Not a number of minutes at all: say so rather than convert it.
     if (std::isnan(Minutes)) return "NAN";
     if (std::isinf(Minutes)) return Minutes < 0 ? "-INF" : "INF";
+    // A negative count (a correction, a clock-out before its clock-in) is
+    // split by its size and signed in front: -75 is -01:15, never 00:-75
+    // with more minutes than an hour holds.
     const bool negative = Minutes <= -1.0f;
     const auto whole = static_cast<unsigned __int128>(std::fabs(std::trunc(Minutes)));
-    if (Minutes >= 60) return TwoDigits(false, whole / 60) + ":" + TwoDigits(false, whole % 60);
-    return TwoDigits(false, 0) + ":" + TwoDigits(negative, whole);
+    return AnsiString(negative ? "-" : "") + TwoDigits(whole / 60) + ":" +
+           TwoDigits(whole % 60);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace {
 
@@ -92,6 +93,12 @@ void FormatPhoneAreaTwo(const AnsiString& Phone, AnsiString& Output) {
 }
 
 void TrimDecimalZeros(AnsiString& Number) {
+    // An exponent text (a figure too long for the fixed form) or INF or NAN
+    // has no decimals of its own: appending ".00" or trimming its trailing
+    // zeros would write another figure, 1.5E20 becoming 1.5E2.
+    if (std::any_of(Number.begin(), Number.end(),
+                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+        return;
     const std::size_t point = Number.find('.');
     if (point == AnsiString::npos) {
         Number += ".00";

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "datamodules/ShopDataModules.h"
@@ -595,6 +596,37 @@ TEST_F(EmpDmodQueries, HoursAreRoundedPerRowAndHalvesGoUp) {
     Emp->EmpHourExportQ4->Open();
     EXPECT_DOUBLE_EQ(Emp->EmpHourExportQ4->FieldByName("OT1Hrs")->AsFloat(), 0.13);
     EXPECT_DOUBLE_EQ(Emp->EmpHourExportQ4->FieldByName("OT2Hrs")->AsFloat(), 0.63);
+}
+
+TEST_F(EmpDmodQueries, InfiniteMinutesGiveInfiniteHoursAndEveryExportOpens) {
+    // A damaged clock row holding an infinite count shows it as it stands in
+    // its own row; the export opens and the other rows keep their hours.
+    Exec("insert into EMPLOYEE (EmpNbr, Fname, Lname) values (7, 'Ann', 'Lee'), (8, 'Bob', 'Ray')");
+    Exec("insert into EMP_WAGE (EmpWageNbr, EmpNbr, StartDt, ThruDt) values"
+         " (1, 7, '2010/01/01', NULL), (2, 8, '2010/01/01', NULL)");
+    Exec("insert into PAY_ITEM_TYPE (PayItemTypeToken, ShortName, Item) values (0, 'Reg', 'Regular')");
+    Exec("insert into TIMECLOCK (TimeClockNbr, EmpNbr, WorkDt, RegTime, Ot1Time, Ot2Time, PayItemTypeToken)"
+         " values (1, 7, '2010/06/01', 9e999, -9e999, 30, 0), (2, 8, '2010/06/01', 90, 30, NULL, 0)");
+    Emp->ExportStartDate = EncodeDate(2010, 6, 1);
+    Emp->ExportThruDate = EncodeDate(2010, 6, 30);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (TQuery* q : {Emp->EmpHourExportQ, Emp->EmpHourExportQ2, Emp->EmpHourExportQ3,
+                      Emp->EmpHourExportQ4, Emp->EmpHourExportQ5}) {
+        SCOPED_TRACE(q->Name().c_str());
+        try {
+            q->Open();
+        } catch (const Exception& E) {
+            ADD_FAILURE() << E.Message;
+            continue;
+        }
+        ASSERT_EQ(q->RecordCount(), 2);
+        for (q->First(); !q->Eof(); q->Next()) {
+            const bool damaged = q->FieldByName("EmpNbr")->AsInteger() == 7;
+            EXPECT_DOUBLE_EQ(q->FieldByName("RegHrs")->AsFloat(), damaged ? inf : 1.5);
+            EXPECT_DOUBLE_EQ(q->FieldByName("OT1Hrs")->AsFloat(), damaged ? -inf : 0.5);
+            EXPECT_DOUBLE_EQ(q->FieldByName("OT2Hrs")->AsFloat(), damaged ? 0.5 : 0);
+        }
+    }
 }
 
 TEST_F(EmpDmodQueries, UnknownWageAndSourceCodesLeaveTheirTextsUnset) {

@@ -216,6 +216,63 @@ TEST_F(InventoryDmodTest, BalanceCostsAndDates) {
     }
 }
 
+TEST_F(InventoryDmodTest, CostTextsTooLongForTheirFieldsKeepTheirFigure) {
+    // The cost texts hold 15 characters. From sixteen whole figures the
+    // number text takes the exponent form, which is shown as it is, never with
+    // decimals appended or trailing exponent figures trimmed; a text the field
+    // would cut before its point or through its exponent is written with as
+    // many figures as fit, so the figure shown is never another one. A cut
+    // through the decimals alone stays the field's.
+    const struct {
+        const char* Stored;
+        const char* Shown;
+    } cases[] = {
+        {"12345678901.5", "$12345678901.50"},
+        {"123456789012.25", "$123456789012.2"},
+        {"999999999999999", "$1E15"},
+        {"1234567890123456", "$1.23456789E15"},
+        {"1e15", "$1E15"},
+        {"1.5e20", "$1.5E20"},
+        {"-2.5e16", "$-2.5E16"},
+        {"9e999", "$INF"},
+    };
+    TQuery& q = *Dmod->InvCostQ;
+    q.Params()[0]->SetAsInteger(1);
+    Dmod->SetDecimals(0, 2);
+    for (const auto& c : cases) {
+        Exec(AnsiString("delete from INV_BALANCE; insert into INV_BALANCE (InvNbr, UnitCost, TotalCost,"
+                        " MatCost, LaborCost, Ts) values (1, ") +
+             c.Stored + ", 1, 1, " + c.Stored + ", '2006/11/16 10:00:00')");
+        q.Close();
+        q.Open();
+        EXPECT_EQ(Text(q, "UnitCostString"), c.Shown) << c.Stored;
+        EXPECT_EQ(Text(q, "LaborCostString"), c.Shown) << c.Stored;
+        EXPECT_EQ(Text(q, "TotalCostString"), "$1.00") << c.Stored;
+    }
+
+    // The net effect of a transaction, a single-precision figure, in the same
+    // 15 characters.
+    const struct {
+        const char* After;
+        const char* Shown;
+    } effects[] = {
+        {"123456789012.25", "123456790528.00"},
+        {"1e15", "999999986991104"},
+        {"1e20", "1.00000002E20"},
+        {"-1e20", "-1.00000002E20"},
+    };
+    TQuery& t = *Dmod->InvTransQ;
+    t.SQL()->Add("where I.EmpNbr = E.EmpNbr");
+    for (const auto& e : effects) {
+        Exec(AnsiString("delete from INVENTORY_TRANS; insert into INVENTORY_TRANS (InvTransNbr, InvNbr,"
+                        " EmpNbr, InvTransTypeNbr, ItemValueBef, ItemValueAft) values (1, 1, 1, 0, 0, ") +
+             e.After + ")");
+        t.Close();
+        t.Open();
+        EXPECT_EQ(Text(t, "NetEffectToShow"), e.Shown) << e.After;
+    }
+}
+
 TEST_F(InventoryDmodTest, TransactionsShowTheirContext) {
     Exec("insert into INVENTORY_TRANS (InvTransNbr, InvNbr, EmpNbr, InvTransTypeNbr, WoNbr,"
          "  PoItemNbr, InvLocNbr, InvPieceNbr, CompanyNbr, CompanyPub, TransDt, ItemValueBef,"

@@ -525,6 +525,81 @@ TEST_F(PoDmodQueries, InvoiceAndQuoteTexts) {
     }
 }
 
+TEST_F(PoDmodQueries, AmountsBeyondTheMoneyTypeLeaveTheirFieldEmptyAndTheListOpens) {
+    // Money holds up to about 9.2e14: a figure beyond it, or no finite figure
+    // at all, leaves that row's amount empty; the other rows keep theirs.
+    Exec("insert into COMPANY (COMPANY_NBR, PUB, NAME) values (5, 'P', 'Acme')");
+    Exec("insert into PO_STATUS (PoStatusNbr, PoStatus) values (1, 'Open')");
+    Exec("insert into PURCHASE_ORDER (POnbr, PoStatusNbr, CompanyNbr, CompanyPub, POdt) values"
+         " (30, 1, 5, 'P', '2006/11/16'), (31, 1, 5, 'P', '2006/11/16'),"
+         " (32, 1, 5, 'P', '2006/11/16'), (33, 1, 5, 'P', '2006/11/16')");
+    Exec("insert into PO_ITEM (PoItemNbr, PoNbr, Seq, Descr, UnitPrice, QtyOrdered) values"
+         " (20, 30, 1, 'B', 2.5, 2), (21, 31, 1, 'B', 1e15, 1), (22, 32, 1, 'B', 9e999, 1),"
+         " (23, 33, 1, 'B', 9e14, 1)");
+    Exec("insert into JOB_ITEM (JobItemNbr, JobNbr) values (41, 40)");
+    Exec("insert into PO_ITEM_JOB (PoItemJobNbr, PoItemNbr, JobItemNbr, WoNbr, QtyOrdered, UnitPrice,"
+         " ShippingAmt, JobCosting, ReserveInd) values (1, 20, 41, 1, 2, 2.5, 0, 1, 0),"
+         " (2, 21, 41, 1, 1, 1e15, 0, 1, 0), (3, 22, 41, 1, 1, 9e999, 0, 1, 0),"
+         " (4, 23, 41, 1, 1, 9e14, 0, 1, 0)");
+    Exec("insert into RECEIVER (ReceiverNbr, PoNbr, InvoiceTotalAmt) values"
+         " (1, 30, 5), (2, 31, 1e15), (3, 32, 9e999), (4, 33, 9e14)");
+    Exec("insert into RECEIVER_ITEM (ReceiverItemNbr, ReceiverNbr, PoItemNbr, QtyReceived, UnitPrice)"
+         " values (1, 1, 20, 2, 2.5), (2, 2, 21, 1, 1e15), (3, 3, 22, 1, 9e999), (4, 4, 23, 1, 9e14)");
+    Po->SetDecimals(0, 2);
+    Po->SelectedWoNbr = -99;
+    // Per purchase order 30..33: the amount of a 5, of 1e15, of infinity and of 9e14.
+    const double expected[] = {5, -1, -1, 9e14};
+    struct List {
+        TQuery* Query;
+        const char* Sql;
+        std::vector<const char*> Fields;
+    };
+    const List lists[] = {
+        {Po->PoItemsQ, "select PI.*, 0 as PrintExtDescr1, 0 as PrintExtDescr2 from PO_ITEM PI"
+                       " order by PoNbr", {"Price"}},
+        {Po->PriceHistQ, "select P.POnbr, NAME, POdt, QtyOrdered, UnitPrice, UomRef from PURCHASE_ORDER P,"
+                         " PO_ITEM PI, COMPANY C where PI.PoNbr = P.POnbr and P.CompanyNbr = C.COMPANY_NBR"
+                         " and P.CompanyPub = C.PUB order by P.POnbr", {"Price"}},
+        {Po->JobItemPoListQ, "select ReqByDt, ReqByEmpNbr, ReceivedDt, TotalAmt, POnbr, PoStatusNbr,"
+                             " CompanyNbr, CompanyPub, POdt, 41 as JobItemNbr from PURCHASE_ORDER"
+                             " order by POnbr", {"JobItemDirectAmt"}},
+        {Po->ReceiverQ, "select ReceiverNbr, PoNbr, ReceivedDt, ReceiptEmpNbr, ReconcileDt, ReconcileEmpNbr,"
+                        " InvoiceDt, ExportDt, ExportEmpNbr, RemitToNbr, RemitToPub, InvoiceTotalAmt, DueDt,"
+                        " Notes from RECEIVER R order by ReceiverNbr",
+         {"ReceiverItemUnitSum", "PoItemUnitSum"}},
+        {Po->VendorInvoiceQ, nullptr, {"InvoiceAmtDisplay"}},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.Query->Name().c_str());
+        try {
+            if (list.Sql)
+                Reselect(list.Query, list.Sql);
+            else
+                list.Query->Open();
+        } catch (const Exception& E) {
+            ADD_FAILURE() << E.Message;
+            continue;
+        }
+        ASSERT_EQ(list.Query->RecordCount(), 4);
+        for (double amount : expected) {
+            for (const char* field : list.Fields) {
+                SCOPED_TRACE(field);
+                const TField* f = list.Query->FieldByName(field);
+                if (amount < 0)
+                    EXPECT_TRUE(f->IsNull()) << f->AsFloat();
+                else
+                    EXPECT_DOUBLE_EQ(f->AsFloat(), amount);
+            }
+            list.Query->Next();
+        }
+    }
+    // An infinite price times a quantity of none is no number at all.
+    Exec("update PO_ITEM set QtyOrdered = 0 where PoItemNbr = 22");
+    Reselect(Po->PoItemsQ, "select PI.*, 0 as PrintExtDescr1, 0 as PrintExtDescr2 from PO_ITEM PI"
+                           " where PoItemNbr = 22");
+    EXPECT_TRUE(Po->PoItemsQ->FieldByName("Price")->IsNull());
+}
+
 TEST_F(PoDmodQueries, HelpersOfTheCalculatedFields) {
     Exec("insert into EMPLOYEE (EmpNbr, Fname, Lname) values (7, 'John', 'Smith')");
     AnsiString last = "x", first = "y";

@@ -310,9 +310,15 @@ TEST_F(DateTextTest, MinutesInEachMode) {
         {1, 3e9f, "50000000:00"},
         {1, 1e10f, "166666666:40"},
         {1, 3.4e38f, "5666666586907273748462206896656071611:44"},
-        // Below an hour the minutes keep their sign.
-        {1, -5.9f, "00:-5"},
-        {1, -1e12f, "00:-999999995904"},
+        // A negative count is shown as its size in hours and minutes behind
+        // a minus sign, as mode 2 shows it in hours; a part of a minute
+        // truncates to none and takes no sign.
+        {1, -5.9f, "-00:05"},
+        {1, -75, "-01:15"},
+        {1, -60, "-01:00"},
+        {1, -59.9f, "-00:59"},
+        {1, -6000, "-100:00"},
+        {1, -1e12f, "-16666666598:24"},
         {1, -0.5f, "00:00"},
         {1, std::numeric_limits<float>::quiet_NaN(), "NAN"},
         {1, std::numeric_limits<float>::infinity(), "INF"},

@@ -97,6 +97,11 @@ TEST(DisplayText, TrimDecimalZeros) {
         {"100.00", "100.00"}, {"2.0501", "2.0501"},   {".", "."},
         {"1.2000000000000000000000000000000000000000", "1.20"},
         {"123456789012345678901234567890123456789", "123456789012345678901234567890123456789.00"},
+        // The exponent form of a figure too long for its fixed text has no
+        // decimals to trim or to add, and neither has a figure that is no
+        // finite number: each stays as written.
+        {"1E15", "1E15"},         {"1.5E20", "1.5E20"},   {"-2.50E-10", "-2.50E-10"},
+        {"INF", "INF"},           {"-INF", "-INF"},       {"NAN", "NAN"},
     };
     for (const Case& c : cases) {
         AnsiString text = c.Number;
