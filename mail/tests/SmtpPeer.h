@@ -52,7 +52,8 @@ public:
         std::vector<ReceivedMessage> messages;
         std::size_t ended = 0;
         while (ended < ACount) {
-            const std::string line = FProcess.ReadLine(std::chrono::seconds(5));
+            // The sender may be a sanitizer build starting on a busy machine.
+            const std::string line = FProcess.ReadLine(kPeerWait);
             if (line.empty()) break;
             if (line == "HOLD") {
                 FHeld = true;
