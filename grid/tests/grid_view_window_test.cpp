@@ -457,3 +457,21 @@ TEST_F(GridViewWindow, AutoScrollWaitsLongNearTheDataAreaAndNotFarOut) {
     const TPoint Inside = Grid->ClientToScreen(TPoint{100, Bottom + 20});
     EXPECT_EQ(Grid->WaitingTime(Inside.X, Inside.Y, 0), 200);
 }
+
+// With every scrollable column (row) hidden, none of them is shown: the last
+// shown column (row) is no scrollable one, so nothing moves onto them.
+TEST_F(GridViewWindow, WithEveryScrollableLineHiddenTheLastShownIsNoScrollableOne) {
+    for (int C = 1; C <= 10; ++C)
+        Grid->GetCol(Variant(C))->SetVisible(false);
+    EXPECT_LT(Grid->MaxVisibleCol(), Grid->FixedCols());
+    EXPECT_FALSE(Grid->CanMoveToPos(1, 1));
+    for (int C = 1; C <= 10; ++C)
+        Grid->GetCol(Variant(C))->SetVisible(true);
+    EXPECT_GE(Grid->MaxVisibleCol(), Grid->FixedCols());
+    for (int R = 1; R <= 50; ++R)
+        Grid->SetRowVisible(R, false);
+    EXPECT_LT(Grid->MaxVisibleRow(), Grid->FixedRows());
+    EXPECT_FALSE(Grid->CanMoveToPos(1, 1));
+    Grid->Invalidate();
+    Grid->Update();
+}
