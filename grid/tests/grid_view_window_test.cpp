@@ -475,3 +475,20 @@ TEST_F(GridViewWindow, WithEveryScrollableLineHiddenTheLastShownIsNoScrollableOn
     Grid->Invalidate();
     Grid->Update();
 }
+
+// A negative size given to a column or row object lays the line out as a
+// hidden one, no pixels at all: the lines after it do not slide back over
+// the ones before it, and no sum of the sizes shown runs backwards.
+TEST_F(GridViewWindow, ANegativeSizeLaysTheLineOutWithNoPixels) {
+    for (const int Size : {-1, -32767, INT_MIN}) {
+        SCOPED_TRACE(Size);
+        Grid->GetCol(Variant(3))->SetWidth(Size);
+        Grid->SetRowHeight(3, Size);
+        EXPECT_EQ(Grid->ColWidths(3), 0);
+        EXPECT_EQ(Grid->RowHeights(3), 0);
+        EXPECT_EQ(Grid->CalcColOffset(4), Grid->CalcColOffset(3));
+        EXPECT_EQ(Grid->CalcRowOffset(4), Grid->CalcRowOffset(3));
+        Grid->Invalidate();
+        Grid->Update();
+    }
+}
