@@ -1,5 +1,6 @@
 #include "grid/foundation/ImageList.h"
 #include "grid/foundation/ImageListNames.h"
+#include "platform/classes/ApplicationException.h"
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Publish.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -190,7 +192,13 @@ TgxImageList::TgxImageList(TComponent* AOwner)
 
 TgxImageList::~TgxImageList() {
     Destroying();
-    RemoveLinks();
+    try {
+        RemoveLinks();
+    } catch (...) {
+        // Nobody called for the end to hear of it: the application's
+        // exception display shows what a link raised, and the rest goes.
+        ApplicationHandleException(this, std::current_exception());
+    }
     FImages.reset();
 }
 
@@ -215,11 +223,19 @@ bool TgxImageList::IsLinked(TgxImageLink* Link) const {
 void TgxImageList::RemoveLinks() {
     // A link told of the end may let go of others: take them one by one
     // from the end of the list as it stands.
+    // Every link is told and let go also when one raises; the first error
+    // follows once all are.
+    std::exception_ptr Error;
     while (!FLinks.empty()) {
         TgxImageLink* Link = FLinks.back();
         RemoveLink(Link);
-        Link->ImageListDeleted();
+        try {
+            Link->ImageListDeleted();
+        } catch (...) {
+            if (!Error) Error = std::current_exception();
+        }
     }
+    if (Error) std::rethrow_exception(Error);
 }
 
 TgxImageItem* TgxImageList::GetImage(const Variant& Index) const {
@@ -259,19 +275,41 @@ void TgxImageList::Assign(TPersistent* Source) {
 }
 
 void TgxImageList::Clear() {
-    RemoveLinks();
+    // The list is emptied also when a link raises on hearing of it.
+    std::exception_ptr Error;
+    try {
+        RemoveLinks();
+    } catch (...) {
+        Error = std::current_exception();
+    }
     FImages->Clear();
     FImages->SetNames()->Clear();
     FLinks.clear();
+    if (Error) std::rethrow_exception(Error);
 }
 
 void TgxImageList::Changed(TgxImage* Image) {
-    if (OnChange) OnChange(this, Image);
+    // A handler or link that raises keeps no link from hearing of the
+    // change (a grid drawing the image would be left with the old one): the
+    // first error follows once all are told.
+    std::exception_ptr Error;
+    try {
+        if (OnChange) OnChange(this, Image);
+    } catch (...) {
+        Error = std::current_exception();
+    }
     // A notified link may remove itself or another one: walk a copy and skip
     // whatever has left the list meanwhile.
     const std::vector<TgxImageLink*> Snapshot = FLinks;
-    for (TgxImageLink* Link : Snapshot)
-        if (IsLinked(Link)) Link->ImageChanged(Image);
+    for (TgxImageLink* Link : Snapshot) {
+        if (!IsLinked(Link)) continue;
+        try {
+            Link->ImageChanged(Image);
+        } catch (...) {
+            if (!Error) Error = std::current_exception();
+        }
+    }
+    if (Error) std::rethrow_exception(Error);
 }
 
 bool TgxImageList::IsReading() const {

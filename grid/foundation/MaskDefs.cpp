@@ -1,10 +1,12 @@
 #include "grid/foundation/MaskDefs.h"
+#include "platform/classes/ApplicationException.h"
 
 #include "platform/classes/Publish.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace grid {
 
@@ -221,7 +223,13 @@ TgxMaskDefs::TgxMaskDefs(TComponent* AOwner)
 
 TgxMaskDefs::~TgxMaskDefs() {
     Destroying();
-    RemoveLinks();
+    try {
+        RemoveLinks();
+    } catch (...) {
+        // Nobody called for the end to hear of it: the application's
+        // exception display shows what a link raised, and the rest goes.
+        ApplicationHandleException(this, std::current_exception());
+    }
     FMasks.reset();
 }
 
@@ -242,12 +250,19 @@ bool TgxMaskDefs::IsLinked(TgxMaskLink* Link) const {
 
 void TgxMaskDefs::RemoveLinks() {
     // A link told of the end may let go of others: take them one by one
-    // from the end of the list as it stands.
+    // from the end of the list as it stands. Every link is told and let go
+    // also when one raises; the first error follows once all are.
+    std::exception_ptr Error;
     while (!FLinks.empty()) {
         TgxMaskLink* Link = FLinks.back();
         RemoveLink(Link);
-        Link->MaskDefsDeleted();
+        try {
+            Link->MaskDefsDeleted();
+        } catch (...) {
+            if (!Error) Error = std::current_exception();
+        }
     }
+    if (Error) std::rethrow_exception(Error);
 }
 
 TgxMaskItem* TgxMaskDefs::GetMask(const Variant& Key) const {
@@ -262,9 +277,19 @@ void TgxMaskDefs::Changed(TgxMask* Mask) {
     CheckErrorEvent(Mask);
     // A notified link may remove itself or another one: walk a copy and skip
     // whatever has left the list meanwhile.
+    // One that raises keeps none of the others from hearing it: the first
+    // error follows once all are told.
     const std::vector<TgxMaskLink*> Snapshot = FLinks;
-    for (TgxMaskLink* Link : Snapshot)
-        if (IsLinked(Link)) Link->MaskChanged(Mask);
+    std::exception_ptr Error;
+    for (TgxMaskLink* Link : Snapshot) {
+        if (!IsLinked(Link)) continue;
+        try {
+            Link->MaskChanged(Mask);
+        } catch (...) {
+            if (!Error) Error = std::current_exception();
+        }
+    }
+    if (Error) std::rethrow_exception(Error);
 }
 
 void TgxMaskDefs::CheckErrorEvent(TgxMask* Mask) {

@@ -89,7 +89,11 @@ void TgxBaseGrid::DateTimeDefDeleted(TgxDateTimeDefComponent* Component) {
         }
 }
 
+// A column or row object may hold a negative size; on screen it takes no
+// pixels, as a hidden line, so the lines after it never slide back over the
+// ones before it.
 void TgxBaseGrid::SetColPixelWidth(int DisplayCol, int Width) {
+    Width = std::max(Width, 0);
     if (DisplayCol < 0 || DisplayCol >= ColCount() || ColWidths(DisplayCol) == Width) return;
     {
         TModelSizing Sizing(*this);
@@ -99,6 +103,7 @@ void TgxBaseGrid::SetColPixelWidth(int DisplayCol, int Width) {
 }
 
 void TgxBaseGrid::SetRowPixelHeight(int DisplayRow, int Height) {
+    Height = std::max(Height, 0);
     if (DisplayRow < 0 || DisplayRow >= RowCount() || RowHeights(DisplayRow) == Height) return;
     {
         TModelSizing Sizing(*this);

@@ -4,7 +4,6 @@
 #include "platform/gui/Graphics.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 
 namespace grid {
@@ -37,9 +36,10 @@ TgxCustomButton::TgxCustomButton(TgxBaseGrid* Grid, TBitmap* Bitmap, TColor Tran
 namespace {
 
 // A button takes no room below nothing (a negative size or edge the program
-// set) and no more than the largest width there is.
+// set) and no more than the largest cell: a fuller one covers any cell as
+// that one does, and the cell's position adds to it without running over.
 int ButtonExtent(long long Extent) {
-    return static_cast<int>(std::clamp<long long>(Extent, 0, std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<long long>(Extent, 0, TCustomGrid_ts::MaxExtent));
 }
 
 } // namespace

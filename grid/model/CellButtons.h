@@ -34,7 +34,7 @@ public:
     virtual void SetWidth(int Value) { FWidth = Value; }
     virtual void SetTransparentColor(TColor Value) { FTransparentColor = Value; }
     // The face and the grid's button edges on both sides; never below 0,
-    // whatever sizes the grid was given, and never past the largest int.
+    // whatever sizes the grid was given, and never past the largest cell.
     virtual int FullWidth() const;
     virtual int FullHeight() const;
     virtual bool IsDefault() const { return true; }

@@ -70,6 +70,11 @@ void TgxBaseGrid::SetControlProperties(TgxCustomGridControl* Control) {
     }
     if (Is3D && FHorzLineWidth == 0) Height -= 1;
     if (CanSetControl()) {
+        // A cell reaching past the window gets an editor only as large as
+        // the part of it the window shows: what is typed, wherever the cell
+        // aligns it, stays in sight.
+        Width = std::min(Width, ClientWidth() - (R.Left + 3));
+        Height = std::min(Height, ClientHeight() - R.Top);
         Control->SetLeft(R.Left + 3);
         Control->SetTop(R.Top);
         Control->SetWidth(std::max(Width, 0));

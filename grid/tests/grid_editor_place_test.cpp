@@ -167,3 +167,36 @@ TEST_F(GridEditorPlace, AnyButtonSizeLeavesTheEditorWithinItsCell) {
 }
 
 } // namespace
+
+namespace {
+
+// A cell larger than the grid's window gets an editor no larger than the
+// part of the cell the window shows: what the user types, wherever the
+// cell aligns it, stays in sight.
+TEST_F(GridEditorPlace, TheEditorOfACellLargerThanTheWindowStaysWithinTheWindow) {
+    struct TCase {
+        const char* Name;
+        int Width, Height;
+    };
+    const TCase Cases[] = {
+        {"wide", 32767, 20},
+        {"tall", 80, 32767},
+        {"both", 32767, 32767},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->GetCol(Variant(2))->SetWidth(C.Width);
+        Grid->SetRowHeight(3, C.Height);
+        GoTo(2, 3);
+        ASSERT_TRUE(EditorShown());
+        const TRect E = EditorBounds();
+        EXPECT_GT(E.Right, E.Left);
+        EXPECT_GT(E.Bottom, E.Top);
+        EXPECT_LE(E.Right, Grid->ClientWidth());
+        EXPECT_LE(E.Bottom, Grid->ClientHeight());
+        ExpectOverTheCurrentCell();
+        GoTo(1, 1);
+    }
+}
+
+} // namespace

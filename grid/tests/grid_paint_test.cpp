@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace grid;
@@ -477,4 +479,54 @@ TEST_F(GridPaint, AHeadingHeldDownSinksAndMovesItsText) {
     EXPECT_EQ(Same, Compared);
     Grid->Perform(WM_LBUTTONUP, 0, PointToLParam(X, 5));
     EXPECT_EQ(Look(), Up);
+}
+
+// Whatever sizes the program gives the buttons and their edges, every kind
+// of button paints, lit, pressed and flat, without its sums running past
+// the largest int, and the cells without a button paint as before.
+TEST_F(GridPaint, ButtonsOfAnySizePaintAndLeaveTheOtherCellsAlone) {
+    Grid->SetGridRowCount(5);
+    Grid->SetGridMode(gmEdit);
+    Grid->SetAlwaysDetectButton(true);
+    const TgxButtonType Types[] = {btCombo, btNormal, btVertSpin, btHorzSpin, btDateTimePopup};
+    for (int C = 1; C <= 5; ++C)
+        Grid->GetCol(Variant(C))->SetButtonType(Types[C - 1]);
+    PaintAll();
+    const TRect Plain = Grid->CellRect(6, 3);
+    const std::vector<TColor> Before = PixelsOf(Plain);
+    struct TCase {
+        const char* Name;
+        int Edge, Face;
+    };
+    const TCase Cases[] = {
+        {"largest face", 2, INT_MAX},
+        {"largest edge", INT_MAX, 11},
+        {"largest both", INT_MAX, INT_MAX},
+        {"smallest both", INT_MIN, INT_MIN},
+        {"smallest edge, largest face", INT_MIN, INT_MAX},
+        {"largest edge, smallest face", INT_MAX, INT_MIN},
+    };
+    for (const bool Flat : {false, true}) {
+        Grid->SetFlatButtons(Flat);
+        for (const TCase& Case : Cases) {
+            SCOPED_TRACE(std::string(Case.Name) + (Flat ? ", flat" : ""));
+            Grid->SetButtonEdgeWidth(Case.Edge);
+            Grid->SetDefaultButtonWidth(Case.Face);
+            Grid->SetDefaultButtonHeight(Case.Face);
+            Grid->SetSpinButtonWidth(Case.Face);
+            Grid->SetSpinButtonHeight(Case.Face);
+            PaintAll();
+            for (int C = 1; C <= 5; ++C) {
+                const TRect Cell = Grid->CellRect(C, 3);
+                const LPARAM At = PointToLParam(Cell.Right - 2, Cell.Top + 2);
+                Grid->Perform(WM_MOUSEMOVE, 0, At);
+                Grid->Update();
+                Grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At);
+                Grid->Update();
+                Grid->Perform(WM_LBUTTONUP, 0, At);
+                Grid->Update();
+            }
+            EXPECT_EQ(PixelsOf(Plain), Before);
+        }
+    }
 }

@@ -572,3 +572,18 @@ TEST_F(GridSelectMouse, ARowPickedUpAndDraggedPastTheBottomScrollsAndLandsThere)
     EXPECT_EQ(Grid->GetDataRow(MovedTo[0]), 3);
     EXPECT_GT(MovedTo[0], 40);
 }
+
+// A grid without data rows still has its headings: a click on one selects
+// the column and makes it current, as it does when rows are there.
+TEST_F(GridSelectMouse, AHeadingClickSelectsTheColumnOfAGridWithoutRows) {
+    Grid->SetColSelectMode(csMulti);
+    Grid->SetColMoving(false);
+    Grid->SetGridRowCount(0);
+    Grid->Update();
+    QtClick(Grid, Middle(3, 0));
+    EXPECT_EQ(Marks(Grid->ColSelection()), (std::set<int>{3}));
+    EXPECT_EQ(Grid->Col(), 3);
+    QtClick(Grid, Middle(5, 0), Qt::ControlModifier);
+    EXPECT_EQ(Marks(Grid->ColSelection()), (std::set<int>{3, 5}));
+    EXPECT_EQ(Grid->Col(), 5);
+}

@@ -131,3 +131,37 @@ TEST_F(GridTypedCharacters, AByteTakenByAKeyHandlerLeavesNoStrayBytesInTheCell) 
     Grid->OnKeyPress = nullptr;
     Application->OnException = nullptr;
 }
+
+// A paste is measured in characters, as typing is: one of several bytes
+// fits where its characters fit, one that does not is refused whole, and
+// one replacing a selection between such characters leaves them whole.
+TEST_F(GridTypedCharacters, APasteOfMultibyteCharactersCountsCharactersNotBytes) {
+    struct Case {
+        const char* Name;
+        AnsiString Before;
+        int SelStart, SelLength;
+        AnsiString Clip;
+        AnsiString After;
+    };
+    const Case Cases[] = {
+        {"fits by characters", "abc", 3, 0, "\xC3\xA9\xE2\x82\xAC", "abc\xC3\xA9\xE2\x82\xAC"},
+        {"one character too many", "abc", 3, 0, "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "abc"},
+        {"between faces", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 1, 1, "\xC3\xA9",
+         "\xF0\x9F\x98\x80\xC3\xA9\xF0\x9F\x98\x80"},
+    };
+    Grid->GetCol(2)->SetMaxLength(5);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetCellValue(2, 2, Variant(C.Before));
+        GoTo(2, 2);
+        Press(Qt::Key_F2);
+        Grid->CurrentCell()->SetSelStart(C.SelStart);
+        Grid->CurrentCell()->SetSelLength(C.SelLength);
+        Clipboard()->SetAsText(C.Clip);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(EditorText(), C.After);
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Stored(2, 2), C.After);
+        GoTo(1, 1);
+    }
+}

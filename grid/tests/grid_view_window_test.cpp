@@ -457,3 +457,38 @@ TEST_F(GridViewWindow, AutoScrollWaitsLongNearTheDataAreaAndNotFarOut) {
     const TPoint Inside = Grid->ClientToScreen(TPoint{100, Bottom + 20});
     EXPECT_EQ(Grid->WaitingTime(Inside.X, Inside.Y, 0), 200);
 }
+
+// With every scrollable column (row) hidden, none of them is shown: the last
+// shown column (row) is no scrollable one, so nothing moves onto them.
+TEST_F(GridViewWindow, WithEveryScrollableLineHiddenTheLastShownIsNoScrollableOne) {
+    for (int C = 1; C <= 10; ++C)
+        Grid->GetCol(Variant(C))->SetVisible(false);
+    EXPECT_LT(Grid->MaxVisibleCol(), Grid->FixedCols());
+    EXPECT_FALSE(Grid->CanMoveToPos(1, 1));
+    for (int C = 1; C <= 10; ++C)
+        Grid->GetCol(Variant(C))->SetVisible(true);
+    EXPECT_GE(Grid->MaxVisibleCol(), Grid->FixedCols());
+    for (int R = 1; R <= 50; ++R)
+        Grid->SetRowVisible(R, false);
+    EXPECT_LT(Grid->MaxVisibleRow(), Grid->FixedRows());
+    EXPECT_FALSE(Grid->CanMoveToPos(1, 1));
+    Grid->Invalidate();
+    Grid->Update();
+}
+
+// A negative size given to a column or row object lays the line out as a
+// hidden one, no pixels at all: the lines after it do not slide back over
+// the ones before it, and no sum of the sizes shown runs backwards.
+TEST_F(GridViewWindow, ANegativeSizeLaysTheLineOutWithNoPixels) {
+    for (const int Size : {-1, -32767, INT_MIN}) {
+        SCOPED_TRACE(Size);
+        Grid->GetCol(Variant(3))->SetWidth(Size);
+        Grid->SetRowHeight(3, Size);
+        EXPECT_EQ(Grid->ColWidths(3), 0);
+        EXPECT_EQ(Grid->RowHeights(3), 0);
+        EXPECT_EQ(Grid->CalcColOffset(4), Grid->CalcColOffset(3));
+        EXPECT_EQ(Grid->CalcRowOffset(4), Grid->CalcRowOffset(3));
+        Grid->Invalidate();
+        Grid->Update();
+    }
+}

@@ -1,10 +1,13 @@
 #include "grid/foundation/ImageList.h"
 #include "grid/tests/FormTextFixture.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
+#include <vector>
 
 using namespace grid;
 
@@ -432,6 +435,74 @@ TEST(ImageList, EachListHasItsOwnGuid) {
     TgxImageList First(nullptr), Second(nullptr);
     EXPECT_TRUE(std::regex_match(First.GetGUID(), Form)) << First.GetGUID();
     EXPECT_NE(First.GetGUID(), Second.GetGUID());
+}
+
+class RaisingImageLink : public RecordingImageLink {
+public:
+    explicit RaisingImageLink(const char* Name) : FName(Name) {}
+    void ImageChanged(TgxImageItem* Image) override {
+        RecordingImageLink::ImageChanged(Image);
+        throw Exception(AnsiString(FName) + " refuses the change");
+    }
+    void ImageListDeleted() override {
+        RecordingImageLink::ImageListDeleted();
+        throw Exception(AnsiString(FName) + " refuses the end");
+    }
+
+private:
+    const char* FName;
+};
+
+// A handler or link that raises keeps no link from hearing of a change or
+// of the end: a change, a clearing or the list going passes the first error
+// on once every link is told (the list going, which no caller is there to
+// take it from, through the application's exception display), and a
+// clearing still empties the list.
+TEST(ImageList, AHandlerOrLinkThatRaisesKeepsNoLinkFromHearing) {
+    std::vector<AnsiString> Shown;
+    Application->OnException = [&Shown](TObject*, const Exception& E) {
+        Shown.push_back(E.Message);
+    };
+    auto List = std::make_unique<TgxImageList>(nullptr);
+    RaisingImageLink First("first");
+    RecordingImageLink Quiet;
+    RaisingImageLink Last("last");
+    const std::vector<RecordingImageLink*> Links{&First, &Quiet, &Last};
+    TgxImage* Image = AddNamed(*List, "Red");
+    for (RecordingImageLink* L : Links)
+        L->SetImageList(List.get());
+    List->OnChange = [](TObject*, TgxImage*) { throw Exception("handler refuses"); };
+    TBitmap Bitmap;
+    Paint(Bitmap, 2, 2, clRed);
+    try {
+        Image->SetBitmap(&Bitmap);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message, "handler refuses");
+    }
+    for (RecordingImageLink* L : Links)
+        EXPECT_EQ(L->Changes, std::vector<TgxImageItem*>{Image});
+    List->OnChange = nullptr;
+
+    try {
+        List->Clear();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message, "last refuses the end");
+    }
+    EXPECT_EQ(List->Images()->Count(), 0);
+    for (RecordingImageLink* L : Links)
+        EXPECT_EQ(L->Deleted, 1);
+
+    for (RecordingImageLink* L : Links)
+        L->SetImageList(List.get());
+    List.reset();
+    for (RecordingImageLink* L : Links) {
+        EXPECT_EQ(L->Deleted, 2);
+        EXPECT_EQ(L->ImageList(), nullptr);
+    }
+    EXPECT_EQ(Shown, std::vector<AnsiString>{"last refuses the end"});
+    Application->OnException = nullptr;
 }
 
 } // namespace

@@ -250,3 +250,59 @@ TEST(MaskDefs, EntryTexts) {
 }
 
 } // namespace
+
+namespace {
+
+class RaisingLink : public RecordingLink {
+public:
+    explicit RaisingLink(const char* Name) : FName(Name) {}
+    void MaskChanged(TgxMaskItem* Mask) override {
+        RecordingLink::MaskChanged(Mask);
+        throw Exception(AnsiString(FName) + " refuses the change");
+    }
+    void MaskDefsDeleted() override {
+        RecordingLink::MaskDefsDeleted();
+        throw Exception(AnsiString(FName) + " refuses the end");
+    }
+
+private:
+    const char* FName;
+};
+
+// A link that raises, on a change or at the end, keeps none of the others
+// from hearing of it: the change passes the first error on once all are
+// told; the end, which no caller is there to take it from, shows it in the
+// application's exception display.
+TEST(MaskDefs, ALinkThatRaisesKeepsNoOtherFromHearing) {
+    std::vector<AnsiString> Shown;
+    Application->OnException = [&Shown](TObject*, const Exception& E) {
+        Shown.push_back(E.Message);
+    };
+    auto Defs = MakeDefs();
+    RaisingLink First("first");
+    RecordingLink Quiet;
+    RaisingLink Last("last");
+    for (RecordingLink* L : {static_cast<RecordingLink*>(&First), &Quiet,
+                             static_cast<RecordingLink*>(&Last)})
+        L->SetMaskDefs(Defs.get());
+    try {
+        Defs->Masks()->Add();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message, "first refuses the change");
+    }
+    EXPECT_EQ(Defs->Masks()->Count(), 1);
+    for (RecordingLink* L : {static_cast<RecordingLink*>(&First), &Quiet,
+                             static_cast<RecordingLink*>(&Last)})
+        EXPECT_EQ(L->Changes.size(), 1u);
+    Defs.reset();
+    for (RecordingLink* L : {static_cast<RecordingLink*>(&First), &Quiet,
+                             static_cast<RecordingLink*>(&Last)}) {
+        EXPECT_EQ(L->Deleted, 1);
+        EXPECT_EQ(L->MaskDefs(), nullptr);
+    }
+    EXPECT_EQ(Shown, std::vector<AnsiString>{"last refuses the end"});
+    Application->OnException = nullptr;
+}
+
+} // namespace

@@ -13,6 +13,12 @@ namespace grid {
 
 namespace {
 
+// A face or edge size as drawn: no larger either way than the largest cell,
+// so that it adds to a cell's position without running over.
+int DrawnSize(int Size) {
+    return std::clamp(Size, -TCustomGrid_ts::MaxExtent, TCustomGrid_ts::MaxExtent);
+}
+
 bool RectEmpty(const TRect& R) {
     return R.Right <= R.Left || R.Bottom <= R.Top;
 }
@@ -144,10 +150,11 @@ void TgxBaseGrid::DrawButtonBox(TColor Color, TgxButtonMode Mode, bool Selected,
         R.Top += 1 - FHorzLineWidth;
         Height = Button->FullHeight();
     } else {
-        R.Left = std::max(R.Left + FButtonEdgeWidth, R.Right - Button->GetWidth() - FButtonEdgeWidth);
-        R.Right = std::max(R.Left, R.Right - FButtonEdgeWidth);
-        R.Top += FButtonEdgeWidth;
-        Height = Button->GetHeight();
+        const int Edge = DrawnSize(FButtonEdgeWidth);
+        R.Left = std::max(R.Left + Edge, R.Right - DrawnSize(Button->GetWidth()) - Edge);
+        R.Right = std::max(R.Left, R.Right - Edge);
+        R.Top += Edge;
+        Height = DrawnSize(Button->GetHeight());
     }
     R.Bottom = std::min(R.Bottom, R.Top + Height);
     TCanvas* C = Canvas();
@@ -190,9 +197,9 @@ void TgxBaseGrid::DrawButtonPicture(TgxDrawData& Data, TColor Color, TgxButtonMo
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(Color == clNone ? Data.Color : Color);
     const TRect& Inner = Data.InnerRect;
-    const int Edge = FButtonEdgeWidth;
-    const int W = Button->GetWidth();
-    const int H = Button->GetHeight();
+    const int Edge = DrawnSize(FButtonEdgeWidth);
+    const int W = DrawnSize(Button->GetWidth());
+    const int H = DrawnSize(Button->GetHeight());
     const int PictureWidth = Picture->Width();
     const int PictureHeight = Picture->Height();
     const int Down = Mode == bmDown ? 1 : 0;

@@ -93,7 +93,11 @@ void TgxBaseGrid::SetDrawRect(TgxDrawData& Data) {
     Data.HasButton = Data.ButtonType != btNone;
     if (!Data.HasButton) return;
     TgxCustomButton* Button = GridCellButton(Data.DisplayCol, Data.ButtonType);
-    const int Width = Button ? Button->FullWidth() : FDefaultButtonWidth + 2 * FButtonEdgeWidth;
+    // Held as the button's own full width is.
+    const int Width = Button ? Button->FullWidth()
+                             : static_cast<int>(std::clamp<long long>(
+                                   FDefaultButtonWidth + 2LL * FButtonEdgeWidth, 0,
+                                   TCustomGrid_ts::MaxExtent));
     const int OldRight = Data.TextRect.Right;
     Data.TextRect.Right -= Width;
     Data.ButtonRect = Rect(std::max(Data.TextRect.Left + 3, OldRight - Width), Data.TextRect.Top,

@@ -223,20 +223,23 @@ int TgxBaseGrid::MaxVisibleCol() const {
     if (!HandleAllocated()) return 0;
     const int First = std::max(LeftCol(), FixedCols());
     const int Last = LastVisibleCol(First);
-    // All shown up to the end: the last one that is not hidden.
-    if (Last >= ColCount() - 1) return std::max(RightMostCol(false, false), First);
-    return Last;
+    if (Last < ColCount() - 1) return Last;
+    // All shown up to the end: the last one that is not hidden. With every
+    // column from the left one on hidden, no scrollable column shows: the
+    // last shown is a frozen one (or none), never a hidden column.
+    const int RightMost = RightMostCol(false, false);
+    return RightMost >= First ? RightMost : std::min(RightMost, FixedCols() - 1);
 }
 
 int TgxBaseGrid::MaxVisibleRow() const {
     if (!HandleAllocated()) return 0;
     const int First = std::max(TopRow(), FixedRows());
     const int Last = LastVisibleRow(First);
-    // All shown up to the end: the insertion row, else the last one that is
-    // not hidden.
-    if (Last >= RowCount() - 1 && FGridMode != gmEditInsert)
-        return std::max(BottomMostRow(false, false), First);
-    return Last;
+    if (Last < RowCount() - 1 || FGridMode == gmEditInsert) return Last;
+    // All shown up to the end: the last one that is not hidden; with every
+    // row from the top one on hidden (or none there) a frozen one or none.
+    const int Bottom = BottomMostRow(false, false);
+    return Bottom >= First ? Bottom : std::min(Bottom, FixedRows() - 1);
 }
 
 int TgxBaseGrid::PrevVisibleCols() const {
