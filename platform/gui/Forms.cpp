@@ -615,9 +615,30 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
     TWinControl* Old = FFocusedControl;
     FFocusedControl = Control;
     FActiveControl = Control;
-    if (Old) Old->Perform(CM_EXIT);
-    if (Control && FFocusedControl == Control) Control->Perform(CM_ENTER);
-    if (FFocusedControl == Control) NotifyFocusChanged(this, Control);
+    // A container the focus leaves or reaches (a calendar around its day
+    // grid, a panel) exits or enters with it; one holding both the old
+    // and the new control does neither. Exits run from the old control
+    // outwards, enters from the outside in to the new one.
+    const auto BelowForm = [](TWinControl* W) {
+        return W && !dynamic_cast<TCustomForm*>(W);
+    };
+    std::vector<TWinControl*> Exits;
+    for (TWinControl* W = Old; BelowForm(W) && !W->ContainsControl(Control); W = W->Parent())
+        Exits.push_back(W);
+    std::vector<TWinControl*> Enters;
+    for (TWinControl* W = Control; BelowForm(W) && !W->ContainsControl(Old); W = W->Parent())
+        Enters.insert(Enters.begin(), W);
+    // A handler that moves the focus elsewhere ends this move: the new
+    // move sends its own events.
+    for (TWinControl* W : Exits) {
+        W->Perform(CM_EXIT);
+        if (FFocusedControl != Control) return;
+    }
+    for (TWinControl* W : Enters) {
+        W->Perform(CM_ENTER);
+        if (FFocusedControl != Control) return;
+    }
+    NotifyFocusChanged(this, Control);
 }
 
 bool TCustomForm::Active() const {
