@@ -1,10 +1,12 @@
 #include "platform/gui/Forms.h"
 
 #include "platform/classes/ApplicationException.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/gui/Bridge.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/QtApp.h"
+#include "platform/rtl/Format.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -528,6 +530,30 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
     ApplyWindowFlags();
 }
 
+namespace {
+
+std::vector<TCustomForm*> MDIChildList(const TCustomForm* Parent) {
+    std::vector<TCustomForm*> Children;
+    if (Parent->FormStyle() != fsMDIForm) return Children;
+    for (int I = Screen->FormCount() - 1; I >= 0; --I)
+        if (TCustomForm* Form = Screen->Forms(I); Form->FormStyle() == fsMDIChild)
+            Children.push_back(Form);
+    return Children;
+}
+
+} // namespace
+
+int TCustomForm::MDIChildCount() const {
+    return static_cast<int>(MDIChildList(this).size());
+}
+
+TCustomForm* TCustomForm::MDIChildren(int Index) const {
+    const std::vector<TCustomForm*> Children = MDIChildList(this);
+    if (Index < 0 || Index >= static_cast<int>(Children.size()))
+        throw EListError(Format("List index out of bounds (%d)", Index));
+    return Children[static_cast<std::size_t>(Index)];
+}
+
 int TCustomForm::PixelsPerInch() const {
     return Screen->PixelsPerInch();
 }
@@ -866,6 +892,18 @@ void TApplication::Created(TComponent* Instance) {
     if (!Form) return;
     if (!FMainForm) FMainForm = Form;
     Form->AfterConstruction();
+}
+
+TCustomForm* TApplication::CreateForm(const TClassInfo* FormClass) {
+    const AnsiString Name = FormClass ? FormClass->ClassName : AnsiString("(none)");
+    if (!FormClass || !FormClass->Create)
+        throw EInvalidOperation(Format("Cannot create a form of class %s", Name.c_str()));
+    std::unique_ptr<TComponent> Instance(FormClass->Create(this));
+    auto* Form = dynamic_cast<TCustomForm*>(Instance.get());
+    if (!Form) throw EInvalidOperation(Format("Class %s is not a form", Name.c_str()));
+    Instance.release();
+    Created(Form);
+    return Form;
 }
 
 void TApplication::FormDestroyed(TCustomForm* Form) {
