@@ -2,6 +2,7 @@
 
 #include "formstore/FormPlacement.h"
 
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
@@ -92,6 +93,23 @@ AnsiString GetUniqueFileNameInDir(const AnsiString& Path, const AnsiString& File
         if (!Taken(Name)) return Name;
     }
     return {};
+}
+
+TCustomForm* ShowFormOfClass(const TClassInfo* FormClass, const AnsiString& Caption,
+                             bool Restore) {
+    TCustomForm* Result = nullptr;
+    for (int I = 0; I < Screen->FormCount() && !Result; ++I) {
+        TCustomForm* Form = Screen->Forms(I);
+        if (FormClass->IsInstance(Form) && (Caption.empty() || Form->Caption() == Caption))
+            Result = Form;
+    }
+    if (!Result) {
+        Result = Application->CreateForm(FormClass);
+        if (!Caption.empty()) Result->SetCaption(Caption);
+    }
+    if (Restore && Result->WindowState() == wsMinimized) Result->SetWindowState(wsNormal);
+    Result->Show();
+    return Result;
 }
 
 LRESULT AppBroadcast(unsigned Msg, WPARAM WParam, LPARAM LParam) {

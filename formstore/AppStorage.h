@@ -60,6 +60,11 @@ template <class T> T* ShowFormOfClass(const AnsiString& Caption, bool Restore) {
     return Result;
 }
 
+// The same for a form class known by its published description (a class
+// name read back from storage).
+TCustomForm* ShowFormOfClass(const TClassInfo* FormClass, const AnsiString& Caption,
+                             bool Restore);
+
 template <class T> T* FindShowForm(const AnsiString& Caption) {
     return ShowFormOfClass<T>(Caption, true);
 }

@@ -230,9 +230,20 @@ void CopyFileEx(const AnsiString& FileName, const AnsiString& DestName, bool Ove
         throw EFOpenError(Format("Cannot open file %s: it is not a regular file", FileName));
     ::fcntl(Source.Fd, F_SETFL, ::fcntl(Source.Fd, F_GETFL) & ~O_NONBLOCK);
 
+    // On a failure the position still goes back to 0, but an error of the
+    // control's own then must not escape the unwinding (it would end the
+    // program): the first error is the one reported. After a whole copy
+    // the reset runs in the open and its error is the caller's to see.
     struct ProgressReset {
         TComponent* Control;
-        ~ProgressReset() { SetProgressValue(Control, 0); }
+        bool Done = false;
+        ~ProgressReset() {
+            if (Done) return;
+            try {
+                SetProgressValue(Control, 0);
+            } catch (...) {
+            }
+        }
     } Reset{ProgressControl};
     const std::int64_t Size = SourceInfo.st_size;
     const int Shift = ProgressShift(Size);
@@ -306,6 +317,8 @@ void CopyFileEx(const AnsiString& FileName, const AnsiString& DestName, bool Ove
     if (!TempName.empty() && ::rename(TempName.c_str(), Target.c_str()) != 0)
         throw EFCreateError(Format("Cannot create file %s", DestName));
     Remover.Armed = false;
+    Reset.Done = true;
+    SetProgressValue(ProgressControl, 0);
 }
 
 void MoveFile(const AnsiString& FileName, const AnsiString& DestName) {

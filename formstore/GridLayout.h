@@ -1,6 +1,6 @@
 #pragma once
-// A grid's column widths kept in a storage object, and the MDI child list
-// calls, which have no MDI forms to work on here.
+// A grid's column widths, and the list of an MDI parent's open children,
+// kept in a storage object.
 #include "platform/rtl/AnsiString.h"
 
 class TCustomForm;
@@ -22,9 +22,15 @@ void SaveGridLayoutReg(grid::TCustomGrid_ts* Grid, TRegIniFile* IniFile);
 void RestoreGridLayout(grid::TCustomGrid_ts* Grid, TCustomIniFile* IniFile);
 void RestoreGridLayoutReg(grid::TCustomGrid_ts* Grid, TRegIniFile* IniFile);
 
-// The platform's forms host no MDI children, so no form is an MDI parent
-// with children to keep: these raise EInvalidOperation "Cannot create form.
-// No MDI forms are currently active" and leave the storage alone.
+// The MDI parent's open children in the section "MDI Children": "Count" and
+// "Item<i>" = the class name of child i (the front one first); an empty list
+// leaves the section out. Restoring walks the list from its last entry to its
+// first and shows a form of each class still registered (an open one is
+// reused), so the first entry ends in front; entries naming no registered
+// form class are passed over, and a count past the stored entries counts
+// only those. A form that is no MDI parent, or none, raises EInvalidOperation
+// "Cannot create form. No MDI forms are currently active" and leaves the
+// storage alone.
 void SaveMDIChildren(TCustomForm* MainForm, TCustomIniFile* IniFile);
 void SaveMDIChildrenReg(TCustomForm* MainForm, TRegIniFile* IniFile);
 void RestoreMDIChildren(TCustomForm* MainForm, TCustomIniFile* IniFile);

@@ -20,6 +20,7 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 #include <vector>
 
 using components::DayOfWeek_t;
@@ -232,6 +233,55 @@ TEST_F(MonthCalendarTest, TabReachesTheDayGridBetweenTheFormsOtherControls) {
     Press(Qt::Key_Tab);
     EXPECT_TRUE(Button->Focused());
     EXPECT_FALSE(Calendar->Focused());
+}
+
+TEST_F(MonthCalendarTest, EntersAndExitsOnceAsTheFocusComesAndGoes) {
+    auto* Edit = new TEdit(Form.get());
+    Edit->SetParent(Form.get());
+    Edit->SetBounds(230, 0, 60, 20);
+    Edit->SetTabOrder(0);
+    std::vector<std::string> Log;
+    Calendar->OnEnter = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, Calendar.get());
+        Log.push_back("calendar enter");
+    };
+    Calendar->OnExit = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, Calendar.get());
+        Log.push_back("calendar exit");
+    };
+    Edit->OnEnter = [&](TObject*) { Log.push_back("edit enter"); };
+    Edit->OnExit = [&](TObject*) { Log.push_back("edit exit"); };
+    ShowActive(*Form);
+    Edit->SetFocus();
+    Log.clear();
+    const auto Press = [](int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        TypeKey(QApplication::focusWidget(), QtKey, QString(), Mods);
+    };
+
+    Press(Qt::Key_Tab);
+    ASSERT_TRUE(Calendar->Focused());
+    EXPECT_EQ(Log, (std::vector<std::string>{"edit exit", "calendar enter"}));
+    // Moving about inside the calendar neither leaves nor enters it.
+    Press(Qt::Key_Right);
+    Press(Qt::Key_PageDown);
+    ClickAt(Grid(), CellCentre(3, 3));
+    Calendar->SetFocus();
+    EXPECT_EQ(Log.size(), 2u);
+    Press(Qt::Key_Tab);
+    ASSERT_TRUE(Edit->Focused());
+    EXPECT_EQ(Log, (std::vector<std::string>{"edit exit", "calendar enter", "calendar exit",
+                                             "edit enter"}));
+
+    Log.clear();
+    ClickAt(Grid(), CellCentre(2, 2));
+    ASSERT_TRUE(Calendar->Focused());
+    Edit->SetFocus();
+    ASSERT_TRUE(Edit->Focused());
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(Calendar->Focused());
+    EXPECT_EQ(Log, (std::vector<std::string>{"edit exit", "calendar enter", "calendar exit",
+                                             "edit enter", "edit exit", "calendar enter"}));
 }
 
 TEST_F(MonthCalendarTest, PartSettersMoveTheDate) {

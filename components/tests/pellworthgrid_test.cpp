@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -333,6 +334,28 @@ TEST_F(PellworthGridTest, FontSizeReachesEveryOwnFontAndSetsTheRowHeights) {
     const int Expected = Grid->Canvas()->TextHeight("Wy") + 2;
     EXPECT_EQ(Grid->DefaultRowHeight(), Expected);
     EXPECT_EQ(Grid->GetHeadingHeight(), Expected);
+}
+
+TEST_F(PellworthGridTest, FontSizeAtTheEndsOfTheRangeKeepsAPositiveSizeAndRowHeight) {
+    // Sizes past what the font system can measure are held to the largest
+    // it takes, in either direction (a negative size counts whole cell pixels).
+    for (const int Size : {INT_MAX, INT_MAX / 72, 1 << 20, INT_MIN, -(1 << 20)}) {
+        Grid->SetRowFontStyles(2, {fsBold}, 0);
+        Grid->SetFontSize(Size);
+        if (Size > 0) {
+            EXPECT_GT(Grid->Font()->Size(), 0) << Size;
+            EXPECT_LE(Grid->Font()->Size(), Size) << Size;
+        } else {
+            EXPECT_LT(Grid->Font()->Size(), 0) << Size;
+            EXPECT_GE(Grid->Font()->Size(), Size) << Size;
+        }
+        EXPECT_EQ(Grid->HeadingFont()->Size(), Grid->Font()->Size()) << Size;
+        EXPECT_EQ(Grid->GetCellFont(1, 2)->Size(), Grid->Font()->Size()) << Size;
+        const int Text = Grid->Canvas()->TextHeight("Wy");
+        EXPECT_GT(Text, 0) << Size;
+        EXPECT_EQ(Grid->DefaultRowHeight(), Text + 2) << Size;
+        EXPECT_EQ(Grid->GetHeadingHeight(), Text + 2) << Size;
+    }
 }
 
 // ---- sorting and the selected rows ----------------------------------------------------------

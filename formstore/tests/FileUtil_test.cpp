@@ -105,6 +105,39 @@ TEST_F(FileUtilTest, AFailedCopyLeavesNoPartialDestination) {
     EXPECT_THROW(CopyFile(Path(""), Path("dest"), nullptr), EFOpenError);
 }
 
+// A progress control whose handler raises at one of its calls: the copy ends
+// with that error, the old destination stays whole until the copy is, and
+// the position is still set back to 0.
+TEST_F(FileUtilTest, AProgressControlThatRaisesEndsTheCopyWithItsError) {
+    const std::string Content(20000, 'x');
+    Write("src.bin", Content);
+    // The calls of a 20000-byte copy: maximum, minimum, position 0, three
+    // positions, the reset to 0.
+    for (int FailAt = 1; FailAt <= 7; ++FailAt) {
+        Write("dest.bin", "previous");
+        int Calls = 0;
+        std::vector<AnsiString> Log;
+        TProgressRecorder Progress(nullptr);
+        const TProgressControlClass Failing = ProgressControlClass<TProgressRecorder>(
+            [&](TProgressRecorder&, const AnsiString& Name, int Value) {
+                Log.push_back(Name + "=" + std::to_string(Value));
+                if (++Calls == FailAt) throw Exception("the gauge is gone");
+                return true;
+            });
+        RegisterProgressControl(Failing, "Maximum", "Minimum", "Current");
+        try {
+            CopyFile(Path("src.bin"), Path("dest.bin"), &Progress);
+            ADD_FAILURE() << "no error at call " << FailAt;
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message, "the gauge is gone") << FailAt;
+        }
+        UnRegisterProgressControl(Failing);
+        EXPECT_EQ(Read("dest.bin"), FailAt == 7 ? Content : "previous") << FailAt;
+        EXPECT_EQ(Listing(""), (std::vector<std::string>{"dest.bin", "src.bin"})) << FailAt;
+        EXPECT_EQ(Log.back(), "Current=0") << FailAt;
+    }
+}
+
 TEST_F(FileUtilTest, AReadOnlyDestinationIsReplacedOnlyWhenAsked) {
     Write("src", "new");
     Write("dest", "old");

@@ -5,9 +5,14 @@
 #include "grid/foundation/DrawGrid.h"
 #include "platform/registry/IniFiles.h"
 #include "platform/registry/RegIniFile.h"
+#include "platform/classes/Publish.h"
+#include "platform/gui/PublishedProps.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace formstore;
@@ -96,7 +101,7 @@ TEST_F(GridLayout, AStoredWidthOutsideTheGridsRangeKeepsTheColumnsOwn) {
     }
 }
 
-TEST_F(GridLayout, MDIChildListsHaveNoMDIFormToWorkOn) {
+TEST_F(GridLayout, MDIChildListsNeedAnMDIParentForm) {
     TMainFormWindow* Form = MakeForm();
     TIniFile Ini(File("mdi.ini"));
     TRegIniFile Reg(MainKey);
@@ -114,6 +119,179 @@ TEST_F(GridLayout, MDIChildListsHaveNoMDIFormToWorkOn) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(File("mdi.ini")));
+}
+
+// MDI children of two registered classes, one that fails as it is made, and
+// a class that is described but not registered for making by name.
+class TMdiNotesChild : public TForm {
+public:
+    explicit TMdiNotesChild(TComponent* AOwner) : TForm(AOwner) { SetFormStyle(fsMDIChild); }
+    AnsiString ClassName() const override { return "TMdiNotesChild"; }
+};
+class TMdiLogChild : public TForm {
+public:
+    explicit TMdiLogChild(TComponent* AOwner) : TForm(AOwner) { SetFormStyle(fsMDIChild); }
+    AnsiString ClassName() const override { return "TMdiLogChild"; }
+};
+class TMdiBrokenChild : public TForm {
+public:
+    explicit TMdiBrokenChild(TComponent* AOwner) : TForm(AOwner) {
+        throw EInvalidOperation("the log file is locked");
+    }
+    AnsiString ClassName() const override { return "TMdiBrokenChild"; }
+};
+class TMdiUnlistedChild : public TForm {
+public:
+    explicit TMdiUnlistedChild(TComponent* AOwner) : TForm(AOwner) { SetFormStyle(fsMDIChild); }
+    AnsiString ClassName() const override { return "TMdiUnlistedChild"; }
+};
+const TPublished<TMdiNotesChild, TForm> MdiNotesInfo("TMdiNotesChild", [](auto&) {}, true);
+const TPublished<TMdiLogChild, TForm> MdiLogInfo("TMdiLogChild", [](auto&) {}, true);
+const TPublished<TMdiBrokenChild, TForm> MdiBrokenInfo("TMdiBrokenChild", [](auto&) {}, true);
+const TPublished<TMdiUnlistedChild, TForm> MdiUnlistedInfo("TMdiUnlistedChild", [](auto&) {});
+
+class MDIChildList : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        Parent = MakeForm();
+        Parent->SetFormStyle(fsMDIForm);
+    }
+    void TearDown() override {
+        CloseChildren();
+        FormFixture::TearDown();
+    }
+    void CloseChildren() {
+        for (int I = Screen->FormCount() - 1; I >= 0; --I)
+            if (Screen->Forms(I)->FormStyle() == fsMDIChild) delete Screen->Forms(I);
+    }
+    // The parent's children's class names, front first.
+    std::vector<AnsiString> Children() const {
+        std::vector<AnsiString> Names;
+        for (int I = 0; I < Parent->MDIChildCount(); ++I) {
+            EXPECT_TRUE(Parent->MDIChildren(I)->Visible());
+            Names.push_back(Parent->MDIChildren(I)->ClassName());
+        }
+        return Names;
+    }
+    static const std::vector<AnsiString>& Open() {
+        static const std::vector<AnsiString> Names{"TMdiLogChild", "TMdiNotesChild"};
+        return Names;
+    }
+
+    TMainFormWindow* Parent = nullptr;
+};
+
+TEST_F(MDIChildList, OpenChildrenComeBackFromTheIniFileAndTheRegistryInTheirOrder) {
+    (new TMdiNotesChild(Application))->Show();
+    (new TMdiLogChild(Application))->Show();
+    ASSERT_EQ(Children(), Open()) << "the newest child is in front";
+    {
+        TIniFile Ini(File("mdi.ini"));
+        SaveMDIChildren(Parent, &Ini);
+    }
+    const AnsiString Saved = "[MDI Children]\nCount=2\nItem0=TMdiLogChild\nItem1=TMdiNotesChild\n";
+    EXPECT_EQ(ReadFile(File("mdi.ini")), Saved);
+    {
+        TRegIniFile Reg(MainKey);
+        SaveMDIChildrenReg(Parent, &Reg);
+    }
+    EXPECT_EQ(StoredValues("MDI Children"),
+              (TValues{{"Count", "2"}, {"Item0", "TMdiLogChild"}, {"Item1", "TMdiNotesChild"}}));
+
+    // Restoring from either store shows the same children in the same order,
+    // and saving them again writes the same list.
+    const std::vector<std::function<void()>> Restores{
+        [&] {
+            TIniFile Ini(File("mdi.ini"));
+            RestoreMDIChildren(Parent, &Ini);
+        },
+        [&] {
+            TRegIniFile Reg(MainKey);
+            RestoreMDIChildrenReg(Parent, &Reg);
+        },
+    };
+    for (const auto& Restore : Restores) {
+        CloseChildren();
+        ASSERT_EQ(Parent->MDIChildCount(), 0);
+        Restore();
+        EXPECT_EQ(Children(), Open());
+        EXPECT_EQ(Screen->Cursor(), crDefault) << "the wait cursor is taken back";
+        // An open child of a stored class is reused, not doubled.
+        Restore();
+        EXPECT_EQ(Children(), Open());
+        {
+            TIniFile Ini(File("mdi.ini"));
+            SaveMDIChildren(Parent, &Ini);
+        }
+        EXPECT_EQ(ReadFile(File("mdi.ini")), Saved);
+    }
+}
+
+TEST_F(MDIChildList, NoOpenChildLeavesNoListAndAnEmptyListOpensNothing) {
+    {
+        TIniFile Ini(File("mdi.ini"));
+        Ini.WriteString("MDI Children", "Count", "1");
+        Ini.WriteString("MDI Children", "Item0", "TMdiNotesChild");
+        Ini.WriteString("Other", "Kept", "1");
+        SaveMDIChildren(Parent, &Ini);
+    }
+    EXPECT_EQ(ReadFile(File("mdi.ini")), "[Other]\nKept=1\n") << "the old list is gone";
+    TIniFile Ini(File("mdi.ini"));
+    RestoreMDIChildren(Parent, &Ini);
+    EXPECT_EQ(Parent->MDIChildCount(), 0);
+}
+
+// A damaged list opens the children it still names and passes over the rest.
+TEST_F(MDIChildList, ADamagedListOpensOnlyTheRegisteredFormClassesItNames) {
+    const struct {
+        const char* Count;
+        std::vector<const char*> Items;
+        std::vector<AnsiString> Opened;
+    } Cases[] = {
+        {"2147483647", {"TMdiNotesChild"}, {"TMdiNotesChild"}},
+        {"3", {"TMdiLogChild"}, {"TMdiLogChild"}},
+        {"-1", {"TMdiNotesChild"}, {}},
+        {"two", {"TMdiNotesChild"}, {}},
+        {"", {"TMdiNotesChild"}, {}},
+        {"5",
+         {"TGoneForm", "", "TButton", "TMdiUnlistedChild", "TMdiNotesChild"},
+         {"TMdiNotesChild"}},
+        {"2", {"tmdilogchild", "TMdiNotesChild\x01"}, {"TMdiLogChild"}},
+    };
+    for (const auto& C : Cases) {
+        CloseChildren();
+        {
+            TIniFile Ini(File("mdi.ini"));
+            Ini.EraseSection("MDI Children");
+            Ini.WriteString("MDI Children", "Count", C.Count);
+            for (std::size_t I = 0; I < C.Items.size(); ++I)
+                Ini.WriteString("MDI Children", Format("Item%d", static_cast<int>(I)), C.Items[I]);
+        }
+        TIniFile Ini(File("mdi.ini"));
+        RestoreMDIChildren(Parent, &Ini);
+        EXPECT_EQ(Children(), C.Opened) << C.Count << " " << C.Items.size();
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+    }
+}
+
+TEST_F(MDIChildList, AChildThatFailsAsItIsMadeRaisesAndTakesBackTheWaitCursor) {
+    {
+        TIniFile Ini(File("mdi.ini"));
+        Ini.WriteString("MDI Children", "Count", "2");
+        Ini.WriteString("MDI Children", "Item0", "TMdiBrokenChild");
+        Ini.WriteString("MDI Children", "Item1", "TMdiNotesChild");
+    }
+    TIniFile Ini(File("mdi.ini"));
+    try {
+        RestoreMDIChildren(Parent, &Ini);
+        ADD_FAILURE() << "no error";
+    } catch (const EInvalidOperation& E) {
+        EXPECT_EQ(E.Message, "the log file is locked");
+    }
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_EQ(Children(), (std::vector<AnsiString>{"TMdiNotesChild"}))
+        << "the children before it stay open";
 }
 
 } // namespace

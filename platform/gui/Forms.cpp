@@ -1,10 +1,12 @@
 #include "platform/gui/Forms.h"
 
 #include "platform/classes/ApplicationException.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/gui/Bridge.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/QtApp.h"
+#include "platform/rtl/Format.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -528,6 +530,30 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
     ApplyWindowFlags();
 }
 
+namespace {
+
+std::vector<TCustomForm*> MDIChildList(const TCustomForm* Parent) {
+    std::vector<TCustomForm*> Children;
+    if (Parent->FormStyle() != fsMDIForm) return Children;
+    for (int I = Screen->FormCount() - 1; I >= 0; --I)
+        if (TCustomForm* Form = Screen->Forms(I); Form->FormStyle() == fsMDIChild)
+            Children.push_back(Form);
+    return Children;
+}
+
+} // namespace
+
+int TCustomForm::MDIChildCount() const {
+    return static_cast<int>(MDIChildList(this).size());
+}
+
+TCustomForm* TCustomForm::MDIChildren(int Index) const {
+    const std::vector<TCustomForm*> Children = MDIChildList(this);
+    if (Index < 0 || Index >= static_cast<int>(Children.size()))
+        throw EListError(Format("List index out of bounds (%d)", Index));
+    return Children[static_cast<std::size_t>(Index)];
+}
+
 int TCustomForm::PixelsPerInch() const {
     return Screen->PixelsPerInch();
 }
@@ -615,9 +641,30 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
     TWinControl* Old = FFocusedControl;
     FFocusedControl = Control;
     FActiveControl = Control;
-    if (Old) Old->Perform(CM_EXIT);
-    if (Control && FFocusedControl == Control) Control->Perform(CM_ENTER);
-    if (FFocusedControl == Control) NotifyFocusChanged(this, Control);
+    // A container the focus leaves or reaches (a calendar around its day
+    // grid, a panel) exits or enters with it; one holding both the old
+    // and the new control does neither. Exits run from the old control
+    // outwards, enters from the outside in to the new one.
+    const auto BelowForm = [](TWinControl* W) {
+        return W && !dynamic_cast<TCustomForm*>(W);
+    };
+    std::vector<TWinControl*> Exits;
+    for (TWinControl* W = Old; BelowForm(W) && !W->ContainsControl(Control); W = W->Parent())
+        Exits.push_back(W);
+    std::vector<TWinControl*> Enters;
+    for (TWinControl* W = Control; BelowForm(W) && !W->ContainsControl(Old); W = W->Parent())
+        Enters.insert(Enters.begin(), W);
+    // A handler that moves the focus elsewhere ends this move: the new
+    // move sends its own events.
+    for (TWinControl* W : Exits) {
+        W->Perform(CM_EXIT);
+        if (FFocusedControl != Control) return;
+    }
+    for (TWinControl* W : Enters) {
+        W->Perform(CM_ENTER);
+        if (FFocusedControl != Control) return;
+    }
+    NotifyFocusChanged(this, Control);
 }
 
 bool TCustomForm::Active() const {
@@ -845,6 +892,18 @@ void TApplication::Created(TComponent* Instance) {
     if (!Form) return;
     if (!FMainForm) FMainForm = Form;
     Form->AfterConstruction();
+}
+
+TCustomForm* TApplication::CreateForm(const TClassInfo* FormClass) {
+    const AnsiString Name = FormClass ? FormClass->ClassName : AnsiString("(none)");
+    if (!FormClass || !FormClass->Create)
+        throw EInvalidOperation(Format("Cannot create a form of class %s", Name.c_str()));
+    std::unique_ptr<TComponent> Instance(FormClass->Create(this));
+    auto* Form = dynamic_cast<TCustomForm*>(Instance.get());
+    if (!Form) throw EInvalidOperation(Format("Class %s is not a form", Name.c_str()));
+    Instance.release();
+    Created(Form);
+    return Form;
 }
 
 void TApplication::FormDestroyed(TCustomForm* Form) {

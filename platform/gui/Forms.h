@@ -12,6 +12,7 @@
 #include <vector>
 
 class TMainMenu;
+struct TClassInfo;
 class QEventLoop;
 struct TCursorImage;
 
@@ -112,6 +113,11 @@ public:
     void SetBorderIcons(TBorderIcons Value);
     TFormStyle FormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
+    // An MDI parent's (fsMDIForm) children: the fsMDIChild forms of the
+    // screen's list, the newest first as the front child comes first; none
+    // for any other form.
+    int MDIChildCount() const;
+    TCustomForm* MDIChildren(int Index) const;
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool Value) { FKeyPreview = Value; }
     int PixelsPerInch() const;
@@ -238,6 +244,9 @@ public:
         Reference = new T(this);
         Created(Reference);
     }
+    // The same for a form class known by its published description;
+    // EInvalidOperation naming the class when it makes no form.
+    TCustomForm* CreateForm(const TClassInfo* FormClass);
 
     // Shows the main form and handles events until the main form closes
     // or Terminate is called.

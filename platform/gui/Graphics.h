@@ -75,6 +75,9 @@ public:
     void SetSize(int Value);
     int Height() const { return FHeight; }
     void SetHeight(int Value);
+    // The largest height in pixels, either sign, that a font takes; larger
+    // sizes and heights are held to it.
+    static constexpr int MaxHeight = 16384;
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
     TFontStyles Style() const { return FStyle; }

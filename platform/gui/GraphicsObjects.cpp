@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -147,10 +148,17 @@ int TFont::Size() const {
 }
 
 void TFont::SetSize(int Value) {
-    SetHeight(-MulDiv(Value, FPixelsPerInch, 72));
+    // Worked out in 64 bits: a size near the int range's ends would overflow
+    // into a height of the other sign. SetHeight holds the result.
+    const long long Height = -std::llround(static_cast<double>(Value) * FPixelsPerInch / 72);
+    SetHeight(static_cast<int>(std::clamp<long long>(Height, -MaxHeight, MaxHeight)));
 }
 
 void TFont::SetHeight(int Value) {
+    // The font system's metrics wrap around past some 20000 pixels: a larger
+    // font measures as a negative height and would give rows and headings
+    // that collapse. Hold it to the largest height measured soundly.
+    Value = std::clamp(Value, -MaxHeight, MaxHeight);
     if (Value == FHeight) return;
     FHeight = Value;
     Changed();

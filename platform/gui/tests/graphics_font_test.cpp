@@ -1,7 +1,10 @@
 #include "platform/gui/Graphics.h"
+#include "platform/gui/QtApp.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -58,6 +61,38 @@ TEST(FontTest, SizeAndHeightFollowEachOtherAtTheFontsResolution) {
         Font.SetHeight(C.Height);
         EXPECT_EQ(Font.Size(), C.Size) << C.Height;
     }
+}
+
+TEST(FontTest, SizesAndHeightsPastTheFontSystemsRangeAreHeldWithTheirSign) {
+    struct Case {
+        int Value;
+        bool Positive; // the sign Size() keeps
+    };
+    const Case Cases[] = {{INT_MAX, true},  {INT_MAX / 72, true},  {1 << 20, true},
+                          {INT_MIN, false}, {-INT_MAX / 72, false}, {-(1 << 20), false}};
+    for (const Case& C : Cases) {
+        TFont BySize;
+        BySize.SetSize(C.Value);
+        TFont ByHeight;
+        ByHeight.SetHeight(C.Value == INT_MIN ? INT_MAX : -C.Value);
+        for (const TFont* F : {&BySize, &ByHeight}) {
+            EXPECT_EQ(F->Size() > 0, C.Positive) << C.Value;
+            EXPECT_EQ(F->Height() < 0, C.Positive) << C.Value;
+            EXPECT_LE(std::abs(F->Size()), std::abs(static_cast<long long>(C.Value))) << C.Value;
+        }
+        EXPECT_EQ(BySize.Height(), ByHeight.Height()) << C.Value;
+        // Held at the largest, so a yet larger value changes nothing.
+        int Fired = 0;
+        BySize.OnChange = [&](TObject*) { ++Fired; };
+        BySize.SetSize(C.Positive ? INT_MAX : INT_MIN);
+        EXPECT_EQ(Fired, 0) << C.Value;
+    }
+    // A font held at the largest still measures as a positive height.
+    EnsureQtApplication();
+    TBitmap Bitmap;
+    Bitmap.SetSize(4, 4);
+    Bitmap.Canvas()->Font()->SetSize(INT_MAX);
+    EXPECT_GT(Bitmap.Canvas()->TextHeight("Wy"), Bitmap.Canvas()->Font()->Size());
 }
 
 TEST(FontTest, AssignCopiesEverythingWithOneChangeAndMakesTheFontsEqual) {
