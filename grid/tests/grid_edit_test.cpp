@@ -314,6 +314,49 @@ TEST_F(GridEdit, TypingThatScrollsToACellTooSmallForItsEditorChangesNothing) {
     EXPECT_TRUE(Grid->Focused());
 }
 
+// The grid shrinks under a shown editor until its cell is out of view and
+// too small for an editor: no key changes the cell there unseen, whether
+// the editor or the grid has the keyboard when it comes.
+TEST_F(GridEdit, NoKeyChangesACellTheShrunkGridCannotShow) {
+    struct Case {
+        const char* What;
+        int Key;
+        Qt::KeyboardModifiers Mods;
+        QString Text;
+    };
+    const Case Cases[] = {
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, {}},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, {}},
+        {"character", Qt::Key_T, Qt::NoModifier, "t"},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, {}},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, {}},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, {}},
+        {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, {}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Grid->SetBounds(0, 0, 420, 300);
+        Grid->SetCellValue(2, 2, Variant("old"));
+        GoTo(1, 1);
+        GoTo(2, 2);
+        Clipboard()->SetAsText("pasted");
+        Grid->SetBounds(0, 0, 20, 12);
+        QApplication::processEvents();
+        ASSERT_TRUE(Grid->GridControl()->Focused());
+        for (int Time = 0; Time < 2; ++Time) {
+            SCOPED_TRACE(Time == 0 ? "to the editor" : "to the grid");
+            Press(C.Key, C.Mods, C.Text);
+            EXPECT_EQ(At(), std::make_pair(2, 2));
+            EXPECT_EQ(Stored(2, 2), "old");
+            EXPECT_EQ(Clipboard()->AsText(), "pasted");
+            EXPECT_FALSE(Grid->GridControl()->GetVisible());
+            EXPECT_TRUE(Grid->Focused());
+        }
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    }
+}
+
 TEST_F(GridEdit, TypingIntoTheInsertionRowAddsARow) {
     LogEvents();
     Grid->SetGridMode(gmEditInsert);

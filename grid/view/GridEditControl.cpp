@@ -133,8 +133,26 @@ private:
 // input as much as those the grid's own window gets.
 void TgxBaseGrid::CtrlOnKeyDown(TObject*, Word& Key, TShiftState Shift) {
     const TCountScope Input(FUserInput);
-    TKeyBlock Block(*this);
-    KeyDown(Key, Shift);
+    {
+        TKeyBlock Block(*this);
+        KeyDown(Key, Shift);
+    }
+    // A grid shrunk under its editor can leave the edited cell out of view
+    // with the editor keeping the keyboard. Its own keys (Delete, Backspace,
+    // cut, paste) would change the cell unseen: the key first brings the
+    // cell back into view, as the grid does for its own keys. Where the
+    // cell cannot show its editor even then, the editor goes and the key is
+    // the grid's.
+    if (Key == 0 || !FGridControl || CurrentPosInView()) return;
+    if (Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU) return;
+    if (Shift.Contains(ssAlt) && Key != VK_UP && Key != VK_DOWN) return;
+    if (ComboVisible() || DateTimeVisible()) return;
+    if (FMouseStatus != msNormal && FMouseStatus != msButtonDown) return;
+    BackToCurrentCell(CheckMoveCol(Shift, Key), CheckMoveRow(Shift, Key));
+    if (CurrentPosInView() && ControlDisplayed()) return;
+    if (FGridControl->GetVisible()) HideGridControl(false);
+    ProcessKeyDown(Key, Shift);
+    Key = 0;
 }
 
 void TgxBaseGrid::CtrlOnKeyUp(TObject*, Word& Key, TShiftState Shift) {

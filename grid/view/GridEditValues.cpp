@@ -262,12 +262,16 @@ bool TgxBaseGrid::CopyCellToClipboard() {
     return CurrentCell()->CopyToClipboard();
 }
 
+// A cut or paste from the keyboard changes the cell through its editor:
+// only where the user sees that editor, not in a grid too small for it.
 bool TgxBaseGrid::CutCellToClipboard() {
-    return ClipboardEditable(*this) && CurrentCell()->CutToClipboard();
+    return ClipboardEditable(*this) && (FUserInput == 0 || ControlDisplayed()) &&
+           CurrentCell()->CutToClipboard();
 }
 
 bool TgxBaseGrid::PasteCellFromClipboard() {
-    return ClipboardEditable(*this) && CurrentCell()->PasteFromClipboard();
+    return ClipboardEditable(*this) && (FUserInput == 0 || ControlDisplayed()) &&
+           CurrentCell()->PasteFromClipboard();
 }
 
 // ---- moving the current cell by program -----------------------------------------------------
