@@ -8,12 +8,14 @@
 
 #include <cstdlib>
 #include <vector>
+#include "ShownGridPixels.h"
+#include "grid/model/Columns.h"
 
 using namespace grid;
 
 namespace {
 
-class HeadingsButtonsReading : public GridEditFixture {
+class HeadingsAndButtons : public GridEditFixture {
 protected:
     TColor Px(int X, int Y) { return Grid->Canvas()->Pixels(X, Y); }
     TColor Back() { return ColorToRGB(Grid->Color()); }
@@ -58,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(HeadingsButtonsReading, EmptyHeadingWithoutButtonShowsOnlyItsBackground) {
+TEST_F(HeadingsAndButtons, EmptyHeadingWithoutButtonShowsOnlyItsBackground) {
     Grid->GetCol(2)->SetHeading("");
     Grid->GetCol(2)->SetFieldName("");
     Grid->GetCol(3)->SetHeading("Name");
@@ -67,7 +69,7 @@ TEST_F(HeadingsButtonsReading, EmptyHeadingWithoutButtonShowsOnlyItsBackground) 
     EXPECT_GT(Ink(HeadingInside(3), HeadBack()), 0);
 }
 
-TEST_F(HeadingsButtonsReading, HeadingColoursByColumnAndRowBar) {
+TEST_F(HeadingsAndButtons, HeadingColoursByColumnAndRowBar) {
     Grid->GetCol(2)->SetHeadingColor(clYellow);
     Repaint();
     const TRect H = HeadingInside(2);
@@ -80,7 +82,7 @@ TEST_F(HeadingsButtonsReading, HeadingColoursByColumnAndRowBar) {
     EXPECT_EQ(Px(Corner.Left + 3, Corner.Top + 3), HeadBack());
 }
 
-TEST_F(HeadingsButtonsReading, SortPictureSitsRightOrLeftWhenRightAligned) {
+TEST_F(HeadingsAndButtons, SortPictureSitsRightOrLeftWhenRightAligned) {
     Grid->GetCol(2)->SetWidth(120);
     Grid->GetCol(2)->SetHeading("");
     Grid->GetCol(2)->SetHeadingButton(cbCell);
@@ -108,7 +110,7 @@ TEST_F(HeadingsButtonsReading, SortPictureSitsRightOrLeftWhenRightAligned) {
     EXPECT_EQ(Ink(HeadingInside(2), HeadBack()), 0);
 }
 
-TEST_F(HeadingsButtonsReading, AcceleratorIsUnderlinedNotShown) {
+TEST_F(HeadingsAndButtons, AcceleratorIsUnderlinedNotShown) {
     Grid->GetCol(2)->SetWidth(120);
     Grid->GetCol(3)->SetWidth(120);
     Grid->SetHeadingHeight(24);
@@ -127,7 +129,7 @@ TEST_F(HeadingsButtonsReading, AcceleratorIsUnderlinedNotShown) {
     EXPECT_GT(B3, B2) << "underline below the text";
 }
 
-TEST_F(HeadingsButtonsReading, HeldHeadingButtonLooksSunken) {
+TEST_F(HeadingsAndButtons, HeldHeadingButtonLooksSunken) {
     Grid->GetCol(2)->SetHeadingButton(cbCell);
     Repaint();
     const TRect H = Grid->CellRect(2, 0);
@@ -156,7 +158,7 @@ TEST_F(HeadingsButtonsReading, HeldHeadingButtonLooksSunken) {
     EXPECT_EQ(Px(MidX, H.Top), clWhite);
 }
 
-TEST_F(HeadingsButtonsReading, InactiveButtonPicturesShowOnlyWhereTheCellCanBeEdited) {
+TEST_F(HeadingsAndButtons, InactiveButtonPicturesShowOnlyWhereTheCellCanBeEdited) {
     Grid->GetCol(2)->SetWidth(100);
     Grid->GetCol(2)->SetButtonType(btCombo);
     Grid->GetCol(3)->SetButtonType(btCombo);
@@ -180,7 +182,7 @@ TEST_F(HeadingsButtonsReading, InactiveButtonPicturesShowOnlyWhereTheCellCanBeEd
     EXPECT_EQ(ButtonInk(3, 2), 0) << "the current cell, read-only";
 }
 
-TEST_F(HeadingsButtonsReading, CellButtonRaisesUnderTheMouseAndSinksWhenPressed) {
+TEST_F(HeadingsAndButtons, CellButtonRaisesUnderTheMouseAndSinksWhenPressed) {
     Grid->GetCol(2)->SetWidth(100);
     Grid->GetCol(2)->SetButtonType(btNormal);
     GoTo(1, 1);
@@ -211,7 +213,7 @@ TEST_F(HeadingsButtonsReading, CellButtonRaisesUnderTheMouseAndSinksWhenPressed)
     QApplication::processEvents();
 }
 
-TEST_F(HeadingsButtonsReading, SpinButtonInAShortRowKeepsThreePixelHalves) {
+TEST_F(HeadingsAndButtons, SpinButtonInAShortRowKeepsThreePixelHalves) {
     Grid->GetCol(2)->SetButtonType(btVertSpin);
     Grid->SetRowHeight(2, 6);
     Grid->SetRowHeight(3, 40);
@@ -227,7 +229,7 @@ TEST_F(HeadingsButtonsReading, SpinButtonInAShortRowKeepsThreePixelHalves) {
 
 // A flat button takes the colour of its cell's background: the selection
 // colour in a coloured selection, the focus colour in the framed cell.
-TEST_F(HeadingsButtonsReading, FlatButtonsFillWithTheCellsBackground) {
+TEST_F(HeadingsAndButtons, FlatButtonsFillWithTheCellsBackground) {
     Grid->SetGridMode(gmBrowse);
     Grid->GetCol(2)->SetWidth(100);
     Grid->GetCol(2)->SetButtonType(btNormal);
@@ -258,7 +260,7 @@ TEST_F(HeadingsButtonsReading, FlatButtonsFillWithTheCellsBackground) {
 
 // The button redrawn under the mouse in an inverted selection ends as a
 // fresh paint of the grid shows it.
-TEST_F(HeadingsButtonsReading, ButtonOfAnInvertedCellRedrawnUnderTheMouseStaysInverted) {
+TEST_F(HeadingsAndButtons, ButtonOfAnInvertedCellRedrawnUnderTheMouseStaysInverted) {
     Grid->SetGridMode(gmBrowse);
     Grid->GetCol(2)->SetWidth(100);
     Grid->GetCol(2)->SetButtonType(btNormal);
@@ -280,7 +282,7 @@ TEST_F(HeadingsButtonsReading, ButtonOfAnInvertedCellRedrawnUnderTheMouseStaysIn
     SameAsFresh(B, "left again");
 }
 
-TEST_F(HeadingsButtonsReading, HeadingButtonBoxRaisedAndPressed) {
+TEST_F(HeadingsAndButtons, HeadingButtonBoxRaisedAndPressed) {
     Grid->GetCol(2)->SetWidth(100);
     Grid->GetCol(2)->SetHeading("");
     Grid->GetCol(2)->SetHeadingButton(cbButton);
@@ -311,7 +313,7 @@ TEST_F(HeadingsButtonsReading, HeadingButtonBoxRaisedAndPressed) {
 
 // A spin button shows two parts, each with its arrow; pressing one sinks
 // that part alone.
-TEST_F(HeadingsButtonsReading, SpinButtonPartsSinkOneAtATime) {
+TEST_F(HeadingsAndButtons, SpinButtonPartsSinkOneAtATime) {
     Grid->SetGridMode(gmBrowse);
     Grid->SetAlwaysDetectButton(true);
     Grid->GetCol(2)->SetWidth(100);
@@ -367,7 +369,7 @@ TEST_F(HeadingsButtonsReading, SpinButtonPartsSinkOneAtATime) {
 // Buttons drawn raised when they are not flat; a button redrawn under the
 // mouse beside the current cell leaves the cell's frame whole, with and
 // without grid lines.
-TEST_F(HeadingsButtonsReading, ButtonsBesideTheFramedCellLeaveItsFrameWhole) {
+TEST_F(HeadingsAndButtons, ButtonsBesideTheFramedCellLeaveItsFrameWhole) {
     Grid->SetGridMode(gmBrowse);
     Grid->SetAlwaysDetectButton(true);
     Grid->SetFocusBorder(fbDouble);
@@ -403,7 +405,7 @@ TEST_F(HeadingsButtonsReading, ButtonsBesideTheFramedCellLeaveItsFrameWhole) {
 
 // The row bar of a selected row and the heading of a selected column show
 // inverted.
-TEST_F(HeadingsButtonsReading, FixedCellsOfASelectionShowInverted) {
+TEST_F(HeadingsAndButtons, FixedCellsOfASelectionShowInverted) {
     Grid->SetGridMode(gmBrowse);
     Grid->GetCol(3)->SetHeading("");
     GoTo(1, 1);
@@ -423,7 +425,7 @@ TEST_F(HeadingsButtonsReading, FixedCellsOfASelectionShowInverted) {
 }
 
 // A raised heading shows its edge whether or not it has a text.
-TEST_F(HeadingsButtonsReading, RaisedHeadingsKeepTheirEdgeUnderATextToo) {
+TEST_F(HeadingsAndButtons, RaisedHeadingsKeepTheirEdgeUnderATextToo) {
     Grid->GetCol(2)->SetHeading("");
     Grid->GetCol(3)->SetHeading("Name");
     Grid->GetCol(4)->SetHeading("Name");
@@ -433,6 +435,78 @@ TEST_F(HeadingsButtonsReading, RaisedHeadingsKeepTheirEdgeUnderATextToo) {
         const TRect H = Grid->CellRect(C, 0);
         EXPECT_EQ(Px((H.Left + H.Right) / 2, H.Top), clWhite) << C;
         EXPECT_EQ(Px(H.Left, H.Bottom - 2), clWhite) << C;
+    }
+}
+
+} // namespace
+
+// The fixed cells and headings as the shown grid paints them: their lines,
+// an empty heading, and where a heading's sort button goes.
+namespace {
+
+class HeadingsShown : public ShownGridPixels {
+protected:
+    void SetUp() override {
+        ShowFocused(5, 6);
+        Grid->SetHeadingColor(clBtnFace);
+    }
+    TgxCol* Column(int DisplayCol) { return Grid->GridCols()->GetCol(Grid->GetDataCol(DisplayCol)); }
+    // Pixels of the heading that are not its colour, inside its edges.
+    int MarkedIn(const TRect& R) {
+        const TColor Face = ColorToRGB(clBtnFace);
+        int N = 0;
+        for (const TColor P : Pixels(R)) N += P != Face;
+        return N;
+    }
+};
+
+TEST_F(HeadingsShown, FixedLinesAreGrayWith3DHeadingsAndBlackWithout) {
+    for (const bool Raised : {true, false}) {
+        SCOPED_TRACE(Raised ? "3D" : "flat");
+        Grid->SetHeading3D(Raised);
+        Shot();
+        const TRect R = Grid->CellRect(2, 0);
+        const TColor Line = Raised ? clGray : clBlack;
+        // The lines lie under and right of the cell, where the grid lines go.
+        EXPECT_EQ(At((R.Left + R.Right) / 2, R.Bottom), Line);
+        EXPECT_EQ(At(R.Right, (R.Top + R.Bottom) / 2), Line);
+        const TRect Bar = Grid->CellRect(0, 3);
+        EXPECT_EQ(At((Bar.Left + Bar.Right) / 2, Bar.Bottom), Line);
+        EXPECT_EQ(At(R.Left, R.Top) == clWhite, Raised) << "the raised inner edge";
+    }
+}
+
+TEST_F(HeadingsShown, AnEmptyHeadingWithoutButtonShowsOnlyItsBackground) {
+    for (int C = 1; C <= 4; ++C) Column(C)->SetHeading("");
+    Column(3)->SetHeading("WW");
+    Shot();
+    for (int C : {1, 2}) {
+        const TRect R = Grid->CellRect(C, 0);
+        EXPECT_EQ(MarkedIn(Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1)), 0) << C;
+    }
+    const TRect R = Grid->CellRect(3, 0);
+    EXPECT_GT(MarkedIn(Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1)), 0);
+}
+
+TEST_F(HeadingsShown, ASortButtonGoesLeftOnARightAlignedHeadingElseRight) {
+    Grid->SetColWidths(2, 100);
+    TgxCol* Col = Column(2);
+    Col->SetHeading("");
+    Col->SetHeadingButton(cbButton);
+    Col->SetSortPicture(spUp);
+    struct Case {
+        TgxHorzAlignment Align;
+        bool Left;
+    };
+    for (const Case C : {Case{htaLeft, false}, Case{htaRight, true}, Case{htaCenter, false}}) {
+        SCOPED_TRACE(static_cast<int>(C.Align));
+        Col->SetHeadingHorzAlignment(C.Align);
+        Shot();
+        const TRect R = Grid->CellRect(2, 0);
+        const TRect LeftPart = Rect(R.Left + 1, R.Top + 1, R.Left + 16, R.Bottom - 1);
+        const TRect RightPart = Rect(R.Right - 16, R.Top + 1, R.Right - 1, R.Bottom - 1);
+        EXPECT_EQ(MarkedIn(LeftPart) > 0, C.Left);
+        EXPECT_EQ(MarkedIn(RightPart) > 0, !C.Left);
     }
 }
 
