@@ -14,7 +14,7 @@ using namespace grid;
 
 namespace {
 
-class ComboGridReading : public DropDownFixture {
+class ComboGridSearch : public DropDownFixture {
 protected:
     // The grid's shared list filled with Items on its value column.
     TgxComboGrid* FillList(std::initializer_list<const char*> Items, bool Sorted) {
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(ComboGridReading, NewListAndComboStartWithTheDocumentedSettings) {
+TEST_F(ComboGridSearch, NewListAndComboStartWithTheDocumentedSettings) {
     TgxCombo* Combo = Grid->GetCombo();
     TgxComboGrid* List = Combo->GetGrid();
     EXPECT_EQ(List->GetGrid(), List);
@@ -72,7 +72,7 @@ TEST_F(ComboGridReading, NewListAndComboStartWithTheDocumentedSettings) {
     EXPECT_EQ(Combo->GetAutoSearch(), asCenter);
 }
 
-TEST_F(ComboGridReading, ComparisonsOfEmptyAndCasedTexts) {
+TEST_F(ComboGridSearch, ComparisonsOfEmptyAndCasedTexts) {
     FillList({"x"}, false);
     EXPECT_EQ(Grid->CompCaseSensitive("", "", 0), 0);
     EXPECT_GT(Grid->CompCaseSensitive("a", "", 0), 0);
@@ -103,7 +103,7 @@ struct FindCase {
     bool Found;
 };
 
-TEST_F(ComboGridReading, FindComboRowTable) {
+TEST_F(ComboGridSearch, FindComboRowTable) {
     const FindCase Cases[] = {
         {"empty text sorted", {"a", "b"}, true, "", false, 1, false},
         {"empty text unsorted", {"a", "b"}, false, "", false, 1, false},
@@ -137,7 +137,7 @@ TEST_F(ComboGridReading, FindComboRowTable) {
     }
 }
 
-TEST_F(ComboGridReading, NextMatchWrapsAndMissKeepsTheCurrentRow) {
+TEST_F(ComboGridSearch, NextMatchWrapsAndMissKeepsTheCurrentRow) {
     for (bool Sorted : {false, true}) {
         SCOPED_TRACE(Sorted ? "sorted" : "unsorted");
         if (Sorted)
@@ -160,7 +160,7 @@ TEST_F(ComboGridReading, NextMatchWrapsAndMissKeepsTheCurrentRow) {
     EXPECT_FALSE(Found);
 }
 
-TEST_F(ComboGridReading, SetComboRowScrollsTheRowByAutoSearch) {
+TEST_F(ComboGridSearch, SetComboRowScrollsTheRowByAutoSearch) {
     TgxComboGrid* List = DroppedList();
     List->SetStoreData(true);
     List->SetGridRowCount(40);
@@ -184,7 +184,7 @@ TEST_F(ComboGridReading, SetComboRowScrollsTheRowByAutoSearch) {
     }
 }
 
-TEST_F(ComboGridReading, TypeAheadInSortedListExtendsCyclesAndResets) {
+TEST_F(ComboGridSearch, TypeAheadInSortedListExtendsCyclesAndResets) {
     ManualClock Clock(0.0, 100000);
     ScopedClock Use(Clock);
     FillList({"bear", "bee", "cat", "cow"}, true);
@@ -209,7 +209,7 @@ TEST_F(ComboGridReading, TypeAheadInSortedListExtendsCyclesAndResets) {
 }
 
 // Typing into a combo cell whose column list fills the text in.
-TEST_F(ComboGridReading, AutoFillFromTypedKeys) {
+TEST_F(ComboGridSearch, AutoFillFromTypedKeys) {
     struct {
         TgxConvertCase Convert;
         const char* WhileTyping;
@@ -245,7 +245,7 @@ namespace {
 
 // Keys typed while a sorted list is down: the same initial again cycles
 // through the entries with it, the value written back into the cell between.
-TEST_F(ComboGridReading, SameInitialCyclesThroughSortedList) {
+TEST_F(ComboGridSearch, SameInitialCyclesThroughSortedList) {
     ManualClock Clock(0.0, 5000);
     ScopedClock Use(Clock);
     GiveColumnList(1, {"bear", "bee", "cat"})->SetValueColSorted(true);
@@ -273,7 +273,7 @@ TEST_F(ComboGridReading, SameInitialCyclesThroughSortedList) {
 
 namespace {
 
-TEST_F(ComboGridReading, OwnComparisonTakesWhatTheHandlersLeave) {
+TEST_F(ComboGridSearch, OwnComparisonTakesWhatTheHandlersLeave) {
     FillList({"x"}, false);
     DroppedList()->SetCompareType(ctOwn);
     std::vector<int> SeenBySecond;
@@ -294,7 +294,7 @@ TEST_F(ComboGridReading, OwnComparisonTakesWhatTheHandlersLeave) {
 
 // First-character type-ahead of an unsorted list cycles from the entry the
 // cell holds to the next with the same initial, wrapping at the end.
-TEST_F(ComboGridReading, FirstCharCyclesFromTheCellValue) {
+TEST_F(ComboGridSearch, FirstCharCyclesFromTheCellValue) {
     GiveColumnList(1, {"apple", "banana", "avocado", "cherry"});
     Grid->GetCol(1)->GetCombo()->SetAutoSearch(asTop);
     GoTo(1, 1);
@@ -322,7 +322,7 @@ namespace {
 
 // A saved list keeps its search as saved, even one with filling on and no
 // search; a reset list is a new one again; a copied list carries its rows.
-TEST_F(ComboGridReading, SavedResetAndCopiedListsKeepTheirSettings) {
+TEST_F(ComboGridSearch, SavedResetAndCopiedListsKeepTheirSettings) {
     TgxComboGrid* Saved = GiveColumnList(2, {"one", "two"});
     TgxCombo* SavedCombo = Grid->GetCol(2)->GetCombo();
     SavedCombo->SetAutoFill(true);
@@ -359,7 +359,7 @@ namespace {
 
 // The binary search of a sorted list looks at the middle row first and
 // narrows from there; the rows it compares show the path it took.
-TEST_F(ComboGridReading, BinarySearchVisitsOnlyTheRowsOnItsPath) {
+TEST_F(ComboGridSearch, BinarySearchVisitsOnlyTheRowsOnItsPath) {
     FillList({"ab", "abc", "abd"}, true);
     DroppedList()->SetCompareType(ctOwn);
     std::vector<AnsiString> Visited;
@@ -393,7 +393,7 @@ TEST_F(ComboGridReading, BinarySearchVisitsOnlyTheRowsOnItsPath) {
 namespace {
 
 // The list opens on the row the cell text leads to, only when it searches.
-TEST_F(ComboGridReading, PositionComboRowFollowsTheCellTextWhenSearching) {
+TEST_F(ComboGridSearch, PositionComboRowFollowsTheCellTextWhenSearching) {
     GiveColumnList(1, {"apple", "banana", "cherry"});
     GoTo(1, 1);
     Grid->ComboInit(1, 1);
