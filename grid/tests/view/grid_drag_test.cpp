@@ -30,7 +30,7 @@ private:
     std::uint32_t FTicks = 1000;
 };
 
-class DragReading : public ShownMouseFixture {
+class GridDrag : public ShownMouseFixture {
 protected:
     void Show(int Cols, int Rows) { ShowFocused(Cols, Rows); }
     std::vector<int> SelectedRows() const {
@@ -54,7 +54,7 @@ protected:
 
 // A row drag selects from the anchor row to the row under the mouse,
 // following the mouse both ways and across the anchor.
-TEST_F(DragReading, RowDragFollowsTheMouseBothWays) {
+TEST_F(GridDrag, RowDragFollowsTheMouseBothWays) {
     Show(3, 10);
     Press(CellMid(0, 4));
     Move(CellMid(0, 7));
@@ -70,7 +70,7 @@ TEST_F(DragReading, RowDragFollowsTheMouseBothWays) {
 
 // With one selected row at a time the selection and the current row follow
 // the mouse.
-TEST_F(DragReading, SingleRowDragMovesTheSelectedRow) {
+TEST_F(GridDrag, SingleRowDragMovesTheSelectedRow) {
     Show(3, 10);
     Grid->SetRowSelectMode(rsSingle);
     Press(CellMid(0, 3));
@@ -81,7 +81,7 @@ TEST_F(DragReading, SingleRowDragMovesTheSelectedRow) {
 }
 
 // A column drag selects the columns from the anchor to the mouse.
-TEST_F(DragReading, ColumnDragFollowsTheMouse) {
+TEST_F(GridDrag, ColumnDragFollowsTheMouse) {
     Show(5, 4);
     Press(CellMid(2, 0));
     Move(CellMid(4, 0));
@@ -93,7 +93,7 @@ TEST_F(DragReading, ColumnDragFollowsTheMouse) {
 }
 
 // A cancelled row drag takes back what the drag added.
-TEST_F(DragReading, CancelledRowDragTakesTheDragBack) {
+TEST_F(GridDrag, CancelledRowDragTakesTheDragBack) {
     Show(3, 10);
     Press(CellMid(0, 3));
     Move(CellMid(0, 7));
@@ -105,7 +105,7 @@ TEST_F(DragReading, CancelledRowDragTakesTheDragBack) {
 
 // Selected columns dragged by their heading move to where they are let go;
 // let go inside themselves, nothing moves.
-TEST_F(DragReading, MovingSelectedColumns) {
+TEST_F(GridDrag, MovingSelectedColumns) {
     Show(5, 4);
     Press(CellMid(1, 0));
     Move(CellMid(2, 0));
@@ -134,7 +134,7 @@ TEST_F(DragReading, MovingSelectedColumns) {
 
 // Selected rows dragged by their row bar move; the current cell stays on
 // its data row.
-TEST_F(DragReading, MovingSelectedRowsKeepsTheCurrentDataRow) {
+TEST_F(GridDrag, MovingSelectedRowsKeepsTheCurrentDataRow) {
     Show(3, 8);
     Press(CellMid(0, 2));
     Move(CellMid(0, 3));
@@ -155,7 +155,7 @@ TEST_F(DragReading, MovingSelectedRowsKeepsTheCurrentDataRow) {
 
 // Held below the grid in a row drag at high speed, the grid scrolls to its
 // last row and the selection runs to it.
-TEST_F(DragReading, RowDragHeldBelowScrollsToTheEnd) {
+TEST_F(GridDrag, RowDragHeldBelowScrollsToTheEnd) {
     Show(3, 60);
     Grid->SetScrollSpeed(spHigh);
     Press(CellMid(0, 3));
@@ -168,7 +168,7 @@ TEST_F(DragReading, RowDragHeldBelowScrollsToTheEnd) {
 
 // At low speed the grid scrolls one row per 200 ms, extending the
 // selection by that row each time.
-TEST_F(DragReading, RowDragAtLowSpeedScrollsARowPerStep) {
+TEST_F(GridDrag, RowDragAtLowSpeedScrollsARowPerStep) {
     Show(3, 40);
     Grid->SetScrollSpeed(spLow);
     SteppingClock Steps(10);
@@ -190,7 +190,7 @@ TEST_F(DragReading, RowDragAtLowSpeedScrollsARowPerStep) {
 }
 
 // A range that began in a fixed column does not scroll left.
-TEST_F(DragReading, RangeFromAFixedColumnDoesNotScrollLeft) {
+TEST_F(GridDrag, RangeFromAFixedColumnDoesNotScrollLeft) {
     Show(12, 6);
     Grid->SetScrollSpeed(spHigh);
     Grid->SetFixedColCount(1);
@@ -232,7 +232,7 @@ private:
 
 // Moving the mouse while the grid scrolls by itself ends the scrolling at
 // once; the move is then handled as any other.
-TEST_F(DragReading, MouseMovedDuringAutoScrollEndsIt) {
+TEST_F(GridDrag, MouseMovedDuringAutoScrollEndsIt) {
     Show(3, 60);
     Grid->SetScrollSpeed(spLow);
     const QPoint Back = CellMid(0, 6);
@@ -259,7 +259,7 @@ TEST_F(DragReading, MouseMovedDuringAutoScrollEndsIt) {
 }
 
 // A column drag held right of the grid scrolls to the last column.
-TEST_F(DragReading, ColumnDragHeldRightScrollsToTheLastColumn) {
+TEST_F(GridDrag, ColumnDragHeldRightScrollsToTheLastColumn) {
     Show(20, 4);
     Grid->SetScrollSpeed(spHigh);
     Press(CellMid(2, 0));
@@ -271,7 +271,7 @@ TEST_F(DragReading, ColumnDragHeldRightScrollsToTheLastColumn) {
 
 // A range held past a corner of the data area scrolls both ways at once
 // and runs to that corner.
-TEST_F(DragReading, RangeHeldPastACornerRunsToIt) {
+TEST_F(GridDrag, RangeHeldPastACornerRunsToIt) {
     for (const bool BelowRight : {true, false}) {
         Show(20, 60);
         Grid->SetScrollSpeed(spHigh);
@@ -301,7 +301,7 @@ TEST_F(DragReading, RangeHeldPastACornerRunsToIt) {
 }
 
 // A row move held below the grid carries the rows to the end.
-TEST_F(DragReading, RowMoveHeldBelowCarriesTheRowsToTheEnd) {
+TEST_F(GridDrag, RowMoveHeldBelowCarriesTheRowsToTheEnd) {
     Show(3, 60);
     Grid->SetScrollSpeed(spHigh);
     Press(CellMid(0, 2));
@@ -318,7 +318,7 @@ TEST_F(DragReading, RowMoveHeldBelowCarriesTheRowsToTheEnd) {
 
 // With the scroll hold set (a list that just dropped down), a move outside
 // scrolls nothing; the first move back inside lets it go.
-TEST_F(DragReading, ScrollHoldKeepsTheGridStillUntilTheMouseComesBack) {
+TEST_F(GridDrag, ScrollHoldKeepsTheGridStillUntilTheMouseComesBack) {
     Show(3, 60);
     Grid->SetScrollSpeed(spHigh);
     Press(CellMid(0, 3));
@@ -332,7 +332,7 @@ TEST_F(DragReading, ScrollHoldKeepsTheGridStillUntilTheMouseComesBack) {
 }
 
 // Rows resized all together keep the resized row where it was on screen.
-TEST_F(DragReading, ResizingAllRowsKeepsTheResizedRowInPlace) {
+TEST_F(GridDrag, ResizingAllRowsKeepsTheResizedRowInPlace) {
     Show(3, 60);
     Grid->SetTopRow(10);
     const int Row = 15;
@@ -356,7 +356,7 @@ namespace {
 
 // Escape pressed while the grid scrolls by itself ends the scrolling; the
 // key itself is still handled afterwards.
-TEST_F(DragReading, EscapeEndsAutoScrollAndIsStillHandled) {
+TEST_F(GridDrag, EscapeEndsAutoScrollAndIsStillHandled) {
     Show(3, 60);
     Grid->SetScrollSpeed(spLow);
     std::vector<Word> Keys;
@@ -379,7 +379,7 @@ TEST_F(DragReading, EscapeEndsAutoScrollAndIsStillHandled) {
 
 // A column dropped right of the last column's left edge goes after it, and
 // becomes the current column; the moved columns stay selected.
-TEST_F(DragReading, ColumnDroppedPastTheLastGoesAfterIt) {
+TEST_F(GridDrag, ColumnDroppedPastTheLastGoesAfterIt) {
     Show(5, 4);
     Press(CellMid(1, 0));
     Release(CellMid(1, 0));
@@ -396,7 +396,7 @@ TEST_F(DragReading, ColumnDroppedPastTheLastGoesAfterIt) {
 }
 
 // A cancelled range drag leaves no range behind.
-TEST_F(DragReading, CancelledRangeDragLeavesNoRange) {
+TEST_F(GridDrag, CancelledRangeDragLeavesNoRange) {
     Show(5, 8);
     const TRect Cell = Grid->CellRect(2, 2);
     Press(QPoint(Cell.Left + 1, (Cell.Top + Cell.Bottom) / 2));
@@ -411,7 +411,7 @@ TEST_F(DragReading, CancelledRangeDragLeavesNoRange) {
 }
 
 // A finished row drag reports the selection change once, as the user's.
-TEST_F(DragReading, FinishedRowDragReportsTheSelectionOnce) {
+TEST_F(GridDrag, FinishedRowDragReportsTheSelectionOnce) {
     Show(3, 10);
     Press(CellMid(0, 2));
     std::vector<std::pair<TgxSelectType, bool>> Reports;
@@ -431,7 +431,7 @@ namespace {
 
 // With one selected row at a time, a drag held below the grid carries the
 // current row down with the scrolling, one row per step, to the last row.
-TEST_F(DragReading, SingleRowDragHeldBelowCarriesTheCurrentRow) {
+TEST_F(GridDrag, SingleRowDragHeldBelowCarriesTheCurrentRow) {
     Show(3, 50);
     Grid->SetRowSelectMode(rsSingle);
     Grid->SetScrollSpeed(spHigh);
@@ -445,7 +445,7 @@ TEST_F(DragReading, SingleRowDragHeldBelowCarriesTheCurrentRow) {
 }
 
 // A column move held right of the grid carries the column to the end.
-TEST_F(DragReading, ColumnMoveHeldRightCarriesTheColumnToTheEnd) {
+TEST_F(GridDrag, ColumnMoveHeldRightCarriesTheColumnToTheEnd) {
     Show(20, 4);
     Grid->SetScrollSpeed(spHigh);
     Press(CellMid(2, 0));
@@ -460,7 +460,7 @@ TEST_F(DragReading, ColumnMoveHeldRightCarriesTheColumnToTheEnd) {
 }
 
 // Columns resized all together keep the resized column where it was.
-TEST_F(DragReading, ResizingAllColumnsKeepsTheResizedColumnInPlace) {
+TEST_F(GridDrag, ResizingAllColumnsKeepsTheResizedColumnInPlace) {
     Show(30, 4);
     Grid->SetResizeCols(rcAll);
     Grid->SetLeftCol(8);
@@ -484,7 +484,7 @@ namespace {
 
 // Frozen rows that may not be selected stop a row drag at the first row
 // that may.
-TEST_F(DragReading, RowDragStopsAtTheFirstSelectableRow) {
+TEST_F(GridDrag, RowDragStopsAtTheFirstSelectableRow) {
     Show(3, 10);
     Grid->SetFixedRowCount(2);
     Grid->SetSelectFixed(false);
@@ -503,7 +503,7 @@ namespace {
 
 // A move of one pixel further out ends one scrolling loop; the move then
 // starts the next, which goes on to the end.
-TEST_F(DragReading, OnePixelMoveEndsTheLoopAndTheNextMoveGoesOn) {
+TEST_F(GridDrag, OnePixelMoveEndsTheLoopAndTheNextMoveGoesOn) {
     Show(3, 60);
     Grid->SetScrollSpeed(spLow);
     const QPoint Out(5, Grid->ClientHeight() + 4);
@@ -522,6 +522,247 @@ TEST_F(DragReading, OnePixelMoveEndsTheLoopAndTheNextMoveGoesOn) {
     EXPECT_EQ(Grid->TopRow(), Grid->GetMaxTopRow());
     EXPECT_EQ(SelectedRows().back(), 60);
     Release(Further);
+}
+
+} // namespace
+
+// Dragging with the left button held on a shown grid: row, column and range
+// selection by drag, moving columns, and the auto-scroll while the mouse is
+// held still outside the data area (run on a clock that moves on by itself,
+// never on real time).
+namespace {
+
+// A tick count that moves on with every reading, as a busy wait would see
+// real time pass; once At milliseconds have gone by, Then runs once.
+class TriggeringClock : public IClock {
+public:
+    TDateTime Now() override { return 0.0; }
+    std::uint32_t TickCount() override {
+        Ticks += 10;
+        if (Then && Ticks >= At) {
+            auto F = std::move(Then);
+            Then = nullptr;
+            F();
+        }
+        return Ticks;
+    }
+    std::uint32_t Ticks = 1000;
+    std::uint32_t At = 0;
+    std::function<void()> Then;
+};
+
+class DragScroll : public ShownMouseFixture {
+protected:
+    void SetUp() override { ShowFocused(12, 40); }
+    std::vector<int> SelectedRows() const {
+        std::vector<int> R;
+        for (int Row = 1; Row < Grid->RowCount(); ++Row)
+            if (Grid->IsCellSelected(1, Row)) R.push_back(Row);
+        return R;
+    }
+    static std::vector<int> Span(int From, int To) {
+        std::vector<int> R;
+        for (int I = From; I <= To; ++I) R.push_back(I);
+        return R;
+    }
+    // A mouse move queued for the grid, as the window system would deliver
+    // it when the hand moves again.
+    void QueueMove(QPoint P) {
+        const QPoint A = At(P);
+        QCoreApplication::postEvent(W, new QMouseEvent(QEvent::MouseMove, QPointF(A),
+                                                       QPointF(W->mapToGlobal(A)), Qt::NoButton,
+                                                       Qt::LeftButton, Qt::NoModifier));
+    }
+    int RowBarX() const { return 4; }
+};
+
+TEST_F(DragScroll, RowDragGrowsShrinksAndCrossesTheAnchor) {
+    Grid->SetRowSelectMode(rsMulti);
+    struct Case {
+        std::vector<int> Path;
+        std::vector<int> Expected;
+    } const Cases[] = {
+        {{8}, Span(5, 8)},
+        {{8, 6}, Span(5, 6)},
+        {{8, 3}, Span(3, 5)},
+        {{3, 7}, Span(5, 7)},
+        {{5}, Span(5, 5)},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(::testing::PrintToString(C.Path));
+        Press(CellMid(1, 1)); // back to no selection
+        Release(CellMid(1, 1));
+        Press(QPoint(RowBarX(), CellMid(1, 5).y()));
+        ASSERT_EQ(Grid->MouseStatus(), msRowSelect);
+        for (int R : C.Path) Move(QPoint(RowBarX(), CellMid(1, R).y()));
+        EXPECT_EQ(SelectedRows(), C.Expected);
+        Release(QPoint(RowBarX(), CellMid(1, C.Path.back()).y()));
+        EXPECT_EQ(SelectedRows(), C.Expected);
+        EXPECT_EQ(Grid->MouseStatus(), msNormal);
+        EXPECT_EQ(Grid->GridStatus(), grRowSelect);
+    }
+}
+
+TEST_F(DragScroll, SingleRowDragLetsTheSelectedRowFollowTheMouse) {
+    Grid->SetRowSelectMode(rsSingle);
+    Press(QPoint(RowBarX(), CellMid(1, 4).y()));
+    Move(QPoint(RowBarX(), CellMid(1, 7).y()));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{7});
+    EXPECT_EQ(Grid->Row(), 7);
+    Move(QPoint(RowBarX(), CellMid(1, 2).y()));
+    Release(QPoint(RowBarX(), CellMid(1, 2).y()));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(Grid->Row(), 2);
+}
+
+TEST_F(DragScroll, EscapeUndoesARowDrag) {
+    Grid->SetRowSelectMode(rsMulti);
+    Press(QPoint(RowBarX(), CellMid(1, 3).y()));
+    Move(QPoint(RowBarX(), CellMid(1, 7).y()));
+    TypeKey(W, Qt::Key_Escape);
+    EXPECT_EQ(Grid->MouseStatus(), msNormal);
+    Release(QPoint(RowBarX(), CellMid(1, 7).y()));
+    for (int R = 4; R <= 7; ++R) EXPECT_FALSE(Grid->IsCellSelected(1, R)) << R;
+}
+
+TEST_F(DragScroll, RangeDragSelectsTheBlockFromTheAnchor) {
+    Grid->SetCellSelectMode(cmRange);
+    const TRect R = Grid->CellRect(2, 3);
+    Press(QPoint(R.Left + 1, CellMid(2, 3).y()));
+    ASSERT_EQ(Grid->MouseStatus(), msCellSelect);
+    Move(CellMid(4, 6));
+    Move(CellMid(3, 5));
+    Release(CellMid(3, 5));
+    EXPECT_EQ(Grid->GridStatus(), grCellSelect);
+    for (int C = 1; C <= 5; ++C)
+        for (int Row = 2; Row <= 7; ++Row)
+            EXPECT_EQ(Grid->IsCellSelected(C, Row), C >= 2 && C <= 3 && Row >= 3 && Row <= 5)
+                << C << "," << Row;
+}
+
+TEST_F(DragScroll, HeldStillBelowTheGridScrollsOneRowPerSlowStep) {
+    Grid->SetRowSelectMode(rsMulti);
+    Grid->SetScrollSpeed(spLow);
+    TriggeringClock Ticks;
+    ScopedClock Guard(Ticks);
+    Press(QPoint(RowBarX(), CellMid(1, 2).y()));
+    const int Top = Grid->TopRow();
+    const QPoint Below(RowBarX(), Grid->ClientHeight() + 4);
+    // After a little over a second the hand moves again.
+    Ticks.At = Ticks.Ticks + 1090;
+    Ticks.Then = [&] { QueueMove(QPoint(RowBarX(), CellMid(1, 3).y())); };
+    Move(Below);
+    EXPECT_EQ(Grid->TopRow(), Top + 5);
+    // The selection runs from the anchor to the last row on screen.
+    const int Last = SelectedRows().back();
+    EXPECT_EQ(SelectedRows(), Span(2, Last));
+    EXPECT_GE(Last, Grid->TopRow() + Grid->VisibleRowCount() - 1);
+    EXPECT_FALSE(Grid->IsCellSelected(1, Last + 1));
+    QApplication::processEvents();
+    Release(QPoint(RowBarX(), CellMid(1, 3).y()));
+    EXPECT_EQ(Grid->MouseStatus(), msNormal);
+}
+
+TEST_F(DragScroll, FastAutoScrollStopsAtTheLastRow) {
+    Grid->SetRowSelectMode(rsMulti);
+    Grid->SetScrollSpeed(spHigh);
+    TriggeringClock Ticks;
+    ScopedClock Guard(Ticks);
+    Press(QPoint(RowBarX(), CellMid(1, 2).y()));
+    Move(QPoint(RowBarX(), Grid->ClientHeight() + 40));
+    EXPECT_EQ(SelectedRows(), Span(2, Grid->RowCount() - 1));
+    Release(QPoint(RowBarX(), Grid->ClientHeight() + 40));
+    EXPECT_EQ(SelectedRows(), Span(2, Grid->RowCount() - 1));
+    // The last row is fully in view.
+    const TRect Last = Grid->CellRect(1, Grid->RowCount() - 1);
+    EXPECT_GT(Last.Bottom, Last.Top);
+    EXPECT_LE(Last.Bottom, Grid->ClientHeight());
+}
+
+TEST_F(DragScroll, RangeDragRightOfTheGridScrollsColumnsAndExtendsTheBlock) {
+    Grid->SetCellSelectMode(cmRange);
+    Grid->SetScrollSpeed(spHigh);
+    TriggeringClock Ticks;
+    ScopedClock Guard(Ticks);
+    const TRect R = Grid->CellRect(1, 2);
+    Press(QPoint(R.Left + 1, CellMid(1, 2).y()));
+    Move(QPoint(Grid->ClientWidth() + 30, CellMid(1, 4).y()));
+    EXPECT_GT(Grid->LeftCol(), 1);
+    Release(QPoint(Grid->ClientWidth() + 30, CellMid(1, 4).y()));
+    const int LastCol = Grid->ColCount() - 1;
+    EXPECT_TRUE(Grid->IsCellSelected(LastCol, 4));
+    EXPECT_TRUE(Grid->IsCellSelected(1, 2));
+    EXPECT_FALSE(Grid->IsCellSelected(LastCol, 5));
+}
+
+TEST_F(DragScroll, ColumnMoveDropsOutsideTheRangeOnly) {
+    Grid->SetColSelectMode(csMulti);
+    Grid->SetColMoving(true);
+    Grid->SetHeadingButton(hbNone);
+    auto Order = [&] {
+        std::vector<int> O;
+        for (int C = 1; C < Grid->ColCount(); ++C) O.push_back(Grid->GetDataCol(C));
+        return O;
+    };
+    const int H = CellMid(1, 0).y();
+    Press(QPoint(CellMid(2, 0).x(), H));
+    ASSERT_EQ(Grid->MouseStatus(), msColSelect);
+    Move(QPoint(CellMid(3, 0).x(), H));
+    Release(QPoint(CellMid(3, 0).x(), H));
+    ASSERT_TRUE(Grid->ColRangeSelected(2, 3));
+    const std::vector<int> Before = Order();
+
+    // Dropped inside itself: nothing moves.
+    Press(QPoint(CellMid(2, 0).x(), H));
+    ASSERT_EQ(Grid->MouseStatus(), msColMove);
+    Move(QPoint(CellMid(3, 0).x(), H));
+    Release(QPoint(CellMid(3, 0).x(), H));
+    EXPECT_EQ(Order(), Before);
+    EXPECT_EQ(Grid->MouseStatus(), msNormal);
+
+    // Dropped on column 5: the two columns go there.
+    int Clicks = 0;
+    Grid->OnClick = [&](TObject*) { ++Clicks; };
+    Press(QPoint(CellMid(2, 0).x(), H));
+    Move(QPoint(CellMid(4, 0).x(), H));
+    Move(QPoint(CellMid(5, 0).x(), H));
+    Release(QPoint(CellMid(5, 0).x(), H));
+    // The two columns end at the drop place, which becomes the current column.
+    std::vector<int> After = Before;
+    After.erase(After.begin() + 1, After.begin() + 3);
+    After.insert(After.begin() + 3, {Before[1], Before[2]});
+    EXPECT_EQ(Order(), After);
+    EXPECT_EQ(Grid->Col(), 5);
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(Grid->GridStatus(), grColSelect);
+}
+
+TEST_F(DragScroll, RangeDragIntoTheFrozenColumnsScrollsLeftOnlyWhenBegunOutsideThem) {
+    Grid->SetCellSelectMode(cmRange);
+    Grid->SetScrollSpeed(spHigh);
+    Grid->SetFixedColCount(1);
+    TriggeringClock Ticks;
+    ScopedClock Guard(Ticks);
+    struct Case {
+        bool InFrozen;
+        bool Scrolls;
+    } const Cases[] = {{true, false}, {false, true}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.InFrozen);
+        Grid->SetLeftCol(5);
+        ASSERT_EQ(Grid->LeftCol(), 5);
+        const int StartCol = C.InFrozen ? 1 : 6;
+        const TRect R = Grid->CellRect(StartCol, 2);
+        Press(QPoint(R.Left + 1, CellMid(StartCol, 2).y()));
+        ASSERT_EQ(Grid->MouseStatus(), msCellSelect);
+        const TRect Frozen = Grid->CellRect(1, 2);
+        Move(QPoint(Frozen.Left + 2, CellMid(1, 3).y()));
+        Release(QPoint(Frozen.Left + 2, CellMid(1, 3).y()));
+        if (C.Scrolls)
+            EXPECT_LT(Grid->LeftCol(), 5);
+        else
+            EXPECT_EQ(Grid->LeftCol(), 5);
+    }
 }
 
 } // namespace
