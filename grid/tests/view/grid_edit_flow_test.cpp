@@ -15,7 +15,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-class EditFlowReading : public GridEditFixture {
+class EditFlow : public GridEditFixture {
 protected:
     static std::pair<int, int> Pos(int C, int R) { return {C, R}; }
     // Column DataCol is checked against Picture when a cell is left.
@@ -30,7 +30,7 @@ protected:
     TgxMaskDefs* Masks = nullptr;
 };
 
-TEST_F(EditFlowReading, AMoveInTheRowEndsTheCellOnlyAndAMoveDownAlsoTheRow) {
+TEST_F(EditFlow, AMoveInTheRowEndsTheCellOnlyAndAMoveDownAlsoTheRow) {
     LogEvents();
     GoTo(1, 2);
     Log.clear();
@@ -50,7 +50,7 @@ TEST_F(EditFlowReading, AMoveInTheRowEndsTheCellOnlyAndAMoveDownAlsoTheRow) {
     EXPECT_FALSE(Grid->RowEditing());
 }
 
-TEST_F(EditFlowReading, AVetoOfTheCellEndKeepsTheRowEditAndTheTypedText) {
+TEST_F(EditFlow, AVetoOfTheCellEndKeepsTheRowEditAndTheTypedText) {
     LogEvents();
     GoTo(1, 2);
     Type("a");
@@ -74,7 +74,7 @@ TEST_F(EditFlowReading, AVetoOfTheCellEndKeepsTheRowEditAndTheTypedText) {
     EXPECT_EQ(Stored(1, 2), "a");
 }
 
-TEST_F(EditFlowReading, AThrowingEndCellHandlerIsAVeto) {
+TEST_F(EditFlow, AThrowingEndCellHandlerIsAVeto) {
     GoTo(1, 2);
     Type("a");
     Grid->OnEndCellEdit = [](TObject*, int, int, bool&) { throw std::runtime_error("no"); };
@@ -83,7 +83,7 @@ TEST_F(EditFlowReading, AThrowingEndCellHandlerIsAVeto) {
     EXPECT_TRUE(Grid->CellEditing());
 }
 
-TEST_F(EditFlowReading, AStartVetoCancelsTheKeystroke) {
+TEST_F(EditFlow, AStartVetoCancelsTheKeystroke) {
     LogEvents();
     Grid->OnStartRowEdit = [this](TObject*, int R, bool& Cancel) {
         Log.push_back("start row " + std::to_string(R));
@@ -99,7 +99,7 @@ TEST_F(EditFlowReading, AStartVetoCancelsTheKeystroke) {
     EXPECT_EQ(Stored(1, 2), "");
 }
 
-TEST_F(EditFlowReading, StartEditIsRefusedOutsideTheEditModesAndInAnEmptyGrid) {
+TEST_F(EditFlow, StartEditIsRefusedOutsideTheEditModesAndInAnEmptyGrid) {
     GoTo(1, 2);
     EXPECT_TRUE(Grid->StartEdit());
     EXPECT_TRUE(Grid->CellEditing());
@@ -118,7 +118,7 @@ TEST_F(EditFlowReading, StartEditIsRefusedOutsideTheEditModesAndInAnEmptyGrid) {
     EXPECT_FALSE(Grid->StartEdit());
 }
 
-TEST_F(EditFlowReading, EndEditCancelUndoesBothLevelsAtOnce) {
+TEST_F(EditFlow, EndEditCancelUndoesBothLevelsAtOnce) {
     LogEvents();
     GoTo(1, 2);
     Type("a");
@@ -131,7 +131,7 @@ TEST_F(EditFlowReading, EndEditCancelUndoesBothLevelsAtOnce) {
     EXPECT_EQ(EditorText(), "");
 }
 
-TEST_F(EditFlowReading, UndoingTheRowRestoresTheBackedUpRow) {
+TEST_F(EditFlow, UndoingTheRowRestoresTheBackedUpRow) {
     Grid->SetCellValue(1, 2, Variant(AnsiString("one")));
     Grid->SetCellValue(2, 2, Variant(AnsiString("two")));
     GoTo(1, 1);
@@ -146,7 +146,7 @@ TEST_F(EditFlowReading, UndoingTheRowRestoresTheBackedUpRow) {
     EXPECT_EQ(Stored(2, 2), "two");
 }
 
-TEST_F(EditFlowReading, AVetoedUndoKeepsTheEdit) {
+TEST_F(EditFlow, AVetoedUndoKeepsTheEdit) {
     GoTo(1, 2);
     Type("a");
     Grid->OnUndoCellEdit = [](TObject*, int, int, bool, bool& Cancel) { Cancel = true; };
@@ -155,7 +155,7 @@ TEST_F(EditFlowReading, AVetoedUndoKeepsTheEdit) {
     EXPECT_EQ(EditorText(), "a");
 }
 
-TEST_F(EditFlowReading, AnInvalidMaskedValueStopsTheMoveUnlessAccepted) {
+TEST_F(EditFlow, AnInvalidMaskedValueStopsTheMoveUnlessAccepted) {
     LogEvents();
     GiveMask(1, "###");
     bool Accept = false;
@@ -180,7 +180,7 @@ TEST_F(EditFlowReading, AnInvalidMaskedValueStopsTheMoveUnlessAccepted) {
     EXPECT_EQ(Stored(1, 2), "12");
 }
 
-TEST_F(EditFlowReading, AMaskThatFillsOnExitAppendsItsLiterals) {
+TEST_F(EditFlow, AMaskThatFillsOnExitAppendsItsLiterals) {
     GiveMask(1, "##kg");
     GoTo(1, 2);
     Type("12");
@@ -190,7 +190,7 @@ TEST_F(EditFlowReading, AMaskThatFillsOnExitAppendsItsLiterals) {
     EXPECT_EQ(Stored(1, 2), "12kg");
 }
 
-TEST_F(EditFlowReading, ChangedRowMarksFollowTheIndicator) {
+TEST_F(EditFlow, ChangedRowMarksFollowTheIndicator) {
     GoTo(1, 2);
     Type("a");
     EXPECT_FALSE(Grid->IsRowChanged(2));
@@ -213,7 +213,7 @@ TEST_F(EditFlowReading, ChangedRowMarksFollowTheIndicator) {
     EXPECT_FALSE(Grid->IsRowChanged(4));
 }
 
-TEST_F(EditFlowReading, TheInsertionRowBecomesARowWhenEnteredAndGoesWhenLeftEmpty) {
+TEST_F(EditFlow, TheInsertionRowBecomesARowWhenEnteredAndGoesWhenLeftEmpty) {
     LogEvents();
     std::vector<std::string> Counts;
     Grid->OnRowCountChanged = [&](TObject*, int Old, int New) {
@@ -235,7 +235,7 @@ TEST_F(EditFlowReading, TheInsertionRowBecomesARowWhenEnteredAndGoesWhenLeftEmpt
     EXPECT_TRUE(Grid->InsertionRowShown());
 }
 
-TEST_F(EditFlowReading, TypingIntoTheEnteredRowKeepsItAndShowsAFreshInsertionRow) {
+TEST_F(EditFlow, TypingIntoTheEnteredRowKeepsItAndShowsAFreshInsertionRow) {
     Grid->SetGridMode(gmEditInsert);
     GoTo(1, 5);
     Press(Qt::Key_Down);
@@ -248,7 +248,7 @@ TEST_F(EditFlowReading, TypingIntoTheEnteredRowKeepsItAndShowsAFreshInsertionRow
     EXPECT_EQ(Stored(1, 6), "n");
 }
 
-TEST_F(EditFlowReading, UndoOnAnAppendedRowTakesTheRowAway) {
+TEST_F(EditFlow, UndoOnAnAppendedRowTakesTheRowAway) {
     Grid->SetGridMode(gmEditInsert);
     GoTo(1, 5);
     Press(Qt::Key_Down);
@@ -259,7 +259,7 @@ TEST_F(EditFlowReading, UndoOnAnAppendedRowTakesTheRowAway) {
     EXPECT_FALSE(Grid->IsRowChanged(6));
 }
 
-TEST_F(EditFlowReading, EveryEditOfACellIsReportedWithItsValue) {
+TEST_F(EditFlow, EveryEditOfACellIsReportedWithItsValue) {
     std::vector<std::string> Edits;
     Grid->OnCellEdit = [&](TObject*, int C, int R, bool ByUser) {
         const Variant V = Grid->GetCellValue(C, R);
@@ -274,7 +274,7 @@ TEST_F(EditFlowReading, EveryEditOfACellIsReportedWithItsValue) {
     EXPECT_EQ(Stored(2, 3), "ab");
 }
 
-TEST_F(EditFlowReading, AHandlerThatMovesTheCurrentCellDoesNotAskAgain) {
+TEST_F(EditFlow, AHandlerThatMovesTheCurrentCellDoesNotAskAgain) {
     int Ends = 0;
     GoTo(1, 2);
     Type("a");
@@ -287,7 +287,7 @@ TEST_F(EditFlowReading, AHandlerThatMovesTheCurrentCellDoesNotAskAgain) {
     EXPECT_FALSE(Grid->CellEditing());
 }
 
-TEST_F(EditFlowReading, ShowAndHideEditorEventsPair) {
+TEST_F(EditFlow, ShowAndHideEditorEventsPair) {
     std::vector<std::string> Seen;
     Grid->OnShowEditor = [&](TObject*, int C, int R, bool&) { Seen.push_back("show " + Cell(C, R)); };
     Grid->OnHideEditor = [&](TObject*, int C, int R) { Seen.push_back("hide " + Cell(C, R)); };
@@ -305,7 +305,7 @@ TEST_F(EditFlowReading, ShowAndHideEditorEventsPair) {
     EXPECT_EQ(Shows, Hides);
 }
 
-TEST_F(EditFlowReading, TheWheelScrollsThreeRowsAndLeavesShiftedTurnsAlone) {
+TEST_F(EditFlow, TheWheelScrollsThreeRowsAndLeavesShiftedTurnsAlone) {
     Grid->SetGridRowCount(60);
     QWidget* W = Grid->Widget();
     const QPoint At(50, 50);
@@ -328,7 +328,7 @@ TEST_F(EditFlowReading, TheWheelScrollsThreeRowsAndLeavesShiftedTurnsAlone) {
 
 namespace {
 
-TEST_F(EditFlowReading, EscapeReachesTheFormOnlyWhenNothingIsBeingEdited) {
+TEST_F(EditFlow, EscapeReachesTheFormOnlyWhenNothingIsBeingEdited) {
     auto* CancelButton = new TButton(Form);
     CancelButton->SetParent(Form);
     CancelButton->SetBounds(440, 10, 80, 24);
@@ -345,7 +345,7 @@ TEST_F(EditFlowReading, EscapeReachesTheFormOnlyWhenNothingIsBeingEdited) {
     EXPECT_EQ(Clicks, 1);
 }
 
-TEST_F(EditFlowReading, AListBoxGridReportsNoColumnChangeButTheCellChange) {
+TEST_F(EditFlow, AListBoxGridReportsNoColumnChangeButTheCellChange) {
     Grid->SetGridMode(gmListBox);
     int Cols = 0, Cells = 0;
     Grid->OnColChanged = [&](TObject*, int, int) { ++Cols; };
@@ -357,7 +357,7 @@ TEST_F(EditFlowReading, AListBoxGridReportsNoColumnChangeButTheCellChange) {
     EXPECT_EQ(Cells, 1);
 }
 
-TEST_F(EditFlowReading, AShiftedWheelIsLeftAloneAndAWheelMovesAtMostAWindow) {
+TEST_F(EditFlow, AShiftedWheelIsLeftAloneAndAWheelMovesAtMostAWindow) {
     Grid->SetGridRowCount(60);
     QWidget* W = Grid->Widget();
     const QPoint At(50, 50);
@@ -379,7 +379,7 @@ TEST_F(EditFlowReading, AShiftedWheelIsLeftAloneAndAWheelMovesAtMostAWindow) {
     EXPECT_GT(Grid->TopRow(), Top);
 }
 
-TEST_F(EditFlowReading, SelectingRowsDropsTheEditBufferAndLocksTheEditor) {
+TEST_F(EditFlow, SelectingRowsDropsTheEditBufferAndLocksTheEditor) {
     GoTo(1, 2);
     Type("a");
     Press(Qt::Key_Tab);
@@ -395,7 +395,7 @@ TEST_F(EditFlowReading, SelectingRowsDropsTheEditBufferAndLocksTheEditor) {
 
 namespace {
 
-TEST_F(EditFlowReading, AVetoedRowUndoKeepsTheRowInEdit) {
+TEST_F(EditFlow, AVetoedRowUndoKeepsTheRowInEdit) {
     LogEvents();
     GoTo(1, 2);
     Type("a");
@@ -406,7 +406,7 @@ TEST_F(EditFlowReading, AVetoedRowUndoKeepsTheRowInEdit) {
     EXPECT_EQ(Stored(1, 2), "a");
 }
 
-TEST_F(EditFlowReading, EachMouseGestureIsReportedOnceWhenItStartsAndEnds) {
+TEST_F(EditFlow, EachMouseGestureIsReportedOnceWhenItStartsAndEnds) {
     std::vector<std::string> Seen;
     Grid->OnMouseStatusChanged = [&](TObject*, TgxMouseStatus Old, TgxMouseStatus New) {
         Seen.push_back(std::to_string(int(Old)) + ">" + std::to_string(int(New)));
@@ -423,7 +423,7 @@ TEST_F(EditFlowReading, EachMouseGestureIsReportedOnceWhenItStartsAndEnds) {
 
 namespace {
 
-TEST_F(EditFlowReading, EnterOutsideTheEditModesReachesTheDefaultButton) {
+TEST_F(EditFlow, EnterOutsideTheEditModesReachesTheDefaultButton) {
     auto* Ok = new TButton(Form);
     Ok->SetParent(Form);
     Ok->SetBounds(440, 10, 80, 24);
@@ -446,7 +446,7 @@ TEST_F(EditFlowReading, EnterOutsideTheEditModesReachesTheDefaultButton) {
 
 namespace {
 
-TEST_F(EditFlowReading, AnEmptyEditInsertGridTakesItsFirstRowFromTheInsertionRow) {
+TEST_F(EditFlow, AnEmptyEditInsertGridTakesItsFirstRowFromTheInsertionRow) {
     LogEvents();
     Grid->SetGridRowCount(0);
     Grid->SetGridMode(gmEditInsert);
@@ -475,7 +475,7 @@ TEST_F(EditFlowReading, AnEmptyEditInsertGridTakesItsFirstRowFromTheInsertionRow
 
 namespace {
 
-TEST_F(EditFlowReading, MaskDefinitionsGivenLaterReachTheShownEditor) {
+TEST_F(EditFlow, MaskDefinitionsGivenLaterReachTheShownEditor) {
     Grid->GetCol(1)->SetMaskName("M");
     GoTo(1, 2);
     Masks = new TgxMaskDefs(Form);
