@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <vector>
+#include "ShownGridPixels.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 
 using namespace grid;
 
 namespace {
 
-class FocusFrameReading : public GridEditFixture {
+class FocusFrame : public GridEditFixture {
 protected:
     // A browsing grid (no in-place editor) with the first data cell current.
     void Browse() {
@@ -37,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(FocusFrameReading, DefaultsAreADottedFrameWithoutColours) {
+TEST_F(FocusFrame, DefaultsAreADottedFrameWithoutColours) {
     EXPECT_EQ(Grid->FocusBorder(), fbDot);
     EXPECT_EQ(Grid->FocusColor(), clNone);
     EXPECT_EQ(Grid->FocusFontColor(), clNone);
@@ -45,7 +47,7 @@ TEST_F(FocusFrameReading, DefaultsAreADottedFrameWithoutColours) {
     EXPECT_FALSE(Grid->AlwaysShowFocus());
 }
 
-TEST_F(FocusFrameReading, FocusEnabledByBorderOrEitherColour) {
+TEST_F(FocusFrame, FocusEnabledByBorderOrEitherColour) {
     struct Case {
         TgxFocusBorder Border;
         TColor Color, FontColor;
@@ -61,7 +63,7 @@ TEST_F(FocusFrameReading, FocusEnabledByBorderOrEitherColour) {
     }
 }
 
-TEST_F(FocusFrameReading, ShowsOnlyOnTheCurrentCellOfAFocusedGridInNormalState) {
+TEST_F(FocusFrame, ShowsOnlyOnTheCurrentCellOfAFocusedGridInNormalState) {
     Browse();
     ASSERT_TRUE(Grid->Focused());
     EXPECT_TRUE(Grid->DisplayFocusRect(1, 1));
@@ -88,7 +90,7 @@ TEST_F(FocusFrameReading, ShowsOnlyOnTheCurrentCellOfAFocusedGridInNormalState) 
     EXPECT_FALSE(Grid->DisplayFocusRect(Grid->Col(), Grid->Row()));
 }
 
-TEST_F(FocusFrameReading, AnEditingTextCellShowsTheEditorInsteadOfTheFrame) {
+TEST_F(FocusFrame, AnEditingTextCellShowsTheEditorInsteadOfTheFrame) {
     GoTo(1, 1);
     ASSERT_EQ(Grid->GridMode(), gmEdit);
     EXPECT_FALSE(Grid->DisplayFocusRect(1, 1));
@@ -98,7 +100,7 @@ TEST_F(FocusFrameReading, AnEditingTextCellShowsTheEditorInsteadOfTheFrame) {
     EXPECT_TRUE(Grid->DisplayFocusRect(2, 1));
 }
 
-TEST_F(FocusFrameReading, BorderStylesDrawTheirFrames) {
+TEST_F(FocusFrame, BorderStylesDrawTheirFrames) {
     // Along the cell's top edge and its left edge, which pixels carry the
     // border colour.
     struct Case {
@@ -129,7 +131,7 @@ TEST_F(FocusFrameReading, BorderStylesDrawTheirFrames) {
     }
 }
 
-TEST_F(FocusFrameReading, DashedFrameRunsAroundTheCellInTheBorderColour) {
+TEST_F(FocusFrame, DashedFrameRunsAroundTheCellInTheBorderColour) {
     Grid->SetFocusBorder(fbDash);
     Grid->SetFocusBorderColor(clBlue);
     Browse();
@@ -156,7 +158,7 @@ TEST_F(FocusFrameReading, DashedFrameRunsAroundTheCellInTheBorderColour) {
     EXPECT_EQ(Other, 0);
 }
 
-TEST_F(FocusFrameReading, DottedFrameIsDrawnAndWithoutLooksNothingIs) {
+TEST_F(FocusFrame, DottedFrameIsDrawnAndWithoutLooksNothingIs) {
     Browse();
     EXPECT_GT(Marks(1, 1), 0);
     EXPECT_EQ(Marks(2, 1), 0);
@@ -165,7 +167,7 @@ TEST_F(FocusFrameReading, DottedFrameIsDrawnAndWithoutLooksNothingIs) {
     EXPECT_EQ(Marks(1, 1), 0);
 }
 
-TEST_F(FocusFrameReading, FocusColoursFillTheFramedCell) {
+TEST_F(FocusFrame, FocusColoursFillTheFramedCell) {
     Grid->SetCellValue(1, 1, "WWW");
     Grid->SetFocusBorder(fbNone);
     Grid->SetFocusColor(clYellow);
@@ -192,7 +194,7 @@ TEST_F(FocusFrameReading, FocusColoursFillTheFramedCell) {
     EXPECT_EQ(Px(R3.Right - 3, R3.Bottom - 3), clYellow);
 }
 
-TEST_F(FocusFrameReading, FrameFollowsTheCurrentCell) {
+TEST_F(FocusFrame, FrameFollowsTheCurrentCell) {
     Grid->SetFocusBorder(fbSingle);
     Grid->SetFocusBorderColor(clRed);
     Browse();
@@ -212,7 +214,7 @@ TEST_F(FocusFrameReading, FrameFollowsTheCurrentCell) {
     EXPECT_EQ(Px(R3.Left + 1, R3.Top + 4), clRed);
 }
 
-TEST_F(FocusFrameReading, FrameLeavesWithTheFocusUnlessAlwaysShown) {
+TEST_F(FocusFrame, FrameLeavesWithTheFocusUnlessAlwaysShown) {
     Grid->SetFocusBorder(fbSingle);
     Grid->SetFocusBorderColor(clRed);
     Browse();
@@ -239,7 +241,7 @@ TEST_F(FocusFrameReading, FrameLeavesWithTheFocusUnlessAlwaysShown) {
     EXPECT_EQ(Px(R.Left + 1, R.Top + 4), clRed);
 }
 
-TEST_F(FocusFrameReading, FrameGoesWhileASelectionIsActiveAndComesBack) {
+TEST_F(FocusFrame, FrameGoesWhileASelectionIsActiveAndComesBack) {
     Grid->SetFocusBorder(fbSingle);
     Grid->SetFocusBorderColor(clRed);
     Browse();
@@ -253,7 +255,7 @@ TEST_F(FocusFrameReading, FrameGoesWhileASelectionIsActiveAndComesBack) {
     EXPECT_EQ(Px(R.Left + 1, R.Top + 4), clRed);
 }
 
-TEST_F(FocusFrameReading, ListBoxGridDrawsNoFrame) {
+TEST_F(FocusFrame, ListBoxGridDrawsNoFrame) {
     Grid->SetFocusBorder(fbSingle);
     Grid->SetFocusBorderColor(clRed);
     Grid->SetGridMode(gmListBox);
@@ -269,7 +271,7 @@ TEST_F(FocusFrameReading, ListBoxGridDrawsNoFrame) {
 
 // A value written into a selected cell that the grid does not keep is drawn
 // at once, still inverted, just as a paint of the kept value shows it.
-TEST_F(FocusFrameReading, ValueDrawnIntoASelectedCellKeepsItsInversion) {
+TEST_F(FocusFrame, ValueDrawnIntoASelectedCellKeepsItsInversion) {
     Browse();
     Grid->SelectRows(3, 3, true);
     Grid->Update();
@@ -291,7 +293,7 @@ TEST_F(FocusFrameReading, ValueDrawnIntoASelectedCellKeepsItsInversion) {
     EXPECT_EQ(Drawn, Cell());
 }
 
-TEST_F(FocusFrameReading, InEditModeTheFrameShowsWhereNoInPlaceControlIsActive) {
+TEST_F(FocusFrame, InEditModeTheFrameShowsWhereNoInPlaceControlIsActive) {
     struct Case {
         TgxControlType Type;
         bool ReadOnly;
@@ -316,7 +318,7 @@ TEST_F(FocusFrameReading, InEditModeTheFrameShowsWhereNoInPlaceControlIsActive) 
     }
 }
 
-TEST_F(FocusFrameReading, ClearingAndRedrawingTheCurrentFrame) {
+TEST_F(FocusFrame, ClearingAndRedrawingTheCurrentFrame) {
     Grid->SetFocusBorder(fbSingle);
     Grid->SetFocusBorderColor(clRed);
     Browse();
@@ -329,7 +331,7 @@ TEST_F(FocusFrameReading, ClearingAndRedrawingTheCurrentFrame) {
     EXPECT_EQ(Px(R.Left + 1, R.Top + 4), clRed);
 }
 
-TEST_F(FocusFrameReading, AClickMovesTheFrame) {
+TEST_F(FocusFrame, AClickMovesTheFrame) {
     Grid->SetFocusBorder(fbSingle);
     Grid->SetFocusBorderColor(clRed);
     Browse();
@@ -345,7 +347,7 @@ TEST_F(FocusFrameReading, AClickMovesTheFrame) {
 }
 
 // Each setter repaints the frame it changes.
-TEST_F(FocusFrameReading, SettersRepaintTheFrame) {
+TEST_F(FocusFrame, SettersRepaintTheFrame) {
     Grid->SetFocusBorder(fbSingle);
     Grid->SetFocusBorderColor(clRed);
     Browse();
@@ -388,7 +390,7 @@ TEST_F(FocusFrameReading, SettersRepaintTheFrame) {
 
 // After each step the grid's image is what a fresh paint of it gives: the
 // frame leaves no trace where it was and is whole where it is.
-TEST_F(FocusFrameReading, FrameStepsLeaveTheImageAsAFreshPaint) {
+TEST_F(FocusFrame, FrameStepsLeaveTheImageAsAFreshPaint) {
     Grid->SetGridRowCount(40);
     for (int R = 1; R <= 40; ++R) Grid->SetCellValue(1 + R % 2 * 3, R, "v" + IntToStr(R));
     // Pictures in the third column, which the focus colour goes over.
@@ -454,6 +456,127 @@ TEST_F(FocusFrameReading, FrameStepsLeaveTheImageAsAFreshPaint) {
                                  << FirstY;
         }
     }
+}
+
+} // namespace
+
+// The current cell's focus frame as the shown grid paints it: its looks,
+// when it shows and when it goes, driven by real keys, clicks and focus.
+namespace {
+
+class FocusFrameShown : public ShownGridPixels {
+protected:
+    void SetUp() override {
+        ShowFocused(5, 6);
+        Other = new TButton(Form);
+        Other->SetParent(Form);
+        Other->SetBounds(450, 10, 80, 25);
+        QApplication::processEvents();
+    }
+    // The cell shows a frame when its picture differs from an empty
+    // neighbour of the same size that is not current.
+    bool FrameShows(int ACol, int ARow) {
+        Shot();
+        return Pixels(Grid->CellRect(ACol, ARow)) !=
+               Pixels(Grid->CellRect(ACol == 1 ? 3 : 1, ARow == 1 ? 4 : 1));
+    }
+    TButton* Other = nullptr;
+};
+
+TEST_F(FocusFrameShown, TheFrameShowsOnlyWithALookConfigured) {
+    ASSERT_TRUE(Grid->Focused()) << Grid->IsFocused();
+    EXPECT_EQ(Grid->FocusBorder(), fbDot);
+    EXPECT_TRUE(FrameShows(2, 2));
+    Grid->SetFocusBorder(fbNone);
+    EXPECT_FALSE(FrameShows(2, 2)) << "no border and no focus colours: nothing marks the cell";
+    Grid->SetFocusColor(clRed);
+    EXPECT_TRUE(FrameShows(2, 2)) << "a focus colour alone is a look";
+    Grid->SetFocusColor(clNone);
+    EXPECT_FALSE(FrameShows(2, 2));
+}
+
+TEST_F(FocusFrameShown, SingleAndDoubleDrawOneAndTwoNestedFramesInTheBorderColour) {
+    Grid->SetFocusBorderColor(clRed);
+    struct Case {
+        TgxFocusBorder Border;
+        bool Second;
+    };
+    for (const Case C : {Case{fbSingle, false}, Case{fbDouble, true}}) {
+        SCOPED_TRACE(C.Second ? "double" : "single");
+        Grid->SetFocusBorder(C.Border);
+        Shot();
+        const TRect R = Grid->CellRect(2, 2);
+        const int L = R.Left + 1, T = R.Top;
+        const int Rt = R.Left + Grid->ColWidths(2) - 2, B = R.Top + Grid->RowHeights(2) - 2;
+        const int MidY = (T + B) / 2, MidX = (L + Rt) / 2;
+        for (const TPoint P : {Point(L, MidY), Point(Rt, MidY), Point(MidX, T), Point(MidX, B)})
+            EXPECT_EQ(At(P.X, P.Y), clRed) << P.X << "," << P.Y;
+        const TColor Inner = At(L + 1, MidY);
+        EXPECT_EQ(Inner == clRed, C.Second);
+        EXPECT_EQ(At(MidX, T + 1) == clRed, C.Second);
+        EXPECT_NE(At(L + 2, MidY), clRed);
+    }
+}
+
+TEST_F(FocusFrameShown, TheFrameFollowsKeysAndClicks) {
+    ASSERT_TRUE(FrameShows(2, 2));
+    TypeKey(Grid->Widget(), Qt::Key_Right);
+    ASSERT_EQ(Grid->Col(), 3);
+    EXPECT_TRUE(FrameShows(3, 2));
+    EXPECT_FALSE(FrameShows(2, 2));
+    const TRect R = Grid->CellRect(1, 4);
+    const TPoint O = ClientOrigin();
+    ClickAt(Grid->Widget(), QPoint((R.Left + R.Right) / 2 + O.X, (R.Top + R.Bottom) / 2 + O.Y));
+    ASSERT_EQ(Grid->Col(), 1);
+    ASSERT_EQ(Grid->Row(), 4);
+    EXPECT_TRUE(FrameShows(1, 4));
+    EXPECT_FALSE(FrameShows(3, 2));
+}
+
+TEST_F(FocusFrameShown, WithoutAlwaysShowFocusTheFrameGoesWithTheFocus) {
+    for (const bool Always : {false, true}) {
+        SCOPED_TRACE(Always ? "always show" : "only focused");
+        Grid->SetAlwaysShowFocus(Always);
+        Grid->SetFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(FrameShows(2, 2));
+        Other->SetFocus();
+        QApplication::processEvents();
+        ASSERT_FALSE(Grid->Focused());
+        EXPECT_EQ(FrameShows(2, 2), Always);
+        Grid->SetFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(FrameShows(2, 2)) << "the frame comes back with the focus";
+    }
+}
+
+TEST_F(FocusFrameShown, AListBoxGridOrAnActiveSelectionShowsNoFrame) {
+    Grid->SetFocusBorder(fbSingle);
+    Grid->SetFocusBorderColor(clRed);
+    ASSERT_TRUE(FrameShows(2, 2));
+    Grid->SelectCells(3, 3, 4, 4);
+    EXPECT_FALSE(FrameShows(2, 2)) << "a selection takes the frame away";
+    Grid->Invalidate();
+    EXPECT_FALSE(FrameShows(2, 2)) << "also when the whole grid is painted again";
+    Grid->ResetSelection();
+    EXPECT_TRUE(FrameShows(2, 2)) << "and it comes back with the selection gone";
+    Grid->SetGridMode(gmListBox);
+    EXPECT_FALSE(FrameShows(2, 2));
+}
+
+TEST_F(FocusFrameShown, ADisabledFrameComesBackWhenTheLastDisableEnds) {
+    Grid->SetFocusBorder(fbSingle);
+    Grid->SetFocusBorderColor(clRed);
+    Grid->SetFocusRectDisabled(true);
+    Grid->SetFocusRectDisabled(true);
+    Grid->ClearCurrentFocusRect(true);
+    EXPECT_FALSE(FrameShows(2, 2));
+    Grid->SetFocusRectDisabled(false);
+    Grid->DrawCurrentFocusRect(true);
+    EXPECT_FALSE(FrameShows(2, 2)) << "the counter nests";
+    Grid->SetFocusRectDisabled(false);
+    Grid->DrawCurrentFocusRect(true);
+    EXPECT_TRUE(FrameShows(2, 2));
 }
 
 } // namespace
