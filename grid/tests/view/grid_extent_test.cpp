@@ -17,7 +17,7 @@ using namespace grid;
 
 namespace {
 
-class GridExtentReading : public ShownGridPixels {
+class GridExtent : public ShownGridPixels {
 protected:
     // A browsing grid with text in every data cell and the current cell at (2, 2).
     void ShowFilled() {
@@ -36,7 +36,7 @@ protected:
 };
 
 // Each setter has a visible effect, and nothing of the old look stays behind.
-TEST_F(GridExtentReading, LookSettersRepaintWhatTheyChange) {
+TEST_F(GridExtent, LookSettersRepaintWhatTheyChange) {
     struct Case {
         const char* Name;
         std::function<void(TgxBaseGrid&)> Prepare;
@@ -84,7 +84,7 @@ TEST_F(GridExtentReading, LookSettersRepaintWhatTheyChange) {
 
 // A selected picture cell is overlaid with the selection colour; a colour
 // given after there was none brings the overlay.
-TEST_F(GridExtentReading, SelectionColourReachesPictureCells) {
+TEST_F(GridExtent, SelectionColourReachesPictureCells) {
     ShowFocused(3, 4);
     auto* Pictures = new TgxImageList(Form);
     TgxImage* Image = Pictures->Images()->Add();
@@ -111,7 +111,7 @@ TEST_F(GridExtentReading, SelectionColourReachesPictureCells) {
     ExpectNoStalePixels("SelectionColor over a picture");
 }
 
-TEST_F(GridExtentReading, CheckBoxSettingsReachTheCellsAndTheirControl) {
+TEST_F(GridExtent, CheckBoxSettingsReachTheCellsAndTheirControl) {
     ShowFilled();
     Grid->SetName("Grid1");
     Grid->GridCols()->Item(1)->SetControlType(ctCheck);
@@ -146,7 +146,7 @@ TEST_F(GridExtentReading, CheckBoxSettingsReachTheCellsAndTheirControl) {
 
 // The shown check control takes the new values and style: a space typed
 // into it writes the checked text, and its picture follows the style.
-TEST_F(GridExtentReading, CheckControlOfTheCurrentCellTakesTheNewSettings) {
+TEST_F(GridExtent, CheckControlOfTheCurrentCellTakesTheNewSettings) {
     ShowGrid(3, 3);
     Grid->SetStoreData(true);
     Grid->SetGridMode(gmEdit);
@@ -170,7 +170,7 @@ TEST_F(GridExtentReading, CheckControlOfTheCurrentCellTakesTheNewSettings) {
     EXPECT_EQ(Grid->GetCellValue(1, 1), Variant(AnsiString("On")));
 }
 
-TEST_F(GridExtentReading, DateTimeDefinitionMovesTheGridsLink) {
+TEST_F(GridExtent, DateTimeDefinitionMovesTheGridsLink) {
     ShowGrid(3, 3);
     auto* First = new StubDateTimeDef(Form);
     auto* Second = new StubDateTimeDef(Form);
@@ -187,7 +187,7 @@ TEST_F(GridExtentReading, DateTimeDefinitionMovesTheGridsLink) {
     EXPECT_EQ(Grid->DateTimeDef(), nullptr);
 }
 
-TEST_F(GridExtentReading, AlwaysShownScrollBarShowsAtOnce) {
+TEST_F(GridExtent, AlwaysShownScrollBarShowsAtOnce) {
     ShowGrid(2, 2);
     QApplication::processEvents();
     ASSERT_FALSE(Grid->GetVertScrollBarVisible());
@@ -198,7 +198,7 @@ TEST_F(GridExtentReading, AlwaysShownScrollBarShowsAtOnce) {
     EXPECT_FALSE(Grid->GetVertScrollBarVisible());
 }
 
-TEST_F(GridExtentReading, ComboListFollowsItsParentsAutoScale) {
+TEST_F(GridExtent, ComboListFollowsItsParentsAutoScale) {
     ShowGrid(2, 2);
     TgxComboGrid* List = Grid->GetCombo()->GetGrid();
     ASSERT_NE(List, nullptr);
@@ -210,7 +210,7 @@ TEST_F(GridExtentReading, ComboListFollowsItsParentsAutoScale) {
     }
 }
 
-TEST_F(GridExtentReading, VisibleExtentWithoutWindowIsZero) {
+TEST_F(GridExtent, VisibleExtentWithoutWindowIsZero) {
     EnsureQtApplication();
     TgxGrid Loose(nullptr);
     Loose.SetGridColCount(3);
@@ -222,7 +222,7 @@ TEST_F(GridExtentReading, VisibleExtentWithoutWindowIsZero) {
 }
 
 // The client area is sized so that the last column (row) shows by half.
-TEST_F(GridExtentReading, HalfShownColumnAndRowCountAsAFraction) {
+TEST_F(GridExtent, HalfShownColumnAndRowCountAsAFraction) {
     ShowGrid(6, 20);
     Grid->SetDefaultColWidth(100);
     Grid->SetDefaultRowHeight(20);
@@ -263,7 +263,7 @@ TEST_F(GridExtentReading, HalfShownColumnAndRowCountAsAFraction) {
     EXPECT_EQ(Grid->GetVisibleRowCount(), 2);
 }
 
-TEST_F(GridExtentReading, RowHeightsAnswerZeroOutsideTheGrid) {
+TEST_F(GridExtent, RowHeightsAnswerZeroOutsideTheGrid) {
     ShowGrid(2, 3);
     Grid->SetDefaultRowHeight(18);
     for (const int Row : {-1, 5, 100}) EXPECT_EQ(Grid->GetGridRowHeights(Row), 0) << Row;
@@ -272,7 +272,7 @@ TEST_F(GridExtentReading, RowHeightsAnswerZeroOutsideTheGrid) {
 }
 
 // A hidden column or row stays 0 wide (high) unless the row's change is silent.
-TEST_F(GridExtentReading, DirectResizeAnswersWhetherAnythingChanged) {
+TEST_F(GridExtent, DirectResizeAnswersWhetherAnythingChanged) {
     ShowGrid(3, 4);
     const int W = Grid->ColWidths(1);
     EXPECT_FALSE(Grid->ResizeCol(1, W));
@@ -298,7 +298,7 @@ TEST_F(GridExtentReading, DirectResizeAnswersWhetherAnythingChanged) {
     EXPECT_EQ(Grid->RowHeights(3), 0);
 }
 
-TEST_F(GridExtentReading, ScalingRowsColumnsAndCellFonts) {
+TEST_F(GridExtent, ScalingRowsColumnsAndCellFonts) {
     ShowGrid(3, 3);
     Grid->SetDefaultRowHeight(14);
     Grid->SetDefaultColWidth(15);
@@ -335,7 +335,7 @@ TEST_F(GridExtentReading, ScalingRowsColumnsAndCellFonts) {
 }
 
 // Own fonts of cells scale, with the font flag only.
-TEST_F(GridExtentReading, ScalingReachesOwnCellFonts) {
+TEST_F(GridExtent, ScalingReachesOwnCellFonts) {
     ShowGrid(3, 3);
     TFont Own;
     Own.SetSize(10);
@@ -348,7 +348,7 @@ TEST_F(GridExtentReading, ScalingReachesOwnCellFonts) {
     EXPECT_EQ(Grid->GetCellFont(2, 2)->Size(), 15);
 }
 
-TEST_F(GridExtentReading, HeadingStyleText) {
+TEST_F(GridExtent, HeadingStyleText) {
     ShowGrid(2, 2);
     Grid->Font()->SetName("Arial");
     Grid->Font()->SetSize(8);
