@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "ShownMouseFixture.h"
 
 using namespace grid;
 
@@ -31,7 +32,7 @@ public:
     std::vector<std::string> Calls;
 };
 
-class GridMenuReading : public ::testing::Test {
+class GridMenu : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureQtApplication();
@@ -76,7 +77,7 @@ protected:
 
 } // namespace
 
-TEST_F(GridMenuReading, NewReportHoldsItsDefaults) {
+TEST_F(GridMenu, NewReportHoldsItsDefaults) {
     NotingReport Report(nullptr);
     EXPECT_EQ(Report.DateTimeCaption(), "DateTime:");
     EXPECT_EQ(Report.PageCaption(), "Page:");
@@ -99,7 +100,7 @@ TEST_F(GridMenuReading, NewReportHoldsItsDefaults) {
               (std::vector<int>{7, 7, 7, 15}));
 }
 
-TEST_F(GridMenuReading, MenuOptionsTextSplitsAtTheFirstTwoBars) {
+TEST_F(GridMenu, MenuOptionsTextSplitsAtTheFirstTwoBars) {
     struct Case {
         const char* Text;
         const char* Preview;
@@ -122,7 +123,7 @@ TEST_F(GridMenuReading, MenuOptionsTextSplitsAtTheFirstTwoBars) {
 }
 
 // The report copies what it is given and keeps its own objects.
-TEST_F(GridMenuReading, ReportSettersCopyIntoTheirOwnObjects) {
+TEST_F(GridMenu, ReportSettersCopyIntoTheirOwnObjects) {
     NotingReport Report(nullptr);
     TFont* OwnFont = Report.TitleFont();
     TgoReportPageMargins* OwnMargins = Report.Margins();
@@ -143,7 +144,7 @@ TEST_F(GridMenuReading, ReportSettersCopyIntoTheirOwnObjects) {
     EXPECT_EQ(Report.Margins()->RightMargin(), 7);
 }
 
-TEST_F(GridMenuReading, PrintWithoutReportRaisesAndWithOneHandsOver) {
+TEST_F(GridMenu, PrintWithoutReportRaisesAndWithOneHandsOver) {
     const AnsiString Message =
         "Cellmoor requires a GridReport component to be associated to this grid to support "
         "printing !";
@@ -168,7 +169,7 @@ TEST_F(GridMenuReading, PrintWithoutReportRaisesAndWithOneHandsOver) {
 
 // On the grid's PopupMenu the items come after a separator, once however
 // often the menu shows; the grid's own menu has no separator.
-TEST_F(GridMenuReading, ShowingTheMenuAddsTheItemsOnce) {
+TEST_F(GridMenu, ShowingTheMenuAddsTheItemsOnce) {
     auto* Popup = new TPopupMenu(Form);
     auto* Mine = new TMenuItem(Form);
     Mine->SetCaption("Mine");
@@ -196,7 +197,7 @@ TEST_F(GridMenuReading, ShowingTheMenuAddsTheItemsOnce) {
 
 // A report's captions name the items; an empty preview caption leaves the
 // preview out. Setting the report takes the old items away.
-TEST_F(GridMenuReading, ReportCaptionsNameTheItems) {
+TEST_F(GridMenu, ReportCaptionsNameTheItems) {
     auto* Popup = new TPopupMenu(Form);
     Grid->SetPopupMenu(Popup);
     Grid->ShowGridMenu(5, 5);
@@ -222,7 +223,7 @@ TEST_F(GridMenuReading, ReportCaptionsNameTheItems) {
 // A right click shows the grid's menu (its PopupMenu with the items, else
 // its own) when the grid or its report asks for one and the application's
 // handler left the request alone; otherwise nothing of the grid's shows.
-TEST_F(GridMenuReading, ContextRequestShowsTheMenuWhenAskedFor) {
+TEST_F(GridMenu, ContextRequestShowsTheMenuWhenAskedFor) {
     struct Case {
         const char* Name;
         bool GridAsks;
@@ -259,7 +260,7 @@ TEST_F(GridMenuReading, ContextRequestShowsTheMenuWhenAskedFor) {
 }
 
 // BeginUpdate and EndUpdate switch redrawing off and on in pairs.
-TEST_F(GridMenuReading, BeginAndEndUpdateNest) {
+TEST_F(GridMenu, BeginAndEndUpdateNest) {
     Grid->BeginUpdate();
     Grid->BeginUpdate();
     EXPECT_FALSE(Grid->GetEnableRedraw());
@@ -271,7 +272,7 @@ TEST_F(GridMenuReading, BeginAndEndUpdateNest) {
 
 // The whole grid is painted onto the canvas given; the grid forgets the
 // canvas afterwards, so painting the window later is safe.
-TEST_F(GridMenuReading, PaintToMetaFileCanvasDrawsTheGrid) {
+TEST_F(GridMenu, PaintToMetaFileCanvasDrawsTheGrid) {
     Grid->SetGridColCount(2);
     Grid->SetGridRowCount(2);
     Grid->SetColor(clWhite);
@@ -303,3 +304,149 @@ TEST_F(GridMenuReading, PaintToMetaFileCanvasDrawsTheGrid) {
     Grid->Widget()->repaint();
     QApplication::processEvents();
 }
+
+// The grid's own commands on its context menu (preview, print, export), the
+// report component printing is handed to, and switching redrawing off
+// around bulk changes.
+namespace {
+
+// A report that notes what it was asked to do.
+class NotingGridReport : public TgoCustomGridReport {
+public:
+    using TgoCustomGridReport::TgoCustomGridReport;
+    void Print(TgxCustomGrid* Grid) override { Calls.push_back(Grid == Asked ? "print" : "?"); }
+    void PrintPreview(TgxCustomGrid* Grid) override {
+        Calls.push_back(Grid == Asked ? "preview" : "?");
+    }
+    TgxCustomGrid* Asked = nullptr;
+    std::vector<std::string> Calls;
+};
+
+std::vector<std::string> MenuCaptions(TPopupMenu* Menu) {
+    std::vector<std::string> Out;
+    for (int I = 0; I < Menu->Items()->Count(); ++I) {
+        TMenuItem* Item = Menu->Items()->Items(I);
+        Out.push_back(std::string(Item->Caption().c_str()) +
+                      (Item->Tag() == TgxCustomGrid::GridMenuTag ? "#" : ""));
+    }
+    return Out;
+}
+
+class GridMenuReport : public ShownMouseFixture {
+protected:
+    void SetUp() override { ShowFocused(3, 4); }
+    NotingGridReport* NewReport() {
+        auto* R = new NotingGridReport(Form);
+        R->Asked = Grid;
+        return R;
+    }
+    // A right-click's context-menu request at a client point.
+    void ContextMenuAt(QPoint P) {
+        QContextMenuEvent E(QContextMenuEvent::Mouse, At(P), W->mapToGlobal(At(P)));
+        QApplication::sendEvent(W, &E);
+    }
+};
+
+TEST(GridReportTexts, ANewReportsSettingsAndCopiedObjects) {
+    TgoCustomGridReport R(nullptr);
+    EXPECT_EQ(R.DateTimeCaption(), "DateTime:");
+    EXPECT_EQ(R.PageCaption(), "Page:");
+    EXPECT_EQ(R.EndOfReportText(), "*** END OF REPORT ***");
+    EXPECT_EQ(R.RecordsCaption(), "Records");
+    EXPECT_EQ(R.MenuOptionsText(), "Preview...|Print...|Export...");
+    EXPECT_FALSE(R.ProvideGridMenu());
+    EXPECT_EQ(R.PrintMode(), 2);
+    EXPECT_EQ(R.FrameColor(), clNone);
+    const TgoReportPageMargins* M = R.Margins();
+    EXPECT_EQ((std::vector<int>{M->LeftMargin(), M->RightMargin(), M->TopMargin(),
+                                M->BottomMargin()}),
+              (std::vector<int>{7, 7, 7, 15}));
+    TgoReportPageMargins Mine;
+    Mine.SetTopMargin(30);
+    R.SetMargins(&Mine);
+    EXPECT_NE(R.Margins(), &Mine);
+    EXPECT_EQ(R.Margins()->TopMargin(), 30);
+    TFont Font;
+    Font.SetSize(21);
+    R.SetTitleFont(&Font);
+    EXPECT_NE(R.TitleFont(), &Font);
+    EXPECT_EQ(R.TitleFont()->Size(), 21);
+}
+
+TEST_F(GridMenuReport, PrintingWithoutAReportRaisesAndWithOneHandsTheGridToIt) {
+    for (const auto Call : {&TgxCustomGrid::Print, &TgxCustomGrid::PrintPreview}) {
+        try {
+            (Grid->*Call)();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message, "Cellmoor requires a GridReport component to be associated to "
+                                 "this grid to support printing !");
+        }
+    }
+    NotingGridReport* R = NewReport();
+    Grid->SetGridReport(R);
+    Grid->Print();
+    Grid->PrintPreview();
+    EXPECT_EQ(R->Calls, (std::vector<std::string>{"print", "preview"}));
+    // The report belongs to the form; when it goes the grid forgets it.
+    delete R;
+    EXPECT_EQ(Grid->GridReport(), nullptr);
+    EXPECT_THROW(Grid->Print(), Exception);
+}
+
+TEST_F(GridMenuReport, WithoutAPopupMenuTheGridsOwnMenuHasNoSeparator) {
+    NotingGridReport* R = NewReport();
+    R->SetMenuOptionsText("See|Out|Save");
+    Grid->SetGridReport(R);
+    Grid->ShowGridMenu(5, 5);
+    TPopupMenu* Own = Grid->GridMenu();
+    ASSERT_NE(Own, nullptr);
+    EXPECT_EQ(Own->PopupComponent(), Grid);
+    EXPECT_EQ(MenuCaptions(Own), (std::vector<std::string>{"See#", "Out#", "Save#"}));
+    for (int I = 0; I < Own->Items()->Count(); ++I)
+        EXPECT_EQ(Own->Items()->Items(I)->Owner(), Grid);
+    Own->Items()->Items(0)->Click();
+    EXPECT_EQ(R->Calls, (std::vector<std::string>{"preview"}));
+    // Configuring again gives a fresh menu with the items once.
+    Grid->ConfigureGridMenu();
+    ASSERT_NE(Grid->GridMenu(), nullptr);
+    EXPECT_EQ(MenuCaptions(Grid->GridMenu()), (std::vector<std::string>{"See#", "Out#", "Save#"}));
+}
+
+// The context-menu request shows the grid's menu when the grid or its
+// report asks for it.
+TEST_F(GridMenuReport, ARightClickShowsTheMenuWhenTheGridOrItsReportProvidesIt) {
+    const struct {
+        bool GridProvides;
+        bool ReportProvides;
+        bool Shown;
+    } Cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.GridProvides * 2 + C.ReportProvides);
+        TearDown();
+        SetUp();
+        NotingGridReport* R = NewReport();
+        R->SetProvideGridMenu(C.ReportProvides);
+        Grid->SetGridReport(R);
+        Grid->SetProvideGridMenu(C.GridProvides);
+        ContextMenuAt(CellMid(1, 1));
+        EXPECT_EQ(Grid->GridMenu() != nullptr, C.Shown);
+        if (C.Shown) {
+            EXPECT_EQ(Grid->GridMenu()->Items()->Count(), 3);
+        }
+    }
+}
+
+TEST_F(GridMenuReport, BeginAndEndUpdateSwitchRedrawingOffAndOnAndNest) {
+    Grid->BeginUpdate();
+    EXPECT_FALSE(Grid->GetEnableRedraw());
+    Grid->BeginUpdate();
+    Grid->EndUpdate();
+    EXPECT_FALSE(Grid->GetEnableRedraw());
+    Grid->EndUpdate();
+    EXPECT_TRUE(Grid->GetEnableRedraw());
+    Grid->EndUpdate();
+    EXPECT_TRUE(Grid->GetEnableRedraw());
+}
+
+} // namespace
