@@ -18,7 +18,7 @@ using namespace grid;
 
 namespace {
 
-class HighlightS60 : public ShownGridFixture {
+class Highlight : public ShownGridFixture {
 protected:
     void SetUp() override {
         ShowGrid(8, 30, 300, 200);
@@ -81,7 +81,7 @@ protected:
 
 } // namespace
 
-TEST_F(HighlightS60, InvertingARangeTwiceRestoresThePicture) {
+TEST_F(Highlight, InvertingARangeTwiceRestoresThePicture) {
     const auto Before = Image();
     Grid->InvertRange(1, 2, nullptr, true, TRect{0, 0, 0, 0}, 4, 3);
     const auto Once = Image();
@@ -94,7 +94,7 @@ TEST_F(HighlightS60, InvertingARangeTwiceRestoresThePicture) {
     ExpectInvertedExactly(Before, Image(), Clip);
 }
 
-TEST_F(HighlightS60, ARangeScrolledOutAboveStopsAtTheLastFixedRow) {
+TEST_F(Highlight, ARangeScrolledOutAboveStopsAtTheLastFixedRow) {
     Grid->SetFixedRowCount(1);
     Grid->SetTopRow(6);
     Settle();
@@ -104,7 +104,7 @@ TEST_F(HighlightS60, ARangeScrolledOutAboveStopsAtTheLastFixedRow) {
     ExpectInvertedExactly(Before, Image(), Grid->BoxRect(1, 1, 1, 1));
 }
 
-TEST_F(HighlightS60, WhilePaintingIsOffInversionInvalidates) {
+TEST_F(Highlight, WhilePaintingIsOffInversionInvalidates) {
     const auto Before = Image();
     Grid->SetEnablePaint(false);
     Grid->InvertRange(1, 1, nullptr, true, TRect{0, 0, 0, 0}, 2, 2);
@@ -119,7 +119,7 @@ TEST_F(HighlightS60, WhilePaintingIsOffInversionInvalidates) {
     Grid->SetEnablePaint(true);
 }
 
-TEST_F(HighlightS60, RowsColumnsHeadingAndRowBar) {
+TEST_F(Highlight, RowsColumnsHeadingAndRowBar) {
     const auto Before = Image();
     struct Case {
         const char* Name;
@@ -160,7 +160,7 @@ TEST_F(HighlightS60, RowsColumnsHeadingAndRowBar) {
     EXPECT_EQ(D.Box.Bottom, Data.Bottom);
 }
 
-TEST_F(HighlightS60, DraggedRangeRedrawsOnlyWhatChanged) {
+TEST_F(Highlight, DraggedRangeRedrawsOnlyWhatChanged) {
     // In invert mode every strip drawn twice would flip back, so the picture
     // after each step is the start inverted exactly over the new range.
     struct Case {
@@ -199,7 +199,7 @@ TEST_F(HighlightS60, DraggedRangeRedrawsOnlyWhatChanged) {
     }
 }
 
-TEST_F(HighlightS60, RangeDraggedOverWholeColumnsOrRowsLeavesOnlyTheRange) {
+TEST_F(Highlight, RangeDraggedOverWholeColumnsOrRowsLeavesOnlyTheRange) {
     struct Case {
         const char* Name;
         bool Cols;
@@ -236,7 +236,7 @@ TEST_F(HighlightS60, RangeDraggedOverWholeColumnsOrRowsLeavesOnlyTheRange) {
     }
 }
 
-TEST_F(HighlightS60, SelectionColoursPaintDataCellsAndInvertFixedCells) {
+TEST_F(Highlight, SelectionColoursPaintDataCellsAndInvertFixedCells) {
     Grid->SetSelectionType(sltColor);
     Settle();
     const auto Before = Image();
