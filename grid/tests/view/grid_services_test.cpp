@@ -43,36 +43,9 @@ using namespace grid;
 
 namespace {
 
-class ViewServices : public ShownGridFixture {};
+class GridServices : public ShownGridFixture {};
 
-TEST_F(ViewServices, CanDropDownFollowsButtonReadOnlyAndGridMode) {
-    ShowGrid(3, 3);
-    Grid->SetCellButtonType(1, 1, btCombo);
-    Grid->SetCellButtonType(2, 1, btCombo);
-    Grid->SetCellReadOnly(2, 1, roOn);
-    struct Case {
-        const char* what;
-        int col;
-        TgxGridMode mode;
-        std::initializer_list<TgxButtonType> allowed;
-        bool expected;
-    };
-    const Case cases[] = {
-        {"combo cell, edit mode", 1, gmEdit, {btCombo}, true},
-        {"combo cell, insert mode", 1, gmEditInsert, {btCombo}, true},
-        {"combo cell, type not asked for", 1, gmEdit, {btNormal}, false},
-        {"read-only combo cell", 2, gmEdit, {btCombo}, false},
-        {"list-box mode", 1, gmListBox, {btCombo}, false},
-        {"browse mode", 1, gmBrowse, {btCombo}, false},
-        {"date-time type without a definition", 3, gmEdit, {btDateTimeDropDown}, false},
-    };
-    for (const Case& c : cases) {
-        Grid->SetGridMode(c.mode);
-        EXPECT_EQ(Grid->CanDropDown(c.col, 1, c.allowed), c.expected) << c.what;
-    }
-}
-
-TEST_F(ViewServices, SkipReadOnlyAnswersByOptionAndMode) {
+TEST_F(GridServices, SkipReadOnlyAnswersByOptionAndMode) {
     ShowGrid(3, 3);
     struct Case {
         bool skip;
@@ -80,8 +53,8 @@ TEST_F(ViewServices, SkipReadOnlyAnswersByOptionAndMode) {
         bool expected;
     };
     const Case cases[] = {
-        {true, gmEdit, true},    {true, gmBrowse, true}, {true, gmListBox, false},
-        {false, gmEdit, false},  {false, gmListBox, false},
+        {true, gmEdit, true},    {true, gmEditInsert, true}, {true, gmBrowse, true},
+        {true, gmListBox, false}, {false, gmEdit, false},    {false, gmListBox, false},
     };
     for (const Case& c : cases) {
         Grid->SetSkipReadOnly(c.skip);
@@ -91,7 +64,7 @@ TEST_F(ViewServices, SkipReadOnlyAnswersByOptionAndMode) {
     }
 }
 
-TEST_F(ViewServices, OldEditModeNamesMapToEditModes) {
+TEST_F(GridServices, OldEditModeNamesMapToEditModes) {
     struct Case {
         const char* text;
         TgxEditMode expected;
@@ -99,12 +72,13 @@ TEST_F(ViewServices, OldEditModeNamesMapToEditModes) {
     const Case cases[] = {
         {"emnone", emNone},   {"emeditinsert", emEditInsert}, {"embrowse", emBrowse},
         {"emedit", emEdit},   {"EMBROWSE", emBrowse},         {"", emEdit},
+        {"anything", emEdit},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TgxBaseGrid::EditModeStrValue(c.text), c.expected) << c.text;
 }
 
-TEST_F(ViewServices, BaseGridCannotMakeACombo) {
+TEST_F(GridServices, BaseGridCannotMakeACombo) {
     EnsureQtApplication();
     TgxBaseGrid base(nullptr);
     base.SetName("Base");
@@ -130,7 +104,7 @@ TEST_F(ViewServices, BaseGridCannotMakeACombo) {
     }
 }
 
-TEST_F(ViewServices, TheGridsComboStartsWithItsListDefaults) {
+TEST_F(GridServices, TheGridsComboStartsWithItsListDefaults) {
     ShowGrid(2, 2);
     TgxCombo* combo = Grid->GetCombo();
     ASSERT_NE(combo, nullptr);
@@ -151,27 +125,7 @@ TEST_F(ViewServices, TheGridsComboStartsWithItsListDefaults) {
     EXPECT_FALSE(Grid->TurnComboOff(false, false)) << "nothing was open";
 }
 
-TEST_F(ViewServices, PaintAndBulkCountersNest) {
-    ShowGrid(2, 2);
-    // An extra "on" never goes below zero: one "off" still turns painting off.
-    Grid->SetEnablePaint(true);
-    Grid->SetEnablePaint(false);
-    EXPECT_FALSE(Grid->CanPaint());
-    Grid->SetEnablePaint(false);
-    Grid->SetEnablePaint(true);
-    EXPECT_FALSE(Grid->CanPaint()) << "one level still held";
-    Grid->SetEnablePaint(true);
-    EXPECT_TRUE(Grid->CanPaint());
-
-    Grid->SetFastAssign(true);
-    Grid->SetFastAssign(true);
-    Grid->SetFastAssign(false);
-    EXPECT_TRUE(Grid->GetFastAssign());
-    Grid->SetFastAssign(false);
-    EXPECT_FALSE(Grid->GetFastAssign());
-}
-
-TEST_F(ViewServices, CurrentDataRowFollowsTheDisplayMapAndIgnoresRowsOutside) {
+TEST_F(GridServices, CurrentDataRowFollowsTheDisplayMapAndIgnoresRowsOutside) {
     ShowGrid(3, 5);
     Grid->ChangeDisplayRow(5, 1); // data row 5 now shows first
     Grid->SetCurrentCell(2, 3);
@@ -187,7 +141,7 @@ TEST_F(ViewServices, CurrentDataRowFollowsTheDisplayMapAndIgnoresRowsOutside) {
     }
 }
 
-TEST_F(ViewServices, ModeQuestions) {
+TEST_F(GridServices, ModeQuestions) {
     ShowGrid(3, 3);
     struct Case {
         TgxGridMode mode;
@@ -220,7 +174,7 @@ TEST_F(ViewServices, ModeQuestions) {
     EXPECT_FALSE(Grid->InGridState());
 }
 
-TEST_F(ViewServices, ASelectionEndsEditAndGridStateAndIsReportedOnce) {
+TEST_F(GridServices, ASelectionEndsEditAndGridStateAndIsReportedOnce) {
     ShowGrid(3, 3);
     Grid->SetColSelectMode(csMulti);
     std::vector<std::pair<TgxGridStatus, TgxGridStatus>> reports;
@@ -247,18 +201,19 @@ TEST_F(ViewServices, ASelectionEndsEditAndGridStateAndIsReportedOnce) {
     EXPECT_TRUE(Grid->InEditMode());
 }
 
-TEST_F(ViewServices, ColumnsAreSelectedOnlyInColumnSelectMode) {
+TEST_F(GridServices, ColumnsAreSelectedOnlyInColumnSelectMode) {
     ShowGrid(3, 3);
     Grid->SetColSelectMode(csNone);
     Grid->SelectCols(1, 2, true);
     EXPECT_EQ(Grid->GridStatus(), grNormal);
     EXPECT_EQ(Grid->NumberOfColsSelected(1, 3), 0);
     Grid->SetColSelectMode(csMulti);
-    Grid->SelectCols(0, 9, true); // clamped
+    Grid->SelectCols(0, 9, true); // clamped to the data columns
     EXPECT_EQ(Grid->NumberOfColsSelected(1, 3), 3);
+    EXPECT_FALSE(Grid->ColSelection().GetSelected(0));
 }
 
-TEST_F(ViewServices, InsertRowIsTheLastBaseRowInInsertMode) {
+TEST_F(GridServices, InsertRowIsTheLastBaseRowInInsertMode) {
     ShowGrid(2, 3);
     Grid->SetGridMode(gmEditInsert);
     const int last = Grid->RowCount() - 1;
@@ -268,16 +223,17 @@ TEST_F(ViewServices, InsertRowIsTheLastBaseRowInInsertMode) {
     EXPECT_FALSE(Grid->IsInsertRow(Grid->RowCount() - 1));
 }
 
-TEST_F(ViewServices, AcceleratorFindsTheHeadingsColumn) {
+TEST_F(GridServices, AcceleratorFindsTheHeadingsColumn) {
     ShowGrid(3, 2);
-    Grid->GetCol(2)->SetHeading("&Name");
+    // Headings set through the column list and through the data column.
+    Grid->GridCols()->Item(1)->SetHeading("&Name");
     Grid->GetCol(3)->SetHeading("Ci&ty");
-    EXPECT_EQ(Grid->GetAccelHeading("n"), 2);
+    EXPECT_EQ(Grid->GetAccelHeading("n"), 1);
     EXPECT_EQ(Grid->GetAccelHeading("T"), 3);
     EXPECT_LE(Grid->GetAccelHeading("q"), 0);
 }
 
-TEST_F(ViewServices, PictureOptionsAreDefaultOnHeadingsAndFollowOverlap) {
+TEST_F(GridServices, PictureOptionsAreDefaultOnHeadingsAndFollowOverlap) {
     ShowGrid(3, 3);
     Grid->GetCol(2)->SetStretchPicture(dopOn);
     Grid->SetRowPicture(2, 1, dopOff);
@@ -301,10 +257,11 @@ TEST_F(ViewServices, PictureOptionsAreDefaultOnHeadingsAndFollowOverlap) {
     EXPECT_EQ(Grid->GiveCellStretchPicture(1, 1), dopOn) << "the cell's own first";
 }
 
-TEST_F(ViewServices, CellRectAndCellFromXYAgree) {
+TEST_F(GridServices, CellRectAndCellFromXYAgree) {
     ShowGrid(4, 6);
-    for (int col = 1; col <= 4; ++col)
-        for (int row = 1; row <= 6; ++row) {
+    // The fixed row bar and heading too: every cell's middle maps back to it.
+    for (int col = 0; col <= 4; ++col)
+        for (int row = 0; row <= 6; ++row) {
             const TRect r = Grid->CellRect(col, row);
             int c = -1, rw = -1;
             ASSERT_TRUE(Grid->CellFromXY((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, c, rw));
@@ -318,19 +275,24 @@ TEST_F(ViewServices, CellRectAndCellFromXYAgree) {
               msNormal);
 }
 
-TEST_F(ViewServices, AllColumnsAndRowsTakeOneSize) {
-    ShowGrid(4, 4);
+TEST_F(GridServices, AllColumnsAndRowsTakeOneSize) {
+    ShowGrid(4, 5);
     Grid->GetCol(2)->SetWidth(120);
     Grid->ChangeAllColWidths(50, false);
     Grid->ChangeAllRowHeights(30, false);
     EXPECT_TRUE(Grid->CanPaint()) << "painting is back on";
+    // The columns and rows take the size, and so do the pixel sizes shown.
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(Grid->GetCol(i)->Width(), 50) << i;
+        EXPECT_EQ(Grid->ColWidths(i), 50) << i;
+    }
+    for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(Grid->GetRowHeight(i), 30) << i;
+        EXPECT_EQ(Grid->RowHeights(i), 30) << i;
     }
 }
 
-TEST_F(ViewServices, NextColumnAndRowSkipHiddenOnesAndEndAtTheEdge) {
+TEST_F(GridServices, NextColumnAndRowSkipHiddenOnesAndEndAtTheEdge) {
     ShowGrid(4, 4);
     Grid->GetCol(3)->SetVisible(false);
     Grid->SetRowVisible(2, false);
@@ -343,15 +305,7 @@ TEST_F(ViewServices, NextColumnAndRowSkipHiddenOnesAndEndAtTheEdge) {
     EXPECT_FALSE(Grid->GetNextRow(4, false, false, next));
 }
 
-TEST_F(ViewServices, WithoutAWindowNothingIsVisible) {
-    EnsureQtApplication();
-    TgxGrid grid(nullptr);
-    EXPECT_EQ(grid.MaxVisibleCol(), 0);
-    EXPECT_EQ(grid.MaxVisibleRow(), 0);
-    EXPECT_EQ(grid.GetMaxTopRow(), 0);
-}
-
-TEST_F(ViewServices, MaxTopRowStillFillsTheClientHeight) {
+TEST_F(GridServices, MaxTopRowStillFillsTheClientHeight) {
     ShowGrid(2, 40);
     const int maxTop = Grid->GetMaxTopRow();
     ASSERT_GT(maxTop, 1);
@@ -362,7 +316,7 @@ TEST_F(ViewServices, MaxTopRowStillFillsTheClientHeight) {
     EXPECT_EQ(Grid->TopRow(), maxTop);
 }
 
-TEST_F(ViewServices, AnEmptyValueLeavesTheCurrentCellAlone) {
+TEST_F(GridServices, AnEmptyValueLeavesTheCurrentCellAlone) {
     ShowGrid(2, 2);
     Grid->SetStoreData(true);
     Grid->SetCellValue(1, 1, "kept");
@@ -372,13 +326,16 @@ TEST_F(ViewServices, AnEmptyValueLeavesTheCurrentCellAlone) {
     EXPECT_FALSE(Grid->CellEditing());
 }
 
-TEST_F(ViewServices, CompareEventsLeaveTheResultWhenUnassigned) {
+TEST_F(GridServices, CompareEventsLeaveTheResultWhenUnassigned) {
     ShowGrid(2, 2);
     int result = 7;
     Grid->DoComboCompareValue("a", "b", result);
     EXPECT_EQ(result, 7);
     Grid->DoComboLCompareValue("a", "b", 1, result);
     EXPECT_EQ(result, 7);
+    Variant value("mine");
+    Grid->DoComboGetValue(1, 1, value, 1);
+    EXPECT_EQ(value.AsString(), "mine");
     Grid->OnComboCompareValue = [](TObject*, const AnsiString&, const AnsiString&, int& r) {
         r = -3;
     };
@@ -386,7 +343,7 @@ TEST_F(ViewServices, CompareEventsLeaveTheResultWhenUnassigned) {
     EXPECT_EQ(result, -3);
 }
 
-TEST_F(ViewServices, KeyMovesReportTheChangedCellOnce) {
+TEST_F(GridServices, KeyMovesReportTheChangedCellOnce) {
     ShowGrid(3, 3);
     Grid->SetFocus();
     Grid->SetCurrentCell(1, 1);
@@ -412,7 +369,7 @@ namespace {
 
 // A cell with properties is listed under its data column and data row; the
 // lists give their sets back once the last such cell is gone.
-TEST_F(ViewServices, CellsWithPropertiesAreListedPerColumnAndRow) {
+TEST_F(GridServices, CellsWithPropertiesAreListedPerColumnAndRow) {
     ShowGrid(4, 4);
     auto listed = [&](TgxIntegerSetList* list, int index, int key) {
         if (index >= list->Count()) return false;
@@ -432,7 +389,7 @@ TEST_F(ViewServices, CellsWithPropertiesAreListedPerColumnAndRow) {
     EXPECT_EQ(Grid->RowCellProps()->GetItem(3), nullptr);
 }
 
-TEST_F(ViewServices, AMovedRowTakesItsHeightSelectionAndTheCurrentCellAlong) {
+TEST_F(GridServices, AMovedRowTakesItsHeightSelectionAndTheCurrentCellAlong) {
     ShowGrid(3, 6);
     Grid->SetRowSelectMode(rsMulti);
     Grid->SetRowHeight(2, 40);
@@ -456,7 +413,7 @@ TEST_F(ViewServices, AMovedRowTakesItsHeightSelectionAndTheCurrentCellAlong) {
     EXPECT_EQ(moves[0][1], 1);
 }
 
-TEST_F(ViewServices, AMovedColumnTakesItsWidthSelectionAndTheCurrentCellAlong) {
+TEST_F(GridServices, AMovedColumnTakesItsWidthSelectionAndTheCurrentCellAlong) {
     ShowGrid(5, 3);
     Grid->SetColSelectMode(csMulti);
     Grid->GetCol(2)->SetWidth(110);
@@ -475,7 +432,7 @@ TEST_F(ViewServices, AMovedColumnTakesItsWidthSelectionAndTheCurrentCellAlong) {
     EXPECT_EQ(moved, 1);
 }
 
-TEST_F(ViewServices, DeletingSelectionsWithoutKindsClearsEveryKind) {
+TEST_F(GridServices, DeletingSelectionsWithoutKindsClearsEveryKind) {
     ShowGrid(4, 4);
     Grid->SetRowSelectMode(rsMulti);
     Grid->SelectRows(1, 2, true);
@@ -490,7 +447,7 @@ TEST_F(ViewServices, DeletingSelectionsWithoutKindsClearsEveryKind) {
     EXPECT_EQ(Grid->NumberOfColsSelected(1, 4), 2) << "another kind stays";
 }
 
-TEST_F(ViewServices, AHiddenColumnOrRowKeepsNoWidth) {
+TEST_F(GridServices, AHiddenColumnOrRowKeepsNoWidth) {
     ShowGrid(3, 3);
     Grid->GetCol(2)->SetVisible(false);
     Grid->SetRowVisible(2, false);
@@ -504,7 +461,7 @@ TEST_F(ViewServices, AHiddenColumnOrRowKeepsNoWidth) {
     EXPECT_GT(Grid->RowHeights(Grid->GetDisplayRow(2)), 0);
 }
 
-TEST_F(ViewServices, OnlyAComboListHasAParentGrid) {
+TEST_F(GridServices, OnlyAComboListHasAParentGrid) {
     ShowGrid(2, 2);
     EXPECT_EQ(Grid->GetParentGrid(), nullptr);
     TgxComboGrid* list = Grid->GetCombo()->GetGrid();
@@ -529,7 +486,7 @@ TEST_F(ViewServices, OnlyAComboListHasAParentGrid) {
 
 namespace {
 
-TEST_F(ViewServices, CellColourComesFromTheFirstLevelThatSetsOne) {
+TEST_F(GridServices, CellColourComesFromTheFirstLevelThatSetsOne) {
     ShowGrid(3, 3);
     Grid->SetRowColor(2, clBlue);
     Grid->GetCol(2)->SetColor(clLime);
@@ -562,7 +519,7 @@ TEST_F(ViewServices, CellColourComesFromTheFirstLevelThatSetsOne) {
     }
 }
 
-TEST_F(ViewServices, HidingTheCurrentColumnOrRowMovesTheCurrentCell) {
+TEST_F(GridServices, HidingTheCurrentColumnOrRowMovesTheCurrentCell) {
     ShowGrid(4, 4);
     Grid->SetCurrentCell(2, 2);
     Grid->GetCol(2)->SetVisible(false);
@@ -587,7 +544,7 @@ namespace {
 
 // The store allocates by the grid's counts, with at most 256 columns at a
 // time once there are more than 256 rows.
-TEST_F(ViewServices, TheStoreAllocatesByTheGridsCounts) {
+TEST_F(GridServices, TheStoreAllocatesByTheGridsCounts) {
     ShowGrid(2, 2);
     Grid->SetStoreData(true);
     struct Case {
@@ -612,7 +569,6 @@ TEST_F(ViewServices, TheStoreAllocatesByTheGridsCounts) {
 // predicates, current-row access, counters and the drop-down placement.
 namespace {
 
-class GridServices : public ShownGridFixture {};
 
 TEST_F(GridServices, SpinButtonsAreTheTwoSpinTypes) {
     const struct {
@@ -656,107 +612,41 @@ TEST_F(GridServices, PictureTransparentColourComesFromTheItemOrGoesToTheGrid) {
 TEST_F(GridServices, DropDownNeedsTheButtonAWritableCellAndAnEditingMode) {
     ShowGrid(3, 3);
     const struct {
+        const char* What;
         TgxButtonType Button;
         TgxReadOnly ReadOnly;
         TgxGridMode Mode;
+        std::initializer_list<TgxButtonType> Allowed;
         bool Expected;
     } Cases[] = {
-        {btCombo, roOff, gmEdit, true},
-        {btCombo, roOff, gmEditInsert, true},
-        {btNormal, roOff, gmEdit, false},
-        {btCombo, roOn, gmEdit, false},
-        {btCombo, roOff, gmListBox, false},
-        {btCombo, roOff, gmBrowse, false},
+        {"combo cell, edit mode", btCombo, roOff, gmEdit, {btCombo, btDateTimeDropDown}, true},
+        {"combo cell, insert mode", btCombo, roOff, gmEditInsert, {btCombo}, true},
+        {"combo cell, type not asked for", btCombo, roOff, gmEdit, {btNormal}, false},
+        {"plain button", btNormal, roOff, gmEdit, {btCombo, btDateTimeDropDown}, false},
+        {"read-only combo cell", btCombo, roOn, gmEdit, {btCombo}, false},
+        {"list-box mode", btCombo, roOff, gmListBox, {btCombo}, false},
+        {"browse mode", btCombo, roOff, gmBrowse, {btCombo}, false},
         // A date-time button drops nothing without a date-time definition.
-        {btDateTimeDropDown, roOff, gmEdit, false},
+        {"date-time button without a definition", btDateTimeDropDown, roOff, gmEdit,
+         {btCombo, btDateTimeDropDown}, false},
     };
     for (const auto& C : Cases) {
         Grid->SetGridMode(C.Mode);
         Grid->SetCellButtonType(2, 2, C.Button);
         Grid->SetCellReadOnly(2, 2, C.ReadOnly);
-        EXPECT_EQ(Grid->CanDropDown(2, 2, {btCombo, btDateTimeDropDown}), C.Expected)
-            << static_cast<int>(C.Button) << " " << static_cast<int>(C.ReadOnly) << " "
-            << static_cast<int>(C.Mode);
-    }
-}
-
-TEST_F(GridServices, ModePredicates) {
-    ShowGrid(2, 2);
-    const struct {
-        TgxGridMode Mode;
-        bool Skip;
-        bool CanSkip, EditMode, EditState, GridState, RowSelect;
-    } Cases[] = {
-        {gmEdit, true, true, true, true, true, false},
-        {gmEditInsert, true, true, true, true, true, false},
-        {gmBrowse, true, true, false, false, true, false},
-        {gmListBox, true, false, false, false, false, false},
-        {gmEdit, false, false, true, true, true, false},
-    };
-    for (const auto& C : Cases) {
-        Grid->SetGridMode(C.Mode);
-        Grid->SetSkipReadOnly(C.Skip);
-        const int M = static_cast<int>(C.Mode);
-        EXPECT_EQ(Grid->CanSkipReadOnly(), C.CanSkip) << M;
-        EXPECT_EQ(Grid->InEditMode(), C.EditMode) << M;
-        EXPECT_EQ(Grid->InEditState(), C.EditState) << M;
-        EXPECT_EQ(Grid->InGridState(), C.GridState) << M;
-    }
-    Grid->SetGridMode(gmListBox);
-    Grid->SetRowSelectMode(rsSingle);
-    EXPECT_TRUE(Grid->InRowSelectMode());
-    Grid->SetRowSelectMode(rsMulti);
-    EXPECT_FALSE(Grid->InRowSelectMode());
-
-    // Without data rows there is nothing to edit or browse.
-    Grid->SetGridMode(gmEdit);
-    Grid->SetGridRowCount(0);
-    EXPECT_TRUE(Grid->InEditMode());
-    EXPECT_FALSE(Grid->InEditState());
-    EXPECT_FALSE(Grid->InGridState());
-}
-
-TEST_F(GridServices, InsertRowIsTheLastBaseRowInEditInsert) {
-    ShowGrid(2, 3);
-    Grid->SetGridMode(gmEditInsert);
-    const int Last = Grid->RowCount() - 1;
-    EXPECT_TRUE(Grid->IsInsertRow(Last));
-    EXPECT_FALSE(Grid->IsInsertRow(Last - 1));
-    Grid->SetGridMode(gmEdit);
-    EXPECT_FALSE(Grid->IsInsertRow(Grid->RowCount() - 1));
-}
-
-TEST_F(GridServices, OldEditModeNames) {
-    const struct {
-        const char* Name;
-        TgxEditMode Mode;
-    } Cases[] = {{"emnone", emNone},
-                 {"emeditinsert", emEditInsert},
-                 {"embrowse", emBrowse},
-                 {"emedit", emEdit},
-                 {"anything", emEdit}};
-    for (const auto& C : Cases)
-        EXPECT_EQ(TgxBaseGrid::EditModeStrValue(C.Name), C.Mode) << C.Name;
-}
-
-TEST_F(GridServices, CurrentDataRowIgnoresRowsOutsideTheGrid) {
-    ShowGrid(3, 5);
-    Grid->SetCurrentDataRow(3);
-    EXPECT_EQ(Grid->GetCurrentDataRow(), 3);
-    for (int Bad : {-1, 6, 100}) {
-        Grid->SetCurrentDataRow(Bad);
-        EXPECT_EQ(Grid->GetCurrentDataRow(), 3) << Bad;
+        EXPECT_EQ(Grid->CanDropDown(2, 2, C.Allowed), C.Expected) << C.What;
     }
 }
 
 TEST_F(GridServices, PaintAndFastAssignCountersNest) {
     ShowGrid(2, 2);
-    Grid->SetEnablePaint(true);  // no lock to remove: must not go below zero
+    // An extra "on" never goes below zero: one "off" still turns painting off.
+    Grid->SetEnablePaint(true);
     Grid->SetEnablePaint(false);
     EXPECT_FALSE(Grid->CanPaint());
     Grid->SetEnablePaint(false);
     Grid->SetEnablePaint(true);
-    EXPECT_FALSE(Grid->CanPaint());
+    EXPECT_FALSE(Grid->CanPaint()) << "one level still held";
     Grid->SetEnablePaint(true);
     EXPECT_TRUE(Grid->CanPaint());
 
@@ -767,15 +657,6 @@ TEST_F(GridServices, PaintAndFastAssignCountersNest) {
     EXPECT_TRUE(Grid->GetFastAssign());
     Grid->SetFastAssign(false);
     EXPECT_FALSE(Grid->GetFastAssign());
-}
-
-TEST_F(GridServices, AcceleratorFindsTheHeadingColumn) {
-    ShowGrid(3, 2);
-    Grid->GridCols()->Item(1)->SetHeading("&Name");
-    Grid->GridCols()->Item(2)->SetHeading("Ci&ty");
-    EXPECT_EQ(Grid->GetAccelHeading("n"), 1);
-    EXPECT_EQ(Grid->GetAccelHeading("T"), 2);
-    EXPECT_LE(Grid->GetAccelHeading("q"), 0);
 }
 
 TEST_F(GridServices, PictureOptionsFollowTheOverlapOrder) {
@@ -801,20 +682,9 @@ TEST_F(GridServices, HeadingAlignmentFromTheOldAlignment) {
     } Cases[] = {{taCenter, htaCenter}, {taRightJustify, htaRight}, {taLeftJustify, htaDefault}};
     for (const auto& C : Cases) {
         Grid->SetHeadingAlignment(C.Old);
+        EXPECT_EQ(Grid->HeadingAlignment(), C.Old);
         EXPECT_EQ(Grid->HeadingHorzAlignment(), C.Horz) << static_cast<int>(C.Old);
     }
-}
-
-TEST_F(GridServices, CellRectAndCellFromXYAgree) {
-    ShowGrid(4, 6);
-    for (int Col = 0; Col <= 3; ++Col)
-        for (int Row = 0; Row <= 4; ++Row) {
-            const TRect R = Grid->CellRect(Col, Row);
-            int C = -1, Rw = -1;
-            ASSERT_TRUE(Grid->CellFromXY((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2, C, Rw));
-            EXPECT_EQ(C, Col);
-            EXPECT_EQ(Rw, Row);
-        }
 }
 
 TEST_F(GridServices, VisibleExtentsNeedAWindow) {
@@ -847,49 +717,25 @@ TEST_F(GridServices, DeletingAColumnSelectionIsClamped) {
     EXPECT_FALSE(Grid->ColSelection().GetSelected(4));
 }
 
-TEST_F(GridServices, DropDownFormStaysInTheWorkArea) {
-    ShowGrid(3, 3);
-    const TRect Work = Screen->WorkAreaRect();
-    const TPoint Size{200, 150};
-    const int RowHeight = Grid->RowHeights(2);
-    struct Case {
-        TPoint Pos;
-        TPoint Expected;
-    };
-    const Case Cases[] = {
-        {TPoint{Work.Left + 10, Work.Top + 10}, TPoint{Work.Left + 10, Work.Top + 10}},
-        {TPoint{Work.Right - 50, Work.Top + 10}, TPoint{Work.Right - 200, Work.Top + 10}},
-        {TPoint{Work.Left + 10, Work.Bottom - 20},
-         TPoint{Work.Left + 10, Work.Bottom - 20 + Grid->VertLineWidth() - RowHeight - 150}},
-    };
-    for (const auto& C : Cases) {
-        TPoint Pos = C.Pos;
-        Grid->PositionDropDownForm(2, 2, Size, Pos);
-        EXPECT_EQ(Pos.X, C.Expected.X);
-        EXPECT_EQ(Pos.Y, C.Expected.Y);
-    }
-    TPoint Pos{0, 0};
-    Grid->PositionPopupForm(2, 2, Size, Pos);
-    EXPECT_EQ(Pos.X, Work.Left + (Work.Width() - 200) / 2);
-    EXPECT_EQ(Pos.Y, Work.Top + (Work.Height() - 150) / 2);
-}
-
 }  // namespace
 
 // Scrolling, the next visible column, the current value, the unassigned
 // combo hooks and where the combo's drop-down form is placed.
 namespace {
 
-class GridScrollServices : public ShownMouseFixture {
+class GridFlowServices : public ShownMouseFixture {
 protected:
-    void Key(int K) {
+    QWidget* Focused() const {
         QWidget* F = QApplication::focusWidget();
-        TypeKey(F ? F : W, K);
+        return F ? F : W;
+    }
+    void Key(int K, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+        TypeKey(Focused(), K, QString(), Mods);
         QApplication::processEvents();
     }
 };
 
-TEST_F(GridScrollServices, TopLeftIsClampedAndScrollCodesMoveIt) {
+TEST_F(GridFlowServices, TopLeftIsClampedAndScrollCodesMoveIt) {
     ShowFocused(3, 40);
     const int MaxTop = Grid->GetMaxTopRow();
     ASSERT_GT(MaxTop, 2);
@@ -911,7 +757,7 @@ TEST_F(GridScrollServices, TopLeftIsClampedAndScrollCodesMoveIt) {
     EXPECT_NE(Grid->TopRow(), 3);
 }
 
-TEST_F(GridScrollServices, NextColumnPassesHiddenOnes) {
+TEST_F(GridFlowServices, NextColumnPassesHiddenOnes) {
     ShowFocused(4, 3);
     Grid->GridCols()->Item(2)->SetVisible(false);
     int Next = -1;
@@ -923,25 +769,7 @@ TEST_F(GridScrollServices, NextColumnPassesHiddenOnes) {
     EXPECT_EQ(Grid->Col(), 3);
 }
 
-TEST_F(GridScrollServices, EmptyCurrentValueChangesNothing) {
-    ShowFocused(3, 3);
-    Grid->SetStoreData(true);
-    Grid->SetCellValue(1, 1, Variant("keep"));
-    Grid->SetCurrentValue(Variant(), false, false);
-    EXPECT_EQ(Grid->GetCellValue(1, 1).AsString(), "keep");
-}
-
-TEST_F(GridScrollServices, UnassignedComboHooksLeaveTheirResults) {
-    ShowFocused(3, 3);
-    int Result = 42;
-    Grid->DoComboCompareValue("a", "b", Result);
-    EXPECT_EQ(Result, 42);
-    Variant Value("mine");
-    Grid->DoComboGetValue(1, 1, Value, 1);
-    EXPECT_EQ(Value.AsString(), "mine");
-}
-
-TEST_F(GridScrollServices, ComboFormOpensUnderTheCell) {
+TEST_F(GridFlowServices, ComboFormOpensUnderTheCell) {
     ShowFocused(3, 3);
     Grid->SetCellButtonType(1, 1, btCombo);
     Grid->SetColWidths(1, 200);
@@ -1054,17 +882,6 @@ TEST_F(GridMoves, StoreAllocatesAtMost256ColumnsForManyRows) {
 // combo drop-down's start and roll-up, and the combo list's set-up.
 namespace {
 
-class GridFlowServices : public ShownMouseFixture {
-protected:
-    QWidget* Focused() const {
-        QWidget* F = QApplication::focusWidget();
-        return F ? F : W;
-    }
-    void Key(int K, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
-        TypeKey(Focused(), K, QString(), Mods);
-        QApplication::processEvents();
-    }
-};
 
 TEST_F(GridFlowServices, CellChangedIsReportedOncePerMove) {
     ShowFocused(3, 4);
@@ -1106,19 +923,6 @@ TEST_F(GridFlowServices, SelectingColumnsReportsTheStatusOnce) {
     ASSERT_EQ(Reports.size(), 2u);
     EXPECT_EQ(Reports[1], std::make_pair(grColSelect, grNormal));
     EXPECT_TRUE(Grid->FocusRectActive());
-}
-
-TEST_F(GridFlowServices, ColumnsAreSelectedOnlyInColumnSelectMode) {
-    ShowFocused(3, 4);
-    Grid->SetColSelectMode(csNone);
-    Grid->SelectCols(1, 2, true);
-    EXPECT_FALSE(Grid->ColSelection().GetSelected(1));
-    EXPECT_EQ(Grid->GridStatus(), grNormal);
-    Grid->SetColSelectMode(csMulti);
-    Grid->SelectCols(0, 99, true);  // clamped to the data columns
-    EXPECT_TRUE(Grid->ColSelection().GetSelected(1));
-    EXPECT_TRUE(Grid->ColSelection().GetSelected(3));
-    EXPECT_FALSE(Grid->ColSelection().GetSelected(0));
 }
 
 TEST_F(GridFlowServices, EditorShowAndHideAreReportedForTheEditedCell) {
@@ -1214,16 +1018,6 @@ TEST_F(GridFlowServices, SizingStateAtTheGridLines) {
     EXPECT_EQ(Grid->GetSizingState(ColLine, (Heading.Top + Heading.Bottom) / 2, 0, 1), msColResize);
     EXPECT_EQ(Grid->GetSizingState((Data.Left + Data.Right) / 2, (Data.Top + Data.Bottom) / 2, 2, 1),
               msNormal);
-}
-
-TEST_F(GridFlowServices, AllColumnsAndRowsTakeOneSize) {
-    ShowFocused(4, 5);
-    Grid->SetColWidths(2, 120);
-    Grid->ChangeAllColWidths(55, false);
-    Grid->ChangeAllRowHeights(21, false);
-    for (int C = 1; C <= 4; ++C) EXPECT_EQ(Grid->ColWidths(C), 55) << C;
-    for (int R = 1; R <= 5; ++R) EXPECT_EQ(Grid->RowHeights(R), 21) << R;
-    EXPECT_TRUE(Grid->CanPaint()) << "painting is on again afterwards";
 }
 
 }  // namespace
@@ -1438,20 +1232,6 @@ TEST_F(ViewDropDownServices, StartEditNeedsEditStateAndCanBeSuspended) {
         EXPECT_EQ(Grid->CellEditing(), c.started) << c.what;
         if (c.suspended) Grid->SetEnableStartEdit(true);
         Grid->EndEdit(true);
-    }
-}
-
-TEST_F(ViewDropDownServices, OldHeadingAlignmentSetsTheNewOne) {
-    struct Case {
-        TAlignment old;
-        TgxHorzAlignment expected;
-    };
-    const Case cases[] = {
-        {taLeftJustify, htaDefault}, {taRightJustify, htaRight}, {taCenter, htaCenter}};
-    for (const Case& c : cases) {
-        Grid->SetHeadingAlignment(c.old);
-        EXPECT_EQ(Grid->HeadingAlignment(), c.old);
-        EXPECT_EQ(Grid->HeadingHorzAlignment(), c.expected) << static_cast<int>(c.old);
     }
 }
 
