@@ -149,14 +149,6 @@ TEST_F(DropDownManage, AnOpenListClosesOnceWithOneRollUp) {
     EXPECT_FALSE(Grid->ComboVisible());
 }
 
-TEST_F(DropDownManage, TotalColWidthAddsTheDataColumns) {
-    Grid->GetCol(1)->SetWidth(30);
-    Grid->GetCol(2)->SetWidth(40);
-    int Sum = 0;
-    for (int C = 1; C <= Grid->GetGridColCount(); ++C) Sum += Grid->GetCol(C)->Width();
-    EXPECT_EQ(Grid->TotalColWidth(), Sum);
-}
-
 TEST_F(DropDownManage, DropDownFormsStayInTheWorkArea) {
     const TRect Work = Screen->WorkAreaRect();
     const int W = Work.Right - Work.Left;

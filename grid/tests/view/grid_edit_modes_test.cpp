@@ -205,12 +205,6 @@ TEST_F(GridEditModes, ChangedRowMarksFollowTheIndicatorSetting) {
     EXPECT_FALSE(Grid->ChangedRows().GetBit(1));
 }
 
-TEST_F(GridEditModes, TheEditorsTakeTheGridsCursor) {
-    Grid->SetCursor(crHandPoint);
-    EXPECT_EQ(Grid->GridCellControl(ctText)->GetCursor(), crHandPoint);
-    EXPECT_EQ(Grid->GridCellControl(ctCheck)->GetCursor(), crHandPoint);
-}
-
 // A wider or taller button takes its room from the editor beside it at once.
 TEST_F(GridEditModes, ResizingTheButtonsResizesTheShownEditor) {
     struct Case {

@@ -625,34 +625,6 @@ TEST_F(GridExportTest, PrintingCodeGetsTheGridOnABitmap) {
     EXPECT_EQ(Page.Canvas()->Pixels(Cell.Left + 2, Cell.Bottom - 2), clLime);
 }
 
-TEST(GridReport, MenuOptionsTextSplitsAtTheFirstTwoBars) {
-    struct Case {
-        const char* Text;
-        const char* Preview;
-        const char* Print;
-        const char* Export;
-    };
-    // Each text is assigned after "p|q|r": a part not given keeps its caption.
-    const Case Cases[] = {{"A|B|C", "A", "B", "C"}, {"A|B", "A", "B", "r"},
-                          {"A", "A", "q", "r"},     {"A|B|C|D", "A", "B", "C|D"},
-                          {"", "", "", ""},         {"|B|", "", "B", ""}};
-    for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Text);
-        TgoCustomGridReport Report(nullptr);
-        Report.SetMenuOptionsText("p|q|r");
-        Report.SetMenuOptionsText(C.Text);
-        EXPECT_EQ(Report.PreviewCaption(), C.Preview);
-        EXPECT_EQ(Report.PrintCaption(), C.Print);
-        EXPECT_EQ(Report.ExportCaption(), C.Export);
-    }
-    // A new report's captions are those of its default text.
-    TgoCustomGridReport Report(nullptr);
-    EXPECT_EQ(Report.Margins()->BottomMargin(), 15);
-    EXPECT_EQ(Report.MenuOptionsText(), "Preview...|Print...|Export...");
-    EXPECT_EQ(Report.PreviewCaption(), "Preview...");
-    EXPECT_EQ(Report.ExportCaption(), "Export...");
-}
-
 // A report a form file can hold.
 class FormReport : public TgoCustomGridReport {
 public:

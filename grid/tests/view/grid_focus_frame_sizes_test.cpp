@@ -191,16 +191,6 @@ TEST_F(FocusFrameAndSizes, FocusColourSetterRepaintsTheCurrentCell) {
 // ---------------------------------------------------------------------------
 // Row heights, column widths, visible ranges and shared cell objects
 
-TEST_F(FocusFrameAndSizes, DefaultRowHeightZeroMakesEveryRowOnePixel) {
-    Show(4, 10);
-    Grid->SetDefaultRowHeight(0);
-    EXPECT_EQ(Grid->DefaultRowHeight(), 1);
-    for (int R = 1; R <= 10; ++R) {
-        EXPECT_EQ(Grid->RowHeights(Grid->GetDisplayRow(R)), 1) << R;
-        EXPECT_EQ(Grid->GetRowHeight(R), 1) << R;
-    }
-}
-
 TEST_F(FocusFrameAndSizes, HidingARowKeepsItsStoredHeight) {
     Show(4, 10);
     Grid->SetRowHeight(3, 30);

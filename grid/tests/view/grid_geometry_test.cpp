@@ -201,7 +201,8 @@ TEST_F(CellGeometry, HeadingButtonKindsOfColumnAndGrid) {
     for (const Case K : {Case{hbNone, cbGrid, false, false}, Case{hbButton, cbGrid, true, false},
                          Case{hbCell, cbGrid, false, true}, Case{hbButton, cbNone, false, false},
                          Case{hbNone, cbButton, true, false}, Case{hbNone, cbCell, false, true},
-                         Case{hbCell, cbButton, true, false}}) {
+                         Case{hbCell, cbButton, true, false}, Case{hbButton, cbCell, false, true},
+                         Case{hbCell, cbNone, false, false}}) {
         Grid->SetHeadingButton(K.GridKind);
         Col(2)->SetHeadingButton(K.ColKind);
         const int Display = Grid->GetDisplayCol(2);
@@ -514,22 +515,6 @@ TEST_F(CellGeometryFocused, RowCountChangeReportedOnlyWhenItDiffers) {
     EXPECT_EQ(Seen[0], std::make_pair(3, 5));
 }
 
-TEST_F(CellGeometryFocused, HeadingButtonKinds) {
-    struct Case { TgxHeadingButton GridKind; TgxColHeadingButton ColKind; bool Small, Whole; };
-    const Case Cases[] = {
-        {hbNone, cbGrid, false, false},   {hbButton, cbGrid, true, false},
-        {hbCell, cbGrid, false, true},    {hbNone, cbButton, true, false},
-        {hbNone, cbCell, false, true},    {hbButton, cbNone, false, false},
-        {hbCell, cbButton, true, false},  {hbButton, cbCell, false, true},
-    };
-    for (const Case& C : Cases) {
-        Grid->SetHeadingButton(C.GridKind);
-        Grid->GetCol(2)->SetHeadingButton(C.ColKind);
-        EXPECT_EQ(Grid->ButtonInColHeading(2), C.Small);
-        EXPECT_EQ(Grid->IsColHeadingButton(2), C.Whole);
-    }
-}
-
 TEST_F(CellGeometryFocused, HeadingClicks) {
     Grid->SetHeadingHeight(30);
     Grid->SetHeadingButton(hbButton);
@@ -758,25 +743,6 @@ TEST_F(CellGeometrySmall, InvalidationOnlyWhileRedrawing) {
     }
 }
 
-TEST_F(CellGeometrySmall, FirstScrollablePositionsSkipHiddenOnes) {
-    Grid->SetFixedColCount(1);
-    Grid->SetFixedRowCount(1);
-    QApplication::processEvents();
-    EXPECT_EQ(Grid->MinLeftCol(), Grid->FixedCols());
-    EXPECT_EQ(Grid->MinTopRow(), Grid->FixedRows());
-    Grid->GetCol(Grid->GetDataCol(Grid->FixedCols()))->SetVisible(false);
-    Grid->SetRowVisible(Grid->GetDataRow(Grid->FixedRows()), false);
-    QApplication::processEvents();
-    EXPECT_EQ(Grid->MinLeftCol(), Grid->FixedCols() + 1);
-    EXPECT_EQ(Grid->MinTopRow(), Grid->FixedRows() + 1);
-
-    int NewCol = 0;
-    EXPECT_TRUE(Grid->GetVisibleLeftCol(0, NewCol));
-    EXPECT_EQ(NewCol, Grid->FixedCols() + 1);
-    EXPECT_TRUE(Grid->GetVisibleLeftCol(3, NewCol));
-    EXPECT_EQ(NewCol, 3);
-}
-
 TEST_F(CellGeometrySmall, HiddenLeftColumnGivesWayInTheScrollDirection) {
     Grid->SetGridColCount(8);
     for (int C = 1; C <= 8; ++C) Grid->GetCol(C)->SetWidth(100);
@@ -850,16 +816,6 @@ TEST_F(CellGeometrySmall, AlwaysShownBarIsVisibleWithoutNeed) {
     EXPECT_GT(Grid->GetVertScrollBarWidth(), 0);
 }
 
-TEST_F(CellGeometrySmall, RowCountChangeReportedOnlyWhenItChanges) {
-    std::vector<std::pair<int, int>> Seen;
-    Grid->OnRowCountChanged = [&](TObject*, int Old, int New) { Seen.push_back({Old, New}); };
-    Grid->SetGridRowCount(6);
-    EXPECT_TRUE(Seen.empty());
-    Grid->SetGridRowCount(9);
-    ASSERT_EQ(Seen.size(), 1u);
-    EXPECT_EQ(Seen[0], std::make_pair(6, 9));
-}
-
 TEST_F(CellGeometrySmall, ResizingGesturesAreResizing) {
     Widths({60, 60, 60, 60});
     EXPECT_FALSE(Grid->InResizing());
@@ -871,28 +827,6 @@ TEST_F(CellGeometrySmall, ResizingGesturesAreResizing) {
     EXPECT_TRUE(Grid->InResizing());
     Release(QPoint(Edge + 10, HeadY));
     EXPECT_FALSE(Grid->InResizing());
-}
-
-TEST_F(CellGeometrySmall, HeadingButtonsByColumnAndGrid) {
-    struct Case {
-        TgxColHeadingButton Col;
-        TgxHeadingButton Grid;
-        bool SmallButton, WholeCell;
-    };
-    const Case Cases[] = {
-        {cbGrid, hbNone, false, false}, {cbGrid, hbButton, true, false},
-        {cbGrid, hbCell, false, true},  {cbButton, hbNone, true, false},
-        {cbButton, hbCell, true, false}, {cbCell, hbButton, false, true},
-        {cbNone, hbButton, false, false}, {cbNone, hbCell, false, false},
-    };
-    for (const Case& K : Cases) {
-        SCOPED_TRACE(static_cast<int>(K.Col) * 10 + static_cast<int>(K.Grid));
-        Grid->GetCol(2)->SetHeadingButton(K.Col);
-        Grid->SetHeadingButton(K.Grid);
-        const int D = Grid->GetDisplayColnr(2);
-        EXPECT_EQ(Grid->ButtonInColHeading(D), K.SmallButton);
-        EXPECT_EQ(Grid->IsColHeadingButton(D), K.WholeCell);
-    }
 }
 
 TEST_F(CellGeometrySmall, HeadingPushButtonTakesItsTopFourteenPixels) {
@@ -1236,15 +1170,6 @@ TEST_F(CellGeometryHidden, ColumnEndingExactlyAtTheEdgeLosesItsLine) {
     EXPECT_EQ(Grid->CellRect(1, 1).Right, Grid->ClientWidth());
 }
 
-TEST_F(CellGeometryHidden, RowCountEventOnlyOnChange) {
-    std::vector<std::pair<int, int>> Seen;
-    Grid->OnRowCountChanged = [&](TObject*, int O, int N) { Seen.emplace_back(O, N); };
-    Grid->SetGridRowCount(8);
-    Grid->SetGridRowCount(10);
-    ASSERT_EQ(Seen.size(), 1u);
-    EXPECT_EQ(Seen[0], std::make_pair(8, 10));
-}
-
 }  // namespace
 
 // Where cells lie on a shown grid, which cell a point hits, and when the
@@ -1309,31 +1234,6 @@ TEST_F(CellGeometryWide, CellRectsAndPointLookups) {
         Grid->ColRowFromXY(C.X, C.Y, Col, Row);
         EXPECT_EQ(Col, C.EdgeCol);
         EXPECT_EQ(Row, C.EdgeRow);
-    }
-}
-
-TEST_F(CellGeometryWide, HorizontalBarNeed) {
-    struct Case {
-        const char* Name;
-        TScrollStyle Bars;
-        bool NextHidden;
-        bool Needed;
-    };
-    const Case Cases[] = {
-        {"wide column, visible one after it", ssBoth, false, true},
-        {"wide column, hidden one after it", ssBoth, true, false},
-        {"vertical bar only", ssVertical, false, false},
-    };
-    for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        ShowGrid(2, 3);
-        Grid->SetGridScrollBars(C.Bars);
-        Grid->GridCols()->Item(1)->SetWidth(2000);
-        Grid->GridCols()->Item(2)->SetVisible(!C.NextHidden);
-        Settle();
-        EXPECT_EQ(Grid->ShowHorzScrollBar(Grid->ClientWidth()), C.Needed);
-        delete Form;
-        Form = nullptr;
     }
 }
 

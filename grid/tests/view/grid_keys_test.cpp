@@ -145,6 +145,7 @@ TEST_F(GridKeys, EscapeOnTheInsertionRowGoesBackToTheLastRow) {
     GoTo(1, 30);
     Press(Qt::Key_Down);
     ASSERT_EQ(Grid->Row(), Grid->RowCount() - 1);
+    ASSERT_TRUE(Grid->HoldsInsertRow(Grid->Row()));
     ASSERT_EQ(Grid->GetGridRowCount(), 31);
     Press(Qt::Key_Escape);
     EXPECT_EQ(At(), std::make_pair(1, 30));
@@ -513,16 +514,6 @@ TEST_F(KeyTable, EscapeTakesBackTheTypedText) {
     Press(Qt::Key_Down);
     EXPECT_EQ(Value(2, 2), "c2r2");
     EXPECT_EQ(Grid->Row(), 3);
-}
-
-TEST_F(KeyTable, EscapeOnTheInsertionRowGoesBackToTheLastRow) {
-    Show(3, 3, gmEditInsert, 1, 3);
-    Press(Qt::Key_Down);
-    ASSERT_TRUE(Grid->HoldsInsertRow(Grid->Row()));
-    ASSERT_EQ(Grid->Row(), 4);
-    Press(Qt::Key_Escape);
-    EXPECT_EQ(Grid->Row(), 3);
-    EXPECT_EQ(Grid->GetGridRowCount(), 3);
 }
 
 TEST_F(KeyTable, AHandlerThatTakesTheKeyStopsTheMove) {

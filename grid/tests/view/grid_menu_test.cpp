@@ -120,6 +120,12 @@ TEST_F(GridMenu, MenuOptionsTextSplitsAtTheFirstTwoBars) {
         EXPECT_EQ(Report.PrintCaption(), C.Print);
         EXPECT_EQ(Report.ExportCaption(), C.Export);
     }
+    // A new report's captions are those of its default text.
+    TgoCustomGridReport Report(nullptr);
+    EXPECT_EQ(Report.Margins()->BottomMargin(), 15);
+    EXPECT_EQ(Report.MenuOptionsText(), "Preview...|Print...|Export...");
+    EXPECT_EQ(Report.PreviewCaption(), "Preview...");
+    EXPECT_EQ(Report.ExportCaption(), "Export...");
 }
 
 // The report copies what it is given and keeps its own objects.

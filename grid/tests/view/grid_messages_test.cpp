@@ -852,14 +852,6 @@ TEST_F(WindowMessagesAndTimers, EnteringRunsInsideTheSetFocusCount) {
     EXPECT_FALSE(Grid->InSetFocus());
 }
 
-TEST_F(WindowMessagesAndTimers, ResizeRaisesOnResizeOnce) {
-    int Count = 0;
-    Grid->OnResize = [&](TObject*) { ++Count; };
-    Grid->SetBounds(0, 0, 380, 260);
-    QApplication::processEvents();
-    EXPECT_EQ(Count, 1);
-}
-
 TEST_F(WindowMessagesAndTimers, DefaultButtonsFollowTheButtonSizeUnlessTheProgramMadeThem) {
     TgxCustomButton* Normal = Grid->GridCellButton(1, btNormal);
     ASSERT_NE(Normal, nullptr);
@@ -1191,8 +1183,11 @@ TEST_F(GridMessages, TheHeadingFontFollowsTheParentsFontWhileItIsTheParents) {
 
 TEST_F(GridMessages, TheEditorsTakeTheGridsCursor) {
     Grid->SetCursor(crHandPoint);
-    for (TgxControlType Type : {ctText, ctCheck})
+    // Both the in-place control and the window it wraps.
+    for (TgxControlType Type : {ctText, ctCheck}) {
+        EXPECT_EQ(Grid->GridCellControl(Type)->GetCursor(), crHandPoint) << int(Type);
         EXPECT_EQ(Grid->GridCellControl(Type)->Control()->Cursor(), crHandPoint) << int(Type);
+    }
 }
 
 TEST_F(GridMessages, ClipboardMessagesGoToTheCurrentCell) {

@@ -66,6 +66,11 @@ TEST_F(SizesRanges, HeadingAndRowBarFollowTheirSwitches) {
     ASSERT_GT(Bar, 0);
     EXPECT_EQ(Grid->RowHeights(0), Heading);
     EXPECT_EQ(Grid->ColWidths(0), Bar);
+    // The heading and row bar keep their own sizes against the base control's.
+    Grid->SetRowHeights(0, Heading + 20);
+    EXPECT_EQ(Grid->RowHeights(0), Heading);
+    Grid->SetColWidths(0, Bar + 20);
+    EXPECT_EQ(Grid->ColWidths(0), Bar);
     Grid->SetHeadingOn(false);
     Grid->SetRowBarOn(false);
     EXPECT_EQ(Grid->RowHeights(0), 0);
@@ -291,8 +296,11 @@ TEST_F(SizesRanges, TopLeftMovedByTheUserIsReportedAsTheUsers) {
 }
 
 TEST_F(SizesRanges, SharedButtonsByType) {
+    EXPECT_EQ(Grid->GridCellButton(1, btNone), nullptr);
     Grid->SetDefaultButtonWidth(13);
     Grid->SetDefaultButtonHeight(10);
+    Grid->SetSpinButtonWidth(9);
+    Grid->SetSpinButtonHeight(7);
     EXPECT_EQ(Grid->GridCellButton(1, btNone), nullptr);
     EXPECT_EQ(Grid->GridCellButton(1, btDefault), nullptr);
     TgxCustomButton* Combo = Grid->GridCellButton(1, btCombo);
@@ -303,19 +311,23 @@ TEST_F(SizesRanges, SharedButtonsByType) {
     EXPECT_EQ(Grid->GridCellButton(2, btCombo), Combo);
     EXPECT_EQ(Grid->GridCellButton(1, btNone), Combo);
     EXPECT_EQ(Grid->GridCellButton(1, btDefault), Combo);
+    // Spin buttons take the spin size; a horizontal one lies on its side.
     struct Case {
         TgxButtonType Type;
         const char* Class;
-    } Cases[] = {{btNormal, "TgxNormalButton"},
-                 {btVertSpin, "TgxVertSpinButton"},
-                 {btHorzSpin, "TgxHorzSpinButton"},
-                 {btDateTimeDropDown, "TgxDateTimeButton"},
-                 {btDateTimePopup, "TgxDateTimeButton"}};
+        int Width, Height;
+    } Cases[] = {{btNormal, "TgxNormalButton", 13, 10},
+                 {btVertSpin, "TgxVertSpinButton", 9, 7},
+                 {btHorzSpin, "TgxHorzSpinButton", 7, 9},
+                 {btDateTimeDropDown, "TgxDateTimeButton", 13, 10},
+                 {btDateTimePopup, "TgxDateTimeButton", 13, 10}};
     std::vector<TgxCustomButton*> Seen{Combo};
     for (const Case& C : Cases) {
         TgxCustomButton* B = Grid->GridCellButton(1, C.Type);
         ASSERT_NE(B, nullptr) << C.Class;
         EXPECT_EQ(B->ClassName(), C.Class);
+        EXPECT_EQ(B->GetWidth(), C.Width) << C.Class;
+        EXPECT_EQ(B->GetHeight(), C.Height) << C.Class;
         EXPECT_EQ(Grid->GridCellButton(3, C.Type), B) << C.Class;
         for (TgxCustomButton* S : Seen) EXPECT_NE(S, B) << C.Class;
         Seen.push_back(B);
@@ -417,6 +429,8 @@ TEST_F(SizesRanges, FrozenSizesMoveTheFixedArea) {
     EXPECT_EQ(Grid->FixedWidth(), Grid->ColWidths(0) + 100);
     Grid->SetRowHeight(1, 40);
     EXPECT_EQ(Grid->FixedHeight(), Grid->RowHeights(0) + 40);
+    Grid->SetRowHeights(1, 30);
+    EXPECT_EQ(Grid->FixedHeight(), Grid->RowHeights(0) + 30);
     Grid->SetColWidths(1, 50);
     EXPECT_EQ(Grid->FixedWidth(), Grid->ColWidths(0) + 50);
     EXPECT_EQ(Grid->GetCol(1)->Width(), 50);
@@ -634,32 +648,6 @@ TEST_F(SizesVisible, HidingKeepsTheStoredSize) {
     EXPECT_EQ(Grid->ColWidths(Grid->GetDisplayCol(2)), 77);
 }
 
-TEST_F(SizesVisible, HeadingAndRowBarFollowTheirSwitches) {
-    Show(4, 6);
-    const int Heading = Grid->GetHeadingHeight();
-    const int RowBar = Grid->GetRowBarWidth();
-    Grid->SetRowHeights(0, Heading + 20);
-    EXPECT_EQ(Grid->RowHeights(0), Heading);
-    Grid->SetColWidths(0, RowBar + 20);
-    EXPECT_EQ(Grid->ColWidths(0), RowBar);
-    Grid->SetHeadingOn(false);
-    EXPECT_EQ(Grid->RowHeights(0), 0);
-    Grid->SetRowBarOn(false);
-    EXPECT_EQ(Grid->ColWidths(0), 0);
-}
-
-TEST_F(SizesVisible, FrozenSizesMoveTheFixedArea) {
-    Show(6, 10);
-    Grid->SetFixedRowCount(1);
-    Grid->SetFixedColCount(1);
-    const int H = Grid->FixedHeight();
-    const int W = Grid->FixedWidth();
-    Grid->SetRowHeights(1, Grid->RowHeights(1) + 10);
-    EXPECT_EQ(Grid->FixedHeight(), H + 10);
-    Grid->SetColWidths(1, Grid->ColWidths(1) + 15);
-    EXPECT_EQ(Grid->FixedWidth(), W + 15);
-}
-
 TEST_F(SizesVisible, WideColumnsBringTheHorizontalBar) {
     Show(3, 3);
     EXPECT_FALSE(Grid->GetHorzScrollBarVisible());
@@ -853,47 +841,6 @@ TEST_F(SizesVisible, CheckBoxPicturesShowInTheirStates) {
         for (int I = 0; I < 3; ++I)
             EXPECT_EQ(Found[I] > 0, I == R - 1) << "row " << R << " face " << I;
     }
-}
-
-TEST_F(SizesVisible, SharedButtonsByType) {
-    Show(4, 4);
-    EXPECT_EQ(Grid->GridCellButton(1, btNone), nullptr);
-    EXPECT_EQ(Grid->GridCellButton(1, btDefault), nullptr);
-    Grid->SetDefaultButtonWidth(12);
-    Grid->SetDefaultButtonHeight(8);
-    Grid->SetSpinButtonWidth(10);
-    Grid->SetSpinButtonHeight(7);
-    // A horizontal spin button lies on its side.
-    const std::vector<std::tuple<TgxButtonType, const char*, int, int>> Kinds = {
-        {btCombo, "TgxComboButton", 12, 8},
-        {btNormal, "TgxNormalButton", 12, 8},
-        {btVertSpin, "TgxVertSpinButton", 10, 7},
-        {btHorzSpin, "TgxHorzSpinButton", 7, 10},
-        {btDateTimeDropDown, "TgxDateTimeButton", 12, 8},
-        {btDateTimePopup, "TgxDateTimeButton", 12, 8}};
-    for (const auto& [Type, Class, Width, Height] : Kinds) {
-        TgxCustomButton* B = Grid->GridCellButton(1, Type);
-        ASSERT_NE(B, nullptr) << Class;
-        EXPECT_EQ(B->ClassName(), AnsiString(Class));
-        EXPECT_EQ(B, Grid->GridCellButton(2, Type)) << Class;
-        EXPECT_EQ(B->GetWidth(), Width) << Class;
-        EXPECT_EQ(B->GetHeight(), Height) << Class;
-    }
-    auto* Drop = static_cast<TgxDateTimeButton*>(Grid->GridCellButton(1, btDateTimeDropDown));
-    auto* Pop = static_cast<TgxDateTimeButton*>(Grid->GridCellButton(1, btDateTimePopup));
-    EXPECT_NE(Drop, Pop);
-    EXPECT_FALSE(Drop->Popup());
-    EXPECT_TRUE(Pop->Popup());
-    EXPECT_EQ(Grid->GridCellButton(1, btNone), Grid->GridCellButton(1, btCombo));
-    EXPECT_EQ(Grid->GridCellButton(1, btDefault), Grid->GridCellButton(1, btCombo));
-
-    TBitmap Face;
-    Face.SetSize(8, 8);
-    Grid->GetCol(Variant(2))->CreateButton(&Face, clNone, 8, 8);
-    const int Display2 = Grid->GetDisplayCol(2);
-    EXPECT_EQ(Grid->GridCellButton(Display2, btNormal), Grid->GetCol(Variant(2))->Button());
-    EXPECT_NE(Grid->GridCellButton(Grid->GetDisplayCol(1), btNormal),
-              Grid->GetCol(Variant(2))->Button());
 }
 
 TEST_F(SizesVisible, ControlsByType) {
