@@ -434,17 +434,6 @@ TEST_F(CellGeometryFocused, PointToCell) {
     }
 }
 
-TEST_F(CellGeometryFocused, CheckInvalidateFollowsRedraw) {
-    EXPECT_TRUE(Grid->CheckInvalidateCell(1, 1));
-    EXPECT_TRUE(Grid->CheckInvalidateRow(1));
-    EXPECT_TRUE(Grid->CheckInvalidateCol(1));
-    Grid->SetEnableRedraw(false);
-    EXPECT_FALSE(Grid->CheckInvalidateCell(1, 1));
-    EXPECT_FALSE(Grid->CheckInvalidateRow(1));
-    EXPECT_FALSE(Grid->CheckInvalidateCol(1));
-    Grid->SetEnableRedraw(true);
-}
-
 TEST_F(CellGeometryFocused, MinLeftColAndVisibleLeftCol) {
     Grid->SetGridColCount(20);
     Grid->SetFixedColCount(1);

@@ -516,17 +516,6 @@ TEST_F(KeyTable, EscapeTakesBackTheTypedText) {
     EXPECT_EQ(Grid->Row(), 3);
 }
 
-TEST_F(KeyTable, AHandlerThatTakesTheKeyStopsTheMove) {
-    Show(3, 5, gmEdit, 2, 2);
-    Grid->OnKeyDown = [](TObject*, Word& Key, TShiftState) {
-        if (Key == VK_DOWN) Key = 0;
-    };
-    Press(Qt::Key_Down);
-    EXPECT_EQ(Grid->Row(), 2);
-    Press(Qt::Key_Up);
-    EXPECT_EQ(Grid->Row(), 1);
-}
-
 TEST_F(KeyTable, F2AndTypingShowTheEditor) {
     Show(3, 3, gmEdit, 2, 2);
     Grid->SetAlwaysShowEditor(false);

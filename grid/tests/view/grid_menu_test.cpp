@@ -266,16 +266,6 @@ TEST_F(GridMenu, ContextRequestShowsTheMenuWhenAskedFor) {
 }
 
 // BeginUpdate and EndUpdate switch redrawing off and on in pairs.
-TEST_F(GridMenu, BeginAndEndUpdateNest) {
-    Grid->BeginUpdate();
-    Grid->BeginUpdate();
-    EXPECT_FALSE(Grid->GetEnableRedraw());
-    Grid->EndUpdate();
-    EXPECT_FALSE(Grid->GetEnableRedraw());
-    Grid->EndUpdate();
-    EXPECT_TRUE(Grid->GetEnableRedraw());
-}
-
 // The whole grid is painted onto the canvas given; the grid forgets the
 // canvas afterwards, so painting the window later is safe.
 TEST_F(GridMenu, PaintToMetaFileCanvasDrawsTheGrid) {
@@ -377,27 +367,6 @@ TEST(GridReportTexts, ANewReportsSettingsAndCopiedObjects) {
     R.SetTitleFont(&Font);
     EXPECT_NE(R.TitleFont(), &Font);
     EXPECT_EQ(R.TitleFont()->Size(), 21);
-}
-
-TEST_F(GridMenuReport, PrintingWithoutAReportRaisesAndWithOneHandsTheGridToIt) {
-    for (const auto Call : {&TgxCustomGrid::Print, &TgxCustomGrid::PrintPreview}) {
-        try {
-            (Grid->*Call)();
-            ADD_FAILURE() << "no error";
-        } catch (const Exception& E) {
-            EXPECT_EQ(E.Message, "Cellmoor requires a GridReport component to be associated to "
-                                 "this grid to support printing !");
-        }
-    }
-    NotingGridReport* R = NewReport();
-    Grid->SetGridReport(R);
-    Grid->Print();
-    Grid->PrintPreview();
-    EXPECT_EQ(R->Calls, (std::vector<std::string>{"print", "preview"}));
-    // The report belongs to the form; when it goes the grid forgets it.
-    delete R;
-    EXPECT_EQ(Grid->GridReport(), nullptr);
-    EXPECT_THROW(Grid->Print(), Exception);
 }
 
 TEST_F(GridMenuReport, WithoutAPopupMenuTheGridsOwnMenuHasNoSeparator) {

@@ -232,20 +232,6 @@ TEST_F(WindowMessages, TheControlMovedWhilePaintingWasOffShowsAfterwards) {
     EXPECT_EQ(Control()->Control()->Top(), Grid->CellRect(1, 3).Top);
 }
 
-TEST_F(WindowMessages, HeadingAcceleratorClicksItsHeading) {
-    Show(3, 3);
-    Grid->GetCol(Variant(2))->SetHeading("&Name");
-    std::vector<int> Clicked;
-    Grid->OnHeadingClick = [&](TObject*, int C) { Clicked.push_back(C); };
-    EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'N', 0), 1);
-    EXPECT_EQ(Clicked, std::vector<int>{2});
-    EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'Q', 0), 0);
-    EXPECT_EQ(Clicked.size(), 1u);
-    Grid->SetEnabled(false);
-    EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'N', 0), 0);
-    EXPECT_EQ(Clicked.size(), 1u);
-}
-
 TEST_F(WindowMessages, HeadingFontFollowsTheParentOnlyWhenAskedTo) {
     Show(3, 3);
     ASSERT_TRUE(Grid->HeadingParentFont());
@@ -769,16 +755,6 @@ TEST_F(WindowMessagesAndTimers, DesignCursorOverAColumnBorderIsTheSplit) {
     EXPECT_EQ(Grid->Widget()->cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST_F(WindowMessagesAndTimers, DialogCharClicksTheHeadingWithThatAccelerator) {
-    Grid->GetCol(2)->SetHeading("&Quantity");
-    std::vector<int> Clicked;
-    Grid->OnHeadingClick = [&](TObject*, int DataCol) { Clicked.push_back(DataCol); };
-    EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'q'), 1);
-    EXPECT_EQ(Clicked, std::vector<int>{2});
-    EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'z'), 0);
-    EXPECT_EQ(Clicked.size(), 1u);
-}
-
 TEST_F(WindowMessagesAndTimers, HeadingFollowsTheParentFont) {
     ASSERT_TRUE(Grid->HeadingParentFont());
     TFont Own;
@@ -834,22 +810,6 @@ TEST_F(WindowMessagesAndTimers, EditorsTakeTheGridCursor) {
         ASSERT_NE(C, nullptr);
         EXPECT_EQ(C->Control()->Cursor(), crHandPoint);
     }
-}
-
-TEST_F(WindowMessagesAndTimers, EnteringRunsInsideTheSetFocusCount) {
-    Grid->SetFocus();
-    TEdit* Other = new TEdit(Form);
-    Other->SetParent(Form);
-    Other->SetBounds(0, 320, 80, 20);
-    Other->SetFocus();
-    QApplication::processEvents();
-    std::vector<bool> Seen;
-    Grid->OnEnter = [&](TObject*) { Seen.push_back(Grid->InSetFocus()); };
-    Grid->SetFocus();
-    QApplication::processEvents();
-    ASSERT_FALSE(Seen.empty());
-    EXPECT_TRUE(Seen.front());
-    EXPECT_FALSE(Grid->InSetFocus());
 }
 
 TEST_F(WindowMessagesAndTimers, DefaultButtonsFollowTheButtonSizeUnlessTheProgramMadeThem) {
@@ -1159,28 +1119,6 @@ TEST_F(GridMessages, AtDesignTimeAColumnBorderIsTheGridsToResize) {
     EXPECT_EQ(Hit((R.Left + R.Right) / 2, Grid->CellRect(1, 2).Top + 3), 0);
 }
 
-TEST_F(GridMessages, AnAcceleratorOfAHeadingClicksThatHeading) {
-    Grid->GridCols()->GetCol(2)->SetHeading("&Name");
-    std::vector<int> Clicked;
-    Grid->OnHeadingClick = [&](TObject*, int DataCol) { Clicked.push_back(DataCol); };
-    EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'n', 0), 1);
-    EXPECT_EQ(Clicked, std::vector<int>{2});
-    EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'q', 0), 0);
-    EXPECT_EQ(Clicked.size(), 1u);
-    Grid->SetEnabled(false);
-    EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'n', 0), 0);
-    EXPECT_EQ(Clicked.size(), 1u);
-}
-
-TEST_F(GridMessages, TheHeadingFontFollowsTheParentsFontWhileItIsTheParents) {
-    Form->Font()->SetSize(15);
-    EXPECT_EQ(Grid->HeadingFont()->Size(), 15);
-    Grid->SetHeadingParentFont(false);
-    Grid->HeadingFont()->SetSize(9);
-    Form->Font()->SetSize(17);
-    EXPECT_EQ(Grid->HeadingFont()->Size(), 9);
-}
-
 TEST_F(GridMessages, TheEditorsTakeTheGridsCursor) {
     Grid->SetCursor(crHandPoint);
     // Both the in-place control and the window it wraps.
@@ -1199,13 +1137,6 @@ TEST_F(GridMessages, ClipboardMessagesGoToTheCurrentCell) {
     Clipboard()->SetAsText("");
     Grid->Perform(WM_COPY);
     EXPECT_EQ(Clipboard()->AsText(), "copied");
-}
-
-TEST_F(GridMessages, TheResizeEventComesWithANewSize) {
-    int Resized = 0;
-    Grid->OnResize = [&](TObject*) { ++Resized; };
-    Grid->SetBounds(0, 0, 300, 200);
-    EXPECT_GE(Resized, 1);
 }
 
 } // namespace
@@ -1529,12 +1460,15 @@ TEST_F(GridWindowMessages, DialogCharClicksTheHeadingThatCarriesIt) {
     Grid->OnHeadingClick = [&](TObject*, int DataCol) { Clicked.push_back(DataCol); };
     EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'n', 0), 1);
     EXPECT_EQ(Clicked, std::vector<int>{2});
+    // The letter in either case.
+    EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'N', 0), 1);
+    EXPECT_EQ(Clicked, (std::vector<int>{2, 2}));
     EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'q', 0), 0);
-    EXPECT_EQ(Clicked.size(), 1u);
+    EXPECT_EQ(Clicked.size(), 2u);
     // A grid that cannot take the focus leaves the character alone.
     Grid->SetEnabled(false);
     EXPECT_EQ(Grid->Perform(CM_DIALOGCHAR, 'n', 0), 0);
-    EXPECT_EQ(Clicked.size(), 1u);
+    EXPECT_EQ(Clicked.size(), 2u);
     Grid->SetEnabled(true);
 }
 

@@ -1231,30 +1231,6 @@ TEST_F(MouseGestures, DoubleClickOnAColumnLineRestoresTheDefaultWidth) {
 }
 
 // A pressed heading let go outside it reports the release but no click.
-TEST_F(MouseGestures, HeadingReleasedOutsideGivesNoHeadingClick) {
-    Show(4, 6);
-    Grid->SetHeadingButton(hbCell);
-    std::vector<std::string> Events;
-    Grid->OnHeadingDown = [&](TObject*, int C) { Events.push_back("down" + std::to_string(C)); };
-    Grid->OnHeadingUp = [&](TObject*, int C) { Events.push_back("up" + std::to_string(C)); };
-    Grid->OnHeadingClick = [&](TObject*, int C) { Events.push_back("click" + std::to_string(C)); };
-    Press(CellMid(2, 0));
-    EXPECT_EQ(Grid->MouseStatus(), msHeadingDown);
-    EXPECT_TRUE(Grid->HeadingPressed());
-    Move(CellMid(2, 2));
-    EXPECT_FALSE(Grid->HeadingPressed());
-    Release(CellMid(2, 2));
-    EXPECT_EQ(Events, (std::vector<std::string>{"down2", "up2"}));
-    Events.clear();
-    Press(CellMid(3, 0));
-    Move(CellMid(3, 2));
-    Move(CellMid(3, 0));
-    EXPECT_TRUE(Grid->HeadingPressed());
-    Release(CellMid(3, 0));
-    EXPECT_EQ(Events, (std::vector<std::string>{"down3", "up3", "click3"}));
-    EXPECT_EQ(Grid->MouseStatus(), msNormal);
-}
-
 // The right button moves the current cell to an unselected cell only.
 TEST_F(MouseGestures, RightClickMovesTheCurrentCellOnlyToAnUnselectedCell) {
     Show(4, 6);

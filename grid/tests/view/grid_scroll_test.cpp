@@ -158,7 +158,7 @@ TEST_F(ScrollBars, FortyThousandRowsScaleTheBar) {
     EXPECT_EQ(Count, Grid->GetMaxScrollRow() - First);
     // The thumb is scaled to the rows and the rows back to the thumb, each
     // taken to the nearest whole number.
-    for (int Thumb : {1, 1000, 20001, 32767}) {
+    for (int Thumb : {1, 3, 1000, 16384, 20001, 32767}) {
         SCOPED_TRACE(Thumb);
         VScroll(SB_THUMBPOSITION, Thumb);
         const int P = static_cast<int>(std::nearbyint(double(Count) / Max * Thumb)) + First;
@@ -562,33 +562,6 @@ TEST_F(Scrolling, TheBarPositionFollowsTheTopRow) {
     const int Page = static_cast<int>(std::nearbyint(
         static_cast<double>(Last - Grid->GetMaxScrollRow() + 1) / Count * Max));
     EXPECT_EQ(static_cast<int>(Info.nPage), std::max(1, Page));
-}
-
-TEST_F(Scrolling, MoreRowsThanTheBarHoldsScaleTheBar) {
-    ShowGrid(2, 40000);
-    Settle();
-    TScrollInfo Info;
-    Info.fMask = SIF_ALL;
-    ASSERT_TRUE(GetScrollInfo(Grid->Handle(), SB_VERT, Info));
-    EXPECT_EQ(Info.nMin, 0);
-    EXPECT_EQ(Info.nMax, 32767);
-    EXPECT_EQ(Info.nPage, 1u);
-    int Count = 0, Max = 0, Last = 0, First = 0;
-    bool Scaled = false;
-    Grid->GetVertScrollRange(Count, Max, Scaled, Last, First);
-    ASSERT_TRUE(Scaled);
-    EXPECT_EQ(Count, Grid->GetMaxScrollRow() - First);
-    for (int Thumb : {1, 3, 16384, 32767}) {
-        Scroll(SB_THUMBPOSITION, Thumb);
-        const double Want = static_cast<double>(Count) / Max * Thumb;
-        // Halves go to even.
-        const int P = static_cast<int>(std::nearbyint(Want)) + First;
-        EXPECT_EQ(Grid->TopRow(), std::min(P, Grid->GetMaxTopRow())) << Thumb;
-        Settle();
-        const int Pos = static_cast<int>(
-            std::nearbyint(static_cast<double>(Max) / Count * (Grid->TopRow() - First)));
-        EXPECT_EQ(GetScrollPos(Grid->Handle(), SB_VERT), Pos) << Thumb;
-    }
 }
 
 TEST_F(Scrolling, ASmallScrollRepaintsTheStripALargeOneTheWholeDataArea) {

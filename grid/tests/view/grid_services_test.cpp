@@ -121,6 +121,11 @@ TEST_F(GridServices, TheGridsComboStartsWithItsListDefaults) {
     EXPECT_FALSE(list->StoreData());
     EXPECT_EQ(list->GetParentGrid(), Grid);
     EXPECT_EQ(list->GetParentGridCombo(), combo);
+    // A plain list: no heading, no row bar, the grid's colour.
+    EXPECT_FALSE(list->GetHeadingOn());
+    EXPECT_FALSE(list->GetRowBarOn());
+    EXPECT_EQ(list->GridMode(), gmListBox);
+    EXPECT_EQ(list->Color(), Grid->Color());
     EXPECT_FALSE(Grid->ComboVisible());
     EXPECT_FALSE(Grid->TurnComboOff(false, false)) << "nothing was open";
 }
@@ -975,27 +980,6 @@ TEST_F(GridFlowServices, ComboDropsDownInitialisedAndRollsUpOnce) {
     EXPECT_EQ(Inits[1], std::make_pair(1, 2));
     EXPECT_TRUE(Grid->TurnComboOff(false, true));
     EXPECT_FALSE(Grid->ComboVisible());
-}
-
-TEST_F(GridFlowServices, TheGridsComboListIsAPlainList) {
-    ShowFocused(3, 4);
-    TgxCombo* Combo = Grid->GetCombo();
-    ASSERT_NE(Combo, nullptr);
-    EXPECT_EQ(Grid->GetCombo(), Combo) << "made once";
-    TgxComboGrid* List = Combo->GetGrid();
-    ASSERT_NE(List, nullptr);
-    EXPECT_EQ(List->DropDownRows(), 4);
-    EXPECT_EQ(List->DropDownCols(), 1);
-    EXPECT_EQ(List->ValueCol(), 1);
-    EXPECT_EQ(List->ComboDisplayCol(), 1);
-    EXPECT_EQ(List->CompareType(), ctCaseInsensitive);
-    EXPECT_FALSE(List->StoreData());
-    EXPECT_EQ(List->GetGridRowCount(), 0);
-    EXPECT_EQ(List->GetGridColCount(), 1);
-    EXPECT_FALSE(List->GetHeadingOn());
-    EXPECT_FALSE(List->GetRowBarOn());
-    EXPECT_EQ(List->GridMode(), gmListBox);
-    EXPECT_EQ(List->Color(), Grid->Color());
 }
 
 TEST_F(GridFlowServices, EditsStartOnlyInEditState) {
