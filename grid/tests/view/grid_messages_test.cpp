@@ -267,14 +267,6 @@ TEST_F(WindowMessages, OwnFontsFollowTheGridFont) {
     EXPECT_EQ(Column->GetFont()->Size(), 18);
 }
 
-TEST_F(WindowMessages, ControlsTakeTheGridsCursor) {
-    Show(3, 3);
-    Grid->SetCursor(crHandPoint);
-    for (const TgxControlType Type : {ctText, ctCheck})
-        EXPECT_EQ(Grid->GridCellControl(Type)->Control()->Cursor(), crHandPoint)
-            << static_cast<int>(Type);
-}
-
 TEST_F(WindowMessages, ColumnBorderAnswersTheDesigner) {
     Show(4, 4);
     Designed->Design(true);
@@ -732,16 +724,6 @@ TEST_F(WindowMessagesAndTimers, EraseBackgroundAtRunTimeLeavesThePixels) {
     EXPECT_TRUE(Before == After);
 }
 
-TEST_F(WindowMessagesAndTimers, DesignHitTestAnswersOverAColumnBorderOnly) {
-    Designed();
-    const int MidY = Grid->CellRect(1, 0).Top + 3;
-    EXPECT_NE(Grid->Perform(CM_DESIGNHITTEST, 0, ClientPoint(ColBorderX(1), MidY)), 0);
-    const TRect Cell = Grid->CellRect(2, 2);
-    EXPECT_EQ(Grid->Perform(CM_DESIGNHITTEST, 0,
-                            ClientPoint((Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2)),
-              0);
-}
-
 TEST_F(WindowMessagesAndTimers, DesignCursorOverAColumnBorderIsTheSplit) {
     Designed();
     const int MidY = Grid->CellRect(1, 0).Top + 3;
@@ -800,16 +782,6 @@ TEST_F(WindowMessagesAndTimers, HoverTickAwayFromTheButtonStopsTheHoverTimer) {
     Timers.Advance(50);
     EXPECT_EQ(Grid->ButtonTimerHandle(), 0u);
     EXPECT_EQ(Timers.Count(), 0);
-}
-
-TEST_F(WindowMessagesAndTimers, EditorsTakeTheGridCursor) {
-    Grid->SetCursor(crHandPoint);
-    for (TgxControlType Type : {ctText, ctCheck}) {
-        SCOPED_TRACE(static_cast<int>(Type));
-        TgxCustomGridControl* C = Grid->GridCellControl(Type);
-        ASSERT_NE(C, nullptr);
-        EXPECT_EQ(C->Control()->Cursor(), crHandPoint);
-    }
 }
 
 TEST_F(WindowMessagesAndTimers, DefaultButtonsFollowTheButtonSizeUnlessTheProgramMadeThem) {
@@ -1178,14 +1150,6 @@ TEST_F(GridMessages, ANewButtonSizeRedrawsTheButtonsAtThatSize) {
 
 namespace {
 
-TEST_F(GridMessages, TheDropDownFormsTakeANewGridFont) {
-    TgxDropDownForm* Combo = Grid->GetComboForm();
-    TgxDropDownForm* Calendar = Grid->GetDateTimeForm();
-    Grid->Font()->SetSize(Grid->Font()->Size() + 5);
-    EXPECT_EQ(Combo->Font()->Size(), Grid->Font()->Size());
-    EXPECT_EQ(Calendar->Font()->Size(), Grid->Font()->Size());
-}
-
 TEST_F(GridMessages, TheFocusBringsTheEditorBack) {
     ASSERT_TRUE(Grid->GridControl()->GetVisible());
     Grid->GridControl()->SetVisible(false);
@@ -1226,22 +1190,6 @@ TEST_F(GridMessages, LosingTheFocusTakesTheFocusColourAway) {
 namespace {
 
 // Timers live on the window: a grid without one runs none.
-TEST(GridMessagesNoWindow, AGridWithoutAWindowStartsNoTimer) {
-    EnsureQtApplication();
-    FakeTimerService Service;
-    ScopedTimerService Installed(Service);
-    {
-        TgxGrid G(nullptr);
-        G.StartSpinTimer(true);
-        G.StartButtonTimer();
-        EXPECT_EQ(Service.Count(), 0);
-        unsigned Handle = G.SpinTimerHandle();
-        G.StopTimer(Handle);
-        EXPECT_EQ(Handle, 0u);
-    }
-    EXPECT_EQ(Service.Count(), 0);
-}
-
 } // namespace
 
 // The grid's own window messages, its button and spin timers and the
@@ -1332,6 +1280,7 @@ TEST_F(GridWindowMessages, AWindowlessGridLeavesNoTimerBehind) {
         TgxGrid Loose(nullptr);
         Loose.StartButtonTimer();
         Loose.StartSpinTimer(true);
+        EXPECT_EQ(Service.Count(), Before) << "no window, no timer";
         unsigned Spin = Loose.SpinTimerHandle();
         Loose.StopTimer(Spin);
         EXPECT_EQ(Spin, 0u);

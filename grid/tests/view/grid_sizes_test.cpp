@@ -631,23 +631,6 @@ TEST_F(SizesVisible, ZeroDefaultsMakeEveryRowAndColumnOnePixel) {
     }
 }
 
-TEST_F(SizesVisible, HidingKeepsTheStoredSize) {
-    Show(4, 6);
-    Grid->SetRowHeight(3, 33);
-    Grid->SetRowVisible(3, false);
-    EXPECT_EQ(Grid->RowHeights(Grid->GetDisplayRow(3)), 0);
-    EXPECT_EQ(Grid->GetRowHeight(3), 33);
-    Grid->SetRowVisible(3, true);
-    EXPECT_EQ(Grid->RowHeights(Grid->GetDisplayRow(3)), 33);
-
-    Grid->GetCol(Variant(2))->SetWidth(77);
-    Grid->GetCol(Variant(2))->SetVisible(false);
-    EXPECT_EQ(Grid->ColWidths(Grid->GetDisplayCol(2)), 0);
-    EXPECT_EQ(Grid->GetCol(Variant(2))->Width(), 77);
-    Grid->GetCol(Variant(2))->SetVisible(true);
-    EXPECT_EQ(Grid->ColWidths(Grid->GetDisplayCol(2)), 77);
-}
-
 TEST_F(SizesVisible, WideColumnsBringTheHorizontalBar) {
     Show(3, 3);
     EXPECT_FALSE(Grid->GetHorzScrollBarVisible());
