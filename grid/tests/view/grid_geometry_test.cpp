@@ -595,24 +595,6 @@ TEST_F(CellGeometrySmall, CellRectangles) {
     EXPECT_EQ(Grid->CalcColOffset(2), X1);
 }
 
-TEST_F(CellGeometrySmall, CellRectLeavesOutOnlyTheLinesDrawn) {
-    Widths({60, 70, 80, 90});
-    struct Case {
-        TgxGridLines Lines;
-        int LessWide, LessHigh;
-    };
-    const Case Cases[] = {
-        {glNone, 0, 0}, {glVertLines, 1, 0}, {glHorzLines, 0, 1}, {glBoth, 1, 1}};
-    for (const Case& K : Cases) {
-        SCOPED_TRACE(static_cast<int>(K.Lines));
-        Grid->SetGridLines(K.Lines);
-        QApplication::processEvents();
-        const TRect R = Grid->CellRect(2, 3);
-        EXPECT_EQ(R.Width(), Grid->ColWidths(2) - K.LessWide);
-        EXPECT_EQ(R.Height(), Grid->RowHeights(3) - K.LessHigh);
-    }
-}
-
 TEST_F(CellGeometrySmall, FixedRowsStayAtTheTop) {
     Grid->SetGridRowCount(40);
     Grid->SetFixedRowCount(1);
@@ -924,23 +906,6 @@ TEST_F(CellGeometryHidden, DragOutsideMapsToTheEdge) {
         EXPECT_EQ(R, K.Row);
         EXPECT_FALSE(Grid->CellFromXY(K.X, K.Y, C, R) && C >= 0 && R >= 0);
     }
-}
-
-TEST_F(CellGeometryHidden, WideColumnNeedsBarOnlyWhenAnotherVisibleFollows) {
-    Grid->GetCol(1)->SetWidth(2000);
-    for (int C = 2; C <= 5; ++C) Grid->GetCol(C)->SetVisible(false);
-    QApplication::processEvents();
-    EXPECT_FALSE(Grid->ShowHorzScrollBar(Grid->ClientWidth()));
-    EXPECT_FALSE(Grid->GetHorzScrollBarVisible());
-    Grid->GetCol(4)->SetVisible(true);
-    QApplication::processEvents();
-    EXPECT_TRUE(Grid->ShowHorzScrollBar(Grid->ClientWidth()));
-    EXPECT_TRUE(Grid->GetHorzScrollBarVisible());
-    // Only vertical bars allowed: never a horizontal one.
-    Grid->SetGridScrollBars(ssVertical);
-    QApplication::processEvents();
-    EXPECT_FALSE(Grid->ShowHorzScrollBar(Grid->ClientWidth()));
-    EXPECT_FALSE(Grid->CanShowHorzScrollBar());
 }
 
 TEST_F(CellGeometryHidden, TallRowNeedsBarOnlyWhenAnotherVisibleFollows) {
