@@ -196,37 +196,6 @@ TEST_F(DateAlertsTest, InventoryActionItemsRfisAndQuotes) {
                   "3|86|Quote Request's 'request by date' is today.\nQuote Request: 9 - Hinges."}));
 }
 
-TEST_F(DateAlertsTest, DailyHoursLookAtYesterdayUntilThreeInTheAfternoon) {
-    // Employee 3 worked 6 hours on Sunday and 9 on Monday; 6 worked 0 hours
-    // on Monday. The limit is 8.
-    Exec("insert into TIMECLOCK (TimeClockNbr, EmpNbr, WorkDt, RegTime, Ot1Time, Ot2Time) values "
-         "(1, 3, '2024/05/05', 360, NULL, 0), (2, 3, '2024/05/06', 480, 60, 0), "
-         "(3, 6, '2024/05/06', 0, 0, 0);");
-    Clock.SetNow(EncodeDate(2024, 5, 6) + EncodeTime(14, 59, 0, 0));
-    Scan(DateSetting(87, 10, {{8}}));
-    Clock.SetNow(EncodeDate(2024, 5, 6) + EncodeTime(15, 0, 0, 0));
-    Scan(DateSetting(87, 10, {{10}}));
-    Scan(DateSetting(87, 11, {{10}}, {2}));
-    EXPECT_EQ(History(),
-              (std::vector<std::string>{"3|87|Cy Dunn daily hours of 6.00 are under 8.",
-                                        "3|87|Cy Dunn daily hours of 9.00 are under 10."}));
-}
-
-TEST_F(DateAlertsTest, WeeklyHoursOnlyOnTheLastDayOfTheWeek) {
-    // With the options' first and last days at their defaults, 1 and 7, weeks
-    // run Sunday to Saturday: Saturday the 4th belongs to the week before.
-    EXPECT_EQ(Text("select FirstDayOfWeek || '-' || LastDayOfWeek from DORNWICK_OPTIONS"), "1-7");
-    Exec("insert into TIMECLOCK (TimeClockNbr, EmpNbr, WorkDt, RegTime) values "
-         "(1, 3, '2024/05/04', 600), (2, 3, '2024/05/05', 600), (3, 3, '2024/05/11', 1200);");
-    Clock.SetNow(EncodeDate(2024, 5, 10) + EncodeTime(16, 0, 0, 0)); // Friday
-    Scan(DateSetting(88, 10, {{40}}));
-    EXPECT_TRUE(History().empty());
-    Clock.SetNow(EncodeDate(2024, 5, 11) + EncodeTime(16, 0, 0, 0)); // Saturday
-    Scan(DateSetting(88, 10, {{40}}));
-    EXPECT_EQ(History(),
-              std::vector<std::string>{"3|88|Cy Dunn weekly hours of 30.00 are under 40."});
-}
-
 TEST_F(DateAlertsTest, WeeklyHoursFollowTheWeekTheOptionsDefine) {
     // One day's hours each from Saturday the 4th to Sunday the 12th, every
     // day twice the one before, so each week's sum tells which days it took.
@@ -313,14 +282,6 @@ TEST_F(DateAlertsTest, WhatOneSettingFailsOnCostsTheOthersNothing) {
                                    noValue)}));
 }
 
-TEST_F(DateAlertsTest, FilterOfTheSourceIds) {
-    EXPECT_EQ(DateAlertStatement(DateSetting(81, 7, {}, {12, 15})),
-              "Select AI.* From ACTION_ITEM AI, JOBS Where AI.JobNbr = JOBS.JobNbr AND AI.FinishDt "
-              "IS NULL AND JOBS.GenerateAlerts = 1 AND JOBS.JobStatusNbr != 0 AND ( "
-              "JOBS.ProjManagerId = 12 OR JOBS.ProjManagerId = 15) ");
-    EXPECT_EQ(DateAlertStatement(DateSetting(73, 12, {})), "Select * From INVENTORY_ITEM ");
-}
-
 TEST_F(DateAlertsTest, TheDailyRunChecksEveryScheduledAlertsSettings) {
     Exec(
         "update WO set SchedStartDt = '2024/05/07', WorkOrdStatusNbr = 0 where WoNbr = 30;"
@@ -390,6 +351,10 @@ TEST_F(DateAlertChecks, StatementOfEachSourceType) {
          "WO.PercentComp != 100 AND WO.GenerateAlerts = 1 AND JOBS.JobStatusNbr != 0 AND ( "
          "WO.EmpNbr = 40) "},
         {Setting(14, 14, {}), wo},
+        {Setting(81, 7, {}, {12, 15}),
+         "Select AI.* From ACTION_ITEM AI, JOBS Where AI.JobNbr = JOBS.JobNbr AND AI.FinishDt "
+         "IS NULL AND JOBS.GenerateAlerts = 1 AND JOBS.JobStatusNbr != 0 AND ( "
+         "JOBS.ProjManagerId = 12 OR JOBS.ProjManagerId = 15) "},
         {Setting(81, 17, {}, {40}),
          "Select AI.* From ACTION_ITEM AI, JOBS Where AI.JobNbr = JOBS.JobNbr "
          "AND AI.FinishDt IS NULL AND JOBS.GenerateAlerts = 1 AND "
@@ -559,39 +524,85 @@ TEST_F(DateAlertChecks, DatedItemsWithoutADateArePassedOver) {
 }
 
 TEST_F(DateAlertChecks, DailyHoursLookAtYesterdayUntilThreeInTheAfternoon) {
-    Exec("insert into EMPLOYEE (EmpNbr, Fname, Lname, DeptNbr) values (8, 'Ann', 'Lee', 2), (9, "
-         "'Bo', 'Ek', 2);"
+    // Employee 3 worked 6 hours on Sunday 5 May and 9 on Monday 6 May; 6
+    // worked 0 hours on that Monday. Employee 8 worked 6 hours on Sunday 9
+    // June and 2 on Monday 10 June; 9 worked 0 hours on that Sunday.
+    Exec("insert into EMPLOYEE (EmpNbr, Fname, Lname, DeptNbr) values (3, 'Cy', 'Dunn', 1), "
+         "(6, 'Eve', 'Fox', 2), (8, 'Ann', 'Lee', 2), (9, 'Bo', 'Ek', 2);"
+         "insert into TIMECLOCK (TimeClockNbr, EmpNbr, WorkDt, RegTime, Ot1Time, Ot2Time) values "
+         "(1, 3, '2024/05/05', 360, NULL, 0), (2, 3, '2024/05/06', 480, 60, 0), "
+         "(3, 6, '2024/05/06', 0, 0, 0);"
          "insert into TIMECLOCK (EmpNbr, WorkDt, RegTime, Ot1Time) values (8, '2024/06/09', 300, "
          "60), (8, '2024/06/10', 120, NULL), (9, '2024/06/09', 0, 0);");
     struct Case {
-        int Hour, Minute;
+        const char* Name;
+        TDateTime BatchStart, Now;
+        AlertSetting Setting;
         std::vector<std::string> History;
     };
+    const TDateTime May6 = EncodeDate(2024, 5, 6), June10 = EncodeDate(2024, 6, 10);
     const Case cases[] = {
-        {14, 59, {"40|87|Ann Lee daily hours of 6.00 are under 8."}},
-        {15, 0, {"40|87|Ann Lee daily hours of 2.00 are under 8."}},
+        {"May, before three", May6 + EncodeTime(9, 0, 0, 0), May6 + EncodeTime(14, 59, 0, 0),
+         DateSetting(87, 10, {{8}}), {"3|87|Cy Dunn daily hours of 6.00 are under 8."}},
+        {"May, at three", May6 + EncodeTime(9, 0, 0, 0), May6 + EncodeTime(15, 0, 0, 0),
+         DateSetting(87, 10, {{10}}), {"3|87|Cy Dunn daily hours of 9.00 are under 10."}},
+        {"May, department 2", May6 + EncodeTime(9, 0, 0, 0), May6 + EncodeTime(15, 0, 0, 0),
+         DateSetting(87, 11, {{10}}, {2}), {}},
+        {"June, before three", June10 + EncodeTime(12, 0, 0, 0), June10 + EncodeTime(14, 59, 0, 0),
+         Setting(87, 10, {{8}}), {"40|87|Ann Lee daily hours of 6.00 are under 8."}},
+        {"June, at three", June10 + EncodeTime(12, 0, 0, 0), June10 + EncodeTime(15, 0, 0, 0),
+         Setting(87, 10, {{8}}), {"40|87|Ann Lee daily hours of 2.00 are under 8."}},
+        // By department: employee 8's department is not among the ids.
+        {"June, department 3", June10 + EncodeTime(12, 0, 0, 0), June10 + EncodeTime(15, 0, 0, 0),
+         Setting(87, 11, {{8}}, {3}), {}},
+        {"June, departments 3 and 2", June10 + EncodeTime(12, 0, 0, 0),
+         June10 + EncodeTime(15, 0, 0, 0), Setting(87, 11, {{8}}, {3, 2}),
+         {"40|87|Ann Lee daily hours of 2.00 are under 8."}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Hour);
-        Now.SetNow(EncodeDate(2024, 6, 10) + EncodeTime(c.Hour, c.Minute, 0, 0));
-        EXPECT_EQ(Scan(Setting(87, 10, {{8}})), c.History);
+        SCOPED_TRACE(c.Name);
+        Host.BatchStart = c.BatchStart;
+        Now.SetNow(c.Now);
+        EXPECT_EQ(Scan(c.Setting), c.History);
     }
-    // By department: employee 8's department is not among the ids.
-    EXPECT_TRUE(Scan(Setting(87, 11, {{8}}, {3})).empty());
-    EXPECT_EQ(Scan(Setting(87, 11, {{8}}, {3, 2})).size(), 1u);
 }
 
 TEST_F(DateAlertChecks, WeeklyHoursOnlyOnTheLastDayOfTheWeek) {
-    // Sunday to Saturday weeks; 15 June 2024 is a Saturday.
-    Exec("update DORNWICK_OPTIONS set FirstDayOfWeek = 1, LastDayOfWeek = 7;"
-         "insert into EMPLOYEE (EmpNbr, Fname, Lname) values (8, 'Ann', 'Lee');"
+    // With the options' first and last days at their defaults, 1 and 7, weeks
+    // run Sunday to Saturday: Saturday 4 May and Saturday 8 June belong to
+    // the weeks before.
+    EXPECT_EQ(Text("select FirstDayOfWeek || '-' || LastDayOfWeek from DORNWICK_OPTIONS"), "1-7");
+    Exec("insert into EMPLOYEE (EmpNbr, Fname, Lname, DeptNbr) values (3, 'Cy', 'Dunn', 1), "
+         "(8, 'Ann', 'Lee', NULL);"
+         "insert into TIMECLOCK (TimeClockNbr, EmpNbr, WorkDt, RegTime) values "
+         "(1, 3, '2024/05/04', 600), (2, 3, '2024/05/05', 600), (3, 3, '2024/05/11', 1200);"
          "insert into TIMECLOCK (EmpNbr, WorkDt, RegTime) values (8, '2024/06/09', 600), (8, "
          "'2024/06/12', 600), (8, '2024/06/15', 600), (8, '2024/06/08', 6000);");
-    Now.SetNow(EncodeDate(2024, 6, 14) + EncodeTime(16, 0, 0, 0));
-    EXPECT_TRUE(Scan(Setting(88, 10, {{40}})).empty());
-    Now.SetNow(EncodeDate(2024, 6, 15) + EncodeTime(16, 0, 0, 0));
-    EXPECT_EQ(Scan(Setting(88, 10, {{40}})),
-              (std::vector<std::string>{"40|88|Ann Lee weekly hours of 30.00 are under 40."}));
+    struct Case {
+        const char* Name;
+        TDateTime BatchStart, Now;
+        AlertSetting Setting;
+        std::vector<std::string> History;
+    };
+    const TDateTime May6 = EncodeDate(2024, 5, 6), June10 = EncodeDate(2024, 6, 10);
+    const Case cases[] = {
+        {"Friday 10 May", May6 + EncodeTime(9, 0, 0, 0),
+         EncodeDate(2024, 5, 10) + EncodeTime(16, 0, 0, 0), DateSetting(88, 10, {{40}}), {}},
+        {"Saturday 11 May", May6 + EncodeTime(9, 0, 0, 0),
+         EncodeDate(2024, 5, 11) + EncodeTime(16, 0, 0, 0), DateSetting(88, 10, {{40}}),
+         {"3|88|Cy Dunn weekly hours of 30.00 are under 40."}},
+        {"Friday 14 June", June10 + EncodeTime(12, 0, 0, 0),
+         EncodeDate(2024, 6, 14) + EncodeTime(16, 0, 0, 0), Setting(88, 10, {{40}}), {}},
+        {"Saturday 15 June", June10 + EncodeTime(12, 0, 0, 0),
+         EncodeDate(2024, 6, 15) + EncodeTime(16, 0, 0, 0), Setting(88, 10, {{40}}),
+         {"40|88|Ann Lee weekly hours of 30.00 are under 40."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Host.BatchStart = c.BatchStart;
+        Now.SetNow(c.Now);
+        EXPECT_EQ(Scan(c.Setting), c.History);
+    }
 }
 
 TEST_F(DateAlertChecks, UncheckableSettingIsReportedAndTheRunGoesOn) {

@@ -418,16 +418,29 @@ TEST_F(FilterBySource, RelatedRecordsAreLookedUpOncePerTransaction) {
     EXPECT_EQ(Shop->Calls["OpenPoJobs"], 1);
 }
 
+// The settings of an alert id are read once, an empty list as well: a
+// setting added behind the cache's back is seen neither by the list nor by
+// the processing of a transaction until the next batch finds the table
+// changed.
 TEST_F(FilterBySource, SettingsOfAnAlertIdAreReadOnceUntilTheMarkersChange) {
-    CheckAlertSettingMarkers(*Context);
-    EXPECT_TRUE(GetAlertSettings(*Context, 30).empty());
-    // A setting added behind the cache's back is not seen...
-    AddSetting({.AlertId = 30, .EmpNbr = 40});
-    EXPECT_TRUE(GetAlertSettings(*Context, 30).empty());
-    // ... until the next batch finds the table changed.
-    CheckAlertSettingMarkers(*Context);
-    ASSERT_EQ(GetAlertSettings(*Context, 30).size(), 1u);
-    EXPECT_EQ(GetAlertSettings(*Context, 30)[0].EmpNbr, 40);
+    struct Case {
+        int AlertId, EmpNbr, Source;
+        bool MarkersFirst; // the batch's check of the markers comes first
+    };
+    for (const Case& C : {Case{30, 40, 10, true}, Case{26, 1, 10, false}}) {
+        SCOPED_TRACE(C.AlertId);
+        if (C.MarkersFirst) CheckAlertSettingMarkers(*Context);
+        EXPECT_TRUE(GetAlertSettings(*Context, C.AlertId).empty());
+        AddSetting({.AlertId = C.AlertId, .EmpNbr = C.EmpNbr, .Source = C.Source});
+        EXPECT_TRUE(GetAlertSettings(*Context, C.AlertId).empty());
+        AlertTransaction alert;
+        alert.AlertNbr = C.AlertId;
+        ProcessAlertTransaction(*Context, alert);
+        EXPECT_TRUE(History().empty());
+        CheckAlertSettingMarkers(*Context);
+        ASSERT_EQ(GetAlertSettings(*Context, C.AlertId).size(), 1u);
+        EXPECT_EQ(GetAlertSettings(*Context, C.AlertId)[0].EmpNbr, C.EmpNbr);
+    }
 }
 
 TEST_F(FilterBySource, EveryPassingSettingGetsItsOwnAlert) {
@@ -738,18 +751,6 @@ TEST_F(FilterProcessing, UnsetEventEmployeeGivesNoDepartment) {
     alert.EmpNbr = -99;
     EXPECT_FALSE(CheckAlertSettingFilter(*Context, alert, Setting(11, 1, {-99})));
     EXPECT_EQ(alert.EmpDeptNbr, -99);
-}
-
-TEST_F(FilterProcessing, EmptySettingsListIsCachedUntilTheMarkersChange) {
-    EXPECT_TRUE(GetAlertSettings(*Context, 26).empty());
-    AddSetting({26, 1, 10});
-    EXPECT_TRUE(GetAlertSettings(*Context, 26).empty());
-    AlertTransaction alert;
-    alert.AlertNbr = 26;
-    ProcessAlertTransaction(*Context, alert);
-    EXPECT_TRUE(History().empty());
-    CheckAlertSettingMarkers(*Context);
-    EXPECT_EQ(GetAlertSettings(*Context, 26).size(), 1u);
 }
 
 TEST_F(FilterProcessing, ProcessingSetsTheSettingsFieldsPerAlert) {

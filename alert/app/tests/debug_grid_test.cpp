@@ -4,15 +4,20 @@
 #include "ProgramWindowTest.h"
 #include "alert/app/CommandLine.h"
 #include "alert/app/GeneratedAlertsGrid.h"
+#include "alert/app/GeneratedAlertsView.h"
+#include "alert/app/MainFormWindow.h"
 #include "alert/store/ShopOptions.h"
 #include "components/PellworthGrid.h"
+#include "datamodules/ShopDataModules.h"
 #include "grid/model/Columns.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TimerService.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/Format.h"
 
 #include <QImage>
 #include <QWidget>
@@ -21,26 +26,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "ProgramWindowTest.h"
-
-#include "alert/app/GeneratedAlertsView.h"
-#include "platform/rtl/Format.h"
-
-#include <stdexcept>
-#include <string>
-
-#include "platform/gui/Forms.h"
-#include "platform/rtl/DateTime.h"
-
-#include <gtest/gtest.h>
-
-#include "datamodules/ShopDataModules.h"
-#include "alert/app/MainFormWindow.h"
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -89,24 +81,78 @@ bool IsInk(QRgb Pixel) {
     return qRed(Pixel) + qGreen(Pixel) + qBlue(Pixel) < 3 * 96;
 }
 
-class DebugGridTest : public ProgramWindowTest {
+// The main window with its generated-alerts grid, on the test's clock and
+// timers.
+class DebugGrid : public ProgramWindowTest {
 protected:
-    void SetUp() override {
-        ProgramWindowTest::SetUp();
-        SetCommandLine({"/opt/beaconmill/beaconmill", "/DEBUG"});
-        ScanCommandLine();
-    }
     void TearDown() override {
         DebugMode = false;
         ProgramWindowTest::TearDown();
     }
+    // A fresh database and window for the next case of a table.
+    void Restart() {
+        TearDown();
+        Window = nullptr;
+        Modules = false;
+        SetUp();
+    }
 
-    void Open() {
-        CreateShopDataModules(Owner);
+    // The window as the command line left the switch.
+    void OpenWindow() {
+        if (!Modules) {
+            CreateShopDataModules(Owner);
+            Modules = true;
+        }
         Window = new TMainFormWindow(Owner);
         Window->Show();
     }
+    // The window with the switch set or not; a date preference of -1 keeps
+    // the demo's own (month first).
+    void Open(bool Debug, int DtPref = -1) {
+        if (DtPref >= 0) Exec(Format("update WU_DFLTS set DT_PREF = %d;", DtPref));
+        DebugMode = Debug;
+        OpenWindow();
+    }
     components::TPellworthGrid& Grid() const { return *Window->gridOutput; }
+    std::string Cell(int Col, int Row) const {
+        return VarToStr(Window->gridOutput->GetCellValue(Col, Row)).c_str();
+    }
+
+    // The first column of the first row of a query on the database file.
+    std::string Text(const std::string& Sql) const {
+        sqlite3* db = nullptr;
+        sqlite3_open(DbFile.c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        std::string result;
+        if (sqlite3_prepare_v2(db, Sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
+            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return result;
+    }
+    long long Count(const std::string& Table) const {
+        return std::stoll(Text("select count(*) from " + Table));
+    }
+
+    // Only our own setting and transactions: employee 7 takes every "job
+    // deleted" alert; employee 12 is whom 7 forwards to when asked.
+    void Prepare(int DtPref, bool Forward) {
+        Exec(Format("delete from ALERT_TRANSACTION; delete from ALERT_SETTING; delete from "
+                    "ALERT_HISTORY; update WU_DFLTS set DT_PREF = %d;"
+                    "insert or replace into ALERT_USER_DEFAULTS (EmpNbr, HaltAlertGeneration, "
+                    "ForwardToEmpNbr, PurgeAfterNbrOfDays) values (7, 0, %d, 100000);"
+                    "insert into USER_LOGON (USERID, NAME, DORN_USER, DORN_ALERTS) values "
+                    "(9001, 'u7', 7, 1);"
+                    "insert into ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
+                    "values (29, 7, 2, 3, 10);",
+                    DtPref, Forward ? 12 : 0));
+    }
+    void AddDeletedJob(const std::string& Tag, const std::string& When) {
+        Exec("insert into ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
+             "EmpNbrGeneratedTrans, Arg1, Arg2) values (29, 1, '" +
+             When + "', 4, '" + Tag + "', 'Deck')");
+    }
 
     // The history rows as the grid shows them, in the order written.
     Rows HistoryRows() const {
@@ -167,10 +213,33 @@ protected:
     ScopedClock ClockScope{Clock};
     FakeTimerService Timers{&Clock};
     ScopedTimerService TimerScope{Timers};
+    bool Modules = false;
 };
 
-TEST_F(DebugGridTest, OneBatchShowsOneRowPerAlertWrittenUntilCleared) {
-    Open();
+// An alert as the engine hands it to the window.
+AlertTransaction Generated() {
+    AlertTransaction a;
+    a.AlertNbr = 29;
+    a.MessageText = "Job deleted.\nJob: J-1 - Fit.\nDeleted by: Ann.";
+    // 31 December 2024, 9:05 in the morning.
+    a.EventTimeStamp = EncodeDate(2024, 12, 31) + EncodeTime(9, 5, 0, 0);
+    a.EmpNbrGeneratedTrans = 4;
+    a.RecipientNbr = 9;
+    a.Priority = -2;
+    return a;
+}
+AlertTransaction GeneratedAlert(const char* Text, TDateTime When, int AlertNbr = 26) {
+    AlertTransaction alert = Generated();
+    alert.AlertNbr = AlertNbr;
+    alert.MessageText = Text;
+    alert.EventTimeStamp = When;
+    return alert;
+}
+
+TEST_F(DebugGrid, OneBatchShowsOneRowPerAlertWrittenUntilCleared) {
+    SetCommandLine({"/opt/beaconmill/beaconmill", "/DEBUG"});
+    ScanCommandLine();
+    OpenWindow();
     ASSERT_TRUE(Window->gbDebug->Visible());
     ASSERT_EQ(Grid().GetGridRowCount(), 0);
     // At its least size the window shows the text column only: the operator
@@ -225,13 +294,280 @@ TEST_F(DebugGridTest, OneBatchShowsOneRowPerAlertWrittenUntilCleared) {
                                        Last.bottom() - Client.bottom())));
 }
 
-TEST_F(DebugGridTest, WithoutTheSwitchAlertsAreCountedButNotShown) {
-    DebugMode = false;
-    Open();
-    Timers.Advance(60000);
-    EXPECT_FALSE(Window->gbDebug->Visible());
-    EXPECT_GT(Window->GeneratedCount(), 0);
-    EXPECT_EQ(Grid().GetGridRowCount(), 0);
+// A batch over the demo transactions: every history row it writes is one
+// grid row and one count, the forwarded ones under the forward-to number.
+TEST_F(DebugGrid, BatchRowsMatchTheHistoryWritten) {
+    Exec("update ALERT_USER_DEFAULTS set ForwardToEmpNbr = 5 where EmpNbr = 1;"
+         "delete from ALERT_HISTORY;");
+    Open(true);
+    Window->RunAlertBatch(2, false);
+    auto& grid = *Window->gridOutput;
+    std::vector<std::string> shown;
+    for (int r = 1; r <= grid.GetGridRowCount(); ++r)
+        shown.push_back(std::string(grid.GetCellValue(2, r).AsString()) + ":" +
+                        std::string(grid.GetCellValue(5, r).AsString()));
+    std::vector<std::string> stored;
+    std::string all = Text("select group_concat(AlertNbr || ':' || AlertRecipientNbr, ' ') from "
+                           "(select * from ALERT_HISTORY order by rowid)");
+    for (std::size_t at = 0; !all.empty();) {
+        const std::size_t blank = all.find(' ', at);
+        stored.push_back(all.substr(at, blank - at));
+        if (blank == std::string::npos) break;
+        at = blank + 1;
+    }
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(shown, stored);
+    EXPECT_EQ(Window->GeneratedCount(), static_cast<int>(stored.size()));
+    EXPECT_EQ(Text("select count(*) from ALERT_HISTORY where AlertRecipientNbr = 1"), "0");
+}
+
+// A transaction of the shop, through the operator's batch: the history row
+// goes to the forwarded recipient, and the grid shows it with that recipient.
+TEST_F(DebugGrid, BatchAlertReachesTheGridForwarded) {
+    Exec("insert into ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) values "
+         "(26, 2, 1, 3, 10);"
+         "update ALERT_USER_DEFAULTS set ForwardToEmpNbr = 3 where EmpNbr = 2;"
+         "insert into ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
+         "EmpNbrGeneratedTrans, JobNbr, Arg1) values (26, 1, '2024/12/31 09:05:00', 4, 1, 'c');");
+    Open(true, 1);
+    const int before = Window->GeneratedCount();
+    Window->RunAlertBatch(1, false);
+    const int added = Window->GeneratedCount() - before;
+    ASSERT_GE(added, 1) << Window->memoResults->Lines()->Text().c_str();
+    ASSERT_EQ(Window->gridOutput->GetGridRowCount(), added);
+    bool found = false;
+    for (int row = 1; row <= added; ++row)
+        if (Cell(2, row) == "26") {
+            found = true;
+            EXPECT_EQ(Cell(5, row), "3");
+            EXPECT_EQ(Cell(4, row), "4");
+            EXPECT_EQ(Cell(6, row), "3");
+            EXPECT_EQ(Cell(3, row), "9:05 AM 12/31/24");
+        }
+    EXPECT_TRUE(found);
+}
+
+// Without "/DEBUG" every alert is counted, however it comes, and the grid
+// stays empty and hidden.
+TEST_F(DebugGrid, WithoutTheSwitchAlertsAreCountedButNotShown) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Prepare; // before the window opens
+        std::function<void()> Produce;
+        int Counted; // -1: some
+    };
+    const std::vector<Case> Cases = {
+        {"a tick over the demo's transactions", [] {}, [&] { Timers.Advance(60000); }, -1},
+        {"a batch of our own",
+         [&] {
+             Prepare(1, false);
+             AddDeletedJob("J1", "2024/12/31 09:05:00");
+         },
+         [&] { Window->RunAlertBatch(2, false); }, 1},
+        {"alerts told to the window",
+         [] {},
+         [&] {
+             Window->AlertGenerated(Generated());
+             Window->AlertGenerated(GeneratedAlert("y", EncodeDate(2024, 1, 2)));
+         },
+         2},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Restart();
+        C.Prepare();
+        Open(false);
+        C.Produce();
+        EXPECT_FALSE(Window->gbDebug->Visible());
+        if (C.Counted < 0)
+            EXPECT_GT(Window->GeneratedCount(), 0);
+        else
+            EXPECT_EQ(Window->GeneratedCount(), C.Counted);
+        EXPECT_EQ(Grid().GetGridRowCount(), 0);
+    }
+}
+
+// A batch over our own transactions: one row per alert, its date in the
+// options' order and its recipient the forward-to employee where asked.
+TEST_F(DebugGrid, ABatchShowsOneRowPerAlertInTheOptionsDateOrder) {
+    struct Case {
+        int DtPref;
+        bool Forward;
+        std::string Date, Recipient;
+    };
+    for (const Case& k : {Case{1, false, "9:05 AM 12/31/24", "7"},
+                          Case{2, true, "9:05 AM 31/12/24", "12"},
+                          Case{0, false, "9:05 AM 31/12/24", "7"}}) {
+        SCOPED_TRACE(k.Date + " to " + k.Recipient);
+        Restart();
+        Prepare(k.DtPref, k.Forward);
+        AddDeletedJob("J1", "2024/12/31 09:05:00");
+        AddDeletedJob("J2\nX\nY", "2024/12/31 09:05:00");
+        Open(true);
+        Window->RunAlertBatch(2, false);
+        EXPECT_EQ(Window->GeneratedCount(), 2);
+        auto* grid = Window->gridOutput;
+        ASSERT_EQ(grid->GetGridRowCount(), 2);
+        EXPECT_EQ(Cell(1, 1), "Job deleted.\nJob: J1 - Deck. Deleted by: Daniel Okafor.");
+        EXPECT_EQ(Cell(2, 1), "29");
+        EXPECT_EQ(Cell(3, 1), k.Date);
+        EXPECT_EQ(Cell(4, 1), "4");
+        EXPECT_EQ(Cell(5, 1), k.Recipient);
+        EXPECT_EQ(Cell(6, 1), "3");
+        // As high as the text's lines at its column's width: the first one's
+        // long line wraps; the second's four short lines each fit.
+        for (int row : {1, 2})
+            EXPECT_EQ(grid->GetRowHeight(row), grid->GetCellTextLines(1, row) * 14) << row;
+        EXPECT_GE(grid->GetRowHeight(1), 42);
+        EXPECT_EQ(grid->GetRowHeight(2), 56);
+    }
+}
+
+// A view that cannot show the alerts, the first or all of them, costs
+// neither the count nor the rest of the batch; its failure is in the
+// results.
+TEST_F(DebugGrid, AFailingViewStillCountsEveryStoredAlert) {
+    // A view that cannot take the first alert it is shown.
+    struct FirstFails : IGeneratedAlertsView {
+        void AddAlert(const AlertTransaction&) override {
+            if (++Calls == 1) throw std::length_error("no room");
+        }
+        void Clear() override {}
+        int Calls = 0;
+    };
+    struct AllFail : IGeneratedAlertsView {
+        void AddAlert(const AlertTransaction&) override { throw Exception("view is gone"); }
+        void Clear() override {}
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Prepare;
+        std::function<std::unique_ptr<IGeneratedAlertsView>()> View;
+        const char* Reason; // in the results, where checked
+        int Stored;         // -1: some
+    };
+    const std::vector<Case> Cases = {
+        {"the first fails on two of our own",
+         [&] {
+             Prepare(1, false);
+             AddDeletedJob("J1", "2024/12/31 09:05:00");
+             AddDeletedJob("J2", "2024/12/31 09:06:00");
+         },
+         [] { return std::make_unique<FirstFails>(); }, nullptr, 2},
+        {"all fail on the demo's", [&] { Exec("delete from ALERT_HISTORY;"); },
+         [] { return std::make_unique<AllFail>(); }, "view is gone", -1},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Restart();
+        C.Prepare();
+        Open(true);
+        Window->SetGeneratedAlertsView(C.View());
+        Window->RunAlertBatch(2, false);
+        const int stored = static_cast<int>(Count("ALERT_HISTORY"));
+        if (C.Stored < 0)
+            EXPECT_GT(stored, 0);
+        else
+            EXPECT_EQ(stored, C.Stored);
+        EXPECT_EQ(Window->GeneratedCount(), stored);
+        EXPECT_EQ(Count("ALERT_TRANSACTION"), 0);
+        if (!C.Reason) continue;
+        const AnsiString results = Window->memoResults->Lines()->Text();
+        EXPECT_NE(results.find(C.Reason), AnsiString::npos) << results;
+        EXPECT_EQ(Window->memoResults->Lines()->Strings(0),
+                  "Generated alerts: " + std::to_string(stored) + ", Emailed alerts: 0");
+    }
+}
+
+// An alert the window is told of shows as one row, its date and time in the
+// options' order.
+TEST_F(DebugGrid, RowsFollowTheDatePreference) {
+    struct Case {
+        int Pref, Hour, Minute;
+        const char* Date;
+        const char* Text; // none: the three-line text of Generated()
+        int AlertNbr, Height;
+    };
+    const Case cases[] = {{1, 9, 5, "9:05 AM 12/31/24", nullptr, 29, 42},
+                          {2, 9, 5, "9:05 AM 31/12/24", nullptr, 29, 42},
+                          {0, 0, 5, "12:05 AM 31/12/24", nullptr, 29, 42},
+                          {1, 13, 30, "1:30 PM 12/31/24", nullptr, 29, 42},
+                          {1, 9, 5, "9:05 AM 12/31/24", "one line", 26, 14},
+                          {2, 9, 5, "9:05 AM 31/12/24", "one line", 26, 14},
+                          {0, 21, 5, "9:05 PM 31/12/24", "one line", 26, 14},
+                          {1, 0, 5, "12:05 AM 12/31/24", "one line", 26, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Date);
+        Restart();
+        Open(true, c.Pref);
+        const AlertTransaction alert = GeneratedAlert(
+            c.Text ? c.Text : Generated().MessageText.c_str(),
+            EncodeDate(2024, 12, 31) + EncodeTime(c.Hour, c.Minute, 0, 0), c.AlertNbr);
+        Window->AlertGenerated(Generated());
+        Window->AlertGenerated(alert);
+        auto& grid = *Window->gridOutput;
+        ASSERT_TRUE(Window->gbDebug->Visible());
+        ASSERT_EQ(grid.GetGridRowCount(), 2);
+        EXPECT_EQ(Window->GeneratedCount(), 2);
+        EXPECT_EQ(Cell(1, 2), alert.MessageText.c_str());
+        EXPECT_EQ(Cell(3, 2), c.Date);
+        const std::pair<int, std::string> numbers[] = {
+            {2, std::to_string(c.AlertNbr)}, {4, "4"}, {5, "9"}, {6, "-2"}};
+        for (const auto& [col, value] : numbers)
+            EXPECT_EQ(Cell(col, 2), value) << col;
+        EXPECT_EQ(grid.GetRowHeight(2), c.Height);
+    }
+}
+
+// A row is 14 pixels per line of its text; a line longer than the column is
+// wide wraps, and the row grows by whole lines with it.
+TEST_F(DebugGrid, RowHeightIsFourteenPerTextLine) {
+    Open(true, 1);
+    const struct {
+        const char* Text;
+        int Height;
+    } cases[] = {{"one", 14}, {"one\ntwo\nthree", 42}, {"a\nb", 28}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Window->AlertGenerated(GeneratedAlert(c.Text, EncodeDate(2024, 1, 2)));
+        ++row;
+        ASSERT_EQ(Window->gridOutput->GetGridRowCount(), row);
+        EXPECT_EQ(Cell(1, row), c.Text);
+        EXPECT_EQ(Window->gridOutput->GetRowHeight(row), c.Height);
+    }
+    std::string Many = "Job deleted";
+    for (int i = 0; i < 12; ++i)
+        Many += " and a few more words";
+    for (const std::string& Long :
+         {std::string("Job material cost is 95% of estimated job material cost on "
+                      "the archived job of the east warehouse."),
+          Many}) {
+        SCOPED_TRACE(Long);
+        Window->AlertGenerated(GeneratedAlert(Long.c_str(), EncodeDate(2024, 1, 2)));
+        ++row;
+        const int lines = Window->gridOutput->GetCellTextLines(1, row);
+        EXPECT_GT(lines, 1);
+        EXPECT_EQ(Window->gridOutput->GetRowHeight(row), lines * 14);
+    }
+    EXPECT_EQ(Window->GeneratedCount(), 5);
+}
+
+// A view that fails: the alert it was given is written, so it still counts.
+class FailingView : public IGeneratedAlertsView {
+public:
+    void AddAlert(const AlertTransaction&) override { throw std::runtime_error("view gone"); }
+    void Clear() override {}
+};
+
+TEST_F(DebugGrid, FailingViewStillCountsTheAlert) {
+    Open(true, 1);
+    Window->SetGeneratedAlertsView(std::make_unique<FailingView>());
+    try {
+        Window->AlertGenerated(GeneratedAlert("x", EncodeDate(2024, 1, 2)));
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(Window->GeneratedCount(), 1);
 }
 
 // The view on a grid of its own, fed alerts directly.
@@ -259,34 +595,44 @@ protected:
 
 TEST_F(GeneratedAlertsGridTest, ARowPerAlertInTheOptionsDateOrderAndAsHighAsItsLines) {
     struct Case {
+        const char* Title;
         int DatePref;
         const char* Text;
         const char* Shown;
-        int Lines;
+        int Lines, Height;
+        int AlertNbr, TriggeredBy, Recipient;
     };
-    const Case Cases[] = {{1, "one line", "9:05 AM 12/31/24", 1},
-                          {2, "first\nsecond\nthird", "9:05 AM 31/12/24", 3},
-                          {0, "", "9:05 AM 31/12/24", 1}};
+    const Case Cases[] = {
+        {"month first", 1, "one line", "9:05 AM 12/31/24", 1, 14, 27, -99, 104},
+        {"day first", 2, "first\nsecond\nthird", "9:05 AM 31/12/24", 3, 42, 27, -99, 104},
+        {"anything else is day first", 0, "", "9:05 AM 31/12/24", 1, 14, 27, -99, 104},
+        {"month first again", 1, "one line", "9:05 AM 12/31/24", 1, 14, 17, 4, 9},
+        {"day first again", 2, "first\nsecond\nthird", "9:05 AM 31/12/24", 3, 42, 17, 4, 9},
+        {"anything else again", 0, "x", "9:05 AM 31/12/24", 1, 14, 17, 4, 9},
+    };
     AlertTransaction Alert;
-    Alert.AlertNbr = 27;
     Alert.EventTimeStamp = EncodeDate(2024, 12, 31) + EncodeTime(9, 5, 0, 0);
-    Alert.EmpNbrGeneratedTrans = -99;
-    Alert.RecipientNbr = 104;
     Alert.Priority = -2;
+    int Row = 0;
     for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Title);
         Options.DT_PREF = C.DatePref;
         Alert.MessageText = C.Text;
+        Alert.AlertNbr = C.AlertNbr;
+        Alert.EmpNbrGeneratedTrans = C.TriggeredBy;
+        Alert.RecipientNbr = C.Recipient;
         View->AddAlert(Alert);
-        const int Row = Grid->GetGridRowCount();
+        ++Row;
+        ASSERT_EQ(Grid->GetGridRowCount(), Row);
         EXPECT_EQ(Cell(1, Row), C.Text);
+        EXPECT_EQ(Cell(2, Row), std::to_string(C.AlertNbr).c_str());
         EXPECT_EQ(Cell(3, Row), C.Shown);
-        EXPECT_EQ(Grid->GetRowHeight(Row), C.Lines * GeneratedAlertsGrid::LineHeight) << C.Text;
+        EXPECT_EQ(Cell(4, Row), std::to_string(C.TriggeredBy).c_str());
+        EXPECT_EQ(Cell(5, Row), std::to_string(C.Recipient).c_str());
+        EXPECT_EQ(Cell(6, Row), "-2");
+        EXPECT_EQ(Grid->GetRowHeight(Row), C.Lines * GeneratedAlertsGrid::LineHeight);
+        EXPECT_EQ(Grid->GetRowHeight(Row), C.Height);
     }
-    ASSERT_EQ(Grid->GetGridRowCount(), 3);
-    EXPECT_EQ(Cell(2, 1), "27");
-    EXPECT_EQ(Cell(4, 1), "-99");
-    EXPECT_EQ(Cell(5, 1), "104");
-    EXPECT_EQ(Cell(6, 1), "-2");
 
     View->Clear();
     EXPECT_EQ(Grid->GetGridRowCount(), 0);
@@ -312,484 +658,6 @@ TEST_F(GeneratedAlertsGridTest, RowsAddedBelowTheWindowRepaintNoneOfTheRowsAbove
         EXPECT_GE(Pending.Top, LastWhole.Top) << Pending.Left << "," << Pending.Top << " - "
                                               << Pending.Right << "," << Pending.Bottom;
     EXPECT_EQ(Grid->TopRow(), 1);
-}
-
-} // namespace
-
-// The main window's side of creating alerts: each alert of a batch counted,
-// and, under "/DEBUG", one debug-grid row for it.
-
-namespace {
-
-class GeneratedAlertsCounted : public ProgramWindowTest {
-protected:
-    void TearDown() override {
-        DebugMode = false;
-        ProgramWindowTest::TearDown();
-    }
-
-    // Only our own setting and transactions: employee 7 takes every "job
-    // deleted" alert; employee 12 is whom 7 forwards to when asked.
-    void Prepare(int DtPref, bool Forward) {
-        Exec(Format("delete from ALERT_TRANSACTION; delete from ALERT_SETTING; delete from "
-                    "ALERT_HISTORY; update WU_DFLTS set DT_PREF = %d;"
-                    "insert or replace into ALERT_USER_DEFAULTS (EmpNbr, HaltAlertGeneration, "
-                    "ForwardToEmpNbr, PurgeAfterNbrOfDays) values (7, 0, %d, 100000);"
-                    "insert into USER_LOGON (USERID, NAME, DORN_USER, DORN_ALERTS) values "
-                    "(9001, 'u7', 7, 1);"
-                    "insert into ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
-                    "values (29, 7, 2, 3, 10);",
-                    DtPref, Forward ? 12 : 0));
-    }
-
-    void AddDeletedJob(const std::string& Tag, const std::string& When) {
-        Exec("insert into ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
-             "EmpNbrGeneratedTrans, Arg1, Arg2) values (29, 1, '" +
-             When + "', 4, '" + Tag + "', 'Deck')");
-    }
-
-    void OpenWindow(bool Debug) {
-        DebugMode = Debug;
-        CreateShopDataModules(Owner);
-        Window = new TMainFormWindow(Owner);
-        Window->Show();
-    }
-
-    long long Count(const std::string& Table) {
-        sqlite3* db = nullptr;
-        sqlite3_open(DbFile.c_str(), &db);
-        sqlite3_stmt* statement = nullptr;
-        long long n = -1;
-        if (sqlite3_prepare_v2(db, ("select count(*) from " + Table).c_str(), -1, &statement,
-                               nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            n = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return n;
-    }
-
-    std::string Cell(int Col, int Row) {
-        return VarToStr(Window->gridOutput->GetCellValue(Col, Row)).c_str();
-    }
-};
-
-struct GridCase {
-    int DtPref;
-    bool Forward;
-    std::string Date, Recipient;
-};
-
-class GeneratedAlertsDebugRows : public GeneratedAlertsCounted, public ::testing::WithParamInterface<GridCase> {};
-
-TEST_P(GeneratedAlertsDebugRows, OneRowPerAlert) {
-    const GridCase& k = GetParam();
-    Prepare(k.DtPref, k.Forward);
-    AddDeletedJob("J1", "2024/12/31 09:05:00");
-    AddDeletedJob("J2\nX\nY", "2024/12/31 09:05:00");
-    OpenWindow(true);
-    Window->RunAlertBatch(2, false);
-    EXPECT_EQ(Window->GeneratedCount(), 2);
-    auto* grid = Window->gridOutput;
-    ASSERT_EQ(grid->GetGridRowCount(), 2);
-    EXPECT_EQ(Cell(1, 1), "Job deleted.\nJob: J1 - Deck. Deleted by: Daniel Okafor.");
-    EXPECT_EQ(Cell(2, 1), "29");
-    EXPECT_EQ(Cell(3, 1), k.Date);
-    EXPECT_EQ(Cell(4, 1), "4");
-    EXPECT_EQ(Cell(5, 1), k.Recipient);
-    EXPECT_EQ(Cell(6, 1), "3");
-    // As high as the text's lines at its column's width: the first one's
-    // long line wraps; the second's four short lines each fit.
-    for (int row : {1, 2})
-        EXPECT_EQ(grid->GetRowHeight(row), grid->GetCellTextLines(1, row) * 14) << row;
-    EXPECT_GE(grid->GetRowHeight(1), 42);
-    EXPECT_EQ(grid->GetRowHeight(2), 56);
-}
-
-INSTANTIATE_TEST_SUITE_P(DatesAndForwarding, GeneratedAlertsDebugRows,
-                         ::testing::Values(GridCase{1, false, "9:05 AM 12/31/24", "7"},
-                                           GridCase{2, true, "9:05 AM 31/12/24", "12"},
-                                           GridCase{0, false, "9:05 AM 31/12/24", "7"}));
-
-TEST_F(GeneratedAlertsCounted, WithoutDebugAlertsAreOnlyCounted) {
-    Prepare(1, false);
-    AddDeletedJob("J1", "2024/12/31 09:05:00");
-    OpenWindow(false);
-    Window->RunAlertBatch(2, false);
-    EXPECT_EQ(Window->GeneratedCount(), 1);
-    EXPECT_EQ(Window->gridOutput->GetGridRowCount(), 0);
-}
-
-// A view that cannot take the first alert it is shown.
-class BrokenView : public IGeneratedAlertsView {
-public:
-    void AddAlert(const AlertTransaction&) override {
-        if (++Calls == 1) throw std::length_error("no room");
-    }
-    void Clear() override {}
-    int Calls = 0;
-};
-
-TEST_F(GeneratedAlertsCounted, AlertsTheViewFailsOnAreStillCounted) {
-    Prepare(1, false);
-    AddDeletedJob("J1", "2024/12/31 09:05:00");
-    AddDeletedJob("J2", "2024/12/31 09:06:00");
-    OpenWindow(true);
-    Window->SetGeneratedAlertsView(std::make_unique<BrokenView>());
-    Window->RunAlertBatch(2, false);
-    EXPECT_EQ(Window->GeneratedCount(), 2);
-    EXPECT_EQ(Count("ALERT_HISTORY"), 2);
-    EXPECT_EQ(Count("ALERT_TRANSACTION"), 0);
-}
-
-} // namespace
-
-// The debug grid's row for a generated alert: its six cells, the date in the
-// options' order and a height of 14 pixels per text line.
-
-namespace {
-
-struct RowCase {
-    const char* Title;
-    int DtPref;
-    const char* Text;
-    const char* Shown;
-    int Height;
-};
-
-TEST(GeneratedAlertsGrid, AddsOneRowPerAlertWithItsCellsDateOrderAndHeight) {
-    Application->Initialize();
-    TForm Form(nullptr);
-    auto* Grid = new components::TPellworthGrid(&Form);
-    Grid->SetParent(&Form);
-    SetUpGeneratedAlertsGrid(*Grid);
-    ShopOptions Options;
-    GeneratedAlertsGrid View(*Grid, Options);
-
-    const RowCase Cases[] = {
-        {"month first", 1, "one line", "9:05 AM 12/31/24", 14},
-        {"day first", 2, "first\nsecond\nthird", "9:05 AM 31/12/24", 42},
-        {"anything else is day first", 0, "x", "9:05 AM 31/12/24", 14},
-    };
-    int Row = 0;
-    for (const RowCase& C : Cases) {
-        SCOPED_TRACE(C.Title);
-        Options.DT_PREF = C.DtPref;
-        AlertTransaction Alert;
-        Alert.MessageText = C.Text;
-        Alert.AlertNbr = 17;
-        Alert.EventTimeStamp = EncodeDate(2024, 12, 31) + EncodeTime(9, 5, 0, 0);
-        Alert.EmpNbrGeneratedTrans = 4;
-        Alert.RecipientNbr = 9;
-        Alert.Priority = -2;
-        View.AddAlert(Alert);
-        ++Row;
-        ASSERT_EQ(Grid->GetGridRowCount(), Row);
-        EXPECT_EQ(Grid->GetCellValue(1, Row).AsString(), C.Text);
-        EXPECT_EQ(Grid->GetCellValue(2, Row).AsString(), "17");
-        EXPECT_EQ(Grid->GetCellValue(3, Row).AsString(), C.Shown);
-        EXPECT_EQ(Grid->GetCellValue(4, Row).AsString(), "4");
-        EXPECT_EQ(Grid->GetCellValue(5, Row).AsString(), "9");
-        EXPECT_EQ(Grid->GetCellValue(6, Row).AsString(), "-2");
-        EXPECT_EQ(Grid->GetRowHeight(Row), C.Height);
-    }
-    View.Clear();
-    EXPECT_EQ(Grid->GetGridRowCount(), 0);
-}
-
-} // namespace
-
-// The main window hearing of generated alerts: counted always, and one grid
-// row each in the date order of the options only under "/DEBUG".
-
-namespace {
-
-class GeneratedAlertsWindow : public ProgramWindowTest {
-protected:
-    void Open(bool Debug) {
-        DebugMode = Debug;
-        if (!Modules) {
-            CreateShopDataModules(Owner);
-            Modules = true;
-        }
-        Window = new TMainFormWindow(Owner);
-        Window->Show();
-    }
-    void TearDown() override {
-        DebugMode = false;
-        ProgramWindowTest::TearDown();
-    }
-    // The first column of the first row of a query on the database file.
-    std::string Text(const std::string& Sql) const {
-        sqlite3* db = nullptr;
-        sqlite3_open(DbFile.c_str(), &db);
-        sqlite3_stmt* statement = nullptr;
-        std::string result;
-        if (sqlite3_prepare_v2(db, Sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
-            result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return result;
-    }
-    bool Modules = false;
-};
-
-AlertTransaction Generated() {
-    AlertTransaction a;
-    a.AlertNbr = 29;
-    a.MessageText = "Job deleted.\nJob: J-1 - Fit.\nDeleted by: Ann.";
-    // 31 December 2024, 9:05 in the morning.
-    a.EventTimeStamp = EncodeDate(2024, 12, 31) + EncodeTime(9, 5, 0, 0);
-    a.EmpNbrGeneratedTrans = 4;
-    a.RecipientNbr = 9;
-    a.Priority = -2;
-    return a;
-}
-
-TEST_F(GeneratedAlertsWindow, DebugRowsFollowTheDatePreference) {
-    struct Case {
-        int Pref, Hour, Minute;
-        const char* Date;
-    };
-    const Case cases[] = {{1, 9, 5, "9:05 AM 12/31/24"},
-                          {2, 9, 5, "9:05 AM 31/12/24"},
-                          {0, 0, 5, "12:05 AM 31/12/24"},
-                          {1, 13, 30, "1:30 PM 12/31/24"}};
-    for (const Case& c : cases) {
-        Exec("update WU_DFLTS set DT_PREF = " + std::to_string(c.Pref) + ";");
-        Open(true);
-        AlertTransaction alert = Generated();
-        alert.EventTimeStamp = EncodeDate(2024, 12, 31) + EncodeTime(c.Hour, c.Minute, 0, 0);
-        Window->AlertGenerated(Generated());
-        Window->AlertGenerated(alert);
-        auto& grid = *Window->gridOutput;
-        ASSERT_TRUE(Window->gbDebug->Visible());
-        ASSERT_EQ(grid.GetGridRowCount(), 2) << c.Date;
-        EXPECT_EQ(Window->GeneratedCount(), 2);
-        EXPECT_EQ(grid.GetCellValue(1, 2).AsString(), Generated().MessageText);
-        EXPECT_EQ(grid.GetCellValue(3, 2).AsString(), c.Date);
-        const std::pair<int, const char*> numbers[] = {{2, "29"}, {4, "4"}, {5, "9"}, {6, "-2"}};
-        for (const auto& [col, value] : numbers)
-            EXPECT_EQ(grid.GetCellValue(col, 2).AsString(), value) << col;
-        EXPECT_EQ(grid.GetRowHeight(2), 42);
-        delete Window;
-        Window = nullptr;
-    }
-}
-
-// A long line wraps at the text column's width: the row is as many lines
-// high as the wrapped text needs.
-TEST_F(GeneratedAlertsWindow, LongTextRowsGrowByWholeLines) {
-    Open(true);
-    AlertTransaction alert = Generated();
-    alert.MessageText = "Job deleted";
-    for (int i = 0; i < 12; ++i)
-        alert.MessageText += " and a few more words";
-    Window->AlertGenerated(alert);
-    auto& grid = *Window->gridOutput;
-    const int lines = grid.GetCellTextLines(1, 1);
-    EXPECT_GT(lines, 1);
-    EXPECT_EQ(grid.GetRowHeight(1), lines * 14);
-}
-
-TEST_F(GeneratedAlertsWindow, WithoutTheSwitchAlertsAreOnlyCounted) {
-    Open(false);
-    Window->AlertGenerated(Generated());
-    EXPECT_FALSE(Window->gbDebug->Visible());
-    EXPECT_EQ(Window->gridOutput->GetGridRowCount(), 0);
-    EXPECT_EQ(Window->GeneratedCount(), 1);
-}
-
-// A batch over the demo transactions: every history row it writes is one
-// grid row and one count, the forwarded ones under the forward-to number.
-TEST_F(GeneratedAlertsWindow, BatchRowsMatchTheHistoryWritten) {
-    Exec("update ALERT_USER_DEFAULTS set ForwardToEmpNbr = 5 where EmpNbr = 1;"
-         "delete from ALERT_HISTORY;");
-    Open(true);
-    Window->RunAlertBatch(2, false);
-    auto& grid = *Window->gridOutput;
-    std::vector<std::string> shown;
-    for (int r = 1; r <= grid.GetGridRowCount(); ++r)
-        shown.push_back(std::string(grid.GetCellValue(2, r).AsString()) + ":" +
-                        std::string(grid.GetCellValue(5, r).AsString()));
-    std::vector<std::string> stored;
-    std::string all = Text("select group_concat(AlertNbr || ':' || AlertRecipientNbr, ' ') from "
-                           "(select * from ALERT_HISTORY order by rowid)");
-    for (std::size_t at = 0; !all.empty();) {
-        const std::size_t blank = all.find(' ', at);
-        stored.push_back(all.substr(at, blank - at));
-        if (blank == std::string::npos) break;
-        at = blank + 1;
-    }
-    ASSERT_FALSE(stored.empty());
-    EXPECT_EQ(shown, stored);
-    EXPECT_EQ(Window->GeneratedCount(), static_cast<int>(stored.size()));
-    EXPECT_EQ(Text("select count(*) from ALERT_HISTORY where AlertRecipientNbr = 1"), "0");
-}
-
-// A view that cannot show the alerts costs neither the count nor the rest of
-// the batch; its failure is in the results.
-TEST_F(GeneratedAlertsWindow, AFailingViewStillCountsEveryStoredAlert) {
-    struct FailingView : IGeneratedAlertsView {
-        void AddAlert(const AlertTransaction&) override { throw Exception("view is gone"); }
-        void Clear() override {}
-    };
-    Exec("delete from ALERT_HISTORY;");
-    Open(true);
-    Window->SetGeneratedAlertsView(std::make_unique<FailingView>());
-    Window->RunAlertBatch(2, false);
-    const int stored = std::stoi(Text("select count(*) from ALERT_HISTORY"));
-    EXPECT_GT(stored, 0);
-    EXPECT_EQ(Window->GeneratedCount(), stored);
-    EXPECT_EQ(Text("select count(*) from ALERT_TRANSACTION"), "0");
-    const AnsiString results = Window->memoResults->Lines()->Text();
-    EXPECT_NE(results.find("view is gone"), AnsiString::npos) << results;
-    EXPECT_EQ(Window->memoResults->Lines()->Strings(0),
-              "Generated alerts: " + std::to_string(stored) + ", Emailed alerts: 0");
-}
-
-} // namespace
-
-// The window's side of alert creation: every alert written is counted, and
-// under "/DEBUG" shown as one row of the debug grid with the date order of
-// the options.
-
-namespace {
-
-class DebugGridRows : public ProgramWindowTest {
-protected:
-    void TearDown() override {
-        DebugMode = false;
-        ProgramWindowTest::TearDown();
-    }
-    void Open(bool Debug, int DtPref) {
-        Exec(Format("update WU_DFLTS set DT_PREF = %d;", DtPref));
-        DebugMode = Debug;
-        CreateShopDataModules(Owner);
-        Window = new TMainFormWindow(Owner);
-        Window->Show();
-    }
-    static AlertTransaction Alert(const char* Text, TDateTime When) {
-        AlertTransaction alert;
-        alert.AlertNbr = 26;
-        alert.MessageText = Text;
-        alert.EventTimeStamp = When;
-        alert.EmpNbrGeneratedTrans = 4;
-        alert.RecipientNbr = 9;
-        alert.Priority = -2;
-        return alert;
-    }
-    std::string Cell(int Col, int Row) {
-        return Window->gridOutput->GetCellValue(Col, Row).AsString().c_str();
-    }
-};
-
-struct DateCase {
-    int DtPref;
-    int Hour;
-    const char* Expected;
-};
-
-class DebugGridDates : public DebugGridRows,
-                                  public ::testing::WithParamInterface<DateCase> {};
-
-TEST_P(DebugGridDates, RowShowsTheAlertWithTheOptionsDateOrder) {
-    const DateCase& c = GetParam();
-    Open(true, c.DtPref);
-    Window->AlertGenerated(
-        Alert("one line", EncodeDate(2024, 12, 31) + EncodeTime(c.Hour, 5, 0, 0)));
-    ASSERT_EQ(Window->gridOutput->GetGridRowCount(), 1);
-    EXPECT_EQ(Cell(1, 1), "one line");
-    EXPECT_EQ(Cell(3, 1), c.Expected);
-    EXPECT_EQ(Cell(2, 1), "26");
-    EXPECT_EQ(Cell(4, 1), "4");
-    EXPECT_EQ(Cell(5, 1), "9");
-    EXPECT_EQ(Cell(6, 1), "-2");
-    EXPECT_EQ(Window->GeneratedCount(), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(DateOrders, DebugGridDates,
-                         ::testing::Values(DateCase{1, 9, "9:05 AM 12/31/24"},
-                                           DateCase{2, 9, "9:05 AM 31/12/24"},
-                                           DateCase{0, 21, "9:05 PM 31/12/24"},
-                                           DateCase{1, 0, "12:05 AM 12/31/24"}));
-
-TEST_F(DebugGridRows, RowHeightIsFourteenPerTextLine) {
-    Open(true, 1);
-    const struct {
-        const char* Text;
-        int Height;
-    } cases[] = {{"one", 14}, {"one\ntwo\nthree", 42}, {"a\nb", 28}};
-    int row = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Text);
-        Window->AlertGenerated(Alert(c.Text, EncodeDate(2024, 1, 2)));
-        ++row;
-        ASSERT_EQ(Window->gridOutput->GetGridRowCount(), row);
-        EXPECT_EQ(Cell(1, row), c.Text);
-        EXPECT_EQ(Window->gridOutput->GetRowHeight(row), c.Height);
-    }
-    // A line longer than the column is wide wraps, and the row grows with it.
-    Window->AlertGenerated(Alert("Job material cost is 95% of estimated job material cost on "
-                                 "the archived job of the east warehouse.",
-                                 EncodeDate(2024, 1, 2)));
-    ++row;
-    const int lines = Window->gridOutput->GetCellTextLines(1, row);
-    EXPECT_GT(lines, 1);
-    EXPECT_EQ(Window->gridOutput->GetRowHeight(row), lines * 14);
-    EXPECT_EQ(Window->GeneratedCount(), 4);
-}
-
-TEST_F(DebugGridRows, WithoutDebugTheGridStaysEmptyButTheCountRises) {
-    Open(false, 1);
-    Window->AlertGenerated(Alert("x", EncodeDate(2024, 1, 2)));
-    Window->AlertGenerated(Alert("y", EncodeDate(2024, 1, 2)));
-    EXPECT_EQ(Window->GeneratedCount(), 2);
-    EXPECT_EQ(Window->gridOutput->GetGridRowCount(), 0);
-}
-
-// A view that fails: the alert it was given is written, so it still counts.
-class FailingView : public IGeneratedAlertsView {
-public:
-    void AddAlert(const AlertTransaction&) override { throw std::runtime_error("view gone"); }
-    void Clear() override {}
-};
-
-TEST_F(DebugGridRows, FailingViewStillCountsTheAlert) {
-    Open(true, 1);
-    Window->SetGeneratedAlertsView(std::make_unique<FailingView>());
-    try {
-        Window->AlertGenerated(Alert("x", EncodeDate(2024, 1, 2)));
-    } catch (const std::exception&) {
-    }
-    EXPECT_EQ(Window->GeneratedCount(), 1);
-}
-
-// A transaction of the shop, through the operator's batch: the history row
-// goes to the forwarded recipient, and the grid shows it with that recipient.
-TEST_F(DebugGridRows, BatchAlertReachesTheGridForwarded) {
-    Exec("insert into ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) values "
-         "(26, 2, 1, 3, 10);"
-         "update ALERT_USER_DEFAULTS set ForwardToEmpNbr = 3 where EmpNbr = 2;"
-         "insert into ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
-         "EmpNbrGeneratedTrans, JobNbr, Arg1) values (26, 1, '2024/12/31 09:05:00', 4, 1, 'c');");
-    Open(true, 1);
-    const int before = Window->GeneratedCount();
-    Window->RunAlertBatch(1, false);
-    const int added = Window->GeneratedCount() - before;
-    ASSERT_GE(added, 1) << Window->memoResults->Lines()->Text().c_str();
-    ASSERT_EQ(Window->gridOutput->GetGridRowCount(), added);
-    bool found = false;
-    for (int row = 1; row <= added; ++row)
-        if (Cell(2, row) == "26") {
-            found = true;
-            EXPECT_EQ(Cell(5, row), "3");
-            EXPECT_EQ(Cell(4, row), "4");
-            EXPECT_EQ(Cell(6, row), "3");
-            EXPECT_EQ(Cell(3, row), "9:05 AM 12/31/24");
-        }
-    EXPECT_TRUE(found);
 }
 
 } // namespace

@@ -197,33 +197,58 @@ TEST_F(EmailWindowTest, AFailedRunLeavesItsAlertsForTheNextRunOfTheirClass) {
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
+// A refused recipient keeps its alerts due while the others are sent, and
+// the next run tries that recipient again, alone. Refused at RCPT TO or at
+// the end of its data, each refusal is one log line naming the address, the
+// employee and the server's reply.
 TEST_F(EmailWindowTest, ARefusedRecipientStaysDueWhileTheOthersAreSent) {
     Open();
-    Exec("update EMPLOYEE set AlertEmail = 'refused-tom@example.com' where EmpNbr = 2");
-    AddDue(1, 3, "Maria hourly");
-    AddDue(2, 3, "Tom hourly");
-    AddDue(3, 3, "Priya hourly");
     const Certificates& Files = Certificates::Get();
     mailtest::SmtpPeer Server("plain", Files.LocalhostCert(), Files.LocalhostKey());
     UseServer(std::to_string(Server.Port()));
-    Window->RunAlertBatch(3, false);
-    const std::vector<mailtest::ReceivedMessage> Got = Server.Messages(2);
-    ASSERT_EQ(Got.size(), 2u);
-    EXPECT_EQ(Got[0].Recipients, std::vector<std::string>{"maria.garcia@example.com"});
-    EXPECT_EQ(Got[1].Recipients, std::vector<std::string>{"priya.shah@example.com"});
-    EXPECT_EQ(Codes(), "0,3,0");
-    // The next run tries Tom again, and him alone.
-    Window->RunAlertBatch(3, false);
-    EXPECT_EQ(Codes(), "0,3,0");
-    // One line a refusal, naming the address, the employee and the reply.
-    const std::string Memo = MemoText();
-    std::size_t Lines = 0;
-    for (std::size_t At = Memo.find("Unable to send email to refused-tom@example.com (employee 2)");
-         At != std::string::npos; At = Memo.find("Unable to send email to", At + 1))
-        ++Lines;
-    EXPECT_EQ(Lines, 2u) << Memo;
-    EXPECT_NE(Memo.find("550 5.1.1 <refused-tom@example.com>: no such mailbox"), std::string::npos)
-        << Memo;
+    struct Case {
+        const char* Address; // of the refused employee
+        int Refused;
+        std::vector<std::string> Served; // the others, in order
+        const char* Codes;
+        const char* Reply; // the server's words in the log
+    };
+    const Case Cases[] = {
+        {"refused-tom@example.com", 2, {"maria.garcia@example.com", "priya.shah@example.com"},
+         "0,3,0", "550 5.1.1 <refused-tom@example.com>: no such mailbox"},
+        {"refused@example.com", 1, {"tom.becker@example.com", "priya.shah@example.com"}, "3,0,0",
+         "550 5.1.1 <refused@example.com>: no such mailbox"},
+        {"bounce@example.com", 1, {"tom.becker@example.com", "priya.shah@example.com"}, "3,0,0",
+         "554 5.6.0 message refused"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Address);
+        Exec("delete from ALERT_HISTORY;"
+             "update EMPLOYEE set AlertEmail = 'maria.garcia@example.com' where EmpNbr = 1;"
+             "update EMPLOYEE set AlertEmail = 'tom.becker@example.com' where EmpNbr = 2;"
+             "update EMPLOYEE set AlertEmail = '" +
+             std::string(C.Address) + "' where EmpNbr = " + std::to_string(C.Refused) + ";");
+        AddDue(1, 3, "Maria hourly");
+        AddDue(2, 3, "Tom hourly");
+        AddDue(3, 3, "Priya hourly");
+        Window->RunAlertBatch(3, false);
+        const std::vector<mailtest::ReceivedMessage> Got = Server.Messages(2);
+        ASSERT_EQ(Got.size(), 2u);
+        EXPECT_EQ(Got[0].Recipients, std::vector<std::string>{C.Served[0]});
+        EXPECT_EQ(Got[1].Recipients, std::vector<std::string>{C.Served[1]});
+        EXPECT_EQ(Codes(), C.Codes);
+        // The next run tries the refused one again, and alone.
+        Window->RunAlertBatch(3, false);
+        EXPECT_EQ(Codes(), C.Codes);
+        const std::string Memo = MemoText();
+        const std::string Line = "Unable to send email to " + std::string(C.Address) +
+                                 " (employee " + std::to_string(C.Refused) + ")";
+        std::size_t Lines = 0;
+        for (std::size_t At = Memo.find(Line); At != std::string::npos; At = Memo.find(Line, At + 1))
+            ++Lines;
+        EXPECT_EQ(Lines, 2u) << Memo;
+        EXPECT_NE(Memo.find(C.Reply), std::string::npos) << Memo;
+    }
 }
 
 // A 421 to one recipient ends the run at the connection level; the log
@@ -743,31 +768,6 @@ TEST_F(EmailWindowBatches, UnplacedAlertsAreNotLost) {
     for (const std::string& line : messages[0].Lines) body += line + "\n";
     for (const char* text : {"Unknown alert id.", "Odd priority.", "PO posted.", "Job number zero."})
         EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
-}
-
-// A refused recipient keeps its alerts due; the others are marked sent.
-TEST_F(EmailWindowBatches, RefusedRecipientStaysDue) {
-    Open();
-    mailtest::SmtpPeer peer("plain", EmailCerts().LocalhostCert(), EmailCerts().LocalhostKey());
-    PointAt(peer.Port());
-    // Refused at RCPT TO, and refused at the end of its data.
-    for (const char* address : {"refused@example.com", "bounce@example.com"}) {
-        SCOPED_TRACE(address);
-        Exec(std::string("UPDATE EMPLOYEE SET AlertEmail = '") + address +
-             "' WHERE EmpNbr = 1; DELETE FROM ALERT_HISTORY;");
-        Due(1, 33, 1, "For Maria.", "NULL", 0, 3);
-        Due(2, 33, 1, "For Tom.", "NULL", 1, 3);
-        Window->RunAlertBatch(3, false);
-        const auto messages = peer.Messages(1);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].Recipients, std::vector<std::string>{"tom.becker@example.com"});
-        // Maria's row is still due, Tom's is sent.
-        EXPECT_EQ(DueCodes(), "3");
-        bool reported = false;
-        for (const std::string& line : MemoLines())
-            if (line.find(address) != std::string::npos) reported = true;
-        EXPECT_TRUE(reported);
-    }
 }
 
 // A recipient the server answers by closing the connection ends that run:

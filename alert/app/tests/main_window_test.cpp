@@ -82,20 +82,38 @@ TDateTime Today(int Hour, int Minute, int Second = 0) {
            EncodeTime(Hour, Minute, Second, 0);
 }
 
-class MainWindowTest : public ProgramWindowTest {
+class MainWindow : public ProgramWindowTest {
 protected:
     void SetUp() override {
         ProgramWindowTest::SetUp();
         DebugMode = false;
     }
+    void TearDown() override {
+        DebugMode = false;
+        ProgramWindowTest::TearDown();
+    }
 
-    // The data modules in the program's order, then the window, shown.
-    void Open() {
+    // The data modules in the program's order, then the window, shown and
+    // active. Options is a SET clause for the options row; without a date
+    // preference the demo's own (1, month first) stays.
+    void Open(const std::string& Options = "", int DatePreference = -1) {
+        if (!Options.empty()) Exec("UPDATE DORNWICK_OPTIONS SET " + Options);
+        if (DatePreference >= 0)
+            Exec("UPDATE WU_DFLTS SET DT_PREF = " + std::to_string(DatePreference));
         CreateShopDataModules(Owner);
         Window = new TMainFormWindow(Owner);
         Window->SetMailer(std::make_unique<RecordingMailer>(MailedRuns));
-        Window->Show();
+        ShowActive(*Window);
+        QApplication::processEvents();
     }
+    // A fresh database and window for the next case of a table.
+    void Restart() {
+        TearDown();
+        Window = nullptr;
+        SetUp();
+    }
+    // 2026-03-04 14:07, so month-first and day-first dates differ.
+    void OnMarchFourth() { Clock.SetNow(EncodeDate(2026, 3, 4) + EncodeTime(14, 7, 0, 0)); }
 
     std::string Text(const std::string& Sql) const {
         sqlite3* Db = nullptr;
@@ -112,11 +130,25 @@ protected:
     int Count(const std::string& Table) const {
         return std::stoi(Text("select count(*) from " + Table));
     }
+    std::string Stored(const std::string& Column) const { return StoredOption(DbFile, Column); }
     std::vector<AnsiString> Memo() const {
         std::vector<AnsiString> Lines;
         for (int I = 0; I < Window->memoResults->Lines()->Count(); ++I)
             Lines.push_back(Window->memoResults->Lines()->Strings(I));
         return Lines;
+    }
+    std::vector<std::string> MemoLines() const {
+        std::vector<std::string> Lines;
+        for (const AnsiString& Line : Memo())
+            Lines.push_back(Line.c_str());
+        return Lines;
+    }
+    // The log as one text, a line break after each line.
+    std::string MemoText() const {
+        std::string Text;
+        for (const std::string& Line : MemoLines())
+            Text += Line + "\n";
+        return Text;
     }
     // The log lines without their time stamps.
     std::vector<AnsiString> LogTexts() const {
@@ -125,6 +157,10 @@ protected:
         for (std::size_t I = 1; I < Lines.size(); ++I)
             Texts.push_back(Lines[I].substr(Lines[I].find(": ") + 2));
         return Texts;
+    }
+    void ClickLink() {
+        Click(Window->lblOnOff);
+        QApplication::processEvents();
     }
 
     ManualClock Clock{Today(5, 58, 30)};
@@ -135,7 +171,7 @@ protected:
     std::vector<int> MailedRuns;
 };
 
-TEST_F(MainWindowTest, ShowsTheOptionsInItsControls) {
+TEST_F(MainWindow, ShowsTheOptionsInItsControls) {
     Open();
     EXPECT_EQ(Window->Caption(), "Beacon Mill");
     EXPECT_EQ(Window->lblOnOff->Caption(), "On");
@@ -164,7 +200,7 @@ TEST_F(MainWindowTest, ShowsTheOptionsInItsControls) {
     EXPECT_GT(std::filesystem::file_size(File), 0u);
 }
 
-TEST_F(MainWindowTest, OptionsWithoutGenerationOrMailShowSo) {
+TEST_F(MainWindow, OptionsWithoutGenerationOrMailShowSo) {
     Exec("update DORNWICK_OPTIONS set AlertsGenInd = 0, AlertsEmailType = 0, SMTPserver = '', "
          "SMTPport = 0, SMTPaccount = NULL; update WU_DFLTS set DT_PREF = 0;");
     DebugMode = true;
@@ -180,43 +216,10 @@ TEST_F(MainWindowTest, OptionsWithoutGenerationOrMailShowSo) {
     EXPECT_EQ(Memo().back(), FormatDateTime("h:nn AM/PM dd/mm/yy", Clock.Now()) + ": x");
 }
 
-TEST_F(MainWindowTest, TheOnOffLinkWritesTheOptionsRowAndLogs) {
-    Open();
-    Window->lblOnOff->Click();
-    EXPECT_EQ(Text("select AlertsGenInd from DORNWICK_OPTIONS"), "0");
-    EXPECT_EQ(Window->lblOnOff->Caption(), "Off");
-    Window->lblOnOff->Click();
-    EXPECT_EQ(Text("select AlertsGenInd from DORNWICK_OPTIONS"), "1");
-    EXPECT_EQ(Window->lblOnOff->Caption(), "On");
-    EXPECT_EQ(LogTexts(), (std::vector<AnsiString>{"Beacon mill on", "Beacon mill turned off",
-                                                   "Beacon mill turned on"}));
-}
-
-TEST_F(MainWindowTest, TheResultsLogKeepsItsNewestLinesUnderTheCounters) {
-    Open();
-    Boxes.Answers = {IDYES};
-    Window->btnRun->Click();
-    ASSERT_GT(Window->GeneratedCount(), 0);
-    const int Lines = TMainFormWindow::MaxResultLines;
-    for (int I = 1; I <= Lines + 20; ++I)
-        Window->LogLine("entry " + std::to_string(I));
-    // A tick that finds generation off rewrites the counter line.
-    Exec("update DORNWICK_OPTIONS set AlertsGenInd = 0;");
-    Timers.Advance(60000);
-    const std::vector<AnsiString> All = Memo();
-    ASSERT_EQ(All.size(), static_cast<std::size_t>(Lines));
-    EXPECT_EQ(All.front(), "Generated alerts: 0, Emailed alerts: 0");
-    // Whatever was logged before the entries went first, then the oldest
-    // entries: the log keeps Lines - 1 of them under the counters.
-    const std::vector<AnsiString> Texts = LogTexts();
-    EXPECT_EQ(Texts.front(), "entry 22");
-    EXPECT_EQ(Texts.back(), "entry " + std::to_string(Lines + 20));
-}
-
 // With the disk full every transaction would fail the same way: the batch
 // says so once and ends; with space back, the next batch writes exactly
 // what an uninterrupted one would have.
-TEST_F(MainWindowTest, AFullDatabaseEndsTheBatchWithOneLineAndLosesNothing) {
+TEST_F(MainWindow, AFullDatabaseEndsTheBatchWithOneLineAndLosesNothing) {
     const char* Columns =
         "AlertNbr, TransType, EventTimeStamp, EmpNbrGeneratedTrans, JobNbr, JobItemNbr, WoNbr, "
         "PoNbr, PoItemNbr, BillingNbr, ProgressBillingNbr, ShipTicketNbr, InvNbr, EmpNbr, "
@@ -262,25 +265,7 @@ TEST_F(MainWindowTest, AFullDatabaseEndsTheBatchWithOneLineAndLosesNothing) {
     EXPECT_EQ(Count("ALERT_HISTORY") - Start, Copies * PerTransaction);
 }
 
-TEST_F(MainWindowTest, ThePickerStoresTheTimeOnATwelveHourClock) {
-    Open();
-    struct Case {
-        int Hour, Minute;
-        const char* Stored; // hour/minute/AM-PM
-    };
-    for (const Case& C : {Case{0, 30, "12/30/0"}, Case{12, 0, "12/0/1"}, Case{13, 45, "1/45/1"},
-                          Case{11, 59, "11/59/0"}}) {
-        Window->TimerAutoRun->SetInterval(300000);
-        Window->dtpTargetTime->SetTime(EncodeTime(C.Hour, C.Minute, 25, 0));
-        Window->dtpTargetTime->OnChange(Window->dtpTargetTime);
-        EXPECT_EQ(Text("select AlertsProcessHour || '/' || AlertsProcessMin || '/' || "
-                       "AlertsProcessAmPm from DORNWICK_OPTIONS"),
-                  C.Stored);
-        EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
-    }
-}
-
-TEST_F(MainWindowTest, RunDailyAlertsNowAskedAndAnsweredYes) {
+TEST_F(MainWindow, RunDailyAlertsNowAskedAndAnsweredYes) {
     Open();
     Boxes.Answers = {IDNO};
     Window->btnRun->Click();
@@ -302,7 +287,7 @@ TEST_F(MainWindowTest, RunDailyAlertsNowAskedAndAnsweredYes) {
     EXPECT_TRUE(Window->TimerAutoRun->Enabled());
 }
 
-TEST_F(MainWindowTest, TicksAlignToTheGridAndMakeTheDailyRunOnce) {
+TEST_F(MainWindow, TicksAlignToTheGridAndMakeTheDailyRunOnce) {
     Open();                // 05:58:30, the first tick a minute later
     Timers.Advance(60000); // 05:59:30: aligning, and 30 s before the run time
     EXPECT_EQ(Window->TimerAutoRun->Interval(), 30100u);
@@ -323,7 +308,7 @@ TEST_F(MainWindowTest, TicksAlignToTheGridAndMakeTheDailyRunOnce) {
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
-TEST_F(MainWindowTest, MovingTheRunTimeLaterOnTheDayOfTheRunDoesNotRunItAgain) {
+TEST_F(MainWindow, MovingTheRunTimeLaterOnTheDayOfTheRunDoesNotRunItAgain) {
     Open();
     Timers.Advance(60000 + 30100); // the daily run at 06:00:00.100
     ASSERT_EQ(MailedRuns, (std::vector<int>{2, 1}));
@@ -343,7 +328,7 @@ TEST_F(MainWindowTest, MovingTheRunTimeLaterOnTheDayOfTheRunDoesNotRunItAgain) {
     EXPECT_EQ(MailedRuns.back(), 1);
 }
 
-TEST_F(MainWindowTest, GenerationOffStopsTheTickAndZeroesTheCounters) {
+TEST_F(MainWindow, GenerationOffStopsTheTickAndZeroesTheCounters) {
     Open();
     Boxes.Answers = {IDYES};
     Window->btnRun->Click();
@@ -359,7 +344,7 @@ TEST_F(MainWindowTest, GenerationOffStopsTheTickAndZeroesTheCounters) {
     EXPECT_EQ(Count("ALERT_TRANSACTION"), 1);
 }
 
-TEST_F(MainWindowTest, ASettingsChangeEmptiesTheCache) {
+TEST_F(MainWindow, ASettingsChangeEmptiesTheCache) {
     Open();
     Window->RunAlertBatch(2, false);
     ASSERT_FALSE(Window->SettingsCache().Settings.empty());
@@ -375,7 +360,7 @@ TEST_F(MainWindowTest, ASettingsChangeEmptiesTheCache) {
     EXPECT_EQ(Window->SettingsCache().CountMarker, 18);
 }
 
-TEST_F(MainWindowTest, ATickThatFailsLogsAndTheTimerGoesOn) {
+TEST_F(MainWindow, ATickThatFailsLogsAndTheTimerGoesOn) {
     Open();
     Exec("insert into ALERT_USER_DEFAULTS (EmpNbr, PurgeAfterNbrOfDays) values (990, 30);"
          "insert into ALERT_HISTORY (AlertRecipientNbr, AlertNbr, DateGenerated) values "
@@ -398,7 +383,7 @@ TEST_F(MainWindowTest, ATickThatFailsLogsAndTheTimerGoesOn) {
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
-TEST_F(MainWindowTest, SmtpSettingsAreSavedAsTyped) {
+TEST_F(MainWindow, SmtpSettingsAreSavedAsTyped) {
     Open();
     Window->cboSMTPEncrypt->SetItemIndex(2);
     Window->cboSMTPEncrypt->OnChange(Window->cboSMTPEncrypt);
@@ -426,7 +411,7 @@ TEST_F(MainWindowTest, SmtpSettingsAreSavedAsTyped) {
     EXPECT_EQ(Text("select AlertsEmailType from DORNWICK_OPTIONS"), "0");
 }
 
-TEST_F(MainWindowTest, TestConnectionNeedsServerPortAndAccount) {
+TEST_F(MainWindow, TestConnectionNeedsServerPortAndAccount) {
     Open();
     Window->eSMTPPort->SetText("  ");
     Window->btTestConnection->Click();
@@ -436,59 +421,9 @@ TEST_F(MainWindowTest, TestConnectionNeedsServerPortAndAccount) {
     EXPECT_EQ(Boxes.Boxes[0].Flags, MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
-} // namespace
-
-// The main window as the operator finds it after start and as its own
-// controls change the options row: the alert switch, the run time, the
-// SMTP controls filled from the options, and the debug group.
-
-namespace {
-
-class MainWindowOptions : public ProgramWindowTest {
-protected:
-    void SetUp() override {
-        ProgramWindowTest::SetUp();
-        Exec("DELETE FROM ALERT_TRANSACTION;");
-    }
-    void TearDown() override {
-        DebugMode = false;
-        ProgramWindowTest::TearDown();
-    }
-
-    void Open() {
-        CreateShopDataModules(Owner);
-        Window = new TMainFormWindow(Owner);
-        Window->Show();
-    }
-
-    std::string Scalar(const std::string& Sql) const {
-        sqlite3* db = nullptr;
-        sqlite3_open(DbFile.string().c_str(), &db);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, Sql.c_str(), -1, &st, nullptr);
-        std::string value;
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return value;
-    }
-
-    std::vector<std::string> MemoLines() const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < Window->memoResults->Lines()->Count(); ++i)
-            lines.push_back(Window->memoResults->Lines()->Strings(i).c_str());
-        return lines;
-    }
-
-    ManualClock Clock{EncodeDate(2026, 3, 4) + EncodeTime(14, 5, 0, 0)};
-    FakeTimerService Timers{&Clock};
-    ScopedClock UseClock{Clock};
-    ScopedTimerService UseTimers{Timers};
-};
-
 // What the window shows once it is up, by the options row.
-TEST_F(MainWindowOptions, ShownFromTheOptions) {
+TEST_F(MainWindow, ShownFromTheOptions) {
+    OnMarchFourth();
     struct Case {
         const char* Name;
         const char* Options; // SET clause of DORNWICK_OPTIONS
@@ -501,7 +436,7 @@ TEST_F(MainWindowOptions, ShownFromTheOptions) {
     };
     const std::vector<Case> cases = {
         {"on, smtp", "AlertsGenInd = 1", 0, false, "On",
-         {"Generated alerts: 0, Emailed alerts: 0", "2:05 PM 04/03/26: Beacon mill on"},
+         {"Generated alerts: 0, Emailed alerts: 0", "2:07 PM 04/03/26: Beacon mill on"},
          "localhost", "2525", "alerts@example.com", "demo", 1, 0},
         {"off, month first, nothing stored",
          "AlertsGenInd = 0, SMTPserver = '', SMTPaccount = '', SMTPpassword = '', "
@@ -511,7 +446,7 @@ TEST_F(MainWindowOptions, ShownFromTheOptions) {
          "AlertsGenInd = 2, SMTPserver = 'localhost', SMTPaccount = 'alerts@example.com', "
          "SMTPpassword = 'demo', SMTPport = 2525, AlertsEmailType = 1, SMTPencryption = 0",
          1, false, "On",
-         {"Generated alerts: 0, Emailed alerts: 0", "2:05 PM 03/04/26: Beacon mill on"},
+         {"Generated alerts: 0, Emailed alerts: 0", "2:07 PM 03/04/26: Beacon mill on"},
          "localhost", "2525", "alerts@example.com", "demo", 1, 0},
     };
     bool modulesMade = false;
@@ -548,89 +483,10 @@ TEST_F(MainWindowOptions, ShownFromTheOptions) {
     }
 }
 
-// The label works as a switch: it looks like a link, writes the options row
-// at once and says so in the log.
-TEST_F(MainWindowOptions, OnOffLabelSwitchesGeneration) {
-    Open();
-    EXPECT_EQ(Window->lblOnOff->Font()->Color(), clBlue);
-    EXPECT_TRUE(Window->lblOnOff->Font()->Style().Contains(TFontStyle::fsUnderline));
-    EXPECT_EQ(Window->lblOnOff->Cursor(), crHandPoint);
-    EXPECT_FALSE(Window->lblOnOff->AutoSize());
-    Window->lblOnOff->Click();
-    EXPECT_EQ(Window->lblOnOff->Caption(), "Off");
-    EXPECT_EQ(Scalar("SELECT AlertsGenInd FROM DORNWICK_OPTIONS"), "0");
-    EXPECT_EQ(MemoLines().back(), "2:05 PM 03/04/26: Beacon mill turned off");
-    Window->lblOnOff->Click();
-    EXPECT_EQ(Window->lblOnOff->Caption(), "On");
-    EXPECT_EQ(Scalar("SELECT AlertsGenInd FROM DORNWICK_OPTIONS"), "1");
-    EXPECT_EQ(MemoLines().back(), "2:05 PM 03/04/26: Beacon mill turned on");
-}
-
-// A failed statement leaves the label and the log as they were.
-TEST_F(MainWindowOptions, OnOffLabelFailureChangesNothing) {
-    Open();
-    const std::size_t lines = MemoLines().size();
-    Exec("DROP TABLE DORNWICK_OPTIONS;");
-    TMessageBoxRecorder boxes;
-    try {
-        Window->lblOnOff->Click();
-    } catch (const Exception&) {
-    }
-    EXPECT_EQ(Window->lblOnOff->Caption(), "On");
-    EXPECT_EQ(MemoLines().size(), lines);
-}
-
-// The run time the operator picks is stored on the 12-hour clock and the
-// timer starts over towards the grid.
-TEST_F(MainWindowOptions, RunTimeIsStored) {
-    struct Case {
-        int Hour, Minute, Second;
-        const char* Stored; // hour, minute, AM/PM
-    };
-    Open();
-    for (const Case& c : {Case{0, 30, 0, "12,30,0"}, Case{12, 0, 0, "12,0,1"},
-                          Case{13, 45, 0, "1,45,1"}, Case{11, 59, 59, "11,59,0"},
-                          Case{23, 5, 30, "11,5,1"}}) {
-        SCOPED_TRACE(c.Stored);
-        Window->TimerAutoRun->SetInterval(300000);
-        Window->dtpTargetTime->SetTime(EncodeTime(c.Hour, c.Minute, c.Second, 0));
-        Window->dtpTargetTimeChange(Window->dtpTargetTime);
-        EXPECT_EQ(Scalar("SELECT AlertsProcessHour || ',' || AlertsProcessMin || ',' || "
-                         "AlertsProcessAmPm FROM DORNWICK_OPTIONS"),
-                  c.Stored);
-        EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
-    }
-}
-
-// A run-time change restarts a countdown that is not at a minute yet, and
-// leaves one that is alone.
-TEST_F(MainWindowOptions, RunTimeChangeAndTheCountdown) {
-    Open();
-    Timers.Advance(30000);
-    EXPECT_EQ(Timers.NextTickIn(), 30000);
-    Window->dtpTargetTime->SetTime(EncodeTime(7, 0, 0, 0));
-    Window->dtpTargetTimeChange(Window->dtpTargetTime);
-    EXPECT_EQ(Timers.NextTickIn(), 30000);
-    Window->TimerAutoRun->SetInterval(300000);
-    Window->dtpTargetTimeChange(Window->dtpTargetTime);
-    EXPECT_EQ(Timers.NextTickIn(), 60000);
-}
-
-// The operator's step of the picker's minute reaches the options row.
-TEST_F(MainWindowOptions, PickerStepByKeyIsStored) {
-    Open();
-    Window->dtpTargetTime->SetTime(EncodeTime(6, 0, 0, 0));
-    QWidget* picker = Window->dtpTargetTime->Widget();
-    picker->setFocus();
-    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-    QApplication::sendEvent(picker, &up);
-    EXPECT_NE(Scalar("SELECT AlertsProcessHour || ',' || AlertsProcessMin || ',' || "
-                     "AlertsProcessAmPm FROM DORNWICK_OPTIONS"),
-              "6,0,0");
-}
-
 // Without the debug switch the grid receives no rows; with it, one per alert.
-TEST_F(MainWindowOptions, DebugGridRowsPerAlert) {
+TEST_F(MainWindow, DebugGridRowsPerAlert) {
+    OnMarchFourth();
+    Exec("DELETE FROM ALERT_TRANSACTION;"); // only the test's own transactions
     Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
          "VALUES (29, 1, 3, 1, 10);");
     for (bool debug : {false, true}) {
@@ -651,7 +507,9 @@ TEST_F(MainWindowOptions, DebugGridRowsPerAlert) {
 }
 
 // Another date separator shows in the log; statements keep '/'.
-TEST_F(MainWindowOptions, DateSeparatorForPeopleOnly) {
+TEST_F(MainWindow, DateSeparatorForPeopleOnly) {
+    OnMarchFourth();
+    Exec("DELETE FROM ALERT_TRANSACTION;"); // only the test's own transactions
     FormatSettings().DateSeparator = '-';
     Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
          "VALUES (29, 1, 3, 1, 10);");
@@ -659,26 +517,16 @@ TEST_F(MainWindowOptions, DateSeparatorForPeopleOnly) {
          "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
          "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');");
     Open();
-    EXPECT_EQ(MemoLines().at(1), "2:05 PM 03-04-26: Beacon mill on");
+    EXPECT_EQ(MemoLines().at(1), "2:07 PM 03-04-26: Beacon mill on");
     Window->RunAlertBatch(2, false);
-    EXPECT_EQ(Scalar("SELECT DateGenerated FROM ALERT_HISTORY WHERE AlertNbr = 29").substr(0, 10),
+    EXPECT_EQ(Text("SELECT DateGenerated FROM ALERT_HISTORY WHERE AlertNbr = 29").substr(0, 10),
               "2026/03/04");
 }
 
-// The log keeps its counter line on top and a bounded number of lines.
-TEST_F(MainWindowOptions, ResultsLogIsBounded) {
-    Open();
-    for (int i = 0; i < TMainFormWindow::MaxResultLines + 50; ++i)
-        Window->LogLine(("entry " + std::to_string(i)).c_str());
-    const std::vector<std::string> after = MemoLines();
-    EXPECT_EQ(after.size(), std::size_t(TMainFormWindow::MaxResultLines));
-    EXPECT_EQ(after.front(), "Generated alerts: 0, Emailed alerts: 0");
-    EXPECT_EQ(after.back(), "2:05 PM 03/04/26: entry " +
-                                std::to_string(TMainFormWindow::MaxResultLines + 49));
-}
-
 // "Clear Results" empties the debug grid.
-TEST_F(MainWindowOptions, ClearEmptiesTheDebugGrid) {
+TEST_F(MainWindow, ClearEmptiesTheDebugGrid) {
+    OnMarchFourth();
+    Exec("DELETE FROM ALERT_TRANSACTION;"); // only the test's own transactions
     DebugMode = true;
     Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
          "VALUES (29, 1, 3, 1, 10);");
@@ -692,36 +540,9 @@ TEST_F(MainWindowOptions, ClearEmptiesTheDebugGrid) {
     EXPECT_EQ(Window->gridOutput->GetGridRowCount(), 0);
 }
 
-// "About..." shows the about box modally and frees it once it is closed;
-// "Exit" closes the window.
-TEST_F(MainWindowOptions, AboutAndExit) {
-    Open();
-    const int components = Window->ComponentCount();
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* form = dynamic_cast<TForm*>(TControl::FromWidget(top));
-                form && form->ClassName() == "TAboutDlg" && form->Visible()) {
-                shown = true;
-                EXPECT_EQ(form->Owner(), Window);
-                form->SetModalResult(mrOk);
-            }
-    });
-    Window->mnuAbout->Click();
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(Window->ComponentCount(), components);
-    Window->mnuExit->Click();
-    EXPECT_FALSE(Window->Visible());
-    // Closing kept the placement in the registry.
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKeyReadOnly("Software\\Pellworth\\Dornwick\\Beacon Mill"));
-    TStringList names;
-    registry.GetValueNames(&names);
-    EXPECT_GT(names.Count(), 0);
-}
-
 // The operator's own mouse and keys on the shown window.
-TEST_F(MainWindowOptions, OperatorMouseAndKeys) {
+TEST_F(MainWindow, OperatorMouseAndKeys) {
+    OnMarchFourth();
     Open();
     // Near the left end, where a radio button's mark is.
     const auto click = [](QWidget* Widget) {
@@ -737,7 +558,7 @@ TEST_F(MainWindowOptions, OperatorMouseAndKeys) {
     };
     click(Window->lblOnOff->Widget());
     EXPECT_EQ(Window->lblOnOff->Caption(), "Off");
-    EXPECT_EQ(Scalar("SELECT AlertsGenInd FROM DORNWICK_OPTIONS"), "0");
+    EXPECT_EQ(Text("SELECT AlertsGenInd FROM DORNWICK_OPTIONS"), "0");
 
     QWidget* server = Window->eSMTPServer->Widget();
     server->setFocus();
@@ -748,7 +569,7 @@ TEST_F(MainWindowOptions, OperatorMouseAndKeys) {
     EXPECT_EQ(Window->eSMTPServer->Text(), "localhostx");
     EXPECT_TRUE(Window->btSaveSMTPSettings->Enabled());
     click(Window->btSaveSMTPSettings->Widget());
-    EXPECT_EQ(Scalar("SELECT SMTPserver FROM DORNWICK_OPTIONS"), "localhostx");
+    EXPECT_EQ(Text("SELECT SMTPserver FROM DORNWICK_OPTIONS"), "localhostx");
     EXPECT_FALSE(Window->btSaveSMTPSettings->Enabled());
 
     QWidget* off = nullptr;
@@ -757,7 +578,7 @@ TEST_F(MainWindowOptions, OperatorMouseAndKeys) {
     click(off);
     EXPECT_EQ(Window->rgEmailType->ItemIndex(), 0);
     EXPECT_FALSE(Window->gbSMTP->Visible());
-    EXPECT_EQ(Scalar("SELECT AlertsEmailType FROM DORNWICK_OPTIONS"), "0");
+    EXPECT_EQ(Text("SELECT AlertsEmailType FROM DORNWICK_OPTIONS"), "0");
 
     TMessageBoxRecorder boxes;
     click(Window->btnRun->Widget());
@@ -765,55 +586,8 @@ TEST_F(MainWindowOptions, OperatorMouseAndKeys) {
     EXPECT_EQ(boxes.Boxes[0].Text, "Check the daily alerts batch ahead of scheduled run time?");
 }
 
-} // namespace
-
-// The main window as the operator meets it: what it shows from the options
-// when it opens, the alerts link, the run-time picker and the menu.
-
-namespace {
-
-// Closes the window while the timers it runs on are still there.
-struct CloseBeforeTimers {
-    TMainFormWindow*& Window;
-    ~CloseBeforeTimers() {
-        delete Window;
-        Window = nullptr;
-    }
-};
-
-class MainWindowOnOpen : public ProgramWindowTest {
-protected:
-    void Open(const std::string& Options = "", int DatePreference = 1) {
-        if (!Options.empty()) Exec("UPDATE DORNWICK_OPTIONS SET " + Options);
-        Exec("UPDATE WU_DFLTS SET DT_PREF = " + std::to_string(DatePreference));
-        CreateShopDataModules(Owner);
-        Window = new TMainFormWindow(Owner);
-        ShowActive(*Window);
-        QApplication::processEvents();
-    }
-    void Restart() {
-        TearDown();
-        Window = nullptr;
-        SetUp();
-    }
-    std::string Stored(const std::string& Column) const { return StoredOption(DbFile, Column); }
-    std::string Memo() const {
-        std::string Text;
-        TStrings* Lines = Window->memoResults->Lines();
-        for (int i = 0; i < Lines->Count(); ++i) Text += std::string((*Lines)[i].c_str()) + "\n";
-        return Text;
-    }
-    void ClickLink() {
-        Click(Window->lblOnOff);
-        QApplication::processEvents();
-    }
-
-    // 2026-03-04 14:07, so month-first and day-first dates differ.
-    ManualClock Fixed{EncodeDate(2026, 3, 4) + EncodeTime(14, 7, 0, 0)};
-    ScopedClock UseFixed{Fixed};
-};
-
-TEST_F(MainWindowOnOpen, TheWindowOpensWithItsCaptionSizeAndIdleControls) {
+TEST_F(MainWindow, TheWindowOpensWithItsCaptionSizeAndIdleControls) {
+    OnMarchFourth();
     Open();
     EXPECT_EQ(Window->Caption(), "Beacon Mill");
     EXPECT_EQ(Window->Width(), 750);
@@ -834,7 +608,8 @@ TEST_F(MainWindowOnOpen, TheWindowOpensWithItsCaptionSizeAndIdleControls) {
                 Window->rgEmailType->Widget()->isAncestorOf(Focus));
 }
 
-TEST_F(MainWindowOnOpen, TheGeneratedAlertsGridStartsEmptyWithItsSixColumns) {
+TEST_F(MainWindow, TheGeneratedAlertsGridStartsEmptyWithItsSixColumns) {
+    OnMarchFourth();
     Open();
     components::TPellworthGrid* Grid = Window->gridOutput;
     EXPECT_EQ(Grid->GetGridRowCount(), 0);
@@ -850,7 +625,8 @@ TEST_F(MainWindowOnOpen, TheGeneratedAlertsGridStartsEmptyWithItsSixColumns) {
     }
 }
 
-TEST_F(MainWindowOnOpen, OpeningShowsTheAlertSwitchAndLogsOnlyWhenOn) {
+TEST_F(MainWindow, OpeningShowsTheAlertSwitchAndLogsOnlyWhenOn) {
+    OnMarchFourth();
     struct Case {
         const char* Options;
         int DatePreference;
@@ -871,11 +647,12 @@ TEST_F(MainWindowOnOpen, OpeningShowsTheAlertSwitchAndLogsOnlyWhenOn) {
         FormatSettings().DateSeparator = C.Separator;
         Open(C.Options, C.DatePreference);
         EXPECT_EQ(Window->lblOnOff->Caption(), C.Caption) << C.Options;
-        EXPECT_EQ(Memo(), C.Memo) << C.Options;
+        EXPECT_EQ(MemoText(), C.Memo) << C.Options;
     }
 }
 
-TEST_F(MainWindowOnOpen, TheSmtpControlsShowTheStoredSettings) {
+TEST_F(MainWindow, TheSmtpControlsShowTheStoredSettings) {
+    OnMarchFourth();
     struct Case {
         const char* Options;
         const char* Server;
@@ -908,7 +685,8 @@ TEST_F(MainWindowOnOpen, TheSmtpControlsShowTheStoredSettings) {
     }
 }
 
-TEST_F(MainWindowOnOpen, ThePickerShowsTheStoredRunTimeOnA24HourClock) {
+TEST_F(MainWindow, ThePickerShowsTheStoredRunTimeOnA24HourClock) {
+    OnMarchFourth();
     struct Case {
         int Hour, Minute, AmPm;
         const char* Shown;
@@ -924,89 +702,8 @@ TEST_F(MainWindowOnOpen, ThePickerShowsTheStoredRunTimeOnA24HourClock) {
     }
 }
 
-TEST_F(MainWindowOnOpen, TheLinkTurnsAlertsOffAndOnAndLogsEachTurn) {
-    Open("AlertsGenInd = 1");
-    ClickLink();
-    EXPECT_EQ(Window->lblOnOff->Caption(), "Off");
-    EXPECT_EQ(Stored("AlertsGenInd"), "0");
-    ClickLink();
-    EXPECT_EQ(Window->lblOnOff->Caption(), "On");
-    EXPECT_EQ(Stored("AlertsGenInd"), "1");
-    EXPECT_EQ(Memo(), "Generated alerts: 0, Emailed alerts: 0\n"
-                      "2:07 PM 03/04/26: Beacon mill on\n"
-                      "2:07 PM 03/04/26: Beacon mill turned off\n"
-                      "2:07 PM 03/04/26: Beacon mill turned on\n");
-    // The options the window holds wait for the next tick.
-    EXPECT_EQ(Window->Options().AlertsGenInd, 1);
-}
-
-TEST_F(MainWindowOnOpen, ALinkClickTheDatabaseRefusesChangesNothingOnScreen) {
-    Open("AlertsGenInd = 1");
-    const std::string Before = Memo();
-    Exec("CREATE TRIGGER NoSave BEFORE UPDATE ON DORNWICK_OPTIONS "
-         "BEGIN SELECT RAISE(ABORT, 'options are locked'); END");
-    TMessageBoxRecorder Boxes;
-    ClickLink();
-    ASSERT_EQ(Boxes.Boxes.size(), 1u);
-    EXPECT_NE(Boxes.Boxes[0].Text.find("options are locked"), std::string::npos);
-    EXPECT_EQ(Window->lblOnOff->Caption(), "On");
-    EXPECT_EQ(Memo(), Before);
-    EXPECT_EQ(Stored("AlertsGenInd"), "1");
-}
-
-TEST_F(MainWindowOnOpen, StepsOfThePickerStoreTheRunTimeOnA12HourClock) {
-    Open("AlertsProcessHour = 6, AlertsProcessMin = 0, AlertsProcessAmPm = 0");
-    QWidget* Picker = Window->dtpTargetTime->Widget();
-    Picker->setFocus();
-    struct Case {
-        double Start; // the time set in code, which stores nothing
-        Qt::Key Key;
-        const char* Stored; // hour|minute|AM/PM
-    };
-    for (const Case& C : {
-             Case{EncodeTime(1, 30, 0, 0), Qt::Key_Down, "12|30|0"},
-             Case{EncodeTime(11, 0, 0, 0), Qt::Key_Up, "12|0|1"},
-             Case{EncodeTime(12, 5, 0, 0), Qt::Key_Up, "1|5|1"},
-             Case{EncodeTime(22, 45, 30, 0), Qt::Key_Up, "11|45|1"},
-         }) {
-        Window->dtpTargetTime->SetTime(C.Start);
-        ASSERT_EQ(Stored("AlertsProcessHour || '|' || AlertsProcessMin || '|' || AlertsProcessAmPm"),
-                  "6|0|0");
-        Window->TimerAutoRun->SetInterval(12345);
-        TypeKey(Picker, C.Key);
-        QApplication::processEvents();
-        EXPECT_EQ(Stored("AlertsProcessHour || '|' || AlertsProcessMin || '|' || AlertsProcessAmPm"),
-                  C.Stored)
-            << FormatDateTime("hh:nn:ss", Window->dtpTargetTime->Time()).c_str();
-        EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
-        Exec("UPDATE DORNWICK_OPTIONS SET AlertsProcessHour = 6, AlertsProcessMin = 0, "
-             "AlertsProcessAmPm = 0");
-    }
-}
-
-TEST_F(MainWindowOnOpen, ANewRunTimeBringsTheNextTickWithinAMinute) {
-    FakeTimerService Timers(&Fixed);
-    ScopedTimerService UseTimers(Timers);
-    CloseBeforeTimers Close{Window};
-    Open("AlertsGenInd = 0");
-    // The first tick comes a minute after the window is shown.
-    EXPECT_EQ(Timers.NextTickIn(), 60000);
-    QWidget* Picker = Window->dtpTargetTime->Widget();
-    Picker->setFocus();
-    // A change while the interval is a minute already lets the countdown run.
-    Timers.Advance(20000);
-    TypeKey(Picker, Qt::Key_Up);
-    EXPECT_EQ(Timers.NextTickIn(), 40000);
-    // Off the minute (the tick keeps the timer to the five-minute grid), a
-    // change starts a fresh minute.
-    Window->TimerAutoRun->SetInterval(150000);
-    Timers.Advance(1000);
-    TypeKey(Picker, Qt::Key_Up);
-    EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
-    EXPECT_EQ(Timers.NextTickIn(), 60000);
-}
-
-TEST_F(MainWindowOnOpen, ARunTimeTheDatabaseRefusesLeavesTheTimerAlone) {
+TEST_F(MainWindow, ARunTimeTheDatabaseRefusesLeavesTheTimerAlone) {
+    OnMarchFourth();
     Open("AlertsProcessHour = 6, AlertsProcessMin = 0, AlertsProcessAmPm = 0");
     Exec("CREATE TRIGGER NoSave BEFORE UPDATE ON DORNWICK_OPTIONS "
          "BEGIN SELECT RAISE(ABORT, 'options are locked'); END");
@@ -1023,32 +720,8 @@ TEST_F(MainWindowOnOpen, ARunTimeTheDatabaseRefusesLeavesTheTimerAlone) {
               "6|0|0");
 }
 
-TEST_F(MainWindowOnOpen, TheMenuShowsTheAboutBoxModallyAndExitCloses) {
-    Open();
-    QAction* About = nullptr;
-    QAction* Exit = nullptr;
-    for (QAction* Action : Window->Widget()->findChildren<QAction*>()) {
-        if (Action->text().remove('&') == "About...") About = Action;
-        if (Action->text().remove('&') == "Exit") Exit = Action;
-    }
-    ASSERT_NE(About, nullptr);
-    ASSERT_NE(Exit, nullptr);
-    bool SawModal = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* Box = QApplication::activeModalWidget();
-        SawModal = Box != nullptr && Box != Window->Widget();
-        if (Box) Box->close();
-    });
-    About->trigger();
-    EXPECT_TRUE(SawModal);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(Window->Visible());
-    Exit->trigger();
-    QApplication::processEvents();
-    EXPECT_FALSE(Window->Visible());
-}
-
-TEST_F(MainWindowOnOpen, TheCloseBoxClosesTheWindowAndKeepsItsPlacement) {
+TEST_F(MainWindow, TheCloseBoxClosesTheWindowAndKeepsItsPlacement) {
+    OnMarchFourth();
     const auto Placement = [] {
         TRegistry Registry;
         TStringList Names;
@@ -1064,6 +737,236 @@ TEST_F(MainWindowOnOpen, TheCloseBoxClosesTheWindowAndKeepsItsPlacement) {
     QApplication::processEvents();
     EXPECT_FALSE(Window->Visible());
     EXPECT_GT(Placement(), 0);
+}
+
+// The label works as a switch: it looks like a link, writes the options row
+// at once and says so in the log, whether the operator clicks it or a
+// calling program does.
+TEST_F(MainWindow, TheLinkTurnsAlertsOffAndOnAndLogsEachTurn) {
+    OnMarchFourth();
+    Open("AlertsGenInd = 1");
+    EXPECT_EQ(Window->lblOnOff->Font()->Color(), clBlue);
+    EXPECT_TRUE(Window->lblOnOff->Font()->Style().Contains(TFontStyle::fsUnderline));
+    EXPECT_EQ(Window->lblOnOff->Cursor(), crHandPoint);
+    EXPECT_FALSE(Window->lblOnOff->AutoSize());
+    for (const bool ByCall : {false, true}) {
+        SCOPED_TRACE(ByCall ? "by call" : "by click");
+        const auto Turn = [&] {
+            if (ByCall)
+                Window->lblOnOff->Click();
+            else
+                ClickLink();
+        };
+        Turn();
+        EXPECT_EQ(Window->lblOnOff->Caption(), "Off");
+        EXPECT_EQ(Stored("AlertsGenInd"), "0");
+        EXPECT_EQ(MemoLines().back(), "2:07 PM 03/04/26: Beacon mill turned off");
+        Turn();
+        EXPECT_EQ(Window->lblOnOff->Caption(), "On");
+        EXPECT_EQ(Stored("AlertsGenInd"), "1");
+        EXPECT_EQ(MemoLines().back(), "2:07 PM 03/04/26: Beacon mill turned on");
+    }
+    EXPECT_EQ(LogTexts(), (std::vector<AnsiString>{"Beacon mill on", "Beacon mill turned off",
+                                                   "Beacon mill turned on", "Beacon mill turned off",
+                                                   "Beacon mill turned on"}));
+    EXPECT_EQ(MemoText(), "Generated alerts: 0, Emailed alerts: 0\n"
+                          "2:07 PM 03/04/26: Beacon mill on\n"
+                          "2:07 PM 03/04/26: Beacon mill turned off\n"
+                          "2:07 PM 03/04/26: Beacon mill turned on\n"
+                          "2:07 PM 03/04/26: Beacon mill turned off\n"
+                          "2:07 PM 03/04/26: Beacon mill turned on\n");
+    // The options the window holds wait for the next tick.
+    EXPECT_EQ(Window->Options().AlertsGenInd, 1);
+}
+
+// A link click the database refuses leaves the label, the log and the row
+// as they were.
+TEST_F(MainWindow, ALinkClickTheDatabaseRefusesChangesNothingOnScreen) {
+    OnMarchFourth();
+    struct Case {
+        const char* Name;
+        const char* Refusal;
+        const char* Reason; // in the box, when the database gives one
+    };
+    for (const Case& C :
+         {Case{"locked", "CREATE TRIGGER NoSave BEFORE UPDATE ON DORNWICK_OPTIONS "
+                         "BEGIN SELECT RAISE(ABORT, 'options are locked'); END",
+               "options are locked"},
+          Case{"table gone", "DROP TABLE DORNWICK_OPTIONS", nullptr}}) {
+        SCOPED_TRACE(C.Name);
+        Restart();
+        Open("AlertsGenInd = 1");
+        const std::string Before = MemoText();
+        Exec(C.Refusal);
+        TMessageBoxRecorder Refusals;
+        ClickLink();
+        ASSERT_EQ(Refusals.Boxes.size(), 1u);
+        EXPECT_EQ(Window->lblOnOff->Caption(), "On");
+        EXPECT_EQ(MemoText(), Before);
+        if (C.Reason) {
+            EXPECT_NE(Refusals.Boxes[0].Text.find(C.Reason), std::string::npos);
+            EXPECT_EQ(Stored("AlertsGenInd"), "1");
+        }
+    }
+}
+
+// The log keeps its counter line on top and a bounded number of lines, the
+// newest last.
+TEST_F(MainWindow, TheResultsLogKeepsItsNewestLinesUnderTheCounters) {
+    for (const int Extra : {20, 50}) {
+        SCOPED_TRACE(Extra);
+        Restart();
+        Open();
+        Boxes.Answers = {IDYES};
+        Window->btnRun->Click();
+        ASSERT_GT(Window->GeneratedCount(), 0);
+        const int Lines = TMainFormWindow::MaxResultLines;
+        const AnsiString Stamp = FormatDateTime("h:nn AM/PM mm/dd/yy", Clock.Now());
+        for (int I = 1; I <= Lines + Extra; ++I)
+            Window->LogLine("entry " + std::to_string(I));
+        // A tick that finds generation off rewrites the counter line.
+        Exec("update DORNWICK_OPTIONS set AlertsGenInd = 0;");
+        Timers.Advance(60000);
+        const std::vector<AnsiString> All = Memo();
+        ASSERT_EQ(All.size(), static_cast<std::size_t>(Lines));
+        EXPECT_EQ(All.front(), "Generated alerts: 0, Emailed alerts: 0");
+        EXPECT_EQ(std::string(All.back().c_str()),
+                  std::string(Stamp.c_str()) + ": entry " + std::to_string(Lines + Extra));
+        // Whatever was logged before the entries went first, then the oldest
+        // entries: the log keeps Lines - 1 of them under the counters.
+        const std::vector<AnsiString> Texts = LogTexts();
+        EXPECT_EQ(Texts.front(), "entry " + std::to_string(Extra + 2));
+        EXPECT_EQ(Texts.back(), "entry " + std::to_string(Lines + Extra));
+    }
+}
+
+// The run time set in the picker is stored on the 12-hour clock and the
+// timer starts over towards the grid.
+TEST_F(MainWindow, ThePickerStoresTheTimeOnATwelveHourClock) {
+    Open();
+    struct Case {
+        int Hour, Minute, Second;
+        const char* Stored; // hour/minute/AM-PM
+    };
+    for (const Case& C : {Case{0, 30, 25, "12/30/0"}, Case{12, 0, 25, "12/0/1"},
+                          Case{13, 45, 25, "1/45/1"}, Case{11, 59, 25, "11/59/0"},
+                          Case{0, 30, 0, "12/30/0"}, Case{12, 0, 0, "12/0/1"},
+                          Case{13, 45, 0, "1/45/1"}, Case{11, 59, 59, "11/59/0"},
+                          Case{23, 5, 30, "11/5/1"}}) {
+        SCOPED_TRACE(C.Stored);
+        Window->TimerAutoRun->SetInterval(300000);
+        Window->dtpTargetTime->SetTime(EncodeTime(C.Hour, C.Minute, C.Second, 0));
+        Window->dtpTargetTime->OnChange(Window->dtpTargetTime);
+        EXPECT_EQ(Text("select AlertsProcessHour || '/' || AlertsProcessMin || '/' || "
+                       "AlertsProcessAmPm from DORNWICK_OPTIONS"),
+                  C.Stored);
+        EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
+    }
+}
+
+TEST_F(MainWindow, StepsOfThePickerStoreTheRunTimeOnA12HourClock) {
+    OnMarchFourth();
+    Open("AlertsProcessHour = 6, AlertsProcessMin = 0, AlertsProcessAmPm = 0");
+    QWidget* Picker = Window->dtpTargetTime->Widget();
+    Picker->setFocus();
+    struct Case {
+        double Start; // the time set in code, which stores nothing
+        Qt::Key Key;
+        const char* Stored; // hour|minute|AM/PM; none: anything but the start's
+    };
+    for (const Case& C : {
+             Case{EncodeTime(1, 30, 0, 0), Qt::Key_Down, "12|30|0"},
+             Case{EncodeTime(11, 0, 0, 0), Qt::Key_Up, "12|0|1"},
+             Case{EncodeTime(12, 5, 0, 0), Qt::Key_Up, "1|5|1"},
+             Case{EncodeTime(22, 45, 30, 0), Qt::Key_Up, "11|45|1"},
+             Case{EncodeTime(6, 0, 0, 0), Qt::Key_Up, nullptr},
+         }) {
+        Window->dtpTargetTime->SetTime(C.Start);
+        ASSERT_EQ(Stored("AlertsProcessHour || '|' || AlertsProcessMin || '|' || AlertsProcessAmPm"),
+                  "6|0|0");
+        Window->TimerAutoRun->SetInterval(12345);
+        TypeKey(Picker, C.Key);
+        QApplication::processEvents();
+        const std::string Now =
+            Stored("AlertsProcessHour || '|' || AlertsProcessMin || '|' || AlertsProcessAmPm");
+        const std::string Shown = FormatDateTime("hh:nn:ss", Window->dtpTargetTime->Time()).c_str();
+        if (C.Stored)
+            EXPECT_EQ(Now, C.Stored) << Shown;
+        else
+            EXPECT_NE(Now, "6|0|0") << Shown;
+        EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
+        Exec("UPDATE DORNWICK_OPTIONS SET AlertsProcessHour = 6, AlertsProcessMin = 0, "
+             "AlertsProcessAmPm = 0");
+    }
+}
+
+// A run-time change restarts a countdown that is not at a minute yet, and
+// leaves one that is alone.
+TEST_F(MainWindow, ANewRunTimeBringsTheNextTickWithinAMinute) {
+    OnMarchFourth();
+    Open("AlertsGenInd = 0");
+    // The first tick comes a minute after the window is shown.
+    EXPECT_EQ(Timers.NextTickIn(), 60000);
+    QWidget* Picker = Window->dtpTargetTime->Widget();
+    Picker->setFocus();
+    struct Step {
+        unsigned Interval; // set before the change (the tick keeps the timer to
+                           // the five-minute grid); 0 leaves it
+        int Wait;          // time passed before the change
+        int NextTick;      // the countdown after it
+    };
+    for (const Step& S : {Step{0, 20000, 40000}, Step{150000, 1000, 60000},
+                          Step{0, 30000, 30000}, Step{300000, 0, 60000}}) {
+        SCOPED_TRACE(S.Interval);
+        if (S.Interval) Window->TimerAutoRun->SetInterval(S.Interval);
+        Timers.Advance(S.Wait);
+        TypeKey(Picker, Qt::Key_Up);
+        EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
+        EXPECT_EQ(Timers.NextTickIn(), S.NextTick);
+    }
+}
+
+// "About..." shows the about box modally and frees it once it is closed;
+// "Exit" closes the window and keeps its placement.
+TEST_F(MainWindow, TheMenuShowsTheAboutBoxModallyAndExitCloses) {
+    Open();
+    const int Components = Window->ComponentCount();
+    QAction* About = nullptr;
+    QAction* Exit = nullptr;
+    for (QAction* Action : Window->Widget()->findChildren<QAction*>()) {
+        if (Action->text().remove('&') == "About...") About = Action;
+        if (Action->text().remove('&') == "Exit") Exit = Action;
+    }
+    ASSERT_NE(About, nullptr);
+    ASSERT_NE(Exit, nullptr);
+    bool SawModal = false;
+    bool Shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* Box = QApplication::activeModalWidget();
+        SawModal = Box != nullptr && Box != Window->Widget();
+        for (QWidget* Top : QApplication::topLevelWidgets())
+            if (auto* Form = dynamic_cast<TForm*>(TControl::FromWidget(Top));
+                Form && Form->ClassName() == "TAboutDlg" && Form->Visible()) {
+                Shown = true;
+                EXPECT_EQ(Form->Owner(), Window);
+                Form->SetModalResult(mrOk);
+            }
+        if (!Shown && Box) Box->close();
+    });
+    About->trigger();
+    EXPECT_TRUE(SawModal);
+    EXPECT_TRUE(Shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Window->ComponentCount(), Components);
+    EXPECT_TRUE(Window->Visible());
+    Exit->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(Window->Visible());
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKeyReadOnly("Software\\Pellworth\\Dornwick\\Beacon Mill"));
+    TStringList Names;
+    Registry.GetValueNames(&Names);
+    EXPECT_GT(Names.Count(), 0);
 }
 
 } // namespace

@@ -17,7 +17,11 @@
 
 namespace {
 
-TEST(Startup, DebugSwitch) {
+// Each test over a shop database folder of its own, which the started
+// program finds through its aliases.
+class Startup : public ShopDbTest {};
+
+TEST_F(Startup, DebugSwitch) {
     struct Case {
         const char* Arg;
         bool Debug;
@@ -31,11 +35,9 @@ TEST(Startup, DebugSwitch) {
     }
 }
 
-class StartupProcess : public ShopDbTest {};
-
 // With the database missing the program says so once and ends with a
 // failure status, without running.
-TEST_F(StartupProcess, MissingDatabaseEndsTheProgram) {
+TEST_F(Startup, MissingDatabaseEndsTheProgram) {
     WriteAliases("[Pellworth11]\nDriver=SQLITE\nPath=" + (Folder / "missing.db").string() +
                  "\n");
     ProgramProcess program;
@@ -49,7 +51,7 @@ TEST_F(StartupProcess, MissingDatabaseEndsTheProgram) {
 // Over a shop database it starts, logs its start line in the program's time
 // format ("h:nn AM/PM" and a two-digit day, month and year), keeps a second
 // instance out, and a SIGTERM ends it cleanly.
-TEST_F(StartupProcess, StartsLogsAndStopsOnSigterm) {
+TEST_F(Startup, StartsLogsAndStopsOnSigterm) {
     std::ifstream demo(std::string(BEACONMILL_SOURCE_DIR) + "/db/demo.sql");
     std::stringstream text;
     text << demo.rdbuf();
