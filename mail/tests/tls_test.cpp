@@ -440,3 +440,61 @@ TEST(MxSSLIOHandlerSocket, FailedHandshakesCloseTheConnection) {
         peer.Finish();
     }
 }
+
+TEST(MxSSLIOHandlerSocket, AServerThatAsksForAClientCertificateGetsOursOrSaysWhy) {
+    // openssl s_server as the peer, requiring a certificate signed by the
+    // test CA. Without one, TLS 1.2 refuses in the handshake; TLS 1.3 lets
+    // the client finish first and refuses with an alert the first read
+    // meets: that refusal must be reported as such, not as a peer that
+    // closed the connection in good order.
+    const Certificates& files = Certificates::Get();
+    struct Case {
+        const char* Name;
+        const char* Protocol;
+        std::string Key;    // empty: the client has no certificate
+        const char* Reason; // nullptr: the connection works
+    };
+    const std::vector<Case> cases = {
+        {"TLS 1.2, certificate given", "-tls1_2", files.LocalhostKey(), nullptr},
+        {"TLS 1.3, certificate given", "-tls1_3", files.LocalhostKey(), nullptr},
+        {"TLS 1.3, key locked with a password", "-tls1_3", files.LockedKey(), nullptr},
+        {"TLS 1.2, no certificate", "-tls1_2", "", "handshake failure"},
+        {"TLS 1.3, no certificate", "-tls1_3", "", "certificate required"},
+    };
+    for (const Case& c : cases) {
+        mailtest::OpenSslServer server({"-cert", files.LocalhostCert(), "-key",
+                                        files.LocalhostKey(), c.Protocol, "-Verify", "1",
+                                        "-CAfile", files.CA()});
+        TlsClient client;
+        client.Client.SetPort(server.Port());
+        client.Handler.SSLOptions()->RootCertFile = files.CA();
+        if (!c.Key.empty()) {
+            client.Handler.SSLOptions()->CertFile = files.LocalhostCert();
+            client.Handler.SSLOptions()->KeyFile = c.Key;
+            client.Handler.OnGetPassword = [](AnsiString& APassword) {
+                APassword = Certificates::LockedKeyPassword;
+            };
+        }
+        if (!c.Reason) {
+            client.Client.Connect(5000);
+            client.Client.WriteLine("hello");
+            EXPECT_EQ(client.Client.ReadLine(), "olleh") << c.Name;
+            client.Client.Disconnect();
+            continue;
+        }
+        std::string error;
+        try {
+            client.Client.Connect(5000);
+            client.Client.WriteLine("hello");
+            client.Client.ReadLine();
+            ADD_FAILURE() << c.Name << ": the server took the connection";
+        } catch (const EMxConnClosedGracefully&) {
+            ADD_FAILURE() << c.Name << ": the refusal was reported as a graceful close";
+        } catch (const EMxException& e) {
+            error = e.what();
+        }
+        EXPECT_TRUE(error.find(c.Reason) != std::string::npos || client.StatusContains(c.Reason))
+            << c.Name << ": " << error;
+        EXPECT_FALSE(client.Handler.IsConnected()) << c.Name;
+    }
+}
