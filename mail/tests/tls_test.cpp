@@ -498,3 +498,49 @@ TEST(MxSSLIOHandlerSocket, AServerThatAsksForAClientCertificateGetsOursOrSaysWhy
         EXPECT_FALSE(client.Handler.IsConnected()) << c.Name;
     }
 }
+
+TEST(MxSSLIOHandlerSocket, ACertificateTheClientCannotTrustIsRefusedInEitherProtocol) {
+    // openssl s_server as the peer, in TLS 1.2 and 1.3: the client refuses
+    // in the handshake whatever version it runs, names why, and keeps no
+    // connection.
+    const Certificates& files = Certificates::Get();
+    struct Case {
+        const char* Name;
+        std::string Cert;
+        std::string Key;
+        std::string Trusted; // the client's RootCertFile
+        const char* Reason;  // nullptr: the connection works
+    };
+    const std::vector<Case> cases = {
+        {"signed by the trusted CA", files.LocalhostCert(), files.LocalhostKey(), files.CA(),
+         nullptr},
+        {"expired", files.ExpiredCert(), files.ExpiredKey(), files.CA(),
+         "certificate has expired"},
+        {"another host's", files.WrongNameCert(), files.WrongNameKey(), files.CA(),
+         "hostname mismatch"},
+        {"self-signed, not trusted", files.SelfSignedCert(), files.SelfSignedKey(), files.CA(),
+         "self-signed certificate"},
+        {"self-signed, trusted itself", files.SelfSignedCert(), files.SelfSignedKey(),
+         files.SelfSignedCert(), nullptr},
+    };
+    for (const char* protocol : {"-tls1_2", "-tls1_3"}) {
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.Name) + " " + protocol;
+            mailtest::OpenSslServer server({"-cert", c.Cert, "-key", c.Key, protocol});
+            TlsClient client;
+            client.Client.SetPort(server.Port());
+            client.Handler.SSLOptions()->RootCertFile = c.Trusted;
+            if (!c.Reason) {
+                client.Client.Connect(5000);
+                client.Client.WriteLine("hello");
+                EXPECT_EQ(client.Client.ReadLine(), "olleh") << name;
+                client.Client.Disconnect();
+                continue;
+            }
+            EXPECT_THROW(client.Client.Connect(5000), EMxOSSLConnectError) << name;
+            EXPECT_TRUE(client.StatusContains(c.Reason)) << name;
+            EXPECT_FALSE(client.Handler.IsConnected()) << name;
+            EXPECT_EQ(client.Handler.SSLSocket(), nullptr) << name;
+        }
+    }
+}
