@@ -544,3 +544,24 @@ TEST(MxSSLIOHandlerSocket, ACertificateTheClientCannotTrustIsRefusedInEitherProt
         }
     }
 }
+
+TEST(MxSSLIOHandlerSocket, AHandshakeTimeOutOfZeroOrLessFollowsTheConnectRule) {
+    // As on a connect: 0 waits without limit, -1 takes the default and -2
+    // waits without limit. None of them may fail a handshake that works.
+    const Certificates& files = Certificates::Get();
+    for (int timeout : {0, MxTimeoutDefault, MxTimeoutInfinite}) {
+        mailtest::OpenSslServer server({"-cert", files.LocalhostCert(), "-key", files.LocalhostKey()});
+        TlsClient client;
+        client.Client.SetPort(server.Port());
+        client.Handler.SSLOptions()->RootCertFile = files.CA();
+        client.Handler.HandshakeTimeout = timeout;
+        try {
+            client.Client.Connect(5000);
+            client.Client.WriteLine("hello");
+            EXPECT_EQ(client.Client.ReadLine(), "olleh") << timeout;
+        } catch (const EMxException& e) {
+            ADD_FAILURE() << timeout << ": " << e.what();
+        }
+        client.Client.Disconnect();
+    }
+}
