@@ -565,3 +565,52 @@ TEST(MxSSLIOHandlerSocket, AHandshakeTimeOutOfZeroOrLessFollowsTheConnectRule) {
         client.Client.Disconnect();
     }
 }
+
+TEST(MxServerIOHandlerSSL, OpenSslClientsConnectFromTheStartAndAfterStartTls) {
+    // openssl s_client in a second process checks our server's certificate
+    // and name, in TLS 1.2 and 1.3 from the first byte and after an SMTP
+    // STARTTLS exchange in the clear; a line goes each way.
+    const Certificates& files = Certificates::Get();
+    struct Case {
+        const char* Name;
+        std::string Options;
+        bool StartTls;
+    };
+    const std::vector<Case> cases = {
+        {"TLS 1.2", "-tls1_2", false},
+        {"TLS 1.3", "-tls1_3", false},
+        {"STARTTLS", "-starttls smtp", true},
+    };
+    for (const Case& c : cases) {
+        std::string received;
+        TlsServer server(
+            files.LocalhostCert(), files.LocalhostKey(),
+            [&](TMxTCPConnection& AConnection, TMxSSLIOHandlerSocket& APeer) {
+                if (c.StartTls) {
+                    AConnection.WriteLine("220 ready");
+                    AConnection.ReadLine(); // EHLO
+                    AConnection.WriteLine("250-hello");
+                    AConnection.WriteLine("250 STARTTLS");
+                    if (AConnection.ReadLine() != "STARTTLS")
+                        throw std::runtime_error("no STARTTLS");
+                    AConnection.WriteLine("220 go ahead");
+                    APeer.OnAccepted();
+                    APeer.SetBypassTls(false);
+                }
+                received = AConnection.ReadLine();
+                AConnection.WriteLine("welcome");
+                AConnection.Disconnect();
+            },
+            c.StartTls);
+        mailtest::ChildProcess client(
+            {"sh", "-c",
+             "printf 'hello over tls\\n' | openssl s_client -quiet -connect 127.0.0.1:" +
+                 std::to_string(server.Port()) + " -CAfile '" + files.CA() +
+                 "' -verify_hostname localhost -verify_return_error " + c.Options},
+            "openssl s_client", mailtest::ChildProcess::Streams::OutputAndErrors);
+        EXPECT_TRUE(client.WaitForLine("welcome", mailtest::kPeerWait)) << c.Name << client.Output;
+        EXPECT_EQ(server.Finish(), "") << c.Name;
+        EXPECT_EQ(received, "hello over tls") << c.Name;
+        EXPECT_EQ(client.Finish(mailtest::kPeerWait), 0) << c.Name << client.Output;
+    }
+}
