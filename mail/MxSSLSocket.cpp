@@ -243,9 +243,16 @@ int TMxSSLSocket::ReadTls(void* ABuffer, int ALength) {
     const TTlsTransfer t =
         TransferTls(FSession, [&] { return SSL_read(FSession, ABuffer, ALength); });
     if (t.Result > 0) return t.Result;
-    if (t.Error == SSL_ERROR_ZERO_RETURN) return 0;
-    // An end of the stream without a close notification.
-    if (t.Error == SSL_ERROR_SYSCALL && t.SysError == 0 && ERR_peek_error() == 0) return 0;
+    const bool ended = t.Error == SSL_ERROR_ZERO_RETURN ||
+                       // an end of the stream without a close notification
+                       (t.Error == SSL_ERROR_SYSCALL && t.SysError == 0 && ERR_peek_error() == 0);
+    if (ended) {
+        // A peer may end without a close notification, but not inside a
+        // record: what it held is lost.
+        if (SSL_has_pending(FSession))
+            RaiseTransferError("read", SSL_ERROR_SSL, 0, "the connection ended inside a record");
+        return 0;
+    }
     RaiseTransferError("read", t.Error, t.SysError, TakeTlsErrorText());
 }
 

@@ -614,3 +614,34 @@ TEST(MxServerIOHandlerSSL, OpenSslClientsConnectFromTheStartAndAfterStartTls) {
         EXPECT_EQ(client.Finish(mailtest::kPeerWait), 0) << c.Name << client.Output;
     }
 }
+
+TEST(MxSSLIOHandlerSocket, APeerThatCutsARecordInHalfFailsTheReadWithoutLosingEarlierLines) {
+    // A TLS server in a second process (tests/peers/scripted_peer.py)
+    // sends one whole line, then half a record, then resets the connection
+    // or closes it. What came whole is read; the cut record is an error,
+    // never an end in good order, and the connection is closed.
+    const Certificates& files = Certificates::Get();
+    for (const char* ending : {"reset", "close"}) {
+        std::vector<std::string> steps{"tls:" + files.LocalhostCert() + "," + files.LocalhostKey(),
+                                       mailtest::Send("whole line\r\n"), "recvline",
+                                       "halfsend:" + mailtest::Hex("second line, cut\r\n"),
+                                       "pause:100"};
+        if (std::string(ending) == "reset") steps.push_back("reset");
+        mailtest::ScriptedPeer peer(steps);
+        TlsClient client;
+        client.Handler.SSLOptions()->RootCertFile = files.CA();
+        client.Client.SetPort(peer.Port());
+        client.Client.Connect(5000);
+        EXPECT_EQ(client.Client.ReadLine(), "whole line") << ending;
+        client.Client.WriteLine("next");
+        try {
+            client.Client.ReadLine();
+            ADD_FAILURE() << ending << ": a line was read";
+        } catch (const EMxConnClosedGracefully&) {
+            ADD_FAILURE() << ending << ": the cut was reported as a graceful close";
+        } catch (const EMxException&) {
+        }
+        EXPECT_FALSE(client.Client.IsConnected()) << ending;
+        peer.Finish();
+    }
+}
