@@ -11,6 +11,17 @@
 
 namespace mail {
 
+namespace {
+
+// A handshake is part of the connect and follows its rule: 0 waits without
+// limit, -1 takes the default and -2 (or less) waits without limit.
+int HandshakeLimit(int ATimeout) {
+    if (ATimeout == MxTimeoutDefault) return MxDefaultHandshakeTimeout;
+    return ATimeout > 0 ? ATimeout : MxTimeoutInfinite;
+}
+
+} // namespace
+
 // ---------------------------------------------------- TMxSSLIOHandlerSocket
 
 TMxSSLIOHandlerSocket::TMxSSLIOHandlerSocket(TComponent* AOwner) : TMxIOHandlerSocket(AOwner) {}
@@ -76,7 +87,7 @@ void TMxSSLIOHandlerSocket::StartTls() {
     auto socket = std::make_unique<TMxSSLSocket>(this);
     try {
         socket->ConnectTls(SocketBinding()->Handle(), FContext, FHost,
-                           BoundedTimeout(HandshakeTimeout));
+                           BoundedTimeout(HandshakeLimit(HandshakeTimeout)));
     } catch (...) {
         // Half a handshake leaves the stream unusable in either mode:
         // nothing may go on over it, encrypted or not.
@@ -166,7 +177,8 @@ void TMxSSLIOHandlerSocket::OnAccepted() {
     try {
         if (!FSSLSocket) FSSLSocket = std::make_unique<TMxSSLSocket>(this);
         if (!SocketBinding()) throw EMxClosedSocket("Disconnected.");
-        FSSLSocket->AcceptTls(SocketBinding()->Handle(), FContext, HandshakeTimeout);
+        FSSLSocket->AcceptTls(SocketBinding()->Handle(), FContext,
+                              BoundedTimeout(HandshakeLimit(HandshakeTimeout)));
     } catch (...) {
         CloseTransport();
         throw;

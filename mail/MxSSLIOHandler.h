@@ -36,7 +36,8 @@ public:
     TPasswordEvent OnGetPassword;
     TVerifyPeerEvent OnVerifyPeer;
     TNotifyEvent OnBeforeConnect;
-    // A handshake that has not finished within this many ms fails.
+    // A handshake that has not finished within this many ms fails; 0 or
+    // -2 waits without limit, -1 takes the default.
     int HandshakeTimeout = MxDefaultHandshakeTimeout;
 
     bool BypassTls() const { return FBypassTls; }

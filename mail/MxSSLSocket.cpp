@@ -199,13 +199,14 @@ bool TMxSSLSocket::Handshake(bool AConnect, int ATimeout, AnsiString& AReason) {
     }
 }
 
-void TMxSSLSocket::RaiseTransferError(const char* AWhat, int AError, int ASysError) {
+void TMxSSLSocket::RaiseTransferError(const char* AWhat, int AError, int ASysError,
+                                      const AnsiString& AReason) {
     FBroken = true;
     if (AError == SSL_ERROR_SYSCALL && ASysError != 0) {
         ERR_clear_error();
         Stack().RaiseLastSocketError(WinsockCodeOfErrno(ASysError));
     }
-    AnsiString reason = TakeTlsErrorText();
+    AnsiString reason = AReason;
     if (reason.empty()) reason = "error " + std::to_string(AError);
     throw EMxOpenSSLError(AnsiString("TLS ") + AWhat + " failed: " + reason);
 }
@@ -237,13 +238,22 @@ template <class TCall> TTlsTransfer TransferTls(SSL* Session, TCall Call) {
 
 int TMxSSLSocket::ReadTls(void* ABuffer, int ALength) {
     if (!FSession || FBroken) throw EMxClosedSocket("Disconnected.");
+    if (FPendingError != SSL_ERROR_NONE)
+        RaiseTransferError("read", FPendingError, FPendingSysError, FPendingReason);
     const TTlsTransfer t =
         TransferTls(FSession, [&] { return SSL_read(FSession, ABuffer, ALength); });
     if (t.Result > 0) return t.Result;
-    if (t.Error == SSL_ERROR_ZERO_RETURN) return 0;
-    // An end of the stream without a close notification.
-    if (t.Error == SSL_ERROR_SYSCALL && t.SysError == 0 && ERR_peek_error() == 0) return 0;
-    RaiseTransferError("read", t.Error, t.SysError);
+    const bool ended = t.Error == SSL_ERROR_ZERO_RETURN ||
+                       // an end of the stream without a close notification
+                       (t.Error == SSL_ERROR_SYSCALL && t.SysError == 0 && ERR_peek_error() == 0);
+    if (ended) {
+        // A peer may end without a close notification, but not inside a
+        // record: what it held is lost.
+        if (SSL_has_pending(FSession))
+            RaiseTransferError("read", SSL_ERROR_SSL, 0, "the connection ended inside a record");
+        return 0;
+    }
+    RaiseTransferError("read", t.Error, t.SysError, TakeTlsErrorText());
 }
 
 int TMxSSLSocket::WriteTls(const void* ABuffer, int ALength) {
@@ -252,7 +262,7 @@ int TMxSSLSocket::WriteTls(const void* ABuffer, int ALength) {
         TransferTls(FSession, [&] { return SSL_write(FSession, ABuffer, ALength); });
     if (t.Result > 0) return t.Result;
     if (t.Error == SSL_ERROR_ZERO_RETURN) return 0;
-    RaiseTransferError("write", t.Error, t.SysError);
+    RaiseTransferError("write", t.Error, t.SysError, TakeTlsErrorText());
 }
 
 int TMxSSLSocket::TlsErrorCode(int AResult) const {
@@ -269,22 +279,34 @@ bool TMxSSLSocket::ReadReady() {
     if (SSL_pending(FSession) > 0) return true;
     // Records already received may hold no application data (a session
     // ticket, say); a peek works through them without waiting.
+    if (FPendingError != SSL_ERROR_NONE) return true;
     int result;
     int error;
+    int sysError;
     {
         NonBlockingScope nonBlocking(FSocket);
         char byte;
         ERR_clear_error();
+        errno = 0;
         result = SSL_peek(FSession, &byte, 1);
         error = result > 0 ? SSL_ERROR_NONE : SSL_get_error(FSession, result);
+        sysError = errno;
     }
     if (result > 0) return true;
     if (WantsIO(error)) {
         ERR_clear_error();
         return false;
     }
-    // The close or the failure is for the read that follows to report;
-    // the error queue stays for it.
+    // The close or the failure is for the read that follows to report. A
+    // failure (a fatal alert, a reset) is kept for it: asked again, OpenSSL
+    // would answer as if the peer had just closed the connection.
+    const bool quietEnd = error == SSL_ERROR_ZERO_RETURN ||
+                          (error == SSL_ERROR_SYSCALL && sysError == 0 && ERR_peek_error() == 0);
+    if (!quietEnd) {
+        FPendingError = error;
+        FPendingSysError = sysError;
+        FPendingReason = TakeTlsErrorText();
+    }
     return true;
 }
 

@@ -69,7 +69,8 @@ public:
 private:
     // Runs SSL_connect or SSL_accept on a non-blocking socket until done.
     bool Handshake(bool AConnect, int ATimeout, AnsiString& AReason);
-    [[noreturn]] void RaiseTransferError(const char* AWhat, int AError, int ASysError);
+    [[noreturn]] void RaiseTransferError(const char* AWhat, int AError, int ASysError,
+                                         const AnsiString& AReason);
     AnsiString CipherText();
 
     TMxSSLParent* FOwner;
@@ -78,6 +79,11 @@ private:
     TMxSocket FSocket = MxInvalidSocket;
     bool FEstablished = false;
     bool FBroken = false; // a fatal error: no close notification may follow
+    // A failure ReadReady's peek met, for the next read to report: OpenSSL
+    // tells of it only once.
+    int FPendingError = SSL_ERROR_NONE;
+    int FPendingSysError = 0;
+    AnsiString FPendingReason;
     std::unique_ptr<TMxSSLCipher> FCipher;
 };
 

@@ -26,7 +26,7 @@ AnsiString StreamReadLine(TStream* AStream, int AMaxLength, bool ARaiseAtEnd) {
         if (got <= 0) break;
         readAny = true;
         for (int i = 0; i < got; ++i) {
-            if (AMaxLength >= 0 && static_cast<int>(line.size()) >= AMaxLength) {
+            if (AMaxLength > 0 && static_cast<int>(line.size()) >= AMaxLength) {
                 done = true;
                 break;
             }

@@ -15,8 +15,9 @@ public:
 };
 
 // Reads the next line from AStream's position, up to the first CR, LF or
-// CR LF (consumed, not returned) or up to AMaxLength bytes (negative: no
-// limit), and leaves the stream just after what it used. At the end of the
+// CR LF (consumed, not returned) or up to AMaxLength bytes (0 or negative:
+// no limit, as on a connection), and leaves the stream just after what it
+// used. At the end of the
 // stream with nothing left: EMxEndOfStream with ARaiseAtEnd, else "".
 AnsiString StreamReadLine(TStream* AStream, int AMaxLength = -1, bool ARaiseAtEnd = true);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -104,6 +105,29 @@ TEST(StreamReadLine, StopsAtTheMaximumLength) {
     TStringStream out;
     StreamWriteLine(&out, "line");
     EXPECT_EQ(out.DataString(), "line\r\n");
+}
+
+TEST(StreamReadLine, AMaximumOfZeroMeansNoLimitAsOnAConnection) {
+    // A connection's line reader takes 0 for no limit; on any other stream
+    // a 0 would return an empty line without moving, again and again, so a
+    // reader looping to the end would never get there.
+    struct Case {
+        int Maximum;
+        const char* First;
+    };
+    for (const Case& c : {Case{0, "abcdefgh"}, Case{-1, "abcdefgh"}, Case{1, "a"},
+                          Case{8, "abcdefgh"}, Case{INT_MAX, "abcdefgh"}}) {
+        TStringStream stream("abcdefgh\r\nz");
+        EXPECT_EQ(StreamReadLine(&stream, c.Maximum), c.First) << c.Maximum;
+        EXPECT_GT(stream.GetPosition(), 0) << c.Maximum;
+    }
+    TStringStream stream("one\r\ntwo");
+    int lines = 0;
+    while (lines < 3 && stream.GetPosition() < stream.GetSize()) {
+        StreamReadLine(&stream, 0);
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2);
 }
 
 TEST(ReadMemoryStream, ReadsTheBlockAndStoresNothing) {

@@ -440,3 +440,208 @@ TEST(MxSSLIOHandlerSocket, FailedHandshakesCloseTheConnection) {
         peer.Finish();
     }
 }
+
+TEST(MxSSLIOHandlerSocket, AServerThatAsksForAClientCertificateGetsOursOrSaysWhy) {
+    // openssl s_server as the peer, requiring a certificate signed by the
+    // test CA. Without one, TLS 1.2 refuses in the handshake; TLS 1.3 lets
+    // the client finish first and refuses with an alert the first read
+    // meets: that refusal must be reported as such, not as a peer that
+    // closed the connection in good order.
+    const Certificates& files = Certificates::Get();
+    struct Case {
+        const char* Name;
+        const char* Protocol;
+        std::string Key;    // empty: the client has no certificate
+        const char* Reason; // nullptr: the connection works
+    };
+    const std::vector<Case> cases = {
+        {"TLS 1.2, certificate given", "-tls1_2", files.LocalhostKey(), nullptr},
+        {"TLS 1.3, certificate given", "-tls1_3", files.LocalhostKey(), nullptr},
+        {"TLS 1.3, key locked with a password", "-tls1_3", files.LockedKey(), nullptr},
+        {"TLS 1.2, no certificate", "-tls1_2", "", "handshake failure"},
+        {"TLS 1.3, no certificate", "-tls1_3", "", "certificate required"},
+    };
+    for (const Case& c : cases) {
+        mailtest::OpenSslServer server({"-cert", files.LocalhostCert(), "-key",
+                                        files.LocalhostKey(), c.Protocol, "-Verify", "1",
+                                        "-CAfile", files.CA()});
+        TlsClient client;
+        client.Client.SetPort(server.Port());
+        client.Handler.SSLOptions()->RootCertFile = files.CA();
+        if (!c.Key.empty()) {
+            client.Handler.SSLOptions()->CertFile = files.LocalhostCert();
+            client.Handler.SSLOptions()->KeyFile = c.Key;
+            client.Handler.OnGetPassword = [](AnsiString& APassword) {
+                APassword = Certificates::LockedKeyPassword;
+            };
+        }
+        if (!c.Reason) {
+            client.Client.Connect(5000);
+            client.Client.WriteLine("hello");
+            EXPECT_EQ(client.Client.ReadLine(), "olleh") << c.Name;
+            client.Client.Disconnect();
+            continue;
+        }
+        std::string error;
+        try {
+            client.Client.Connect(5000);
+            client.Client.WriteLine("hello");
+            client.Client.ReadLine();
+            ADD_FAILURE() << c.Name << ": the server took the connection";
+        } catch (const EMxConnClosedGracefully&) {
+            ADD_FAILURE() << c.Name << ": the refusal was reported as a graceful close";
+        } catch (const EMxException& e) {
+            error = e.what();
+        }
+        EXPECT_TRUE(error.find(c.Reason) != std::string::npos || client.StatusContains(c.Reason))
+            << c.Name << ": " << error;
+        EXPECT_FALSE(client.Handler.IsConnected()) << c.Name;
+    }
+}
+
+TEST(MxSSLIOHandlerSocket, ACertificateTheClientCannotTrustIsRefusedInEitherProtocol) {
+    // openssl s_server as the peer, in TLS 1.2 and 1.3: the client refuses
+    // in the handshake whatever version it runs, names why, and keeps no
+    // connection.
+    const Certificates& files = Certificates::Get();
+    struct Case {
+        const char* Name;
+        std::string Cert;
+        std::string Key;
+        std::string Trusted; // the client's RootCertFile
+        const char* Reason;  // nullptr: the connection works
+    };
+    const std::vector<Case> cases = {
+        {"signed by the trusted CA", files.LocalhostCert(), files.LocalhostKey(), files.CA(),
+         nullptr},
+        {"expired", files.ExpiredCert(), files.ExpiredKey(), files.CA(),
+         "certificate has expired"},
+        {"another host's", files.WrongNameCert(), files.WrongNameKey(), files.CA(),
+         "hostname mismatch"},
+        {"self-signed, not trusted", files.SelfSignedCert(), files.SelfSignedKey(), files.CA(),
+         "self-signed certificate"},
+        {"self-signed, trusted itself", files.SelfSignedCert(), files.SelfSignedKey(),
+         files.SelfSignedCert(), nullptr},
+    };
+    for (const char* protocol : {"-tls1_2", "-tls1_3"}) {
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.Name) + " " + protocol;
+            mailtest::OpenSslServer server({"-cert", c.Cert, "-key", c.Key, protocol});
+            TlsClient client;
+            client.Client.SetPort(server.Port());
+            client.Handler.SSLOptions()->RootCertFile = c.Trusted;
+            if (!c.Reason) {
+                client.Client.Connect(5000);
+                client.Client.WriteLine("hello");
+                EXPECT_EQ(client.Client.ReadLine(), "olleh") << name;
+                client.Client.Disconnect();
+                continue;
+            }
+            EXPECT_THROW(client.Client.Connect(5000), EMxOSSLConnectError) << name;
+            EXPECT_TRUE(client.StatusContains(c.Reason)) << name;
+            EXPECT_FALSE(client.Handler.IsConnected()) << name;
+            EXPECT_EQ(client.Handler.SSLSocket(), nullptr) << name;
+        }
+    }
+}
+
+TEST(MxSSLIOHandlerSocket, AHandshakeTimeOutOfZeroOrLessFollowsTheConnectRule) {
+    // As on a connect: 0 waits without limit, -1 takes the default and -2
+    // waits without limit. None of them may fail a handshake that works.
+    const Certificates& files = Certificates::Get();
+    for (int timeout : {0, MxTimeoutDefault, MxTimeoutInfinite}) {
+        mailtest::OpenSslServer server({"-cert", files.LocalhostCert(), "-key", files.LocalhostKey()});
+        TlsClient client;
+        client.Client.SetPort(server.Port());
+        client.Handler.SSLOptions()->RootCertFile = files.CA();
+        client.Handler.HandshakeTimeout = timeout;
+        try {
+            client.Client.Connect(5000);
+            client.Client.WriteLine("hello");
+            EXPECT_EQ(client.Client.ReadLine(), "olleh") << timeout;
+        } catch (const EMxException& e) {
+            ADD_FAILURE() << timeout << ": " << e.what();
+        }
+        client.Client.Disconnect();
+    }
+}
+
+TEST(MxServerIOHandlerSSL, OpenSslClientsConnectFromTheStartAndAfterStartTls) {
+    // openssl s_client in a second process checks our server's certificate
+    // and name, in TLS 1.2 and 1.3 from the first byte and after an SMTP
+    // STARTTLS exchange in the clear; a line goes each way.
+    const Certificates& files = Certificates::Get();
+    struct Case {
+        const char* Name;
+        std::string Options;
+        bool StartTls;
+    };
+    const std::vector<Case> cases = {
+        {"TLS 1.2", "-tls1_2", false},
+        {"TLS 1.3", "-tls1_3", false},
+        {"STARTTLS", "-starttls smtp", true},
+    };
+    for (const Case& c : cases) {
+        std::string received;
+        TlsServer server(
+            files.LocalhostCert(), files.LocalhostKey(),
+            [&](TMxTCPConnection& AConnection, TMxSSLIOHandlerSocket& APeer) {
+                if (c.StartTls) {
+                    AConnection.WriteLine("220 ready");
+                    AConnection.ReadLine(); // EHLO
+                    AConnection.WriteLine("250-hello");
+                    AConnection.WriteLine("250 STARTTLS");
+                    if (AConnection.ReadLine() != "STARTTLS")
+                        throw std::runtime_error("no STARTTLS");
+                    AConnection.WriteLine("220 go ahead");
+                    APeer.OnAccepted();
+                    APeer.SetBypassTls(false);
+                }
+                received = AConnection.ReadLine();
+                AConnection.WriteLine("welcome");
+                AConnection.Disconnect();
+            },
+            c.StartTls);
+        mailtest::ChildProcess client(
+            {"sh", "-c",
+             "printf 'hello over tls\\n' | openssl s_client -quiet -connect 127.0.0.1:" +
+                 std::to_string(server.Port()) + " -CAfile '" + files.CA() +
+                 "' -verify_hostname localhost -verify_return_error " + c.Options},
+            "openssl s_client", mailtest::ChildProcess::Streams::OutputAndErrors);
+        EXPECT_TRUE(client.WaitForLine("welcome", mailtest::kPeerWait)) << c.Name << client.Output;
+        EXPECT_EQ(server.Finish(), "") << c.Name;
+        EXPECT_EQ(received, "hello over tls") << c.Name;
+        EXPECT_EQ(client.Finish(mailtest::kPeerWait), 0) << c.Name << client.Output;
+    }
+}
+
+TEST(MxSSLIOHandlerSocket, APeerThatCutsARecordInHalfFailsTheReadWithoutLosingEarlierLines) {
+    // A TLS server in a second process (tests/peers/scripted_peer.py)
+    // sends one whole line, then half a record, then resets the connection
+    // or closes it. What came whole is read; the cut record is an error,
+    // never an end in good order, and the connection is closed.
+    const Certificates& files = Certificates::Get();
+    for (const char* ending : {"reset", "close"}) {
+        std::vector<std::string> steps{"tls:" + files.LocalhostCert() + "," + files.LocalhostKey(),
+                                       mailtest::Send("whole line\r\n"), "recvline",
+                                       "halfsend:" + mailtest::Hex("second line, cut\r\n"),
+                                       "pause:100"};
+        if (std::string(ending) == "reset") steps.push_back("reset");
+        mailtest::ScriptedPeer peer(steps);
+        TlsClient client;
+        client.Handler.SSLOptions()->RootCertFile = files.CA();
+        client.Client.SetPort(peer.Port());
+        client.Client.Connect(5000);
+        EXPECT_EQ(client.Client.ReadLine(), "whole line") << ending;
+        client.Client.WriteLine("next");
+        try {
+            client.Client.ReadLine();
+            ADD_FAILURE() << ending << ": a line was read";
+        } catch (const EMxConnClosedGracefully&) {
+            ADD_FAILURE() << ending << ": the cut was reported as a graceful close";
+        } catch (const EMxException&) {
+        }
+        EXPECT_FALSE(client.Client.IsConnected()) << ending;
+        peer.Finish();
+    }
+}

@@ -14,6 +14,11 @@ next connection accepted, so one peer can serve a table of cases:
   drain          keep what comes until the client closes, then print
                  "CLOSED <hex of it>"
   reset          close at once with a reset instead of a FIN
+  tls:<cert>,<key>  run a TLS server handshake with that certificate; the
+                 sends and reads after it go through the session, but
+                 for "halfsend"
+  halfsend:<hex> encrypt the bytes and send only the first half of the
+                 record
 
 A mismatch prints "MISMATCH <hex received>" and ends the script; the end
 prints "DONE". The whole run is cut off after a few seconds so a broken test
@@ -21,6 +26,7 @@ can never leave the peer behind.
 """
 import signal
 import socket
+import ssl
 import struct
 import sys
 import time
@@ -36,10 +42,66 @@ def read_exact(conn, count):
     return data
 
 
+class TlsSession:
+    """A server session over the connection, on memory buffers so that what
+    goes on the wire stays in the script's hands."""
+
+    def __init__(self, conn, cert, key):
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        self.conn = conn
+        self.incoming = ssl.MemoryBIO()
+        self.outgoing = ssl.MemoryBIO()
+        self.tls = context.wrap_bio(self.incoming, self.outgoing, server_side=True)
+        while True:
+            try:
+                self.tls.do_handshake()
+                break
+            except ssl.SSLWantReadError:
+                self.flush()
+                data = conn.recv(65536)
+                if not data:
+                    raise OSError("closed in the handshake")
+                self.incoming.write(data)
+        self.flush()
+
+    def flush(self):
+        data = self.outgoing.read()
+        if data:
+            self.conn.sendall(data)
+
+    def sendall(self, data):
+        self.tls.write(data)
+        self.flush()
+
+    def halfsend(self, data):
+        self.tls.write(data)
+        record = self.outgoing.read()
+        self.conn.sendall(record[: len(record) // 2])
+
+    def recv(self, count):
+        while True:
+            try:
+                return self.tls.read(count)
+            except ssl.SSLWantReadError:
+                data = self.conn.recv(65536)
+                if not data:
+                    return b""
+                self.incoming.write(data)
+            except ssl.SSLZeroReturnError:
+                return b""
+
+
 def run(conn, steps):
+    raw = conn
     for step in steps:
         name, _, arg = step.partition(":")
-        if name == "send":
+        if name == "tls":
+            cert, key = arg.split(",")
+            conn = TlsSession(raw, cert, key)
+        elif name == "halfsend":
+            conn.halfsend(bytes.fromhex(arg))
+        elif name == "send":
             conn.sendall(bytes.fromhex(arg))
         elif name == "expect":
             want = bytes.fromhex(arg)
@@ -71,13 +133,13 @@ def run(conn, steps):
                 data += chunk
             print("CLOSED", data.hex(), flush=True)
         elif name == "reset":
-            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            conn.close()
+            raw.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            raw.close()
             return
         else:
             print("BADSTEP", step, flush=True)
             return
-    conn.close()
+    raw.close()
 
 
 def main():
