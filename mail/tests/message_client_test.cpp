@@ -1,7 +1,8 @@
 #include "MessageCheck.h"
 #include "MessagePeer.h"
-#include "TextLines.h"
+#include "RandomData.h"
 #include "Reference.h"
+#include "TextLines.h"
 #include "mail/MxMessage.h"
 #include "mail/MxMessageClient.h"
 #include "mail/MxMessageCoderMIME.h"
@@ -27,6 +28,7 @@ using mailtest::LoopbackPeer;
 using mailtest::PythonOutput;
 using mailtest::Row;
 using mailtest::ToHex;
+using mailtest::RandomBytes;
 
 namespace {
 
@@ -499,14 +501,6 @@ TEST(MxMessageClient, AnAddressListJoinedByBareCommasFoldsAndPythonReadsItBack) 
 }
 
 namespace {
-
-std::string RandomBytes(std::size_t ACount, unsigned ASeed) {
-    std::mt19937 random(ASeed);
-    std::string data;
-    for (std::size_t i = 0; i < ACount; ++i)
-        data += static_cast<char>(random() & 0xFF);
-    return data;
-}
 
 // ACount bytes of text lines ending in CR LF (with UTF-8 letters when
 // AHigh); a cut that would leave a lone CR at the end ends in a letter.

@@ -1,5 +1,6 @@
 #include "MessageCheck.h"
 #include "Reference.h"
+#include "RandomData.h"
 #include "mail/MxCoder3to4.h"
 #include "mail/MxMessage.h"
 #include "mail/MxMessageCoderMIME.h"
@@ -13,16 +14,9 @@
 using namespace mail;
 using mailtest::CheckMessage;
 using mailtest::ToHex;
+using mailtest::RandomBytes;
 
 namespace {
-
-std::string RandomBytes(std::size_t ACount, unsigned ASeed = 7) {
-    std::mt19937 random(ASeed);
-    std::string data;
-    for (std::size_t i = 0; i < ACount; ++i)
-        data += static_cast<char>(random() & 0xFF);
-    return data;
-}
 
 std::vector<AnsiString> ListLines(const AnsiString& AText) {
     TStringList list;
