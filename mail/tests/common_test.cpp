@@ -1,6 +1,7 @@
 #include "mail/MxComponent.h"
 #include "mail/MxDates.h"
 #include "mail/MxExceptions.h"
+#include "mail/MxIOHandler.h"
 #include "mail/MxNetExceptions.h"
 #include "mail/MxReadMemoryStream.h"
 #include "mail/MxStack.h"
@@ -449,4 +450,25 @@ TEST(MxComponent, TheRealStackLivesWhileAComponentDoesOnAnyThread) {
     bool other = true;
     std::thread([&] { other = InMainThread(); }).join();
     EXPECT_FALSE(other);
+}
+
+
+TEST(MxComponent, StackLivesWithTheMailComponents) {
+    if (MxComponentCount() != 0) GTEST_SKIP() << "another test keeps a mail component";
+    EXPECT_EQ(GStack(), nullptr);
+    EXPECT_THROW(Stack(), EMxException);
+    {
+        TMxIOHandlerSocket first;
+        TMxStack* stack = GStack();
+        ASSERT_NE(stack, nullptr);
+        {
+            TMxIOHandlerSocket second;
+            EXPECT_EQ(GStack(), stack);
+        }
+        EXPECT_EQ(GStack(), stack);
+    }
+    EXPECT_EQ(GStack(), nullptr);
+    TMxIOHandlerSocket again;
+    EXPECT_NE(GStack(), nullptr);
+    EXPECT_EQ(Stack().ResolveHostAddress("localhost"), "127.0.0.1");
 }
