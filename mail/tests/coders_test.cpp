@@ -162,22 +162,44 @@ TEST(QuotedPrintable, EncodingExamples) {
         AnsiString Input;
         AnsiString Coded;
     };
+    const AnsiString l72(72, 'a');
     const Case cases[] = {
         {AnsiString(100, 'a') + "\r\n",
          AnsiString(72, 'a') + "=\r\n" + AnsiString(28, 'a') + "\r\n"},
         {".start\r\n", "=2Estart\r\n"},
+        {".abc", "=2Eabc"},
         {"a.b\r\n.c", "a.b\r\n.c"},
+        {"a.b", "a.b"},
         {"x=y", "x=3Dy"},
         {"end \r\nnext", "end=20\r\nnext"},
+        {"a \r\nb\t\r\n", "a=20\r\nb=09\r\n"},
         {"tab\t\r\n", "tab=09\r\n"},
+        // A blank that ends the text is coded, or a decoder would drop it.
         {"last ", "last=20"},
+        {"a b\tc ", "a b\tc=20"},
         {"in side", "in side"},
+        {"a\tb", "a\tb"},
         {"caf\xe9", "caf=E9"},
+        // A bare CR or LF is coded: sent as it stands it would become a
+        // line break on the way.
         {"one\ntwo\rthree", "one=0Atwo=0Dthree"},
+        {"a\t\nb", "a=09=0Ab"},
+        {"!<>?~_", "!<>?~_"},
+        {AnsiString("a\0b\x7F", 4), "a=00b=7F"},
+        {"\x01~\x7F", "=01~=7F"},
+        {"line1\r\nline2\r\n", "line1\r\nline2\r\n"},
+        // A dot that a soft break puts at the start of a line is coded too.
+        {l72 + ".", l72 + "=\r\n=2E"},
+        {l72 + ".y", l72 + "=\r\n=2Ey"},
+        // A hard line break starts the count again.
+        {AnsiString(50, 'a') + "\r\n" + AnsiString(50, 'b') + "\r\n",
+         AnsiString(50, 'a') + "\r\n" + AnsiString(50, 'b') + "\r\n"},
         {"", ""},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(QP(c.Input), c.Coded) << c.Input;
+        EXPECT_EQ(UnQP(c.Coded), c.Input) << c.Coded;
+    }
 }
 
 TEST(QuotedPrintable, DecodingExamples) {
@@ -429,34 +451,6 @@ TEST(UUE, UueAndXxeLines) {
     }
 }
 
-TEST(QuotedPrintable, Encoding) {
-    const struct {
-        AnsiString Plain;
-        AnsiString Coded;
-    } cases[] = {
-        {AnsiString(100, 'a') + "\r\n",
-         AnsiString(72, 'a') + "=\r\n" + AnsiString(28, 'a') + "\r\n"},
-        {".abc\r\n", "=2Eabc\r\n"},
-        {"a=b", "a=3Db"},
-        {"a \r\nb\t\r\n", "a=20\r\nb=09\r\n"},
-        // A blank that ends the text is coded, or a decoder would drop it.
-        {"a b\tc ", "a b\tc=20"},
-        {"Caf\xE9", "Caf=E9"},
-        {"!<>?~_", "!<>?~_"},
-        {AnsiString("a\0b\x7F", 4), "a=00b=7F"},
-        {"x\r\n.y", "x\r\n.y"},
-        {AnsiString(72, 'a') + ".", AnsiString(72, 'a') + "=\r\n=2E"},
-        {"", ""},
-        // A hard line break starts the count again.
-        {AnsiString(50, 'a') + "\r\n" + AnsiString(50, 'b') + "\r\n",
-         AnsiString(50, 'a') + "\r\n" + AnsiString(50, 'b') + "\r\n"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(MxEncodeString<TMxEncoderQuotedPrintable>(c.Plain), c.Coded) << c.Plain;
-        EXPECT_EQ(MxDecodeString<TMxDecoderQuotedPrintable>(c.Coded), c.Plain) << c.Coded;
-    }
-}
-
 // The source is read in blocks; a blank at the end of one block before a
 // line break at the start of the next is still a blank at a line's end.
 TEST(QuotedPrintable, BlankBeforeBreakAcrossBlocks) {
@@ -628,29 +622,6 @@ TEST(Coders, FourToThreeDecoding)
         EXPECT_NO_THROW(got = Dec<TMxDecoderUUE>(line)) << line;
         EXPECT_EQ(got, bytes) << line;
     }
-}
-
-TEST(QuotedPrintable, EncodingOfEveryKindOfByte)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        {"plain text", "plain text"},
-        {"a \r\nb", "a=20\r\nb"},
-        {"a\t\r\n", "a=09\r\n"},
-        {".abc", "=2Eabc"},
-        {"a.b", "a.b"},
-        {"a=b", "a=3Db"},
-        {"caf\xE9", "caf=E9"},
-        {"\x01~\x7F", "=01~=7F"},
-        {"abc\r\n", "abc\r\n"},
-        {"line1\r\nline2\r\n", "line1\r\nline2\r\n"},
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(Enc<TMxEncoderQuotedPrintable>(in), out) << in;
-
-    const std::string hundred(100, 'x');
-    EXPECT_EQ(Enc<TMxEncoderQuotedPrintable>(hundred + "\r\n"),
-              std::string(72, 'x') + "=\r\n" + std::string(28, 'x') + "\r\n");
-    EXPECT_EQ(Enc<TMxEncoderQuotedPrintable>(std::string(72, 'x') + ".y"),
-              std::string(72, 'x') + "=\r\n=2Ey");
 }
 
 TEST(QuotedPrintable, DecodingOfEveryKindOfText)
@@ -863,41 +834,6 @@ TEST(Coders, FourToThreeDecodingTable) {
         EXPECT_EQ(MxDecodeString<TMxDecoderUUE>(MxEncodeString<TMxEncoderUUE>(bytes)), bytes) << n;
         EXPECT_EQ(MxDecodeString<TMxDecoderXXE>(MxEncodeString<TMxEncoderXXE>(bytes)), bytes) << n;
     }
-}
-
-TEST(QuotedPrintable, EncodingTable) {
-    struct Case {
-        const char* what;
-        AnsiString in;
-        AnsiString want;
-    };
-    const AnsiString l72(72, 'a');
-    const Case cases[] = {
-        {"plain", "Hello, world!", "Hello, world!"},
-        {"leading dot", ".abc\r\n", "=2Eabc\r\n"},
-        {"dot inside", "a.b", "a.b"},
-        {"equals sign", "a=b", "a=3Db"},
-        {"space before CR LF", "a \r\nb", "a=20\r\nb"},
-        // A bare CR or LF is coded: sent as it stands it would become a
-        // line break on the way.
-        {"tab before a bare LF", "a\t\nb", "a=09=0Ab"},
-        {"bare CR", "a\rb", "a=0Db"},
-        // A blank at the very end is coded, since the decoder drops blanks
-        // there.
-        {"space at the end", "a ", "a=20"},
-        {"hard breaks restart the line", AnsiString(40, 'a') + "\r\n" + AnsiString(40, 'b'),
-         AnsiString(40, 'a') + "\r\n" + AnsiString(40, 'b')},
-        {"tab inside", "a\tb", "a\tb"},
-        {"high byte", "caf\xe9", "caf=E9"},
-        {"DEL", "a\x7f", "a=7F"},
-        {"control byte", AnsiString("a\x01", 2), "a=01"},
-        {"tilde and bang", "!~<>", "!~<>"},
-        {"ends with CR LF", "abc\r\n", "abc\r\n"},
-        {"empty", "", ""},
-        {"100 letters", AnsiString(100, 'a') + "\r\n", l72 + "=\r\n" + AnsiString(28, 'a') + "\r\n"},
-        {"dot after a soft break", l72 + ".b", l72 + "=\r\n=2Eb"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(MxEncodeString<TMxEncoderQuotedPrintable>(c.in), c.want) << c.what;
 }
 
 TEST(QuotedPrintable, DecodingTable) {

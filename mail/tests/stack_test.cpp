@@ -219,6 +219,9 @@ TEST_F(StackTest, AddressTextParsesInEveryForm) {
         {"0x10.0.0.1", false, {}, 0, 0},
         {"1.2.3.4 ", false, {}, 0, 0},
         {"1.2.3.", false, {}, 0, 0},
+        {"128.0.0.1", true, {128, 0, 0, 1}, 1, 2},
+        {"10.16777216", false, {}, 0, 0},
+        {"-1.2.3.4", false, {}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -813,46 +816,6 @@ TEST_F(StackTest, SelectOnAClosedOrNoSocketFails) {
     }
 }
 
-TEST(MxStack, AddressTextParsesTheShortAndLongForms) {
-    struct Case {
-        const char* Text;
-        bool Valid;
-        TMxAddressBytes Bytes;
-        int Kind;
-        int Class;
-    };
-    const std::vector<Case> cases = {
-        {"10.1", true, {10, 0, 0, 1}, 1, 1},
-        {"10.1.2", true, {10, 1, 0, 2}, 1, 2},
-        {"3232235777", true, {192, 168, 1, 1}, 2, 0},
-        {"127.0.0.1", true, {127, 0, 0, 1}, 1, 1},
-        {"128.0.0.1", true, {128, 0, 0, 1}, 1, 2},
-        {"192.168.0.1", true, {192, 168, 0, 1}, 1, 3},
-        {"224.0.0.1", true, {224, 0, 0, 1}, 1, 4},
-        {"240.0.0.1", true, {240, 0, 0, 1}, 1, 5},
-        {"4294967295", true, {255, 255, 255, 255}, 2, 0},
-        {"4294967296", false, {}, 0, 0},
-        {"10.16777216", false, {}, 0, 0},
-        {"1.2.65536", false, {}, 0, 0},
-        {"256.1.1.1", false, {}, 0, 0},
-        {"1.2.3.4.5", false, {}, 0, 0},
-        {"1.2.3.", false, {}, 0, 0},
-        {"1..2", false, {}, 0, 0},
-        {"-1.2.3.4", false, {}, 0, 0},
-        {"abc", false, {}, 0, 0},
-        {"", false, {}, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Text);
-        const TMxParsedAddress parsed = ParseAddressText(c.Text);
-        EXPECT_EQ(parsed.Valid, c.Valid);
-        EXPECT_EQ(parsed.Kind, c.Kind);
-        if (!c.Valid) continue;
-        EXPECT_EQ(parsed.Bytes, c.Bytes);
-        if (c.Kind == 1) EXPECT_EQ(parsed.Class, c.Class);
-    }
-}
-
 TEST(MxStack, AddressConversionsAndResolution) {
     StackKeeper keep;
     TMxStack& stack = Stack();
@@ -1028,25 +991,6 @@ TEST(MxStack, LookUpsOfOddInputAnswerOrRaise) {
     EXPECT_EQ(list->SocketCount(), 1);
     list->RemoveSocket(7);
     EXPECT_EQ(list->SocketCount(), 0);
-}
-
-TEST(MxStack, TheStackLivesWithTheMailComponents) {
-    if (MxComponentCount() != 0) GTEST_SKIP() << "another test keeps a mail component";
-    EXPECT_EQ(GStack(), nullptr);
-    EXPECT_THROW(Stack(), EMxException);
-    {
-        StackKeeper first;
-        ASSERT_NE(GStack(), nullptr);
-        TMxStack* stack = GStack();
-        {
-            StackKeeper second;
-            EXPECT_EQ(GStack(), stack);
-        }
-        EXPECT_EQ(GStack(), stack);
-    }
-    EXPECT_EQ(GStack(), nullptr);
-    StackKeeper again;
-    EXPECT_EQ(Stack().ResolveHostAddress("localhost"), "127.0.0.1");
 }
 
 TEST(MxStack, BadSocketsFailTheirCalls) {
