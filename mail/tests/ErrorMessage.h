@@ -16,4 +16,15 @@ template <class F> std::string ErrorMessageOf(F AF) {
     return "(no error)";
 }
 
+// The message of the error of type E that AFunction raises, or
+// "<no exception>".
+template <class E, class F> std::string MessageOf(F&& AFunction) {
+    try {
+        AFunction();
+    } catch (const E& e) {
+        return e.Message.c_str();
+    }
+    return "<no exception>";
+}
+
 } // namespace mailtest

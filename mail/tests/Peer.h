@@ -30,12 +30,15 @@ inline std::string Expect(const std::string& AText) {
     return "expect:" + Hex(AText);
 }
 
-class ScriptedPeer {
+// A peer process that reports "PORT <n>" on its first line, then a line for
+// each thing it saw, ending with "DONE". AWhat names it in the error raised
+// when it does not start.
+class ReportingPeer {
 public:
-    explicit ScriptedPeer(const std::vector<std::string>& ASteps)
-        : FProcess(Arguments(ASteps), "python3") {
+    ReportingPeer(const std::vector<std::string>& AArguments, const std::string& AWhat)
+        : FProcess(AArguments, "python3") {
         const std::string first = FProcess.ReadLine(kPeerWait);
-        if (first.rfind("PORT ", 0) != 0) throw std::runtime_error("peer did not start: " + first);
+        if (first.rfind("PORT ", 0) != 0) throw std::runtime_error(AWhat + " did not start: " + first);
         FPort = std::stoi(first.substr(5));
     }
 
@@ -54,17 +57,27 @@ public:
         return lines;
     }
 
+    // The script APeer beside the tests.
+    static std::string Script(const std::string& APeer) {
+        return (std::filesystem::path(__FILE__).parent_path() / "peers" / APeer).string();
+    }
+
+private:
+    ChildProcess FProcess;
+    int FPort = 0;
+};
+
+class ScriptedPeer : public ReportingPeer {
+public:
+    explicit ScriptedPeer(const std::vector<std::string>& ASteps)
+        : ReportingPeer(Arguments(ASteps), "peer") {}
+
 private:
     static std::vector<std::string> Arguments(const std::vector<std::string>& ASteps) {
-        const std::string script =
-            (std::filesystem::path(__FILE__).parent_path() / "peers" / "scripted_peer.py").string();
-        std::vector<std::string> args{"python3", script};
+        std::vector<std::string> args{"python3", Script("scripted_peer.py")};
         args.insert(args.end(), ASteps.begin(), ASteps.end());
         return args;
     }
-
-    ChildProcess FProcess;
-    int FPort = 0;
 };
 
 } // namespace mailtest

@@ -5,6 +5,7 @@
 // relays to the target it is asked for. Every wait is bounded, and the
 // destructors end a peer that is still running.
 #include "ChildProcess.h"
+#include "Peer.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -60,37 +61,9 @@ private:
     std::unique_ptr<ChildProcess> FProcess;
 };
 
-class SocksProxy {
+class SocksProxy : public ReportingPeer {
 public:
-    SocksProxy() : FProcess({"python3", Script()}, "python3") {
-        const std::string first = FProcess.ReadLine(kPeerWait);
-        if (first.rfind("PORT ", 0) != 0) throw std::runtime_error("proxy did not start: " + first);
-        FPort = std::stoi(first.substr(5));
-    }
-
-    int Port() const { return FPort; }
-
-    // The lines the proxy printed after its port, once it has ended.
-    std::vector<std::string> Finish() {
-        std::vector<std::string> lines;
-        while (true) {
-            const std::string line = FProcess.ReadLine(kPeerWait);
-            if (line.empty()) break;
-            lines.push_back(line);
-            if (line == "DONE") break;
-        }
-        FProcess.Wait();
-        return lines;
-    }
-
-private:
-    static std::string Script() {
-        return (std::filesystem::path(__FILE__).parent_path() / "peers" / "socks_proxy.py")
-            .string();
-    }
-
-    ChildProcess FProcess;
-    int FPort = 0;
+    SocksProxy() : ReportingPeer({"python3", Script("socks_proxy.py")}, "proxy") {}
 };
 
 } // namespace mailtest

@@ -1,15 +1,27 @@
 #include "Reference.h"
+#include "mail/MxComponent.h"
 #include "mail/MxDates.h"
 #include "mail/MxExceptions.h"
 #include "mail/MxMessage.h"
+#include "mail/MxReadMemoryStream.h"
+#include "mail/MxStreamLines.h"
+#include "mail/MxTempFiles.h"
+#include "mail/MxText.h"
+#include "mail/MxThreads.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/StringList.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace mail;
 using mailtest::Reference;
@@ -190,4 +202,136 @@ TEST(Rfc822Dates, AgreeWithPythonsEmailUtils) {
     }
     const auto disagreements = Reference("check-dates", ours);
     EXPECT_TRUE(disagreements.empty()) << disagreements.front()[0];
+}
+
+namespace {
+
+double DateAt(int AYear, int AMonth, int ADay, int AHour, int AMin, int ASec) {
+    return EncodeDate(AYear, AMonth, ADay) + EncodeTime(AHour, AMin, ASec, 0);
+}
+
+constexpr double Second = 1.0 / 86400.0;
+
+} // namespace
+
+TEST(Rfc822ToDateTime, ParsesEveryOrderAndLeavesTheZone) {
+    struct Case {
+        const char* text;
+        double expected;
+        const char* rest;
+    };
+    const std::vector<Case> cases = {
+        {"Tue, 3 Jun 2003 14:05:09 +0200", DateAt(2003, 6, 3, 14, 5, 9), "+0200"},
+        {"Tue,3 Jun 2003 14:05:09 +0200", DateAt(2003, 6, 3, 14, 5, 9), "+0200"},
+        {"  3 Jun 2003 14:05:09 GMT  ", DateAt(2003, 6, 3, 14, 5, 9), "GMT"},
+        {"Jun 3 14:05:09 2003", DateAt(2003, 6, 3, 14, 5, 9), ""},
+        {"Tue, 03-Jun-2003 14:05 -0500", DateAt(2003, 6, 3, 14, 5, 0), "-0500"},
+        {"1 Jan 79 00:00:00", DateAt(2079, 1, 1, 0, 0, 0), ""},
+        {"1 Jan 80 00:00:00", DateAt(1980, 1, 1, 0, 0, 0), ""},
+        {"1 Jan 99", DateAt(1999, 1, 1, 0, 0, 0), ""},
+        {"", 0, ""},
+        {"no date here", 0, nullptr},
+        {"31 Feb 2003 10:00:00", 0, nullptr},
+        {"3 Foo 2003", 0, nullptr},
+        {"Jun 3 2003", DateAt(2003, 6, 3, 0, 0, 0), ""},
+        {"3 Jun 2003 25:00:00", 0, nullptr},
+        // Numbers that cannot be read take their defaults: year 1900, seconds 0.
+        {"3 Jun 99999999999999999999 10:00", DateAt(1900, 6, 3, 0, 0, 0), nullptr},
+        {"3 Jun 2003 10:00:99999999999999999999", DateAt(2003, 6, 3, 10, 0, 0), ""},
+        {"Tue,", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        AnsiString text = c.text;
+        const double parsed = Rfc822ToDateTime(text);
+        EXPECT_NEAR(parsed, c.expected, Second / 10);
+        if (c.rest) {
+            EXPECT_EQ(text, c.rest);
+        }
+    }
+}
+
+TEST(Rfc822ToDateTime, OddTextsNeverBreakTheParser) {
+    for (const char* text : {"Tue", "Tue,", "Tue,x", ",", "Jun", "Jun 3", "3", "3 Jun", "-", "--",
+                             "3--", "a-b-c", ":", "3 Jun 2003 ::", "3 Jun 2003 1:2:3:4:5",
+                             "Mon, 31 Dec 9999 23:59:59 +1400", "1 Jan 0 0:0:0", "\t3\tJun\t2003"}) {
+        AnsiString rest = text;
+        const double parsed = Rfc822ToDateTime(rest);
+        EXPECT_TRUE(std::isfinite(parsed)) << text;
+    }
+}
+
+TEST(ZoneOffsets, ZonesTurnIntoOffsetsAndBack) {
+    struct Case {
+        const char* text;
+        double offset;
+    };
+    const std::vector<Case> toOffset = {
+        {"+0200", 2.0 / 24},    {"-0530", -5.5 / 24}, {" +0100 ", 1.0 / 24},
+        {"GMT", 0},             {"+ab12", 0},         {"", 0},
+        {"-0000", 0},
+        {"+2359", (23 + 59.0 / 60) / 24},
+        // Hours past 23 or minutes past 59 are no time of day.
+        {"+2400", 0},           {"+0060", 0},         {"+99", 0},
+    };
+    for (const Case& c : toOffset) {
+        SCOPED_TRACE(c.text);
+        EXPECT_NEAR(ZoneTextToOffset(c.text), c.offset, Second / 10);
+    }
+    struct TextCase {
+        double offset;
+        bool useGmt;
+        const char* text;
+    };
+    const std::vector<TextCase> toText = {
+        {0, true, "GMT"},         {0, false, "+0000"},         {1.0 / 24, true, "+0100"},
+        {-5.0 / 24, false, "-0500"}, {-5.5 / 24, true, "-0530"}, {(9 + 45.0 / 60) / 24, false, "+0945"},
+    };
+    for (const TextCase& c : toText) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ZoneOffsetText(c.offset, c.useGmt), c.text);
+    }
+}
+
+TEST(Rfc822ToLocalDateTime, DatesGoOutWithTheLocalZoneAndComeBackInLocalTime) {
+    const double local = LocalOffsetFromUtc();
+    EXPECT_EQ(DateTimeToRfc822(DateAt(2003, 6, 3, 4, 5, 9)),
+              "Tue, 3 Jun 2003 04:05:09 " + ZoneOffsetText(local, false));
+    EXPECT_EQ(DateTimeToRfc822(DateAt(1999, 12, 26, 23, 59, 0), true),
+              "Sun, 26 Dec 1999 23:59:00 " + ZoneOffsetText(local, true));
+    EXPECT_NEAR(Rfc822ToLocalDateTime("Tue, 3 Jun 2003 14:05:09 +0200"),
+                DateAt(2003, 6, 3, 12, 5, 9) + local, Second / 10);
+    EXPECT_NEAR(Rfc822ToLocalDateTime("Tue, 3 Jun 2003 14:05:09"), DateAt(2003, 6, 3, 14, 5, 9) + local,
+                Second / 10);
+    EXPECT_NEAR(Rfc822ToLocalDateTime("Tue, 3 Jun 2003 14:05:09 +0200 (CEST)"),
+                DateAt(2003, 6, 3, 12, 5, 9) + local, Second / 10);
+    EXPECT_NEAR(Rfc822ToLocalDateTime("Tue, 3 Jun 2003 23:05:09 -0130"),
+                DateAt(2003, 6, 4, 0, 35, 9) + local, Second / 10);
+    EXPECT_NEAR(Rfc822ToLocalDateTime("Tue, 3 Jun 2003 14:05:09 EST"),
+                DateAt(2003, 6, 3, 14, 5, 9) + local, Second / 10);
+    EXPECT_EQ(Rfc822ToLocalDateTime("not a date"), 0);
+}
+
+TEST(ZoneOffsets, TheLocalOffsetFollowsTheProcessZone) {
+    struct Case {
+        const char* zone; // POSIX form: the offset is west of UTC
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"XST-5:30", "+0530"}, {"YST5", "-0500"}, {"UTC0", "+0000"}, {"ZST-9:45", "+0945"}};
+    const char* saved = std::getenv("TZ");
+    const std::string savedZone = saved ? saved : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ::setenv("TZ", c.zone, 1);
+        ::tzset();
+        EXPECT_EQ(ZoneOffsetText(LocalOffsetFromUtc(), false), c.text);
+        const std::string date = DateTimeToRfc822(DateAt(2003, 6, 3, 4, 5, 9));
+        EXPECT_EQ(date, std::string("Tue, 3 Jun 2003 04:05:09 ") + c.text);
+    }
+    if (saved)
+        ::setenv("TZ", savedZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }

@@ -4,6 +4,7 @@
 // order they are published, those at their default left out; links the
 // stream cannot name; damaged streams refused by name, with nothing made
 // from them kept.
+#include "ClosedPort.h"
 #include "mail/MxEmailAddress.h"
 #include "mail/MxIOHandler.h"
 #include "mail/MxIntercept.h"
@@ -20,11 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace mail;
@@ -180,18 +180,6 @@ std::vector<std::string> Addresses(const TMxEMailAddressList* AList) {
     return items;
 }
 
-// A loopback port nothing listens on.
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 } // namespace mailstreaming
 
@@ -405,7 +393,7 @@ TEST(MailStreaming, LinksGoByNameOrNotAtAll) {
     form.SetName("MailForm");
     auto* own = Make<TMxSMTP>(form, "Own");
     own->SetHost("127.0.0.1");
-    own->SetPort(ClosedPort());
+    own->SetPort(mailtest::ClosedPort());
     EXPECT_THROW(own->Connect(2000), EMxException);
     ASSERT_TRUE(own->IOHandler() && own->OwnsIOHandler());
 

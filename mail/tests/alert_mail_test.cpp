@@ -4,8 +4,8 @@
 // clear, TLS from the start, or STARTTLS), send one message per recipient
 // and disconnect, against a real SMTP server.
 #include "Certificates.h"
+#include "ClosedPort.h"
 #include "SmtpPeer.h"
-
 #include "mail/MxComponent.h"
 #include "mail/MxExceptions.h"
 #include "mail/MxMessage.h"
@@ -94,19 +94,7 @@ struct AlertMailer {
     }
 };
 
-int RefusingPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
-TEST(AlertMailReading, SendsOneMessagePerRecipientInEachTransport) {
+TEST(AlertMail, SendsOneMessagePerRecipientInEachTransport) {
     const Certificates& certs = Certificates::Get();
     const struct {
         const char* Mode;
@@ -157,11 +145,11 @@ TEST(AlertMailReading, SendsOneMessagePerRecipientInEachTransport) {
     }
 }
 
-TEST(AlertMailReading, FailuresRaiseErrorsWithTheirText) {
+TEST(AlertMail, FailuresRaiseErrorsWithTheirText) {
     const Certificates& certs = Certificates::Get();
     {
         AlertMailer mailer;
-        mailer.Configure(RefusingPort(), Encryption::None);
+        mailer.Configure(mailtest::ClosedPort(), Encryption::None);
         try {
             mailer.Open(Encryption::None);
             FAIL() << "no error";
@@ -266,7 +254,7 @@ TEST(AlertMailReading, FailuresRaiseErrorsWithTheirText) {
     }
 }
 
-TEST(AlertMailReading, HandlerAndNames) {
+TEST(AlertMail, HandlerAndNames) {
     EXPECT_FALSE(TMxComponent::GetLocalHostName().empty());
     TMxSMTP smtp;
     EXPECT_EQ(smtp.HeloName, "");
