@@ -4,6 +4,12 @@
 #include "BaseGridFixture.h"
 #include "HeapBytes.h"
 #include "platform/gui/tests/GuiTestSupport.h"
+#include "platform/classes/Filer.h"
+#include "platform/gui/Graphics.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Exceptions.h"
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace gridtest {
 namespace {
@@ -25,31 +31,6 @@ TEST_F(StringGridTest, CellsAndObjectsLiveOnlyWhereSomethingIsStored) {
     // The views of the row and the column were made along the way.
     EXPECT_NE(Grid->RowViews().ItemAt(3), nullptr);
     EXPECT_NE(Grid->ColViews().ItemAt(2), nullptr);
-}
-
-TEST_F(StringGridTest, RowAndColumnViews) {
-    TStrings* Row = Grid->Rows(1);
-    for (int C = 0; C < 5; ++C)
-        Row->Put(C, "r" + std::to_string(C));
-    EXPECT_EQ(Row->GetCount(), 5);
-    EXPECT_EQ(Grid->Cells(3, 1), "r3");
-    EXPECT_EQ(Grid->Cols(3)->Get(1), "r3");
-    // Every item holds text: Add finds no room and changes nothing.
-    EXPECT_EQ(Row->Add("more"), -1);
-    EXPECT_EQ(Grid->Cols(2)->Add(""), 0); // the first empty item, as " "
-    EXPECT_EQ(Grid->Cells(2, 0), " ");
-    EXPECT_THROW(Row->Insert(0, "a"), EInvalidGridOperation);
-    EXPECT_THROW(Row->Delete(0), EInvalidGridOperation);
-    Grid->Cols(3)->Clear();
-    EXPECT_EQ(Grid->Cells(3, 1), "");
-    EXPECT_EQ(Grid->Cells(4, 1), "r4");
-
-    TStringList Source;
-    Source.Add("a");
-    Source.Add("b");
-    Grid->SetRows(2, &Source);
-    EXPECT_EQ(Grid->Cells(0, 2), "a");
-    EXPECT_EQ(Grid->Cells(1, 2), "b");
 }
 
 TEST_F(StringGridTest, ClearingARowViewEmptiesItsCellsAndObjects) {
@@ -281,3 +262,196 @@ TEST_F(MillionRows, ThumbPositionsAreScaledOntoTheRows) {
 
 } // namespace
 } // namespace gridtest
+
+// The string grid built on the sparse lists: how it keeps, shows and edits its cells.
+using namespace grid;
+
+namespace {
+
+using StringGridTest = gridtest::GridOnForm<gridtest::TProbeStringGrid>;
+
+
+TEST_F(StringGridTest, CellsKeepTextAndObject) {
+    TObject Thing;
+    EXPECT_EQ(Grid->Cells(3, 3), AnsiString());
+    Grid->SetCells(2, 1, "text");
+    // Writing a cell makes its row's and its column's views.
+    EXPECT_NE(Grid->RowViews().ItemAt(1), nullptr);
+    EXPECT_NE(Grid->ColViews().ItemAt(2), nullptr);
+    EXPECT_EQ(Grid->ColViews().ItemAt(3), nullptr);
+    EXPECT_EQ(static_cast<TStrings*>(static_cast<TStringGridStrings*>(Grid->RowViews().ItemAt(1))), Grid->Rows(1));
+    Grid->SetObjects(2, 1, &Thing);
+    EXPECT_EQ(Grid->Cells(2, 1), AnsiString("text"));
+    EXPECT_EQ(Grid->Objects(2, 1), &Thing);
+    Grid->SetCells(2, 1, "");
+    EXPECT_EQ(Grid->Objects(2, 1), &Thing);
+    EXPECT_EQ(Grid->Cells(2, 1), AnsiString());
+    EXPECT_EQ(Grid->Objects(4, 4), nullptr);
+    // Reads outside the grid give empty values.
+    for (auto [C, R] : {std::pair{-1, 1}, std::pair{1, -1}, std::pair{-3, -3}, std::pair{9, 900}}) {
+        EXPECT_EQ(Grid->Cells(C, R), AnsiString()) << C << "," << R;
+        EXPECT_EQ(Grid->Objects(C, R), nullptr) << C << "," << R;
+    }
+    TStringGridStrings NoLine(Grid, 0);
+    EXPECT_EQ(NoLine.GetCount(), 0);
+    EXPECT_EQ(NoLine.Get(0), AnsiString());
+}
+
+TEST_F(StringGridTest, RowAndColumnViews) {
+    TStrings* Row = Grid->Rows(1);
+    TStrings* Col = Grid->Cols(2);
+    EXPECT_EQ(Grid->Rows(1), Row);
+    EXPECT_EQ(Row->GetCount(), Grid->ColCount());
+    Grid->SetRowCount(7);
+    EXPECT_EQ(Col->GetCount(), 7);
+    Row->Put(2, "through row");
+    EXPECT_EQ(Grid->Cells(2, 1), AnsiString("through row"));
+    EXPECT_EQ(Col->Get(1), AnsiString("through row"));
+
+    // Add fills the first empty item; an empty text is stored as one space.
+    Grid->SetCells(0, 3, "a");
+    EXPECT_EQ(Grid->Rows(3)->Add("b"), 1);
+    EXPECT_EQ(Grid->Rows(3)->Add(""), 2);
+    EXPECT_EQ(Grid->Cells(2, 3), AnsiString(" "));
+    Grid->Rows(3)->Add("c");
+    Grid->Rows(3)->Add("d");
+    EXPECT_EQ(Grid->Rows(3)->Add("e"), -1);
+    EXPECT_EQ(Grid->Cells(4, 3), AnsiString("d"));
+
+    for (auto Action : {std::function<void()>([&] { Row->Insert(0, "x"); }),
+                        std::function<void()>([&] { Col->Delete(0); })}) {
+        try {
+            Action();
+            ADD_FAILURE() << "no error";
+        } catch (const EInvalidGridOperation& E) {
+            EXPECT_NE(E.Message.find("Cannot insert or delete rows from grid"), AnsiString::npos);
+        }
+    }
+
+    TObject Thing;
+    Grid->SetObjects(2, 5, &Thing);
+    Col->Clear();
+    EXPECT_EQ(Grid->Cells(2, 1), AnsiString());
+    EXPECT_EQ(Grid->Cells(2, 3), AnsiString());
+    EXPECT_EQ(Grid->Objects(2, 5), nullptr);
+    EXPECT_EQ(Grid->Cells(1, 3), AnsiString("b"));
+    Grid->Rows(3)->Clear();
+    EXPECT_EQ(Grid->Cells(0, 3), AnsiString());
+    EXPECT_EQ(Grid->Cells(4, 3), AnsiString());
+
+    TStringList Source;
+    Source.AddObject("x", &Thing);
+    Source.Add("y");
+    for (int I = 0; I < 10; ++I)
+        Source.Add("more");
+    Grid->SetRows(2, &Source);
+    EXPECT_EQ(Grid->Cells(0, 2), AnsiString("x"));
+    EXPECT_EQ(Grid->Objects(0, 2), &Thing);
+    EXPECT_EQ(Grid->Cells(1, 2), AnsiString("y"));
+    EXPECT_EQ(Grid->Cells(4, 2), AnsiString("more"));
+    EXPECT_EQ(Grid->Cells(5, 2), AnsiString());
+}
+
+TEST_F(StringGridTest, WritingRepaintsTheCellOrOnceAfterAnUpdate) {
+    PaintAll();
+    Grid->SetCells(2, 2, "one");
+    Flush();
+    EXPECT_EQ(Painted.Cells, (std::vector<std::pair<int, int>>{{2, 2}}));
+
+    PaintAll();
+    const int All = [&] {
+        Grid->Invalidate();
+        Flush();
+        const int N = Painted.Count();
+        Painted.Reset();
+        return N;
+    }();
+    Grid->Rows(1)->BeginUpdate();
+    Grid->Rows(1)->Put(1, "a");
+    Grid->Rows(1)->Put(2, "b");
+    Flush();
+    EXPECT_EQ(Painted.Count(), 0);
+    Grid->Rows(1)->EndUpdate();
+    Flush();
+    EXPECT_EQ(Painted.Count(), All);
+}
+
+TEST_F(StringGridTest, QuantumIsChosenWhenTheGridIsMade) {
+    Grid->SetColCount(600);
+    Grid->SetCells(550, 1, "far");
+    EXPECT_EQ(Grid->Cells(550, 1), AnsiString("far"));
+    EXPECT_EQ(Grid->ColViews().Quantum(), SPASmall);
+    EXPECT_EQ(Grid->DataList().Quantum(), SPASmall);
+    EXPECT_EQ(Grid->RowViews().Quantum(), SPASmall);
+}
+
+TEST_F(StringGridTest, MovedColumnsAndRowsTakeTheirCells) {
+    std::vector<std::pair<int, int>> Moves;
+    Grid->OnColumnMoved = [&](TObject*, int From, int To) { Moves.emplace_back(From, To); };
+    Grid->OnRowMoved = [&](TObject*, int From, int To) { Moves.emplace_back(-From, -To); };
+    for (int C = 1; C < 5; ++C)
+        Grid->SetCells(C, 1, AnsiString(1, static_cast<char>('a' + C)));
+    Grid->SetCells(1, 2, "r2");
+    Grid->SetCells(1, 3, "r3");
+    Grid->MoveColumn(1, 3);
+    EXPECT_EQ(Grid->Rows(1)->Get(1) + Grid->Rows(1)->Get(2) + Grid->Rows(1)->Get(3) +
+                  Grid->Rows(1)->Get(4),
+              AnsiString("cdbe"));
+    EXPECT_EQ(Grid->Cells(3, 2), AnsiString("r2"));
+    Grid->MoveRow(2, 3);
+    EXPECT_EQ(Grid->Cells(3, 3), AnsiString("r2"));
+    EXPECT_EQ(Grid->Cells(3, 2), AnsiString("r3"));
+    EXPECT_EQ(Moves, (std::vector<std::pair<int, int>>{{1, 3}, {-2, -3}}));
+}
+
+TEST_F(StringGridTest, TypingWritesTheCellAndWritingReloadsTheEditor) {
+    std::vector<AnsiString> Set;
+    Grid->OnSetEditText = [&](TObject*, int, int, const AnsiString& V) { Set.push_back(V); };
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetCells(1, 1, "ab");
+    Grid->SetCol(1);
+    Grid->SetRow(1);
+    Grid->SetEditorMode(true);
+    ASSERT_NE(Grid->InplaceEditor(), nullptr);
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), AnsiString("ab"));
+    Grid->InplaceEditor()->SetSelStart(2);
+    Grid->InplaceEditor()->Perform(WM_CHAR, 'c', 0);
+    EXPECT_EQ(Grid->Cells(1, 1), AnsiString("abc"));
+    ASSERT_FALSE(Set.empty());
+    EXPECT_EQ(Set.back(), AnsiString("abc"));
+    EXPECT_EQ(Grid->InplaceEditor()->SelStart(), 3);
+
+    // The same text again writes nothing but still reports.
+    const std::size_t Before = Set.size();
+    Grid->SetEditText(1, 1, "abc");
+    EXPECT_EQ(Set.size(), Before + 1);
+
+    Grid->SetCells(1, 1, "from program");
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), AnsiString("from program"));
+}
+
+TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
+    // Away from the current cell, which carries the focus frame.
+    const TRect R = Grid->CellRect(3, 2);
+    auto Shoot = [&] {
+        auto Shot = std::make_unique<TBitmap>();
+        Shot->SetSize(Grid->Width(), Grid->Height());
+        Grid->PaintTo(Shot->Canvas());
+        return Shot;
+    };
+    const auto Empty = Shoot();
+    Grid->SetCells(3, 2, "WWWW");
+    const auto Written = Shoot();
+    int Ink = 0, InkOutsideText = 0;
+    for (int Y = R.Top - 1; Y <= R.Bottom; ++Y)
+        for (int X = R.Left - 1; X <= R.Right; ++X)
+            if (Written->Canvas()->Pixels(X, Y) != Empty->Canvas()->Pixels(X, Y)) {
+                ++Ink;
+                if (X < R.Left + 2 || Y < R.Top + 2 || X >= R.Right || Y >= R.Bottom)
+                    ++InkOutsideText;
+            }
+    EXPECT_GT(Ink, 10);
+    EXPECT_EQ(InkOutsideText, 0);
+}
+
+} // namespace

@@ -1,19 +1,215 @@
-// The base grid control as a program sets it up: its defaults, counts and
-// extents, the window frame it asks for, the cells and the client area it
-// lays out and paints.
+// The base grid's layout: cell rectangles, hit testing, the largest
+// top-left and the resize zones of the mouse.
 #include "BaseGridFixture.h"
-#include "platform/gui/Colors.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include "platform/gui/Colors.h"
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
-
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace gridtest {
+namespace {
+
+using BaseGridLayout = GridOnForm<>;
+
+TEST_F(BaseGridLayout, CellRectsFollowWidthsAndLines) {
+    // 64 wide, 24 high, 1-pixel lines after each cell.
+    EXPECT_EQ(Grid->CellRect(0, 0), Rect(0, 0, 64, 24));
+    EXPECT_EQ(Grid->CellRect(2, 1), Rect(130, 25, 194, 49));
+    Grid->SetColWidths(1, 10);
+    EXPECT_EQ(Grid->CellRect(2, 1), Rect(76, 25, 140, 49));
+    // Off the grid on the right (beyond the last visible + 1) is all zero.
+    Grid->SetColCount(50);
+    EXPECT_EQ(Grid->CellRect(20, 1), TRect{});
+}
+
+TEST_F(BaseGridLayout, ACellScrolledOutOfViewHasNoRectangle) {
+    Grid->SetRowCount(100);
+    Grid->SetTopRow(10);
+    EXPECT_EQ(Grid->CellRect(1, 5), TRect{});
+    EXPECT_EQ(Grid->CellRect(1, 10).Top, 25);
+    // Fixed rows stay where they are.
+    EXPECT_EQ(Grid->CellRect(1, 0).Top, 0);
+}
+
+// A grid of the largest row count goes to its last row by key and lays it
+// out on screen like any other.
+TEST_F(BaseGridLayout, TheLastRowOfTheLargestGridIsReachedAndLaidOut) {
+    Grid->SetRowCount(std::numeric_limits<int>::max());
+    TypeKey(Grid->Widget(), Qt::Key_End, QString(), Qt::ControlModifier);
+    PaintAll();
+    const int Last = std::numeric_limits<int>::max() - 1;
+    EXPECT_EQ(Grid->Row(), Last);
+    const TRect R = Grid->CellRect(1, Last);
+    EXPECT_GT(R.Bottom, R.Top);
+    EXPECT_EQ(Grid->MouseCoord(R.Left + 2, R.Top + 2).Y, Last);
+}
+
+// A width, height or line width past the largest size is held to it: the
+// grid still lays out, paints, scrolls and hits its cells, and reads the
+// size back as held.
+TEST_F(BaseGridLayout, SizesBeyondAnyWindowAreHeldToTheLargestWindowSize) {
+    constexpr int Most = TCustomGrid_ts::MaxExtent;
+    struct Case {
+        const char* Name;
+        std::function<void()> Set;
+        std::function<int()> Read;
+        int Held;
+    };
+    const int Huge = std::numeric_limits<int>::max(), Least = std::numeric_limits<int>::min();
+    const Case Cases[] = {
+        {"default width", [&] { Grid->SetDefaultColWidth(Huge); }, [&] { return Grid->DefaultColWidth(); }, Most},
+        {"default height", [&] { Grid->SetDefaultRowHeight(Huge); }, [&] { return Grid->DefaultRowHeight(); }, Most},
+        {"line width", [&] { Grid->SetGridLineWidth(Huge); }, [&] { return Grid->GridLineWidth(); }, Most},
+        {"one width", [&] { Grid->SetColWidths(2, Huge); }, [&] { return Grid->ColWidths(2); }, Most},
+        {"one width below", [&] { Grid->SetColWidths(1, Least); }, [&] { return Grid->ColWidths(1); }, -Most},
+        {"one height below", [&] { Grid->SetRowHeights(2, Least); }, [&] { return Grid->RowHeights(2); }, -Most},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetDefaultColWidth(64);
+        Grid->SetDefaultRowHeight(24);
+        Grid->SetGridLineWidth(1);
+        Grid->FocusCell(1, 1, true);
+        C.Set();
+        EXPECT_EQ(C.Read(), C.Held);
+        PaintAll();
+        for (int Key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Home, Qt::Key_PageUp})
+            TypeKey(Grid->Widget(), Key);
+        TypeKey(Grid->Widget(), Qt::Key_End, QString(), Qt::ControlModifier);
+        Grid->Perform(WM_VSCROLL, SB_PAGEDOWN, 0);
+        Grid->Perform(WM_HSCROLL, SB_BOTTOM, 0);
+        PaintAll();
+        EXPECT_EQ(Grid->Col(), 4);
+        EXPECT_EQ(Grid->Row(), 4);
+        EXPECT_GE(Grid->MouseCoord(2, 2).X, 0);
+    }
+}
+
+TEST_F(BaseGridLayout, AZeroWidthColumnIsHitOnItsLine) {
+    Grid->SetColWidths(2, 0);
+    // Column 1 ends at 129 (its line at 129); column 2 has width 0 and its
+    // line at 130.
+    EXPECT_EQ(Grid->MouseCoord(128, 30), (TGridCoord{1, 1}));
+    EXPECT_EQ(Grid->MouseCoord(130, 30), (TGridCoord{2, 1}));
+    EXPECT_EQ(Grid->MouseCoord(131, 30), (TGridCoord{3, 1}));
+    // Beyond the last cell there is none.
+    EXPECT_EQ(Grid->MouseCoord(399, 30), (TGridCoord{-1, -1}));
+}
+
+TEST_F(BaseGridLayout, LargestTopLeftFillsTheClientFromTheLastCell) {
+    Grid->SetRowCount(1000000);
+    TGridDrawInfo Info;
+    Grid->CalcDrawInfo(Info);
+    const int Rows = (Grid->ClientHeight() - 24) / 25; // whole rows below the heading
+    const TGridCoord Max = Grid->CalcMaxTopLeft(TGridCoord{4, 999999}, Info);
+    EXPECT_EQ(Max.Y, 999999 - Rows + 1);
+    EXPECT_EQ(Max.X, 1); // all columns fit
+}
+
+TEST_F(BaseGridLayout, ResizeZonesRunFromThreePixelsBeforeAnEdgeToFourAfter) {
+    Grid->SetOptions(DefaultGridOptions + TGridOptions{goColSizing, goRowSizing});
+    TGridDrawInfo Info;
+    Grid->CalcDrawInfo(Info);
+    // Column 1 ends at x 129, row 1 at y 49.
+    struct TCase {
+        int X, Y;
+        TGridState State;
+        int Index;
+    } Cases[] = {
+        {126, 10, gsColSizing, 1}, {133, 10, gsColSizing, 1}, {125, 10, gsNormal, -1},
+        {134, 10, gsNormal, -1},   {127, 30, gsNormal, -1}, // below the headings: no column sizing
+        {30, 46, gsRowSizing, 1},  {30, 53, gsRowSizing, 1}, {30, 45, gsNormal, -1},
+        {100, 46, gsNormal, -1}, // right of the fixed column: no row sizing
+    };
+    for (const TCase& C : Cases) {
+        TGridState State;
+        int Index = 0, Pos = 0, Ofs = 0;
+        Grid->CalcSizingState(C.X, C.Y, State, Index, Pos, Ofs, Info);
+        EXPECT_EQ(State, C.State) << C.X << "," << C.Y;
+        EXPECT_EQ(Index, C.Index) << C.X << "," << C.Y;
+    }
+}
+
+TEST_F(BaseGridLayout, RightToLeftMirrorsRectanglesAndHits) {
+    Grid->SetBiDiMode(bdRightToLeft);
+    const int W = Grid->ClientWidth();
+    EXPECT_EQ(Grid->CellRect(0, 0), Rect(W - 64, 0, W, 24));
+    EXPECT_EQ(Grid->MouseCoord(W - 10, 30), (TGridCoord{0, 1}));
+    EXPECT_EQ(Grid->MouseCoord(W - 70, 30), (TGridCoord{1, 1}));
+}
+
+// Which rows lie below the client area is kept between calls: rows added
+// below the screen ask for each of their cells. Whatever changes the rows'
+// places must be seen, so every cell's rectangle is compared with one
+// worked out from a fresh layout after each of a run of random changes.
+TEST_F(BaseGridLayout, CellRectsFollowEveryChangeOfTheRowsPlaces) {
+    std::mt19937 Random(7);
+    const auto Pick = [&](int Low, int High) {
+        return Low + static_cast<int>(Random() % static_cast<unsigned>(High - Low + 1));
+    };
+    const std::function<void()> Changes[] = {
+        [&] { Grid->SetRowHeights(Pick(0, Grid->RowCount() - 1), Pick(0, 70)); },
+        [&] { Grid->SetTopRow(Pick(Grid->FixedRows(), Grid->RowCount() - 1)); },
+        [&] { Grid->SetRowCount(Pick(Grid->FixedRows() + 1, 60)); },
+        [&] { Grid->SetBounds(0, 0, 400, Pick(40, 380)); },
+        [&] { Grid->SetDefaultRowHeight(Pick(5, 40)); },
+        [&] { Grid->SetGridLineWidth(Pick(0, 3)); },
+        [&] {
+            const TGridOptions Lines{goHorzLine};
+            const TGridOptions O = Grid->Options();
+            Grid->SetOptions(O.Contains(goHorzLine) ? O - Lines : O + Lines);
+        },
+        [&] { Grid->SetFixedRows(Pick(0, std::min(3, Grid->RowCount() - 1))); },
+        [&] { Grid->MoveRow(Pick(0, Grid->RowCount() - 1), Pick(0, Grid->RowCount() - 1)); },
+    };
+    Grid->SetRowCount(40);
+    for (int Step = 0; Step < 400; ++Step) {
+        Changes[Random() % std::size(Changes)]();
+        TGridDrawInfo Info;
+        Grid->CalcDrawInfo(Info);
+        for (int R = 0; R < Grid->RowCount(); ++R) {
+            const TGridRect Cell{1, R, 1, R};
+            ASSERT_EQ(Grid->CellRect(1, R), Grid->GridRectToScreenRect(Cell, false, Info))
+                << "row " << R << " after step " << Step;
+        }
+    }
+}
+
+TEST_F(BaseGridLayout, RowsResizedOrAddedBelowTheClientRepaintNothingAndOnScreenRepaint) {
+    Grid->SetRowCount(3);
+    PaintAll();
+    Grid->SetRowCount(4);
+    Flush();
+    EXPECT_TRUE(Painted.Rows().count(3));
+    Grid->SetRowCount(100);
+    PaintAll();
+    Grid->SetRowCount(101);
+    Grid->SetRowHeights(100, 40);
+    Grid->SetRowHeights(80, 40);
+    Flush();
+    EXPECT_EQ(Painted.Count(), 0);
+    Grid->SetRowHeights(3, 40);
+    Flush();
+    EXPECT_TRUE(Painted.Rows().count(3));
+    EXPECT_TRUE(Painted.Rows().count(4));
+}
+
+} // namespace
+} // namespace gridtest
+
+// The base grid control as a program sets it up: its defaults, counts and
+// extents, the window frame it asks for, the cells and the client area it
+// lays out and paints.
 namespace {
 
 using namespace gridtest;
@@ -29,7 +225,7 @@ public:
     }
 };
 
-using BaseGridReading = GridOnForm<TStyledGrid>;
+using BaseGridSetUp = GridOnForm<TStyledGrid>;
 
 TEST(BaseGridDefaults, ANewGridHasFiveByFiveCellsAndItsDefaultBounds) {
     EnsureQtApplication();
@@ -52,7 +248,7 @@ TEST(BaseGridDefaults, ANewGridHasFiveByFiveCellsAndItsDefaultBounds) {
     EXPECT_EQ(G.Selection(), (TGridRect{1, 1, 1, 1}));
 }
 
-TEST_F(BaseGridReading, CountsAndFixedCountsKeepTheirRules) {
+TEST_F(BaseGridSetUp, CountsAndFixedCountsKeepTheirRules) {
     Grid->SetColCount(0);
     EXPECT_EQ(Grid->ColCount(), 1);
     EXPECT_EQ(Grid->FixedCols(), 0);
@@ -88,7 +284,7 @@ TEST_F(BaseGridReading, CountsAndFixedCountsKeepTheirRules) {
     EXPECT_EQ(Grid->LeftCol(), 2);
 }
 
-TEST_F(BaseGridReading, WidthsMakeTheirArrayOnFirstSetAndTheDefaultDropsIt) {
+TEST_F(BaseGridSetUp, WidthsMakeTheirArrayOnFirstSetAndTheDefaultDropsIt) {
     EXPECT_FALSE(Grid->ColWidthsStored(nullptr));
     Grid->SetColWidths(2, 100);
     EXPECT_EQ(Grid->StoredColWidths(), (std::vector<std::int32_t>{64, 64, 100, 64, 64}));
@@ -106,7 +302,7 @@ TEST_F(BaseGridReading, WidthsMakeTheirArrayOnFirstSetAndTheDefaultDropsIt) {
     EXPECT_TRUE(Grid->TabStops(2));
 }
 
-TEST_F(BaseGridReading, ShrinkingTheRowsTakesTheCurrentCellAndTheAnchorAlong) {
+TEST_F(BaseGridSetUp, ShrinkingTheRowsTakesTheCurrentCellAndTheAnchorAlong) {
     Grid->SetRowCount(8);
     Grid->SetRow(6);
     Grid->SetRowCount(4);
@@ -119,7 +315,7 @@ TEST_F(BaseGridReading, ShrinkingTheRowsTakesTheCurrentCellAndTheAnchorAlong) {
     EXPECT_EQ(Grid->RowHeights(3), 24);
 }
 
-TEST_F(BaseGridReading, MovingAColumnTakesItsWidthAndTabStopAlong) {
+TEST_F(BaseGridSetUp, MovingAColumnTakesItsWidthAndTabStopAlong) {
     Grid->SetColWidths(1, 90);
     Grid->SetTabStops(1, false);
     Grid->SetCol(2);
@@ -139,7 +335,7 @@ TEST_F(BaseGridReading, MovingAColumnTakesItsWidthAndTabStopAlong) {
     EXPECT_EQ(Grid->Col(), 1);
 }
 
-TEST_F(BaseGridReading, AZeroWidthColumnIsNotDrawnButItsLineHitsIt) {
+TEST_F(BaseGridSetUp, AZeroWidthColumnIsNotDrawnButItsLineHitsIt) {
     Grid->SetColWidths(2, 0);
     PaintAll();
     Grid->Invalidate();
@@ -151,7 +347,7 @@ TEST_F(BaseGridReading, AZeroWidthColumnIsNotDrawnButItsLineHitsIt) {
     EXPECT_EQ(Hit.X, 2);
 }
 
-TEST_F(BaseGridReading, CellsOutOfViewHaveNoRectangle) {
+TEST_F(BaseGridSetUp, CellsOutOfViewHaveNoRectangle) {
     Grid->SetColCount(30);
     Grid->SetRowCount(40);
     Grid->SetLeftCol(5);
@@ -162,7 +358,7 @@ TEST_F(BaseGridReading, CellsOutOfViewHaveNoRectangle) {
 }
 
 // The frame the grid asks for and the client area it leaves.
-TEST_F(BaseGridReading, TheBorderFollowsTheStyleAndTheClientAreaShrinksByIt) {
+TEST_F(BaseGridSetUp, TheBorderFollowsTheStyleAndTheClientAreaShrinksByIt) {
     Grid->SetScrollBars(ssNone);
     struct {
         TBorderStyle Border;
@@ -200,7 +396,7 @@ TEST_F(BaseGridReading, TheBorderFollowsTheStyleAndTheClientAreaShrinksByIt) {
     }
 }
 
-TEST_F(BaseGridReading, RowSelectDropsTheAlwaysShownEditorAndSpansTheRow) {
+TEST_F(BaseGridSetUp, RowSelectDropsTheAlwaysShownEditorAndSpansTheRow) {
     Grid->SetCol(2);
     Grid->SetRow(3);
     Grid->SetOptions(TGridOptions{goRowSelect, goAlwaysShowEditor, goEditing});
@@ -217,7 +413,7 @@ TEST_F(BaseGridReading, RowSelectDropsTheAlwaysShownEditorAndSpansTheRow) {
     EXPECT_EQ(Grid->Row(), 4);
 }
 
-class BaseGridPaintReading : public GridOnForm<TProbeDrawGrid> {
+class BaseGridPaint : public GridOnForm<TProbeDrawGrid> {
 protected:
     void SetUp() override {
         GridOnForm<TProbeDrawGrid>::SetUp();
@@ -243,7 +439,7 @@ protected:
     TPoint Origin;
 };
 
-TEST_F(BaseGridPaintReading, FixedCellsDataCellsLinesAndTheAreaBeyond) {
+TEST_F(BaseGridPaint, FixedCellsDataCellsLinesAndTheAreaBeyond) {
     Grid->Invalidate();
     Shot();
     const TRect Fixed = Grid->CellRect(1, 0);
@@ -273,7 +469,7 @@ TEST_F(BaseGridPaintReading, FixedCellsDataCellsLinesAndTheAreaBeyond) {
     EXPECT_EQ(At(D2.Right, D2.Top + 5), clGray);
 }
 
-TEST_F(BaseGridPaintReading, ANewColourShowsWithoutAnotherRepaint) {
+TEST_F(BaseGridPaint, ANewColourShowsWithoutAnotherRepaint) {
     Grid->Invalidate();
     Shot();
     Grid->SetColor(clLime);
@@ -284,7 +480,7 @@ TEST_F(BaseGridPaintReading, ANewColourShowsWithoutAnotherRepaint) {
     EXPECT_EQ(At(Last.Right + 10, Last.Top + 5), clLime);
 }
 
-TEST_F(BaseGridPaintReading, SelectedCellsAreHighlightedButNotTheFocusedOne) {
+TEST_F(BaseGridPaint, SelectedCellsAreHighlightedButNotTheFocusedOne) {
     ShowActive(*Form);
     Grid->SetFocus();
     Grid->SetSelection(TGridRect{1, 1, 2, 2});
@@ -303,9 +499,9 @@ TEST_F(BaseGridPaintReading, SelectedCellsAreHighlightedButNotTheFocusedOne) {
     EXPECT_EQ(At(Focused.Left + 5, Focused.Top + 5), Highlight);
 }
 
-using BaseGridChangeReading = GridOnForm<TProbeDrawGrid>;
+using BaseGridChanges = GridOnForm<TProbeDrawGrid>;
 
-TEST_F(BaseGridChangeReading, InsertingAndDeletingMoveTheCurrentCellAndTheExtents) {
+TEST_F(BaseGridChanges, InsertingAndDeletingMoveTheCurrentCellAndTheExtents) {
     Grid->SetRowCount(8);
     Grid->SetRowHeights(3, 40);
     Grid->SetRow(5);
@@ -327,7 +523,7 @@ TEST_F(BaseGridChangeReading, InsertingAndDeletingMoveTheCurrentCellAndTheExtent
     EXPECT_EQ(Grid->Col(), 3);
 }
 
-TEST_F(BaseGridChangeReading, MovingARowTakesItsHeightAndTheCurrentRow) {
+TEST_F(BaseGridChanges, MovingARowTakesItsHeightAndTheCurrentRow) {
     Grid->SetRowHeights(4, 33);
     Grid->SetRow(4);
     Grid->MoveRow(4, 1);
@@ -340,13 +536,13 @@ TEST_F(BaseGridChangeReading, MovingARowTakesItsHeightAndTheCurrentRow) {
     EXPECT_EQ(Grid->RowHeights(2), 20);
 }
 
-TEST_F(BaseGridChangeReading, StoredWidthsMustHoldOneWidthPerColumn) {
+TEST_F(BaseGridChanges, StoredWidthsMustHoldOneWidthPerColumn) {
     EXPECT_THROW(Grid->LoadColWidths({10, 20}), EReadError);
     Grid->LoadColWidths({10, 20, 30, 40, 50});
     EXPECT_EQ(Grid->ColWidths(4), 50);
 }
 
-TEST_F(BaseGridChangeReading, VisibleCountsAndTheGridsExtent) {
+TEST_F(BaseGridChanges, VisibleCountsAndTheGridsExtent) {
     Grid->SetColCount(20);
     Grid->SetRowCount(30);
     const int Cols = (Grid->ClientWidth() - 65) / 65;
@@ -359,7 +555,7 @@ TEST_F(BaseGridChangeReading, VisibleCountsAndTheGridsExtent) {
     EXPECT_EQ(Grid->VisibleColCount(), 2);
 }
 
-TEST_F(BaseGridChangeReading, EditorModeShowsTheTextWithTheCaretAtItsEnd) {
+TEST_F(BaseGridChanges, EditorModeShowsTheTextWithTheCaretAtItsEnd) {
     Grid->SetOptions(DefaultGridOptions + TGridOptions{goEditing});
     Grid->OnGetEditText = [](TObject*, int, int, AnsiString& Value) { Value = "abcd"; };
     Grid->SetEditorMode(true);
@@ -376,7 +572,7 @@ TEST_F(BaseGridChangeReading, EditorModeShowsTheTextWithTheCaretAtItsEnd) {
     EXPECT_TRUE(Grid->EditorMode());
 }
 
-TEST_F(BaseGridPaintReading, TheFocusedCellHasItsFrameAndFixedCellsTheirEdges) {
+TEST_F(BaseGridPaint, TheFocusedCellHasItsFrameAndFixedCellsTheirEdges) {
     ShowActive(*Form);
     Grid->SetFocus();
     Grid->SetCol(2);
@@ -413,7 +609,7 @@ TEST_F(BaseGridPaintReading, TheFocusedCellHasItsFrameAndFixedCellsTheirEdges) {
     EXPECT_GT(N, (Row.Right - Row.Left) / 3);
 }
 
-TEST_F(BaseGridPaintReading, AnOpenEditorCoversItsCellWhichIsThenNotDrawn) {
+TEST_F(BaseGridPaint, AnOpenEditorCoversItsCellWhichIsThenNotDrawn) {
     std::vector<std::pair<int, int>> Drawn;
     Grid->OnDrawCell = [&](TObject*, int C, int R, TRect, TGridDrawState) {
         Drawn.emplace_back(C, R);
@@ -430,7 +626,7 @@ TEST_F(BaseGridPaintReading, AnOpenEditorCoversItsCellWhichIsThenNotDrawn) {
     EXPECT_GT(std::count(Drawn.begin(), Drawn.end(), std::make_pair(3, 2)), 0);
 }
 
-TEST_F(BaseGridPaintReading, RightToLeftTheColumnsRunFromTheRightEdge) {
+TEST_F(BaseGridPaint, RightToLeftTheColumnsRunFromTheRightEdge) {
     Grid->SetBiDiMode(bdRightToLeft);
     Grid->Invalidate();
     Shot();
@@ -447,7 +643,7 @@ TEST_F(BaseGridPaintReading, RightToLeftTheColumnsRunFromTheRightEdge) {
     EXPECT_EQ(Grid->MouseCoord(First.Left + 3, First.Top + 5), (TGridCoord{1, 1}));
 }
 
-TEST_F(BaseGridChangeReading, ACountChangeRepaintsFromTheLastCellShownUnlessTheViewIsVirtual) {
+TEST_F(BaseGridChanges, ACountChangeRepaintsFromTheLastCellShownUnlessTheViewIsVirtual) {
     for (const bool Virtual : {false, true}) {
         Grid->SetVirtualView(Virtual);
         Grid->SetRowCount(4);

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "platform/gui/Graphics.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 
@@ -403,6 +405,65 @@ TEST_F(ShownDrawGrid, BorderStyleShapesTheClientArea) {
     EXPECT_EQ(Grid->ClientWidth(), 400 - 2);
     Grid->SetBorderStyle(bsNone);
     EXPECT_EQ(Grid->ClientWidth(), 400);
+}
+
+} // namespace
+
+// The draw grid lends its events to the editor and places right-to-left cells where they show.
+using namespace grid;
+
+namespace {
+
+using DrawGridEvents = gridtest::GridOnForm<gridtest::TProbeDrawGrid>;
+
+TEST_F(DrawGridEvents, EventsSupplyEditTextMaskAndGuardSelection) {
+    Grid->OnGetEditText = [](TObject*, int C, int R, AnsiString& S) {
+        S = "text " + std::to_string(C) + std::to_string(R);
+    };
+    Grid->OnGetEditMask = [](TObject*, int, int, AnsiString& S) { S = "###"; };
+    EXPECT_EQ(Grid->GetEditText(2, 3), AnsiString("text 23"));
+    EXPECT_EQ(Grid->GetEditMask(2, 3), AnsiString("###"));
+
+    Grid->OnSelectCell = [](TObject*, int C, int, bool& Can) { Can = C != 2; };
+    Grid->SetCol(1);
+    Key(VK_RIGHT);
+    EXPECT_EQ(Grid->Col(), 1);
+    Grid->OnSelectCell = nullptr;
+    Key(VK_RIGHT);
+    EXPECT_EQ(Grid->Col(), 2);
+
+    int Scrolled = 0;
+    Grid->OnTopLeftChanged = [&](TObject*) { ++Scrolled; };
+    Grid->SetRowCount(100);
+    Grid->SetTopRow(10);
+    EXPECT_EQ(Scrolled, 1);
+
+    const TRect R = Grid->CellRect(2, 12);
+    int C = -5, Row = -5;
+    Grid->MouseToCell(R.Left + 1, R.Top + 1, C, Row);
+    EXPECT_EQ(C, 2);
+    EXPECT_EQ(Row, 12);
+}
+
+TEST_F(DrawGridEvents, RightToLeftCellsArriveWhereTheyShow) {
+    Grid->SetBiDiMode(bdRightToLeft);
+    TRect Corner{};
+    Grid->OnDrawCell = [&](TObject*, int C, int R, TRect Rect, TGridDrawState) {
+        if (C == 0 && R == 0) {
+            Corner = Rect;
+            Grid->Canvas()->Brush()->SetColor(clRed);
+            Grid->Canvas()->FillRect(Rect);
+        }
+    };
+    TBitmap Shot;
+    Shot.SetSize(Grid->Width(), Grid->Height());
+    Grid->PaintTo(Shot.Canvas());
+    const int W = Grid->ClientWidth();
+    EXPECT_EQ(Corner.Right, W);
+    EXPECT_EQ(Corner.Left, W - Grid->ColWidths(0));
+    const int Dx = (Grid->Width() - W) / 2;
+    EXPECT_EQ(Shot.Canvas()->Pixels(Dx + W - 5, Dx + 5), clRed);
+    EXPECT_NE(Shot.Canvas()->Pixels(Dx + 5, Dx + 5), clRed);
 }
 
 } // namespace

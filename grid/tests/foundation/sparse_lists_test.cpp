@@ -14,6 +14,10 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "BaseGridFixture.h"
+#include "platform/gui/Graphics.h"
+#include "platform/rtl/Exceptions.h"
+#include <memory>
 
 using namespace grid;
 
@@ -601,6 +605,172 @@ TEST(StringSparseList, ABadListInAStreamIsRefused) {
             EXPECT_NE(E.Message.find(C.Message), AnsiString::npos) << C.Name << ": " << E.Message;
         }
     }
+}
+
+} // namespace
+
+// Sparse lists: how storage grows and how items shift.
+using namespace grid;
+
+namespace {
+
+void* AsPointer(std::intptr_t N) { return reinterpret_cast<void*>(N); }
+
+AnsiString ListError(const std::function<void()>& Action) {
+    try {
+        Action();
+    } catch (const EListError& E) {
+        return E.Message;
+    }
+    return "no error";
+}
+
+TEST(SparseList, FarItemMakesOneSectionAndNoneTakesItBack) {
+    TSparseList L(SPASmall);
+    L.StoreAt(1000, AsPointer(1));
+    EXPECT_EQ(L.Count(), 1001);
+    EXPECT_EQ(L.Array().SectionCount(), 1);
+    EXPECT_EQ(L.Array().SectionSize(), 16);
+    EXPECT_EQ(L.ItemAt(1000), AsPointer(1));
+    EXPECT_EQ(L.ItemAt(992), nullptr);
+    EXPECT_EQ(L.ItemAt(5000), nullptr);
+    L.StoreAt(1000, nullptr);
+    EXPECT_EQ(L.Count(), 0);
+    EXPECT_EQ(L.Array().HighBound(), -1);
+
+    // Storing none below the high bound keeps it.
+    L.StoreAt(3, AsPointer(3));
+    L.StoreAt(40, AsPointer(40));
+    L.StoreAt(3, nullptr);
+    EXPECT_EQ(L.Count(), 41);
+    L.StoreAt(40, nullptr);
+    EXPECT_EQ(L.Count(), 0);
+    EXPECT_EQ(TSparseList(SPALarge).Array().SectionSize(), 256);
+}
+
+TEST(SparseList, ItemsShiftOnInsertDeleteAndMove) {
+    struct Step {
+        const char* What;
+        std::function<void(TSparseList&)> Do;
+        std::vector<std::intptr_t> Items; // 0: empty slot
+    };
+    const Step Steps[] = {
+        {"insert inside", [](TSparseList& L) { L.InsertAt(1, AsPointer(9)); }, {1, 9, 2, 3}},
+        {"insert beyond", [](TSparseList& L) { L.InsertAt(6, AsPointer(9)); }, {1, 2, 3, 0, 0, 0, 9}},
+        {"delete inside", [](TSparseList& L) { L.DeleteAt(0); }, {2, 3}},
+        {"delete at count", [](TSparseList& L) { L.DeleteAt(3); }, {1, 2, 3}},
+        {"delete below 0", [](TSparseList& L) { L.DeleteAt(-1); }, {1, 2, 3}},
+        {"swap", [](TSparseList& L) { L.SwapAt(0, 2); }, {3, 2, 1}},
+        {"move down", [](TSparseList& L) { L.MoveItem(0, 2); }, {2, 3, 1}},
+        {"move up", [](TSparseList& L) { L.MoveItem(2, 0); }, {3, 1, 2}},
+        {"clear", [](TSparseList& L) { L.ClearItems(); }, {}},
+    };
+    for (const Step& S : Steps) {
+        TSparseList L(SPASmall);
+        for (int I = 0; I < 3; ++I)
+            L.StoreAt(I, AsPointer(I + 1));
+        S.Do(L);
+        ASSERT_EQ(L.Count(), static_cast<int>(S.Items.size())) << S.What;
+        for (int I = 0; I < L.Count(); ++I)
+            EXPECT_EQ(L.ItemAt(I), AsPointer(S.Items[I])) << S.What << " at " << I;
+    }
+}
+
+TEST(SparseList, NegativeIndexesAreRefused) {
+    TSparseList L(SPASmall);
+    EXPECT_EQ(ListError([&] { L.ItemAt(-1); }), AnsiString("List index out of bounds (-1)"));
+    EXPECT_EQ(ListError([&] { L.StoreAt(-2, AsPointer(1)); }), AnsiString("List index out of bounds (-2)"));
+    EXPECT_EQ(ListError([&] { L.InsertAt(-3, AsPointer(1)); }), AnsiString("List index out of bounds (-3)"));
+    EXPECT_EQ(L.Count(), 0);
+}
+
+TEST(SparseList, VisitGoesInIndexOrderAndStopsOnAnswer) {
+    TSparseList L(SPASmall);
+    for (int I : {700, 5, 40, 6})
+        L.StoreAt(I, AsPointer(I));
+    std::vector<int> Seen;
+    EXPECT_EQ(L.VisitItems([&](int Index, void*) {
+        Seen.push_back(Index);
+        return Index == 40 ? 7 : 0;
+    }), 7);
+    EXPECT_EQ(Seen, (std::vector<int>{5, 6, 40}));
+}
+
+TEST(StringSparseList, ItemsHoldTextOrObjectAndReportChanges) {
+    TStringSparseList L(SPASmall);
+    int Changes = 0;
+    L.OnChange = [&](TObject*) { ++Changes; };
+    TObject Thing;
+    struct Step {
+        const char* What;
+        std::function<void()> Do;
+        int Changes;
+    };
+    const Step Steps[] = {
+        {"put", [&] { L.Put(4, "four"); }, 1},
+        {"put object", [&] { L.PutObject(2, &Thing); }, 1},
+        {"put none where nothing is", [&] { L.PutObject(7, nullptr); }, 1},
+        {"insert", [&] { L.Insert(0, "zero"); }, 1},
+        {"exchange", [&] { L.Exchange(0, 5); }, 0},
+    };
+    for (const Step& S : Steps) {
+        Changes = 0;
+        S.Do();
+        EXPECT_EQ(Changes, S.Changes) << S.What;
+    }
+    // zero . . (Thing) . four -> exchanged 0 and 5
+    EXPECT_EQ(L.Count(), 6);
+    EXPECT_EQ(L.Get(0), AnsiString("four"));
+    EXPECT_EQ(L.Get(5), AnsiString("zero"));
+    EXPECT_EQ(L.GetObject(3), &Thing);
+    EXPECT_EQ(L.GetObject(7), nullptr);
+    EXPECT_EQ(L.Get(100), AnsiString());
+
+    // An empty text keeps an item that has an object, and drops one that has none.
+    L.Put(3, "");
+    EXPECT_EQ(L.GetObject(3), &Thing);
+    L.Put(5, "");
+    std::vector<std::int32_t> Present;
+    for (const auto& I : L.StoredItems())
+        Present.push_back(I.Index);
+    EXPECT_EQ(Present, (std::vector<std::int32_t>{0, 3}));
+
+    Changes = 0;
+    L.Delete(0);
+    EXPECT_EQ(L.GetObject(2), &Thing);
+    L.Clear();
+    EXPECT_EQ(Changes, 2);
+    EXPECT_EQ(L.Count(), 0);
+}
+
+TEST(StringSparseList, StoredItemsReadBackToTheSameList) {
+    TStringSparseList L(SPASmall);
+    L.Put(1, "one");
+    L.Put(30, "thirty");
+    L.Put(2, "two");
+    TStringSparseList Back(SPASmall);
+    Back.LoadStoredItems(L.StoredItems());
+    EXPECT_EQ(Back.Count(), 31);
+    for (int I : {0, 1, 2, 3, 29, 30})
+        EXPECT_EQ(Back.Get(I), L.Get(I)) << I;
+
+    // As a form stream writes it: "List", the count of present items, then
+    // each one's index and text.
+    TMemoryStream Stream;
+    {
+        TWriter W(&Stream);
+        W.WriteProperties(&L);
+    }
+    Stream.SetPosition(0);
+    TReader R(&Stream);
+    EXPECT_EQ(R.ReadStr(), AnsiString("List"));
+    ASSERT_EQ(R.ReadInteger(), 3);
+    std::vector<std::pair<int, AnsiString>> Items;
+    for (int I = 0; I < 3; ++I) {
+        const int Index = R.ReadInteger();
+        Items.emplace_back(Index, R.ReadString());
+    }
+    EXPECT_EQ(Items, (std::vector<std::pair<int, AnsiString>>{{1, "one"}, {2, "two"}, {30, "thirty"}}));
 }
 
 } // namespace

@@ -1,12 +1,68 @@
-// The counted links between date-time definitions and their users.
-#include "StubDateTimeDef.h"
+#include "grid/foundation/DateTimeDefs.h"
+#include "grid/tests/StubDateTimeDef.h"
 
 #include <gtest/gtest.h>
-
+#include "StubDateTimeDef.h"
 #include <functional>
 #include <memory>
 #include <vector>
 
+using namespace grid;
+
+namespace {
+
+class RecordingDateTimeLink : public TgxDateTimeLink {
+public:
+    explicit RecordingDateTimeLink(std::vector<RecordingDateTimeLink*>* Order) : FOrder(Order) {}
+    void DateTimeDefDeleted(TgxDateTimeDefComponent* Component) override {
+        FOrder->push_back(this);
+        // As a grid does: drop every reference, and here another's too.
+        Component->RemoveLink(this, true);
+        if (Also) Component->RemoveLink(Also, true);
+    }
+    RecordingDateTimeLink* Also = nullptr;
+
+private:
+    std::vector<RecordingDateTimeLink*>* FOrder;
+};
+
+TEST(DateTimeDefs, LinksAreCountedPerReference) {
+    std::vector<RecordingDateTimeLink*> Order;
+    StubDateTimeDef Def(nullptr);
+    RecordingDateTimeLink Link(&Order), Stranger(&Order);
+    for (int I = 0; I < 3; ++I)
+        Link.Add(&Def);
+    Link.Remove(&Def);
+    Link.Remove(&Def);
+    EXPECT_EQ(Def.LinkCount(&Link), 1);
+    Link.Add(&Def);
+    Def.RemoveLink(&Link, true);
+    EXPECT_EQ(Def.LinkCount(&Link), 0);
+    EXPECT_EQ(Def.LinkEntries(), 0);
+
+    Stranger.Remove(&Def); // never added
+    Link.Add(nullptr);
+    Link.Remove(nullptr);
+    EXPECT_EQ(Def.LinkEntries(), 0);
+}
+
+TEST(DateTimeDefs, DestructionTellsLinksInOrderWhileTheyLeave) {
+    std::vector<RecordingDateTimeLink*> Order;
+    RecordingDateTimeLink First(&Order), Second(&Order), Third(&Order);
+    {
+        auto Def = std::make_unique<StubDateTimeDef>(nullptr);
+        Second.Add(Def.get());
+        First.Add(Def.get());
+        First.Add(Def.get());
+        Third.Add(Def.get());
+        Second.Also = &First; // the first one told takes another with it
+    }
+    EXPECT_EQ(Order, (std::vector<RecordingDateTimeLink*>{&Second, &Third}));
+}
+
+} // namespace
+
+// The counted links between date-time definitions and their users.
 using namespace grid;
 
 namespace {
@@ -25,7 +81,7 @@ private:
     std::vector<const NoticeLink*>& FLog;
 };
 
-TEST(DateTimeDefsReading, LinksCountTheirReferences) {
+TEST(DateTimeDefs, LinksCountTheirReferences) {
     StubDateTimeDef Def(nullptr);
     std::vector<const NoticeLink*> Log;
     NoticeLink A(Log), B(Log);
@@ -59,7 +115,7 @@ TEST(DateTimeDefsReading, LinksCountTheirReferences) {
     EXPECT_TRUE(Log.empty());
 }
 
-TEST(DateTimeDefsReading, DestroyingADefinitionTellsEachLinkOnceInOrder) {
+TEST(DateTimeDefs, DestroyingADefinitionTellsEachLinkOnceInOrder) {
     std::vector<const NoticeLink*> Log;
     NoticeLink A(Log), B(Log), C(Log);
     auto Def = std::make_unique<StubDateTimeDef>(nullptr);
@@ -76,7 +132,7 @@ TEST(DateTimeDefsReading, DestroyingADefinitionTellsEachLinkOnceInOrder) {
     // The links outlive the definition and must not reach back to it.
 }
 
-TEST(DateTimeDefsReading, ALinkGoneDuringTheNoticesIsNotTold) {
+TEST(DateTimeDefs, ALinkGoneDuringTheNoticesIsNotTold) {
     std::vector<const NoticeLink*> Log;
     NoticeLink A(Log);
     auto B = std::make_unique<NoticeLink>(Log);
@@ -88,7 +144,7 @@ TEST(DateTimeDefsReading, ALinkGoneDuringTheNoticesIsNotTold) {
     EXPECT_EQ(Log, (std::vector<const NoticeLink*>{&A}));
 }
 
-TEST(DateTimeDefsReading, ALinkDestroyedFirstIsNeverTold) {
+TEST(DateTimeDefs, ALinkDestroyedFirstIsNeverTold) {
     std::vector<const NoticeLink*> Log;
     StubDateTimeDef Def(nullptr);
     {

@@ -25,7 +25,7 @@
 using namespace grid;
 using namespace gridtest;
 
-TEST(FoundationServicesReading, SmallIntegerAndGeometryHelpers) {
+TEST(FoundationServices, SmallIntegerAndGeometryHelpers) {
     EXPECT_EQ(CalcMax(-3, 2), 2);
     EXPECT_EQ(CalcMin(-3, 2), -3);
     EXPECT_EQ(CalcMax(7, 7), 7);
@@ -40,7 +40,7 @@ TEST(FoundationServicesReading, SmallIntegerAndGeometryHelpers) {
     EXPECT_FALSE(PointInRect(TPoint{15, 41}, R));
 }
 
-TEST(FoundationServicesReading, XmlEscapingKeepsTheExportWellFormed) {
+TEST(FoundationServices, XmlEscapingKeepsTheExportWellFormed) {
     EXPECT_EQ(CheckForWhiteSpace("a&b 'c' \"d\""), "a&amp;b &apos;c&apos; &quot;d&quot;");
     // A bare "<" is not allowed in an XML attribute value, so the export's
     // brackets are escaped as well.
@@ -49,7 +49,7 @@ TEST(FoundationServicesReading, XmlEscapingKeepsTheExportWellFormed) {
     EXPECT_EQ(CheckForWhiteSpace(""), "");
 }
 
-TEST(FoundationServicesReading, AcceleratorMarkIsDroppedAndItsPositionGiven) {
+TEST(FoundationServices, AcceleratorMarkIsDroppedAndItsPositionGiven) {
     struct Case {
         const char* Text;
         const char* Shown;
@@ -68,7 +68,7 @@ TEST(FoundationServicesReading, AcceleratorMarkIsDroppedAndItsPositionGiven) {
     }
 }
 
-TEST(FoundationServicesReading, AlignmentConversions) {
+TEST(FoundationServices, AlignmentConversions) {
     EXPECT_EQ(AlignmentToHorzAlignment(taRightJustify, false), htaDefault);
     EXPECT_EQ(AlignmentToHorzAlignment(taLeftJustify, true), htaLeft);
     EXPECT_EQ(AlignmentToHorzAlignment(taRightJustify, true), htaRight);
@@ -79,14 +79,14 @@ TEST(FoundationServicesReading, AlignmentConversions) {
     EXPECT_EQ(HorzAlignmentToAlignment(htaDefault), taLeftJustify);
 }
 
-TEST(FoundationServicesReading, FormatWideningForEditing) {
+TEST(FoundationServices, FormatWideningForEditing) {
     EXPECT_EQ(LongYearFormat("dd/mm/yy"), "dd/mm/yyyy");
     EXPECT_EQ(LongYearFormat("dd/mm/yyyy"), "dd/mm/yyyy");
     EXPECT_EQ(LongHourFormat("h:nn am/pm"), "h:nn");
     EXPECT_EQ(LongHourFormat("hh:nn"), "hh:nn");
 }
 
-TEST(FoundationServicesReading, CellValueEqualityAndCheckBoxStates) {
+TEST(FoundationServices, CellValueEqualityAndCheckBoxStates) {
     EXPECT_TRUE(VariantEqual(Variant(3), Variant(3)));
     EXPECT_FALSE(VariantEqual(Variant(3), Variant(4)));
     EXPECT_TRUE(VariantEqual(Variant(AnsiString("x")), Variant(AnsiString("x"))));
@@ -112,7 +112,7 @@ TEST(FoundationServicesReading, CellValueEqualityAndCheckBoxStates) {
         EXPECT_EQ(VariantToCheckBox(C.Value, C.Values), C.State) << C.Values;
 }
 
-TEST(FoundationServicesReading, BackupRowIsRestoredOrDiscarded) {
+TEST(FoundationServices, BackupRowIsRestoredOrDiscarded) {
     Tgx2DStorage Store(4, 4);
     Store.SetValue(1, 2, TgxValueType::vtpString, Variant(AnsiString("kept")));
     Store.SetValue(2, 2, TgxValueType::vtpInteger, Variant(5));
@@ -132,7 +132,7 @@ TEST(FoundationServicesReading, BackupRowIsRestoredOrDiscarded) {
     EXPECT_EQ(Store.GetValueType(2, 2), TgxValueType::vtpNone);
 }
 
-TEST(FoundationServicesReading, SortedListAndIntegerSetList) {
+TEST(FoundationServices, SortedListAndIntegerSetList) {
     TgxSortIntList L;
     for (int V : {30, 10, 20})
         L.Add(V);
@@ -159,7 +159,7 @@ TEST(FoundationServicesReading, SortedListAndIntegerSetList) {
     EXPECT_EQ(Sets.GetItem(1)->Count(), 1);
 }
 
-TEST(FoundationServicesReading, MemoryCanvasLockBelongsToOneGrid) {
+TEST(FoundationServices, MemoryCanvasLockBelongsToOneGrid) {
     TgxMemoryCanvas Canvas;
     TObject GridA, GridB;
     Canvas.Lock(&GridA);
@@ -311,7 +311,7 @@ Ink DrawnInk(int Width, int Height, const std::function<void(TCanvas*)>& Draw) {
 
 } // namespace
 
-TEST(FoundationServicesReading, DisplayTextStaysInItsRectangleAndHonoursAlignmentAndAccelerator) {
+TEST(FoundationServices, DisplayTextStaysInItsRectangleAndHonoursAlignmentAndAccelerator) {
     const TRect Cell{10, 0, 90, 20};
     auto Draw = [&](const char* Text, TAlignment Align, int Accel) {
         return DrawnInk(120, 20, [&](TCanvas* C) {
@@ -339,7 +339,7 @@ TEST(FoundationServicesReading, DisplayTextStaysInItsRectangleAndHonoursAlignmen
     EXPECT_GT(Words(true).MaxY, Words(false).MaxY + 5);
 }
 
-TEST(FoundationServicesReading, StretchDrawLeavesTheTransparentColourOut) {
+TEST(FoundationServices, StretchDrawLeavesTheTransparentColourOut) {
     EnsureQtApplication();
     TBitmap Pic;
     Pic.SetSize(4, 4);
@@ -359,7 +359,7 @@ TEST(FoundationServicesReading, StretchDrawLeavesTheTransparentColourOut) {
     }
 }
 
-TEST(FoundationServicesReading, StretchDrawCentresASmallPicture) {
+TEST(FoundationServices, StretchDrawCentresASmallPicture) {
     EnsureQtApplication();
     TBitmap Pic;
     Pic.SetSize(4, 4);
@@ -375,7 +375,7 @@ TEST(FoundationServicesReading, StretchDrawCentresASmallPicture) {
     EXPECT_EQ(C->Pixels(18, 18) & 0xFFFFFF, 0xFFFFFF);
 }
 
-TEST(FoundationServicesReading, ImageListFindsImagesByNameOrIndex) {
+TEST(FoundationServices, ImageListFindsImagesByNameOrIndex) {
     EnsureQtApplication();
     TComponent Owner(nullptr);
     auto* List = new TgxImageList(&Owner);
@@ -417,7 +417,7 @@ TEST_F(BaseGridServices, ControlHandleMeansTheControlOrAChildOfIt) {
     EXPECT_FALSE(IsControlHandle(Form->Handle(), Grid));
 }
 
-TEST(FoundationServicesReading, EditDateFormatFollowsTheShortDateFormat) {
+TEST(FoundationServices, EditDateFormatFollowsTheShortDateFormat) {
     struct Case {
         const char* Short;
         char Sep;
@@ -470,7 +470,7 @@ TEST_F(BaseGridServices, MouseMessagesReachTheMouseEventsAndThumbTrackingFollows
     }
 }
 
-TEST(FoundationServicesReading, VisiblePositionsFollowAMovedPosition) {
+TEST(FoundationServices, VisiblePositionsFollowAMovedPosition) {
     struct Case {
         int From, To;
         std::vector<int> After;
@@ -514,7 +514,7 @@ TEST_F(BaseGridServices, ScrollingWithRowSelectRepaintsTheSelectedRow) {
     }
 }
 
-TEST(FoundationServicesReading, MemoryCanvasDrawingIsClippedToTheGivenArea) {
+TEST(FoundationServices, MemoryCanvasDrawingIsClippedToTheGivenArea) {
     EnsureQtApplication();
     TgxMemoryCanvas Memory;
     Memory.Prepare(nullptr, 40, 30);
