@@ -18,7 +18,7 @@ using namespace grid;
 
 namespace {
 
-class CollectionsReading : public ShownGridFixture {
+class PropCollections : public ShownGridFixture {
 protected:
     void Name() {
         Form->SetName("Form1");
@@ -33,7 +33,7 @@ protected:
 
 // A row item makes its row's object, whatever it carries; its display
 // position and selection reach the grid.
-TEST_F(CollectionsReading, RowItemsMakeTheirRowsAndPlaceThem) {
+TEST_F(PropCollections, RowItemsMakeTheirRowsAndPlaceThem) {
     ShowGrid(3, 5);
     Name();
     std::string Text = FormText(*Form);
@@ -61,7 +61,7 @@ TEST_F(CollectionsReading, RowItemsMakeTheirRowsAndPlaceThem) {
 
 // Written, the cell items share one facade; read, each keeps its own, so
 // links resolved after the whole form is read land on their own cells.
-TEST_F(CollectionsReading, CellItemsKeepTheirOwnCellsWhileAFormIsRead) {
+TEST_F(PropCollections, CellItemsKeepTheirOwnCellsWhileAFormIsRead) {
     ShowGrid(3, 3);
     Name();
     TForm Defs(nullptr);
@@ -100,7 +100,7 @@ TEST_F(CollectionsReading, CellItemsKeepTheirOwnCellsWhileAFormIsRead) {
 
 // A column item read by number goes to that column; its own field name is
 // only kept.
-TEST_F(CollectionsReading, ColumnItemsReadByNumber) {
+TEST_F(PropCollections, ColumnItemsReadByNumber) {
     ShowGrid(3, 3);
     Name();
     Grid->GetCol(2)->SetColor(clRed);
@@ -119,7 +119,7 @@ TEST_F(CollectionsReading, ColumnItemsReadByNumber) {
 
 // A saved state matched by field name: a stored column whose name no
 // column has changes nothing and is recorded as matching none.
-TEST_F(CollectionsReading, ColumnsMatchedByFieldNameSkipUnknownNames) {
+TEST_F(PropCollections, ColumnsMatchedByFieldNameSkipUnknownNames) {
     ShowGrid(3, 3);
     for (int C = 1; C <= 3; ++C)
         Grid->GetCol(C)->SetFieldName("F" + std::to_string(C));
@@ -146,7 +146,7 @@ TEST_F(CollectionsReading, ColumnsMatchedByFieldNameSkipUnknownNames) {
 
 // Numbers a damaged form gives that the grid has no column, row or cell
 // for: the read fails with an error, and nothing is touched out of range.
-TEST_F(CollectionsReading, NumbersBeyondTheGridAreRefused) {
+TEST_F(PropCollections, NumbersBeyondTheGridAreRefused) {
     ShowGrid(3, 3);
     Name();
     const std::string Text = FormText(*Form);

@@ -1,16 +1,25 @@
-// The grid's property defaults and value helpers, through the calls the
-// model, the persistence and applications make.
+// The property vocabulary's defaults and the small value helpers (HTML
+// colours, bitmaps in Variants, grid rectangles and the alignment names
+// older forms stored), through the calls the model, the persistence and
+// applications make.
+#include "grid/model/PropDefaults.h"
+
 #include "FormTextFixture.h"
 #include "ShownGridFixture.h"
-
+#include "grid/foundation/CustomGrid.h"
 #include "grid/foundation/GridCommonVariant.h"
 #include "grid/model/CellProps.h"
 #include "grid/model/Columns.h"
-#include "grid/model/PropDefaults.h"
 #include "grid/model/Rows.h"
+#include "platform/classes/Filer.h"
+#include "platform/gui/Graphics.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Variant.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 using namespace grid;
@@ -19,7 +28,7 @@ namespace {
 
 enum class PropKind { None, Int, Bool, Text, NoObject };
 
-TEST(PropDefaultsReading, EveryPropertyHasItsDefault) {
+TEST(PropDefaults, EveryPropertyHasItsDefault) {
     struct Case {
         TgxProperty Prop;
         PropKind K;
@@ -49,7 +58,9 @@ TEST(PropDefaultsReading, EveryPropertyHasItsDefault) {
         const int N = static_cast<int>(C.Prop);
         switch (C.K) {
         case PropKind::None:
+            // No default: an unassigned value, which an empty mask text is not.
             EXPECT_EQ(V.Type(), varEmpty) << N;
+            EXPECT_TRUE(V.IsEmpty()) << N;
             break;
         case PropKind::Int:
             EXPECT_EQ(V.Type(), varInteger) << N;
@@ -61,19 +72,35 @@ TEST(PropDefaultsReading, EveryPropertyHasItsDefault) {
             break;
         case PropKind::Text:
             EXPECT_EQ(V.Type(), varString) << N;
+            EXPECT_FALSE(V.IsEmpty()) << N;
             EXPECT_EQ(V.AsString(), "") << N;
             break;
         case PropKind::NoObject:
+            // An object reference to nothing.
             EXPECT_NE(V.Type(), varEmpty) << N;
+            EXPECT_TRUE(V == ObjectToVariant(nullptr)) << N;
             EXPECT_EQ(VariantToObject(V), nullptr) << N;
             break;
         }
     }
 }
 
-TEST(PropDefaultsReading, ColoursForHTML) {
+TEST(PropDefaults, AllPropertiesIsFiveBytesOfBits) {
+    EXPECT_EQ(AllProperties().Bits(), 0x1FFFFFFFFull);
+    EXPECT_TRUE(AllProperties().Contains(prData));
+}
+
+TEST(PropDefaults, ColorToHexWritesRedFirst) {
     EXPECT_EQ(ColorToHex(0x00336699), "996633");
-    EXPECT_EQ(ColorToHex(static_cast<TColor>(0x8000000F)), "0F0000");
+    EXPECT_EQ(ColorToHex(static_cast<TColor>(0x00ABCDEF)), AnsiString("EFCDAB"));
+    EXPECT_EQ(ColorToHex(clRed), "FF0000");
+    // A system colour is written as it is, not resolved: only its low three
+    // bytes show.
+    EXPECT_EQ(ColorToHex(clBtnFace), "0F0000");
+    EXPECT_EQ(ColorToHex(static_cast<TColor>(0x80000005)), AnsiString("050000"));
+}
+
+TEST(PropDefaults, TranslateColorMapsOnlyTheListedSystemColours) {
     struct Case {
         std::uint32_t In, Out;
     } Cases[] = {
@@ -91,16 +118,57 @@ TEST(PropDefaultsReading, ColoursForHTML) {
             << std::hex << C.In;
 }
 
-TEST(PropDefaultsReading, BitmapsTravelInVariants) {
+TEST(PropDefaults, BitmapsTravelInVariants) {
     TBitmap Bitmap;
     const Variant V = BitmapToVariant(&Bitmap);
+    EXPECT_TRUE(V == ObjectToVariant(&Bitmap));
     EXPECT_EQ(VariantToBitmap(V), &Bitmap);
     EXPECT_EQ(VariantToBitmap(BitmapToVariant(nullptr)), nullptr);
+    EXPECT_EQ(VariantToBitmap(ObjectToVariant(nullptr)), nullptr);
+}
+
+TEST(PropDefaults, MakeGridRectKeepsTheEdgeOrder) {
     const TGridRect R = MakeGridRect(1, 2, 3, 4);
+    EXPECT_EQ(R, (TGridRect{1, 2, 3, 4}));
     EXPECT_EQ(R.Left, 1);
     EXPECT_EQ(R.Top, 2);
     EXPECT_EQ(R.Right, 3);
     EXPECT_EQ(R.Bottom, 4);
+}
+
+TEST(PropDefaults, OldAlignmentIdentifiers) {
+    struct FakeReader {
+        AnsiString Ident;
+        AnsiString ReadIdent() { return Ident; }
+    };
+    struct Case {
+        const char* Ident;
+        int Expected;
+    };
+    for (const Case& C : {Case{"taLeftJustify", 0}, Case{"TARIGHTJUSTIFY", 1}, Case{"taCenter", 2},
+                          Case{"tacenter", 2}, Case{"taJustify", 0}, Case{"", 0}}) {
+        FakeReader Reader{C.Ident};
+        EXPECT_EQ(ReadOldAlignment(Reader), C.Expected) << C.Ident;
+    }
+}
+
+TEST(PropDefaults, OldAlignmentNamesReadFromAStream) {
+    const struct {
+        const char* Ident;
+        int Ordinal;
+    } Cases[] = {{"taLeftJustify", 0}, {"taRightJustify", 1}, {"taCenter", 2},
+                 {"TACENTER", 2},      {"tarightjustify", 1}, {"alClient", 0}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Ident);
+        TMemoryStream Stream;
+        {
+            TWriter Writer(&Stream);
+            Writer.WriteIdent(C.Ident);
+        }
+        Stream.SetPosition(0);
+        TReader Reader(&Stream);
+        EXPECT_EQ(ReadOldAlignment(Reader), C.Ordinal);
+    }
 }
 
 class PropDefaultsShown : public ShownGridFixture {};

@@ -20,7 +20,7 @@ using namespace grid;
 
 namespace {
 
-class BaseRelaysReading : public ShownGridFixture {
+class BaseGridRelays : public ShownGridFixture {
 protected:
     TLoadingGrid* ShowLoadingGrid(int Cols, int Rows) {
         ShowGrid(Cols, Rows);
@@ -29,7 +29,7 @@ protected:
 };
 
 // While loading, the relays marked so are silent; the others speak always.
-TEST_F(BaseRelaysReading, RelaysGatedByLoadingAndTheOnesThatAreNot) {
+TEST_F(BaseGridRelays, RelaysGatedByLoadingAndTheOnesThatAreNot) {
     TLoadingGrid* G = ShowLoadingGrid(3, 3);
     std::map<std::string, int> Raised;
     auto Count = [&](const char* Name) { return [&Raised, Name](auto&&...) { ++Raised[Name]; }; };
@@ -100,7 +100,7 @@ TEST_F(BaseRelaysReading, RelaysGatedByLoadingAndTheOnesThatAreNot) {
 }
 
 // A column count changed while the form loads is not reported; after it is.
-TEST_F(BaseRelaysReading, ColumnCountChangeReportedOnlyAfterLoading) {
+TEST_F(BaseGridRelays, ColumnCountChangeReportedOnlyAfterLoading) {
     TLoadingGrid* G = ShowLoadingGrid(3, 3);
     int Reported = 0;
     G->OnColCountChanged = [&](TObject*, int, int) { ++Reported; };
@@ -114,7 +114,7 @@ TEST_F(BaseRelaysReading, ColumnCountChangeReportedOnlyAfterLoading) {
 }
 
 // The grid and mouse status events are raised while loading too.
-TEST_F(BaseRelaysReading, StatusEventsAlsoWhileLoading) {
+TEST_F(BaseGridRelays, StatusEventsAlsoWhileLoading) {
     TLoadingGrid* G = ShowLoadingGrid(3, 3);
     int Mouse = 0;
     G->OnMouseStatusChanged = [&](TObject*, TgxMouseStatus, TgxMouseStatus) { ++Mouse; };
@@ -127,7 +127,7 @@ TEST_F(BaseRelaysReading, StatusEventsAlsoWhileLoading) {
 
 // The column-changed event names the old column and the current data
 // column.
-TEST_F(BaseRelaysReading, ColChangedNamesOldAndCurrentColumn) {
+TEST_F(BaseGridRelays, ColChangedNamesOldAndCurrentColumn) {
     ShowGrid(4, 3);
     Grid->SetCurrentDataCol(3);
     std::pair<int, int> Seen{-1, -1};
@@ -138,7 +138,7 @@ TEST_F(BaseRelaysReading, ColChangedNamesOldAndCurrentColumn) {
 
 // A right click shows the grid's own menu only when the grid or its linked
 // report provides it.
-TEST_F(BaseRelaysReading, RightClickShowsTheGridMenuOnlyWhenProvided) {
+TEST_F(BaseGridRelays, RightClickShowsTheGridMenuOnlyWhenProvided) {
     struct Case {
         const char* Name;
         bool GridProvides;
@@ -181,7 +181,7 @@ TEST_F(BaseRelaysReading, RightClickShowsTheGridMenuOnlyWhenProvided) {
 namespace {
 
 // One size change, one resize event; none while loading.
-TEST_F(BaseRelaysReading, ResizeReportedOncePerSizeChangeNotWhileLoading) {
+TEST_F(BaseGridRelays, ResizeReportedOncePerSizeChangeNotWhileLoading) {
     TLoadingGrid* G = ShowLoadingGrid(3, 3);
     int Resized = 0;
     G->OnResize = [&](TObject*) { ++Resized; };
@@ -194,7 +194,7 @@ TEST_F(BaseRelaysReading, ResizeReportedOncePerSizeChangeNotWhileLoading) {
 }
 
 // The wheel scrolls the rows.
-TEST_F(BaseRelaysReading, WheelScrollsTheRows) {
+TEST_F(BaseGridRelays, WheelScrollsTheRows) {
     ShowGrid(3, 80);
     const int Top = Grid->TopRow();
     QWidget* W = Grid->Widget();

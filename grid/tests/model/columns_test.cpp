@@ -19,7 +19,7 @@ using namespace grid;
 
 namespace {
 
-class ColumnsReading : public ShownGridFixture {
+class ColumnsTest : public ShownGridFixture {
 protected:
     // The colour painted in the middle of a data cell.
     TColor CellPixel(int DataCol, int DataRow) {
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(ColumnsReading, NewColumnsTakeTheBaseWidthAndTheirOwnPosition) {
+TEST_F(ColumnsTest, NewColumnsTakeTheBaseWidthAndTheirOwnPosition) {
     ShowGrid(4, 3);
     for (int C = 1; C <= 4; ++C) {
         TgxCol* Col = Grid->GetCol(C);
@@ -42,7 +42,7 @@ TEST_F(ColumnsReading, NewColumnsTakeTheBaseWidthAndTheirOwnPosition) {
     EXPECT_TRUE(Grid->GetCol(6)->Empty());
 }
 
-TEST_F(ColumnsReading, DisplayPositionsOutsideTheColumnsChangeNothing) {
+TEST_F(ColumnsTest, DisplayPositionsOutsideTheColumnsChangeNothing) {
     ShowGrid(4, 3);
     std::vector<int> Moves;
     Grid->OnColMoved = [&](TObject*, int To, int Count, bool ByUser) {
@@ -58,7 +58,7 @@ TEST_F(ColumnsReading, DisplayPositionsOutsideTheColumnsChangeNothing) {
     EXPECT_EQ(Moves, std::vector<int>{410});
 }
 
-TEST_F(ColumnsReading, AlignmentPairsFollowEachOther) {
+TEST_F(ColumnsTest, AlignmentPairsFollowEachOther) {
     ShowGrid(3, 3);
     TgxCol* C = Grid->GetCol(1);
     C->SetHorzAlignment(htaRight);
@@ -76,7 +76,7 @@ TEST_F(ColumnsReading, AlignmentPairsFollowEachOther) {
     EXPECT_EQ(C->HeadingHorzAlignment(), htaDefault);
 }
 
-TEST_F(ColumnsReading, HeadingTextsAndMarkup) {
+TEST_F(ColumnsTest, HeadingTextsAndMarkup) {
     ShowGrid(3, 3);
     TgxCol* C = Grid->GetCol(1);
     C->SetFieldName("Amount");
@@ -102,7 +102,7 @@ TEST_F(ColumnsReading, HeadingTextsAndMarkup) {
     }
 }
 
-TEST_F(ColumnsReading, AcceleratorPositionOfTheHeading) {
+TEST_F(ColumnsTest, AcceleratorPositionOfTheHeading) {
     ShowGrid(3, 3);
     TgxCol* C = Grid->GetCol(1);
     struct Case {
@@ -115,13 +115,13 @@ TEST_F(ColumnsReading, AcceleratorPositionOfTheHeading) {
     }
 }
 
-TEST_F(ColumnsReading, MaxLengthIsNeverNegative) {
+TEST_F(ColumnsTest, MaxLengthIsNeverNegative) {
     ShowGrid(3, 3);
     Grid->GetCol(1)->SetMaxLength(-5);
     EXPECT_EQ(Grid->GetCol(1)->MaxLength(), 0);
 }
 
-TEST_F(ColumnsReading, FindColByFieldNameOnly) {
+TEST_F(ColumnsTest, FindColByFieldNameOnly) {
     ShowGrid(3, 3);
     Grid->GetCol(2)->SetFieldName("Customer");
     Grid->GetCol(3)->SetHeading("Price");
@@ -130,7 +130,7 @@ TEST_F(ColumnsReading, FindColByFieldNameOnly) {
     EXPECT_EQ(Grid->GridCols()->FindCol("Price"), nullptr);
 }
 
-TEST_F(ColumnsReading, ColumnNumbersOutsideTheListYieldNoneOrTheRangeError) {
+TEST_F(ColumnsTest, ColumnNumbersOutsideTheListYieldNoneOrTheRangeError) {
     ShowGrid(3, 3);
     const int Count = Grid->GridCols()->Count();
     Grid->SetReportInvalidOps(false);
@@ -146,7 +146,7 @@ TEST_F(ColumnsReading, ColumnNumbersOutsideTheListYieldNoneOrTheRangeError) {
     }
 }
 
-TEST_F(ColumnsReading, HidingTheCurrentColumnNeedsTheEditToEnd) {
+TEST_F(ColumnsTest, HidingTheCurrentColumnNeedsTheEditToEnd) {
     ShowGrid(3, 3);
     Grid->SetCurrentCell(2, 1);
     Grid->OnEndCellEdit = [](TObject*, int, int, bool& Cancel) { Cancel = true; };
@@ -161,7 +161,7 @@ TEST_F(ColumnsReading, HidingTheCurrentColumnNeedsTheEditToEnd) {
     EXPECT_NE(Grid->GetCurrentDataCol(), 2);
 }
 
-TEST_F(ColumnsReading, HidingASelectedColumnDeselectsIt) {
+TEST_F(ColumnsTest, HidingASelectedColumnDeselectsIt) {
     ShowGrid(4, 3);
     Grid->SelectCols(2, 3, true);
     Grid->GetCol(3)->SetVisible(false);
@@ -171,7 +171,7 @@ TEST_F(ColumnsReading, HidingASelectedColumnDeselectsIt) {
     EXPECT_EQ(Grid->ColWidths(3), Grid->GetCol(3)->Width());
 }
 
-TEST_F(ColumnsReading, OwnFontChangesPartFromTheGridFontButOwnCopiesDoNot) {
+TEST_F(ColumnsTest, OwnFontChangesPartFromTheGridFontButOwnCopiesDoNot) {
     ShowGrid(3, 3);
     TgxCol* C = Grid->GetCol(1);
     C->SetAutoCreateFont(true);
@@ -185,7 +185,7 @@ TEST_F(ColumnsReading, OwnFontChangesPartFromTheGridFontButOwnCopiesDoNot) {
     EXPECT_FALSE(C->ParentFont());
 }
 
-TEST_F(ColumnsReading, CheckBoxValuesAreCheckedBeforeTheyAreKept) {
+TEST_F(ColumnsTest, CheckBoxValuesAreCheckedBeforeTheyAreKept) {
     ShowGrid(3, 3);
     Grid->SetName("Grid1");
     TgxCol* C = Grid->GetCol(1);
@@ -200,7 +200,7 @@ TEST_F(ColumnsReading, CheckBoxValuesAreCheckedBeforeTheyAreKept) {
     EXPECT_EQ(C->CheckBoxValues(), "Yes|No");
 }
 
-TEST_F(ColumnsReading, CellLookSettersRepaintTheColumn) {
+TEST_F(ColumnsTest, CellLookSettersRepaintTheColumn) {
     ShowGrid(4, 3);
     const TColor Before = CellPixel(2, 2);
     Grid->GetCol(2)->SetColor(clRed);
@@ -209,14 +209,14 @@ TEST_F(ColumnsReading, CellLookSettersRepaintTheColumn) {
     EXPECT_EQ(CellPixel(2, 2), Before);
 }
 
-TEST_F(ColumnsReading, ReadOnlyMovesTheCurrentCellOff) {
+TEST_F(ColumnsTest, ReadOnlyMovesTheCurrentCellOff) {
     ShowGrid(4, 3);
     Grid->SetCurrentCell(2, 1);
     Grid->GetCol(2)->SetReadOnly(true);
     EXPECT_NE(Grid->GetCurrentDataCol(), 2);
 }
 
-TEST_F(ColumnsReading, ResetReturnsTheListedPropertiesOnly) {
+TEST_F(ColumnsTest, ResetReturnsTheListedPropertiesOnly) {
     ShowGrid(4, 3);
     TgxCol* C = Grid->GetCol(2);
     C->SetColor(clRed);
@@ -240,7 +240,7 @@ TEST_F(ColumnsReading, ResetReturnsTheListedPropertiesOnly) {
     EXPECT_TRUE(C->AllowGrayed());
 }
 
-TEST_F(ColumnsReading, ButtonsAndCombosStayOffTheListGridsColumns) {
+TEST_F(ColumnsTest, ButtonsAndCombosStayOffTheListGridsColumns) {
     ShowGrid(3, 3);
     Grid->GetCol(1)->SetButtonType(btCombo);
     TgxCombo* Combo = Grid->GetCombo();
@@ -256,7 +256,7 @@ TEST_F(ColumnsReading, ButtonsAndCombosStayOffTheListGridsColumns) {
 
 // A column's published properties through the binary form stream and its
 // text: what differs from the default is written, and read back the same.
-TEST_F(ColumnsReading, PublishedPropertiesRoundTripThroughTheForm) {
+TEST_F(ColumnsTest, PublishedPropertiesRoundTripThroughTheForm) {
     ShowGrid(4, 3);
     Form->SetName("Form1");
     Grid->SetName("Grid1");
@@ -313,7 +313,7 @@ TEST_F(ColumnsReading, PublishedPropertiesRoundTripThroughTheForm) {
 }
 
 // Older forms stored the alignment as identifiers of the old pair.
-TEST_F(ColumnsReading, OldAlignmentIdentifiersAreRead) {
+TEST_F(ColumnsTest, OldAlignmentIdentifiersAreRead) {
     ShowGrid(3, 3);
     Form->SetName("Form1");
     Grid->SetName("Grid1");
@@ -340,7 +340,7 @@ namespace {
 
 // A column's own list travels in the form as the list grid's component
 // stream, and only while the column drops it down.
-TEST_F(ColumnsReading, OwnComboTravelsThroughTheFormWhileTheColumnDropsItDown) {
+TEST_F(ColumnsTest, OwnComboTravelsThroughTheFormWhileTheColumnDropsItDown) {
     ShowGrid(3, 3);
     Form->SetName("Form1");
     Grid->SetName("Grid1");
@@ -376,7 +376,7 @@ TEST_F(ColumnsReading, OwnComboTravelsThroughTheFormWhileTheColumnDropsItDown) {
     }
 }
 
-TEST_F(ColumnsReading, OwnFontsTravelThroughTheFormOnlyWhenParted) {
+TEST_F(ColumnsTest, OwnFontsTravelThroughTheFormOnlyWhenParted) {
     ShowGrid(3, 3);
     Form->SetName("Form1");
     Grid->SetName("Grid1");
@@ -406,7 +406,7 @@ TEST_F(ColumnsReading, OwnFontsTravelThroughTheFormOnlyWhenParted) {
     EXPECT_TRUE(Read->GetCol(3)->GetHeadingFont()->Style().Contains(fsBold));
 }
 
-TEST_F(ColumnsReading, WidthsReachTheBaseGridAndAreReported) {
+TEST_F(ColumnsTest, WidthsReachTheBaseGridAndAreReported) {
     ShowGrid(4, 3);
     std::vector<int> Resized;
     Grid->OnColResized = [&](TObject*, int DataCol) { Resized.push_back(DataCol); };
@@ -425,7 +425,7 @@ TEST_F(ColumnsReading, WidthsReachTheBaseGridAndAreReported) {
     EXPECT_EQ(Grid->GetRowBarWidth(), 30);
 }
 
-TEST_F(ColumnsReading, CurrentColumnSettingsReachTheEditor) {
+TEST_F(ColumnsTest, CurrentColumnSettingsReachTheEditor) {
     ShowGrid(3, 3);
     Grid->SetCurrentCell(2, 1);
     ASSERT_NE(Grid->GridControl(), nullptr);
@@ -435,7 +435,7 @@ TEST_F(ColumnsReading, CurrentColumnSettingsReachTheEditor) {
     EXPECT_EQ(Grid->GridControl()->GetMaskName(), "digits");
 }
 
-TEST_F(ColumnsReading, AColumnsOwnListStartsAtItsWidth) {
+TEST_F(ColumnsTest, AColumnsOwnListStartsAtItsWidth) {
     ShowGrid(3, 3);
     TgxCol* C = Grid->GetCol(2);
     C->SetWidth(70);
@@ -449,7 +449,7 @@ TEST_F(ColumnsReading, AColumnsOwnListStartsAtItsWidth) {
     EXPECT_EQ(C->GetCombo(), nullptr);
 }
 
-TEST_F(ColumnsReading, FixedColumnsAndTheWidestText) {
+TEST_F(ColumnsTest, FixedColumnsAndTheWidestText) {
     ShowGrid(4, 3);
     Grid->SetFixedColCount(2);
     EXPECT_TRUE(Grid->GridCols()->GetCol(0)->GetFixed());
@@ -470,7 +470,7 @@ TEST_F(ColumnsReading, FixedColumnsAndTheWidestText) {
 
 namespace {
 
-TEST_F(ColumnsReading, AMovedColumnIsPaintedAtItsNewPlace) {
+TEST_F(ColumnsTest, AMovedColumnIsPaintedAtItsNewPlace) {
     ShowGrid(4, 3);
     Grid->GetCol(2)->SetColor(clRed);
     const TColor Plain = CellPixel(3, 2);
@@ -487,7 +487,7 @@ TEST_F(ColumnsReading, AMovedColumnIsPaintedAtItsNewPlace) {
 namespace {
 
 // A new control type keeps only the stored values it can show.
-TEST_F(ColumnsReading, ControlTypeKeepsOnlyValuesItCanShow) {
+TEST_F(ColumnsTest, ControlTypeKeepsOnlyValuesItCanShow) {
     ShowGrid(3, 3);
     Grid->SetStoreData(true);
     Grid->SetCellValue(2, 2, "text");
@@ -506,7 +506,7 @@ TEST_F(ColumnsReading, ControlTypeKeepsOnlyValuesItCanShow) {
     EXPECT_TRUE(Grid->GetCellValue(1, 2).IsEmpty());
 }
 
-TEST_F(ColumnsReading, ADateTimeDefinitionThatGoesIsForgotten) {
+TEST_F(ColumnsTest, ADateTimeDefinitionThatGoesIsForgotten) {
     ShowGrid(3, 3);
     auto* Def = new StubDateTimeDef(Form);
     auto* Other = new StubDateTimeDef(Form);
@@ -531,7 +531,7 @@ namespace {
 // A moved-column handler that raises does not leave the grid half moved:
 // the in-place editor goes along with the current cell, and the error is
 // still the caller's.
-TEST_F(ColumnsReading, AMovedColumnHandlerThatRaisesLeavesTheEditorOverTheCurrentCell) {
+TEST_F(ColumnsTest, AMovedColumnHandlerThatRaisesLeavesTheEditorOverTheCurrentCell) {
     ShowGrid(5, 4);
     Grid->SetGridMode(gmEdit);
     ShowActive(*Form);

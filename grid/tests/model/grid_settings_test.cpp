@@ -15,7 +15,7 @@ using namespace grid;
 
 namespace {
 
-class SettingsReading : public ShownGridFixture {
+class GridSettings : public ShownGridFixture {
 protected:
     TColor Pixel(int DisplayCol, int DisplayRow) {
         Grid->Update();
@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(SettingsReading, WithoutAWindowNothingIsVisible) {
+TEST_F(GridSettings, WithoutAWindowNothingIsVisible) {
     EnsureQtApplication();
     TgxGrid Alone(nullptr);
     EXPECT_EQ(Alone.GetVisibleColCount(), 0);
@@ -33,7 +33,7 @@ TEST_F(SettingsReading, WithoutAWindowNothingIsVisible) {
     EXPECT_EQ(Alone.GetVisibleRows(), 0.0);
 }
 
-TEST_F(SettingsReading, AHalfShownColumnCountsAsAFraction) {
+TEST_F(GridSettings, AHalfShownColumnCountsAsAFraction) {
     ShowGrid(10, 30);
     Grid->Update();
     // Lines included, each data column takes its width in pixels.
@@ -52,7 +52,7 @@ TEST_F(SettingsReading, AHalfShownColumnCountsAsAFraction) {
     EXPECT_LT(Grid->GetVisibleRows(), Rows + 1);
 }
 
-TEST_F(SettingsReading, HiddenColumnsDoNotCountAsVisible) {
+TEST_F(GridSettings, HiddenColumnsDoNotCountAsVisible) {
     ShowGrid(10, 3);
     const double Before = Grid->GetVisibleCols();
     Grid->GetCol(2)->SetVisible(false);
@@ -62,7 +62,7 @@ TEST_F(SettingsReading, HiddenColumnsDoNotCountAsVisible) {
     EXPECT_DOUBLE_EQ(Grid->GetVisibleCols(), Before);
 }
 
-TEST_F(SettingsReading, RowHeightsOfTheBaseControl) {
+TEST_F(GridSettings, RowHeightsOfTheBaseControl) {
     ShowGrid(3, 4);
     Grid->SetRowHeight(2, 30);
     EXPECT_EQ(Grid->GetGridRowHeights(Grid->GetDisplayRow(2)), 30);
@@ -70,7 +70,7 @@ TEST_F(SettingsReading, RowHeightsOfTheBaseControl) {
     EXPECT_EQ(Grid->GetGridRowHeights(Grid->RowCount()), 0);
 }
 
-TEST_F(SettingsReading, DirectSizingAnswersWhetherAnythingChanged) {
+TEST_F(GridSettings, DirectSizingAnswersWhetherAnythingChanged) {
     ShowGrid(3, 4);
     std::vector<int> Cols, Rows;
     Grid->OnColResized = [&](TObject*, int C) { Cols.push_back(C); };
@@ -86,7 +86,7 @@ TEST_F(SettingsReading, DirectSizingAnswersWhetherAnythingChanged) {
     EXPECT_FALSE(Grid->ResizeRow(3, 31, false));
 }
 
-TEST_F(SettingsReading, ScalingRowsColumnsAndFonts) {
+TEST_F(GridSettings, ScalingRowsColumnsAndFonts) {
     ShowGrid(3, 4);
     Grid->ScaleRows(2, 2, TScalingFlags{sfHeight, sfFont});
     EXPECT_EQ(Grid->DefaultRowHeight(), 14);
@@ -116,7 +116,7 @@ TEST_F(SettingsReading, ScalingRowsColumnsAndFonts) {
     EXPECT_EQ(Grid->GetCellFont(1, 1)->Size(), 5);
 }
 
-TEST_F(SettingsReading, CheckBoxValuesWithoutABarAreRefused) {
+TEST_F(GridSettings, CheckBoxValuesWithoutABarAreRefused) {
     ShowGrid(3, 3);
     Grid->SetName("Grid1");
     Grid->SetCheckBoxValues("Yes|No|Maybe");
@@ -132,7 +132,7 @@ TEST_F(SettingsReading, CheckBoxValuesWithoutABarAreRefused) {
     }
 }
 
-TEST_F(SettingsReading, HeadingStyleForHTML) {
+TEST_F(GridSettings, HeadingStyleForHTML) {
     ShowGrid(3, 3);
     Grid->Font()->SetName("Arial");
     Grid->Font()->SetSize(8);
@@ -149,7 +149,7 @@ TEST_F(SettingsReading, HeadingStyleForHTML) {
     EXPECT_NE(Grid->HTMLFont().find("color: $00123456;"), AnsiString::npos) << Grid->HTMLFont();
 }
 
-TEST_F(SettingsReading, SelectionLookSettersRepaintTheSelection) {
+TEST_F(GridSettings, SelectionLookSettersRepaintTheSelection) {
     ShowGrid(4, 4);
     Grid->SelectRows(2, 2, true);
     Grid->SetSelectionType(sltColor);
@@ -164,7 +164,7 @@ TEST_F(SettingsReading, SelectionLookSettersRepaintTheSelection) {
     EXPECT_NE(Changed, clBlue);
 }
 
-TEST_F(SettingsReading, AListGridFollowsItsParentsScaling) {
+TEST_F(GridSettings, AListGridFollowsItsParentsScaling) {
     ShowGrid(3, 3);
     Grid->GetCol(1)->SetButtonType(btCombo);
     TgxComboGrid* List = Grid->GetCombo()->GetGrid();
@@ -177,7 +177,7 @@ TEST_F(SettingsReading, AListGridFollowsItsParentsScaling) {
     EXPECT_EQ(Grid->GetAutoScale(), !Before);
 }
 
-TEST_F(SettingsReading, AListGridMakesRoomForABarItAlwaysShows) {
+TEST_F(GridSettings, AListGridMakesRoomForABarItAlwaysShows) {
     ShowGrid(3, 3);
     Grid->GetCol(1)->SetButtonType(btCombo);
     TgxComboGrid* List = Grid->GetCombo()->GetGrid();
@@ -200,7 +200,7 @@ TEST_F(SettingsReading, AListGridMakesRoomForABarItAlwaysShows) {
 
 namespace {
 
-TEST_F(SettingsReading, TheGridsDateTimeDefinitionIsForgottenWhenItGoes) {
+TEST_F(GridSettings, TheGridsDateTimeDefinitionIsForgottenWhenItGoes) {
     ShowGrid(3, 3);
     auto* First = new StubDateTimeDef(Form);
     auto* Second = new StubDateTimeDef(Form);
@@ -217,7 +217,7 @@ TEST_F(SettingsReading, TheGridsDateTimeDefinitionIsForgottenWhenItGoes) {
 namespace {
 
 // The focus frame's look is repainted as soon as it changes.
-TEST_F(SettingsReading, FocusFrameSettersRepaintTheFrame) {
+TEST_F(GridSettings, FocusFrameSettersRepaintTheFrame) {
     ShowGrid(4, 4);
     Grid->SetGridMode(gmBrowse);
     Grid->SetAlwaysShowFocus(true);
@@ -241,7 +241,7 @@ TEST_F(SettingsReading, FocusFrameSettersRepaintTheFrame) {
 namespace {
 
 // Own lists of columns, rows and cells change scale with the grid.
-TEST_F(SettingsReading, OwnListsChangeScaleWithTheirGrid) {
+TEST_F(GridSettings, OwnListsChangeScaleWithTheirGrid) {
     ShowGrid(3, 3);
     Grid->GetCol(1)->SetParentCombo(false);
     Grid->SetRowParentCombo(2, false);

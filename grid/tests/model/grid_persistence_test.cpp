@@ -38,6 +38,12 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "FormTextFixture.h"
+#include "ShownGridFixture.h"
+#include "grid/model/InplaceControl.h"
+#include "platform/rtl/StringList.h"
+#include <cstdlib>
+#include <iostream>
 
 using namespace grid;
 
@@ -967,6 +973,768 @@ TEST_F(GridRegistryTest, ADamagedStoreIsAKeyThatCannotBeOpened) {
     const std::string Damage = "Registry file " + StoreFile + " is damaged at line ";
     EXPECT_NE(Said.find(Damage), std::string::npos) << Said;
     EXPECT_EQ(Said.find(Damage), Said.rfind(Damage)) << Said;
+}
+
+} // namespace
+
+// A grid's state saved to a stream, a file or the registry and loaded back,
+// whole or in part, and its state in a form: what is written, what a load
+// keeps, and old forms that still load.
+using namespace grid;
+
+namespace {
+
+std::string AsText(TMemoryStream& Binary) {
+    TMemoryStream Text;
+    Binary.SetPosition(0);
+    ObjectBinaryToText(&Binary, &Text);
+    Binary.SetPosition(0);
+    return std::string(static_cast<const char*>(Text.Memory()),
+                       static_cast<std::size_t>(Text.GetSize()));
+}
+
+std::string StateText(TgxBaseGrid& G, TgxPropKinds Kinds, TgxProperties Props, bool Data) {
+    TMemoryStream Binary;
+    G.SavePropToStream(&Binary, Kinds, Props, Data);
+    return AsText(Binary);
+}
+
+bool Has(const std::string& Text, const char* Part) {
+    return Text.find(Part) != std::string::npos;
+}
+
+class PersistenceShown : public ShownGridFixture {
+protected:
+    // A grid of 3 columns and 3 rows with something of each kind set.
+    void SetUp() override {
+        ShowGrid(3, 3);
+        Grid->SetName("Grid1");
+        Grid->SetStoreData(true);
+        Grid->SetCellValue(1, 1, Variant("a"));
+        Grid->SetCellValue(3, 2, Variant("b"));
+        TgxCol* Col = Grid->GridCols()->GetCol(2);
+        Col->SetColor(clRed);
+        Col->SetWidth(90);
+        Col->SetFieldName("Two");
+        Grid->GridCols()->GetCol(1)->SetFieldName("One");
+        Grid->GridCols()->GetCol(3)->SetFieldName("Three");
+        Grid->SetRowColor(2, clBlue);
+        Grid->SetRowHeight(3, 30);
+        Grid->SetCellColor(3, 3, clGreen);
+        Grid->SetLineColor(clYellow);
+    }
+
+    // A second grid, on the same form, to load into.
+    TgxGrid* OtherGrid() {
+        auto* G = new TgxGrid(Form);
+        G->SetParent(Form);
+        G->SetBounds(0, 300, 400, 100);
+        return G;
+    }
+};
+
+TEST_F(PersistenceShown, AWholeSaveLoadsBackIntoAnotherGrid) {
+    TMemoryStream Stream;
+    Grid->SaveToStream(&Stream, true);
+    TgxGrid* G = OtherGrid();
+    Stream.SetPosition(0);
+    G->LoadFromStream(&Stream, cmaNone);
+    EXPECT_EQ(G->GetGridColCount(), 3);
+    EXPECT_EQ(G->GetGridRowCount(), 3);
+    EXPECT_EQ(G->GridCols()->GetCol(2)->Color(), clRed);
+    EXPECT_EQ(G->GridCols()->GetCol(2)->Width(), 90);
+    EXPECT_EQ(G->GridCols()->GetCol(2)->FieldName(), "Two");
+    EXPECT_EQ(G->GetRowColor(2), clBlue);
+    EXPECT_EQ(G->GetRowHeight(3), 30);
+    EXPECT_EQ(G->GetCellColor(3, 3), clGreen);
+    EXPECT_EQ(G->LineColor(), clYellow);
+    EXPECT_TRUE(G->StoreData());
+    EXPECT_EQ(G->GetCellValue(1, 1).AsString(), "a");
+    EXPECT_EQ(G->GetCellValue(3, 2).AsString(), "b");
+    EXPECT_FALSE(G->Reading());
+    EXPECT_FALSE(G->GetFastAssign());
+    EXPECT_EQ(G->ColMatch(), cmaNone);
+}
+
+// The current cell's editor shows the value the load brought, not the one
+// it held before.
+TEST_F(PersistenceShown, TheEditorShowsTheLoadedValueOfTheCurrentCell) {
+    TMemoryStream Stream;
+    Grid->SaveToStream(&Stream, true);
+    Grid->SetCellValue(1, 1, Variant("changed"));
+    ASSERT_EQ(Grid->GridControl()->GetValue().AsString(), "changed");
+    Stream.SetPosition(0);
+    Grid->LoadFromStream(&Stream, cmaNone);
+    EXPECT_EQ(Grid->GetCellValue(1, 1).AsString(), "a");
+    EXPECT_EQ(Grid->GridControl()->GetValue().AsString(), "a");
+}
+
+// A grid on the same form as the one that saved the state loads it without
+// taking that grid's name or failing over it.
+TEST_F(PersistenceShown, ALoadNeverTakesTheNameOfAnotherComponent) {
+    TMemoryStream Stream;
+    Grid->SaveToStream(&Stream, true);
+    for (const char* Name : {"", "Grid2"}) {
+        TgxGrid* G = OtherGrid();
+        G->SetName(Name);
+        Stream.SetPosition(0);
+        G->LoadFromStream(&Stream, cmaNone);
+        EXPECT_EQ(G->Name(), Name);
+        EXPECT_EQ(G->GridCols()->GetCol(2)->Color(), clRed) << Name;
+        EXPECT_EQ(Form->FindComponent("Grid1"), Grid);
+    }
+    Stream.SetPosition(0);
+    Grid->LoadFromStream(&Stream, cmaNone);
+    EXPECT_EQ(Grid->Name(), "Grid1");
+}
+
+TEST_F(PersistenceShown, APartialSaveTakesOnlyTheChosenPropertiesAndLeavesTheGridAlone) {
+    Grid->GridCols()->GetCol(2)->SetReadOnly(true);
+    Grid->GridCols()->GetCol(3)->SetHorzAlignment(htaRight);
+    Grid->SetRowReadOnly(1, true);
+    const std::string Text =
+        StateText(*Grid, TgxPropKinds{pkCols, pkRows}, TgxProperties{prColor}, false);
+    EXPECT_TRUE(Has(Text, "Properties = #1#0#0#0#0")) << Text;
+    EXPECT_TRUE(Has(Text, "AllProperties = False"));
+    EXPECT_TRUE(Has(Text, "ResetProps = True"));
+    EXPECT_TRUE(Has(Text, "Col.Color = 255"));
+    EXPECT_FALSE(Has(Text, "ReadOnly")) << Text;
+    EXPECT_FALSE(Has(Text, "Alignment")) << Text;
+    EXPECT_FALSE(Has(Text, "CellProperties"));
+    EXPECT_FALSE(Has(Text, "Grid = {"));
+    EXPECT_FALSE(Has(Text, "Data = {"));
+    // The grid keeps what the copy dropped.
+    EXPECT_TRUE(Grid->GridCols()->GetCol(2)->ReadOnly());
+    EXPECT_TRUE(Grid->GetRowReadOnly(1));
+    EXPECT_EQ(Grid->GridCols()->GetCol(3)->HorzAlignment(), htaRight);
+    EXPECT_EQ(Grid->GetFastAssign(), false);
+    EXPECT_FALSE(Grid->Writing());
+}
+
+TEST_F(PersistenceShown, WhatAPartialSaveWritesFollowsTheKindsAndProperties) {
+    const TgxProperties AlignThree{prAlign, prAlignment, prHorzAlignment};
+    // Any one of the alignment properties takes the other two along.
+    for (TgxProperty One : {prAlign, prAlignment, prHorzAlignment}) {
+        const std::string Alone = StateText(*Grid, AllPropKinds, TgxProperties{One}, false);
+        const std::string Three = StateText(*Grid, AllPropKinds, AlignThree, false);
+        const auto Line = [](const std::string& T) {
+            const auto P = T.find("Properties = ");
+            return T.substr(P, T.find('\n', P) - P);
+        };
+        EXPECT_EQ(Line(Alone), Line(Three)) << int(One);
+    }
+    const struct {
+        TgxPropKinds Kinds;
+        TgxProperties Props;
+        bool Rows, Cols, DefaultColWidth, DefaultRowHeight, Grid;
+    } Cases[] = {
+        {TgxPropKinds{pkGrid, pkRows}, AllProperties(), false, false, false, false, true},
+        {TgxPropKinds{pkRows}, AllProperties(), true, false, false, true, false},
+        {TgxPropKinds{pkCols}, AllProperties(), false, true, true, false, false},
+        {TgxPropKinds{pkCols, pkRows}, TgxProperties{prColor}, true, true, false, false, false},
+        {TgxPropKinds{pkGrid, pkCols}, AllProperties(), false, true, false, false, true},
+    };
+    for (const auto& C : Cases) {
+        const std::string T = StateText(*Grid, C.Kinds, C.Props, false);
+        EXPECT_EQ(Has(T, "\n  Rows = "), C.Rows) << T;
+        EXPECT_EQ(Has(T, "\n  Cols = "), C.Cols) << T;
+        EXPECT_EQ(Has(T, "DefaultColWidth"), C.DefaultColWidth) << T;
+        EXPECT_EQ(Has(T, "DefaultRowHeight"), C.DefaultRowHeight) << T;
+        EXPECT_EQ(Has(T, "Grid = {"), C.Grid) << T;
+    }
+}
+
+TEST_F(PersistenceShown, ALoadByFieldNameKeepsTheColumnsOfTheGrid) {
+    TMemoryStream Stream;
+    Grid->SaveToStream(&Stream, false);
+    TgxGrid* G = OtherGrid();
+    G->SetGridColCount(4);
+    G->GridCols()->GetCol(1)->SetFieldName("Two");
+    G->GridCols()->GetCol(4)->SetFieldName("Other");
+    G->GridCols()->GetCol(4)->SetColor(clAqua);
+    Stream.SetPosition(0);
+    G->LoadFromStream(&Stream, cmaFieldName);
+    EXPECT_EQ(G->GetGridColCount(), 4);
+    EXPECT_EQ(G->GridCols()->GetCol(4)->Color(), clAqua);
+    EXPECT_EQ(G->GridCols()->GetCol(1)->Color(), clRed);
+    EXPECT_EQ(G->GridCols()->GetCol(1)->Width(), 90);
+    EXPECT_EQ(G->GetRowColor(2), clBlue);
+    EXPECT_EQ(G->ColMatch(), cmaNone);
+}
+
+TEST_F(PersistenceShown, ADamagedStreamRaisesAndLeavesTheGridAsItWas) {
+    TMemoryStream Stream;
+    Grid->SaveToStream(&Stream, true);
+    TMemoryStream Cut;
+    Cut.WriteBuffer(Stream.Memory(), static_cast<int>(Stream.GetSize() / 2));
+    Cut.SetPosition(0);
+    EXPECT_THROW(Grid->LoadFromStream(&Cut, cmaNone), Exception);
+    EXPECT_FALSE(Grid->Reading());
+    EXPECT_FALSE(Grid->GetFastAssign());
+    EXPECT_EQ(Grid->ColMatch(), cmaNone);
+    EXPECT_EQ(Grid->GridCols()->GetCol(2)->Color(), clRed);
+    EXPECT_EQ(Grid->GetCellValue(1, 1).AsString(), "a");
+    TMemoryStream NotAStream;
+    NotAStream.WriteBuffer("hello world", 11);
+    NotAStream.SetPosition(0);
+    EXPECT_THROW(Grid->LoadFromStream(&NotAStream, cmaNone), Exception);
+    EXPECT_FALSE(Grid->Reading());
+    EXPECT_EQ(Grid->GetRowColor(2), clBlue);
+}
+
+// ---- forms ---------------------------------------------------------------------------
+
+class PersistenceForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        Form.SetName("Form1");
+        Grid = new TgxGrid(&Form);
+        Grid->SetName("Grid1");
+        Grid->SetParent(&Form);
+    }
+    std::string GridText() {
+        const std::string T = FormText(Form);
+        return T.substr(T.find("object Grid1"));
+    }
+    TForm Form{nullptr};
+    TgxGrid* Grid = nullptr;
+};
+
+TEST_F(PersistenceForm, AFormWritesOnlyWhatDiffersFromANewGrid) {
+    Grid->GridCols()->GetCol(1)->SetFieldName("");
+    std::string T = GridText();
+    EXPECT_FALSE(Has(T, "ColProperties"));
+    EXPECT_FALSE(Has(T, "RowProperties"));
+    EXPECT_FALSE(Has(T, "CellProperties"));
+    EXPECT_FALSE(Has(T, "ImageListIds"));
+    EXPECT_FALSE(Has(T, "Data = {"));
+    Grid->GridCols()->GetCol(2)->SetColor(clRed);
+    Grid->SetStoreData(true);
+    Grid->SetCellValue(1, 1, Variant("x"));
+    Grid->ImageListIds()->Add("{A B}");
+    Grid->ImageListIds()->Add("{C}");
+    T = GridText();
+    EXPECT_TRUE(Has(T, "ColProperties"));
+    EXPECT_FALSE(Has(T, "RowProperties"));
+    EXPECT_TRUE(Has(T, "Data = {"));
+    EXPECT_TRUE(Has(T, "ImageListIds = '\"{A B}\",{C}'")) << T;
+    EXPECT_FALSE(Has(T, "ColWidths"));
+    EXPECT_FALSE(Has(T, "RowHeights"));
+    // And it reads back.
+    TForm Form2(nullptr);
+    ReadFormText(FormText(Form), Form2);
+    auto* G2 = dynamic_cast<TgxGrid*>(Form2.FindComponent("Grid1"));
+    ASSERT_NE(G2, nullptr);
+    EXPECT_EQ(G2->GridCols()->GetCol(2)->Color(), clRed);
+    EXPECT_EQ(G2->GetCellValue(1, 1).AsString(), "x");
+    ASSERT_EQ(G2->ImageListIds()->Count(), 2);
+    EXPECT_EQ(G2->ImageListIds()->Strings(0), "{A B}");
+}
+
+TEST(PersistenceOldForm, AnOldFormsWidthsHeightsEditModeAndHeadingAlignmentStillLoad) {
+    EnsureQtApplication();
+    TForm Form(nullptr);
+    ReadFormText("object Form1: TForm\n"
+                 "  object Grid1: TgxGrid\n"
+                 "    Cols = 2\n"
+                 "    Rows = 2\n"
+                 "    ColWidths = (\n      20\n      30\n      40\n      50\n      60)\n"
+                 "    RowHeights = (\n      16\n      25\n      26\n      27)\n"
+                 "    EditMode = emBrowse\n"
+                 "    HeadingAlignment = taCenter\n"
+                 "  end\n"
+                 "end\n",
+                 Form);
+    auto* Grid = dynamic_cast<TgxGrid*>(Form.FindComponent("Grid1"));
+    ASSERT_NE(Grid, nullptr);
+    EXPECT_EQ(Grid->ColWidths(0), 20);
+    EXPECT_EQ(Grid->ColWidths(1), 30);
+    EXPECT_EQ(Grid->ColWidths(2), 40);
+    EXPECT_EQ(Grid->ColCount(), 3);
+    EXPECT_EQ(Grid->RowHeights(0), 16);
+    EXPECT_EQ(Grid->GetRowBarWidth(), 20);
+    EXPECT_EQ(Grid->GetHeadingHeight(), 16);
+    EXPECT_EQ(Grid->RowHeights(1), 25);
+    EXPECT_EQ(Grid->RowHeights(2), 26);
+    EXPECT_EQ(Grid->RowCount(), 3);
+    EXPECT_NE(Grid->GridMode(), gmEdit);
+    EXPECT_EQ(Grid->HeadingHorzAlignment(), htaCenter);
+}
+
+// ---- the registry and files ---------------------------------------------------------------
+
+class PersistenceRegistry : public ScratchConfig {
+protected:
+    void SetUp() override {
+        ScratchConfig::SetUp();
+        EnsureQtApplication();
+        Grid = new TgxGrid(&Form);
+        Grid->SetName("Grid1");
+        Grid->SetStoreData(true);
+        Grid->SetCellValue(2, 2, Variant("kept"));
+        Grid->GridCols()->GetCol(3)->SetColor(clRed);
+    }
+    TForm Form{nullptr};
+    TgxGrid* Grid = nullptr;
+};
+
+TEST_F(PersistenceRegistry, AStateInTheRegistryLoadsBackAndAnythingElseLoadsNothing) {
+    const AnsiString Key = "\\\\HKEY_CURRENT_USER\\Software\\Beaconmill\\Grids";
+    Grid->SaveToRegistry(Key, "Binary", "", true);
+    Grid->SaveToRegistry(Key, "ByFile", File("grid.state"), true);
+    {
+        TRegistry Reg;
+        ASSERT_TRUE(Reg.OpenKey("Software\\Beaconmill\\Grids", false));
+        EXPECT_EQ(Reg.GetDataType("Binary"), rdBinary);
+        EXPECT_EQ(Reg.ReadString("ByFile"), File("grid.state"));
+        Reg.WriteInteger("Number", 5);
+        Reg.WriteString("Empty", "");
+    }
+    for (const char* Name : {"Binary", "ByFile"}) {
+        auto* G = new TgxGrid(&Form);
+        EXPECT_TRUE(G->LoadFromRegistry(Key, Name, cmaNone)) << Name;
+        EXPECT_EQ(G->GetCellValue(2, 2).AsString(), "kept") << Name;
+        EXPECT_EQ(G->GridCols()->GetCol(3)->Color(), clRed) << Name;
+    }
+    const struct {
+        const char* Key;
+        const char* Name;
+    } Nothing[] = {{"\\\\HKEY_CURRENT_USER\\Software\\Beaconmill\\Missing", "Binary"},
+                   {"\\\\HKEY_CURRENT_USER\\Software\\Beaconmill\\Grids", "Number"},
+                   {"\\\\HKEY_CURRENT_USER\\Software\\Beaconmill\\Grids", "Empty"},
+                   {"\\\\HKEY_CURRENT_USER\\Software\\Beaconmill\\Grids", "NoSuchValue"}};
+    for (const auto& N : Nothing) {
+        auto* G = new TgxGrid(&Form);
+        G->GridCols()->GetCol(1)->SetColor(clBlue);
+        EXPECT_FALSE(G->LoadFromRegistry(N.Key, N.Name, cmaNone)) << N.Name;
+        EXPECT_EQ(G->GridCols()->GetCol(1)->Color(), clBlue);
+        EXPECT_EQ(G->GridCols()->GetCol(3)->Color(), clNone);
+    }
+}
+
+TEST_F(PersistenceRegistry, AFileSaveLoadsBackAndAMissingFileRaises) {
+    Grid->SaveToFile(File("g.state"), true);
+    auto* G = new TgxGrid(&Form);
+    G->LoadFromFile(File("g.state"), cmaNone);
+    EXPECT_EQ(G->GetCellValue(2, 2).AsString(), "kept");
+    EXPECT_THROW(G->LoadFromFile(File("missing.state"), cmaNone), Exception);
+    EXPECT_FALSE(G->Reading());
+}
+
+} // namespace
+
+namespace {
+
+// A part loaded resets just the chosen properties of the chosen groups,
+// then takes the stored ones.
+TEST_F(PersistenceShown, APartLoadedChangesOnlyTheChosenProperties) {
+    TMemoryStream Stream;
+    Grid->SavePropToStream(&Stream, TgxPropKinds{pkCols}, TgxProperties{prColor}, false);
+    TgxGrid* G = OtherGrid();
+    G->GridCols()->GetCol(2)->SetColor(clBlue);
+    G->GridCols()->GetCol(3)->SetColor(clGreen);
+    G->GridCols()->GetCol(1)->SetReadOnly(true);
+    G->SetRowColor(1, clAqua);
+    Stream.SetPosition(0);
+    G->LoadFromStream(&Stream, cmaNone);
+    EXPECT_EQ(G->GridCols()->GetCol(2)->Color(), clRed);
+    EXPECT_EQ(G->GridCols()->GetCol(3)->Color(), clNone);
+    EXPECT_TRUE(G->GridCols()->GetCol(1)->ReadOnly());
+    EXPECT_EQ(G->GetRowColor(1), clAqua);
+}
+
+} // namespace
+
+namespace {
+
+// A load is no user's or program's move: the gated events stay quiet.
+TEST_F(PersistenceShown, ALoadRaisesNoMoveOrCountEvents) {
+    Grid->ChangeDisplayCol(3, 1);
+    TMemoryStream Stream;
+    Grid->SaveToStream(&Stream, true);
+    TgxGrid* G = OtherGrid();
+    G->SetGridRowCount(7);
+    int Events = 0;
+    G->OnColMoved = [&](TObject*, int, int, bool) { ++Events; };
+    G->OnRowCountChanged = [&](TObject*, int, int) { ++Events; };
+    G->OnColCountChanged = [&](TObject*, int, int) { ++Events; };
+    Stream.SetPosition(0);
+    G->LoadFromStream(&Stream, cmaNone);
+    EXPECT_EQ(G->GetDataCol(1), 3);
+    EXPECT_EQ(G->GetGridRowCount(), 3);
+    EXPECT_EQ(Events, 0);
+}
+
+} // namespace
+
+// The saved grid state (stream, file, registry) and the grid's form data,
+// through real component streams, binary and as form text.
+using namespace grid;
+
+namespace {
+
+class GridStatePersistence : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        char Tmpl[] = "/tmp/gridstateXXXXXX";
+        Dir = mkdtemp(Tmpl);
+        setenv("BEACONMILL_CONFIG", Dir.c_str(), 1);
+        Form = new TForm(nullptr);
+        Form->SetName("Form1");
+        Source = MakeGrid("Grid1", 4, 5);
+        Source->GetCol(Variant(3))->SetFieldName("price");
+        Source->GetCol(Variant(4))->SetFieldName("name");
+    }
+    void TearDown() override {
+        delete Form;
+        unsetenv("BEACONMILL_CONFIG");
+        std::filesystem::remove_all(Dir);
+    }
+    TgxGrid* MakeGrid(const char* Name, int Cols, int Rows) {
+        auto* G = new TgxGrid(Form);
+        G->SetName(Name);
+        G->SetParent(Form);
+        G->SetStoreData(true);
+        G->SetGridColCount(Cols);
+        G->SetGridRowCount(Rows);
+        return G;
+    }
+    static std::string Bytes(TMemoryStream& S) {
+        return std::string(static_cast<const char*>(S.Memory()),
+                           static_cast<std::size_t>(S.GetSize()));
+    }
+    // The 5 bytes stored as "Properties".
+    static std::string StoredProperties(TMemoryStream& S) {
+        const std::string B = Bytes(S);
+        const std::size_t At = B.find("\x0aProperties");
+        if (At == std::string::npos) return "missing";
+        // a string value: its type byte, its length byte, the bytes
+        return B.substr(At + 11 + 2, 5);
+    }
+
+    // The saved state as form text (the embedded grid stays binary).
+    static std::string AsText(TMemoryStream& S) {
+        TMemoryStream Text;
+        S.SetPosition(0);
+        ObjectBinaryToText(&S, &Text);
+        S.SetPosition(0);
+        return Bytes(Text);
+    }
+
+    std::string Dir;
+    TForm* Form = nullptr;
+    TgxGrid* Source = nullptr;
+};
+
+// Saved and loaded whole, binary and through the form text, the grid comes
+// back with its counts, column, row and cell properties, grid-level
+// properties and values.
+TEST_F(GridStatePersistence, WholeStateComesBackThroughBinaryAndTextStreams) {
+    Source->GetCol(Variant(2))->SetColor(clRed);
+    Source->GetCol(Variant(3))->SetWidth(77);
+    Source->SetRowColor(3, clBlue);
+    Source->SetCellColor(2, 4, clGreen);
+    Source->SetCellValue(1, 2, Variant("apple"));
+    Source->SetCellValue(4, 5, Variant(42));
+    Source->SetDefaultButtonWidth(17);
+
+    for (bool AsText : {false, true}) {
+        TMemoryStream Saved;
+        Source->SaveToStream(&Saved, true);
+        Saved.SetPosition(0);
+        EXPECT_EQ(Bytes(Saved).substr(0, 4), "TPF0");
+        EXPECT_NE(Bytes(Saved).find("TgxGridStreamComponent"), std::string::npos);
+        TMemoryStream Loaded;
+        if (AsText) {
+            TMemoryStream Text;
+            ObjectBinaryToText(&Saved, &Text);
+            Text.SetPosition(0);
+            ObjectTextToBinary(&Text, &Loaded);
+            Loaded.SetPosition(0);
+        }
+        TgxGrid* Target = MakeGrid(AsText ? "Text" : "Binary", 2, 2);
+        Target->LoadFromStream(AsText ? &Loaded : &Saved, cmaNone);
+        SCOPED_TRACE(AsText ? "text" : "binary");
+        EXPECT_EQ(Target->GetGridColCount(), 4);
+        EXPECT_EQ(Target->GetGridRowCount(), 5);
+        EXPECT_EQ(Target->GetCol(Variant(2))->Color(), clRed);
+        EXPECT_EQ(Target->GetCol(Variant(3))->Width(), 77);
+        EXPECT_EQ(Target->GetCol(Variant(3))->FieldName(), "price");
+        EXPECT_EQ(Target->GetRowColor(3), clBlue);
+        EXPECT_EQ(Target->GetCellColor(2, 4), clGreen);
+        EXPECT_EQ(Target->GetCellValue(1, 2).AsString(), "apple");
+        EXPECT_EQ(Target->GetCellValue(4, 5).AsString(), "42");
+        EXPECT_EQ(Target->DefaultButtonWidth(), 17);
+        EXPECT_EQ(Target->ColMatch(), cmaNone);
+        EXPECT_FALSE(Target->Reading());
+    }
+}
+
+TEST_F(GridStatePersistence, ValuesStayOutUnlessAskedFor) {
+    Source->SetCellValue(2, 2, Variant("secret-value"));
+    for (bool SaveData : {false, true}) {
+        TMemoryStream Saved;
+        Source->SaveToStream(&Saved, SaveData);
+        EXPECT_EQ(Bytes(Saved).find("secret-value") != std::string::npos, SaveData);
+    }
+}
+
+// A load raises none of the grid's change events on the way.
+TEST_F(GridStatePersistence, LoadingRaisesNoChangeEvents) {
+    Source->GetCol(Variant(2))->SetWidth(90);
+    TMemoryStream Saved;
+    Source->SaveToStream(&Saved, true);
+    Saved.SetPosition(0);
+    TgxGrid* Target = MakeGrid("Target", 2, 2);
+    int Events = 0;
+    Target->OnColCountChanged = [&](TObject*, int, int) { ++Events; };
+    Target->OnRowCountChanged = [&](TObject*, int, int) { ++Events; };
+    Target->OnColResized = [&](TObject*, int) { ++Events; };
+    Target->LoadFromStream(&Saved, cmaNone);
+    EXPECT_EQ(Events, 0);
+    EXPECT_EQ(Target->GetCol(Variant(2))->Width(), 90);
+    EXPECT_TRUE(Target->CanActivateEvent());
+}
+
+// A partial save stores its property set as 5 bytes, widens the alignment
+// trio, and leaves the grid itself alone.
+TEST_F(GridStatePersistence, PartialSaveStoresThePropertySetAndLeavesTheGridAlone) {
+    Source->GetCol(Variant(2))->SetColor(clRed);
+    Source->GetCol(Variant(3))->SetWidth(77);
+    struct TCase {
+        TgxProperties Chosen;
+        std::string Stored;
+    } Cases[] = {
+        {{prColor}, std::string("\x01\x00\x00\x00\x00", 5)},
+        {{prAlign}, std::string("\xC0\x00\x00\x10\x00", 5)},
+        {AllProperties(), std::string("\xFF\xFF\xFF\xFF\x01", 5)},
+    };
+    for (const auto& C : Cases) {
+        TMemoryStream Saved;
+        Source->SavePropToStream(&Saved, AllPropKinds, C.Chosen, false);
+        EXPECT_EQ(StoredProperties(Saved), C.Stored);
+        EXPECT_EQ(Source->GetCol(Variant(3))->Width(), 77);
+        EXPECT_EQ(Source->GetCol(Variant(2))->Color(), clRed);
+    }
+}
+
+// Only the chosen properties travel, and only those are reset on loading.
+TEST_F(GridStatePersistence, PartialLoadResetsOnlyTheChosenProperties) {
+    Source->GetCol(Variant(2))->SetColor(clRed);
+    Source->GetCol(Variant(3))->SetReadOnly(true);
+    TMemoryStream Saved;
+    Source->SavePropToStream(&Saved, TgxPropKinds{pkCols}, TgxProperties{prColor}, false);
+    EXPECT_EQ(AsText(Saved).find("ReadOnly"), std::string::npos) << AsText(Saved);
+    EXPECT_TRUE(Source->GetCol(Variant(3))->ReadOnly());
+
+    TgxGrid* Target = MakeGrid("Target", 4, 3);
+    Target->GetCol(Variant(3))->SetIs3D(true);
+    Target->GetCol(Variant(4))->SetColor(clYellow);
+    Target->LoadFromStream(&Saved, cmaNone);
+    EXPECT_EQ(Target->GetCol(Variant(2))->Color(), clRed);
+    EXPECT_EQ(Target->GetCol(Variant(4))->Color(), clNone);
+    EXPECT_TRUE(Target->GetCol(Variant(3))->Is3D());
+    EXPECT_FALSE(Target->GetCol(Variant(3))->ReadOnly());
+}
+
+TEST_F(GridStatePersistence, RowCountTravelsInsideTheGridWhenBothAreSaved) {
+    struct TCase {
+        TgxPropKinds Kinds;
+        bool RowsWritten;
+    } Cases[] = {
+        {TgxPropKinds{pkGrid, pkRows}, false},
+        {TgxPropKinds{pkRows}, true},
+    };
+    for (const auto& C : Cases) {
+        TMemoryStream Saved;
+        Source->SavePropToStream(&Saved, C.Kinds, AllProperties(), false);
+        const std::string Text = AsText(Saved);
+        EXPECT_EQ(Text.find("  Rows = ") != std::string::npos, C.RowsWritten) << Text;
+        Saved.SetPosition(0);
+        TgxGrid* Target = MakeGrid(C.RowsWritten ? "RowsOnly" : "GridRows", 4, 2);
+        Target->LoadFromStream(&Saved, cmaNone);
+        EXPECT_EQ(Target->GetGridRowCount(), 5);
+    }
+}
+
+// Matching by field name keeps the grid's columns and the properties of
+// columns the stream does not speak of.
+TEST_F(GridStatePersistence, FieldNameMatchKeepsTheColumnCountAndOtherColumns) {
+    Source->GetCol(Variant(3))->SetColor(clRed);
+    Source->SetCellValue(3, 1, Variant("x"));
+    TMemoryStream Saved;
+    Source->SaveToStream(&Saved, true);
+    Saved.SetPosition(0);
+
+    TgxGrid* Target = MakeGrid("Target", 2, 2);
+    Target->GetCol(Variant(1))->SetFieldName("price");
+    Target->GetCol(Variant(2))->SetFieldName("other");
+    Target->GetCol(Variant(2))->SetColor(clYellow);
+    Target->LoadFromStream(&Saved, cmaFieldName);
+    EXPECT_EQ(Target->GetGridColCount(), 2);
+    EXPECT_EQ(Target->GetCol(Variant(1))->Color(), clRed);
+    EXPECT_EQ(Target->GetCol(Variant(2))->Color(), clYellow);
+    EXPECT_EQ(Target->GetCellValue(1, 1).AsString(), "x");
+    EXPECT_EQ(Target->ColMatch(), cmaNone);
+}
+
+TEST_F(GridStatePersistence, FilesAndRegistryHoldTheState) {
+    Source->GetCol(Variant(2))->SetColor(clRed);
+    Source->SetCellValue(1, 1, Variant("kept"));
+    const AnsiString File = Dir + "/grid.state";
+    Source->SaveToFile(File, true);
+    TgxGrid* FromFile = MakeGrid("FromFile", 1, 1);
+    FromFile->LoadFromFile(File, cmaNone);
+    EXPECT_EQ(FromFile->GetCol(Variant(2))->Color(), clRed);
+    EXPECT_EQ(FromFile->GetCellValue(1, 1).AsString(), "kept");
+    EXPECT_THROW(FromFile->LoadFromFile(Dir + "/missing.state", cmaNone), EFOpenError);
+    EXPECT_THROW(Source->SaveToFile(Dir + "/no/such/folder/x", true), EFCreateError);
+
+    const AnsiString Key = "Software\\GridTest";
+    Source->SaveToRegistry(Key, "Binary", "", true);
+    Source->SaveToRegistry(Key, "Named", Dir + "/named.state", true);
+    for (const char* Value : {"Binary", "Named"}) {
+        TgxGrid* Target = MakeGrid(Value, 1, 1);
+        EXPECT_TRUE(Target->LoadFromRegistry(Key, Value, cmaNone)) << Value;
+        EXPECT_EQ(Target->GetCol(Variant(2))->Color(), clRed) << Value;
+        EXPECT_EQ(Target->GetCellValue(1, 1).AsString(), "kept") << Value;
+    }
+    {
+        TRegistry Reg;
+        ASSERT_TRUE(Reg.OpenKey(Key, true));
+        Reg.WriteInteger("Number", 5);
+        Reg.WriteString("Empty", "");
+    }
+    TgxGrid* Untouched = MakeGrid("Untouched", 3, 3);
+    for (const char* Value : {"Number", "Empty", "Absent"})
+        EXPECT_FALSE(Untouched->LoadFromRegistry(Key, Value, cmaNone)) << Value;
+    EXPECT_FALSE(Untouched->LoadFromRegistry("Software\\NoSuchGridKey", "Binary", cmaNone));
+    EXPECT_EQ(Untouched->GetGridColCount(), 3);
+    EXPECT_EQ(Untouched->GetGridRowCount(), 3);
+}
+
+TEST_F(GridStatePersistence, DamagedStreamRaisesAndLeavesTheGridAsItWas) {
+    Source->SetCellValue(1, 1, Variant("before"));
+    TMemoryStream Good;
+    TgxGrid* Other = MakeGrid("Other", 6, 6);
+    Other->SaveToStream(&Good, true);
+    const std::string B = Bytes(Good);
+    for (std::size_t Cut : {std::size_t(3), B.size() / 2, B.size() - 1}) {
+        TMemoryStream Broken;
+        Broken.WriteBuffer(B.data(), static_cast<int>(Cut));
+        Broken.SetPosition(0);
+        EXPECT_ANY_THROW(Source->LoadFromStream(&Broken, cmaNone)) << Cut;
+        EXPECT_EQ(Source->GetGridColCount(), 4) << Cut;
+        EXPECT_EQ(Source->GetGridRowCount(), 5) << Cut;
+        EXPECT_EQ(Source->GetCellValue(1, 1).AsString(), "before") << Cut;
+        EXPECT_FALSE(Source->Reading());
+        EXPECT_EQ(Source->ColMatch(), cmaNone);
+    }
+}
+
+TEST_F(GridStatePersistence, SaveAllCounterNestsAndDoesNotGoBelowZero) {
+    EXPECT_TRUE(Source->GetSaveAllProps());
+    Source->SetSaveAllProps(false);
+    Source->SetSaveAllProps(false);
+    Source->SetSaveAllProps(true);
+    EXPECT_FALSE(Source->GetSaveAllProps());
+    Source->SetSaveAllProps(true);
+    EXPECT_TRUE(Source->GetSaveAllProps());
+    Source->SetSaveAllProps(true);
+    Source->SetSaveAllProps(false);
+    EXPECT_FALSE(Source->GetSaveAllProps());
+    Source->SetSaveAllProps(true);
+}
+
+// On a form: only non-default columns are written; "ColWidths" and
+// "RowHeights" are never written but an older form's are read.
+TEST_F(GridStatePersistence, FormWritesNoDefaultColumnsAndReadsOldWidthLists) {
+    Source->GetCol(Variant(3))->SetFieldName("");
+    Source->GetCol(Variant(4))->SetFieldName("");
+    std::string Text = FormText(*Form);
+    EXPECT_EQ(Text.find("ColProperties"), std::string::npos) << Text;
+    EXPECT_EQ(Text.find("ColWidths"), std::string::npos);
+    EXPECT_EQ(Text.find("RowHeights"), std::string::npos);
+    Source->GetCol(Variant(2))->SetColor(clRed);
+    Text = FormText(*Form);
+    EXPECT_NE(Text.find("ColProperties"), std::string::npos);
+    EXPECT_EQ(Text.find("ColWidths"), std::string::npos);
+    // With save-all held off the columns and values stay out.
+    Source->SetSaveAllProps(false);
+    const std::string Held = FormText(*Form);
+    Source->SetSaveAllProps(true);
+    EXPECT_EQ(Held.find("ColProperties"), std::string::npos);
+    EXPECT_EQ(Held.find(" Data = {"), std::string::npos);
+    EXPECT_NE(Text.find(" Data = {"), std::string::npos);
+
+    // An older form: widths for the row bar and all columns and more.
+    const std::size_t At = Text.find("object Grid1");
+    ASSERT_NE(At, std::string::npos);
+    const std::size_t LineEnd = Text.find('\n', At);
+    Text.insert(LineEnd + 1, "    ColWidths = (\n      12\n      31\n      41\n      51\n      61\n"
+                             "      71\n      81)\n    RowHeights = (\n      19\n      23)\n");
+    TForm Older(nullptr);
+    ReadFormText(Text, Older);
+    auto* Read = dynamic_cast<TgxGrid*>(Older.FindComponent("Grid1"));
+    ASSERT_NE(Read, nullptr);
+    EXPECT_EQ(Read->ColWidths(1), 31);
+    EXPECT_EQ(Read->ColWidths(4), 61);
+    EXPECT_EQ(Read->RowHeights(1), 23);
+    EXPECT_EQ(Read->GetGridColCount(), 4);
+    EXPECT_EQ(Read->GetCol(Variant(2))->Color(), clRed);
+}
+
+// A form read back keeps rows, cells, values and the image-list ids, one
+// with a blank and a comma among them.
+TEST_F(GridStatePersistence, FormTextCarriesRowsCellsValuesAndImageListIds) {
+    Source->SetRowColor(2, clBlue);
+    Source->SetCellColor(3, 4, clGreen);
+    Source->SetCellValue(4, 1, Variant("v"));
+    Source->ImageListIds()->Add("plain");
+    Source->ImageListIds()->Add("with blank, comma");
+    const std::string Text = FormText(*Form);
+    TForm Copy(nullptr);
+    ReadFormText(Text, Copy);
+    auto* Read = dynamic_cast<TgxGrid*>(Copy.FindComponent("Grid1"));
+    ASSERT_NE(Read, nullptr);
+    EXPECT_EQ(Read->GetRowColor(2), clBlue);
+    EXPECT_EQ(Read->GetCellColor(3, 4), clGreen);
+    EXPECT_EQ(Read->GetCellValue(4, 1).AsString(), "v");
+    ASSERT_EQ(Read->ImageListIds()->Count(), 2);
+    EXPECT_EQ(Read->ImageListIds()->Strings(1), "with blank, comma");
+}
+
+// An older saved state stored its properties as a set: all are taken.
+TEST_F(GridStatePersistence, OlderPropertySetSelectsEveryProperty) {
+    Source->GetCol(Variant(2))->SetColor(clRed);
+    TMemoryStream Saved;
+    Source->SavePropToStream(&Saved, TgxPropKinds{pkCols}, TgxProperties{prColor}, false);
+    std::string Text = AsText(Saved);
+    const std::size_t At = Text.find("Properties = #1#0#0#0#0");
+    ASSERT_NE(At, std::string::npos) << Text;
+    Text.replace(At, 23, "Properties = [prColor]");
+    TMemoryStream TextStream, Older;
+    TextStream.WriteBuffer(Text.data(), static_cast<int>(Text.size()));
+    TextStream.SetPosition(0);
+    ObjectTextToBinary(&TextStream, &Older);
+    Older.SetPosition(0);
+
+    TgxGrid* Target = MakeGrid("Target", 4, 3);
+    Target->GetCol(Variant(3))->SetIs3D(true);
+    Target->LoadFromStream(&Older, cmaNone);
+    EXPECT_EQ(Target->GetCol(Variant(2))->Color(), clRed);
+    EXPECT_FALSE(Target->GetCol(Variant(3))->Is3D());
+}
+
+TEST_F(GridStatePersistence, AStreamOfAnotherClassIsRefused) {
+    TMemoryStream Other;
+    WriteComponentRes(&Other, Form);
+    Other.SetPosition(0);
+    EXPECT_ANY_THROW(Source->LoadFromStream(&Other, cmaNone));
+    EXPECT_EQ(Source->GetGridColCount(), 4);
+    EXPECT_FALSE(Source->Reading());
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using namespace grid;
 
 namespace {
 
-TEST(ConstructionReading, NewGridCountsSizesAndVersion) {
+TEST(GridConstruction, NewGridCountsSizesAndVersion) {
     EnsureQtApplication();
     TForm Form(nullptr);
     auto* G = new TgxGrid(&Form);
@@ -50,7 +50,7 @@ TEST(ConstructionReading, NewGridCountsSizesAndVersion) {
 
 // Every published setting of a new grid is at its stored default, so a
 // form keeps only the ones without a default.
-TEST(ConstructionReading, NewGridFormHoldsOnlySettingsWithoutDefault) {
+TEST(GridConstruction, NewGridFormHoldsOnlySettingsWithoutDefault) {
     EnsureQtApplication();
     TForm Form(nullptr);
     Form.SetName("Form1");
@@ -71,9 +71,9 @@ TEST(ConstructionReading, NewGridFormHoldsOnlySettingsWithoutDefault) {
         EXPECT_EQ(GridText.find(Left), std::string::npos) << Left;
 }
 
-class ConstructionShown : public ShownGridFixture {};
+class GridConstructionShown : public ShownGridFixture {};
 
-TEST_F(ConstructionShown, HeadingFontStartsAsTheGridFontAndRepaintsTheHeadingWhenChanged) {
+TEST_F(GridConstructionShown, HeadingFontStartsAsTheGridFontAndRepaintsTheHeadingWhenChanged) {
     ShowGrid(2, 2);
     TFont* H = Grid->HeadingFont();
     EXPECT_EQ(H->Name(), Grid->Font()->Name());
@@ -97,7 +97,7 @@ TEST_F(ConstructionShown, HeadingFontStartsAsTheGridFontAndRepaintsTheHeadingWhe
     EXPECT_FALSE(Grid->HeadingParentFont());
 }
 
-TEST_F(ConstructionShown, WindowShowsTheEditorOverTheFirstCell) {
+TEST_F(GridConstructionShown, WindowShowsTheEditorOverTheFirstCell) {
     ShowGrid(3, 3);
     TgxCustomGridControl* C = Grid->GridControl();
     ASSERT_NE(C, nullptr);
@@ -110,7 +110,7 @@ TEST_F(ConstructionShown, WindowShowsTheEditorOverTheFirstCell) {
     EXPECT_LE(C->GetLeft() + C->GetWidth(), R.Right + 1);
 }
 
-TEST_F(ConstructionShown, DestroyingAGridWithItsListOpenLeavesNoHookBehind) {
+TEST_F(GridConstructionShown, DestroyingAGridWithItsListOpenLeavesNoHookBehind) {
     ShowGrid(2, 2);
     Grid->GridCols()->GetCol(1)->SetButtonType(btCombo);
     Grid->SetFocus();
@@ -129,7 +129,7 @@ TEST_F(ConstructionShown, DestroyingAGridWithItsListOpenLeavesNoHookBehind) {
 namespace {
 
 // Settings given before the grid has a window reach its editor once shown.
-TEST(ConstructionReading, SettingsBeforeTheWindowReachTheEditor) {
+TEST(GridConstruction, SettingsBeforeTheWindowReachTheEditor) {
     EnsureQtApplication();
     TForm Form(nullptr);
     Form.SetBounds(10, 10, 600, 400);
@@ -148,7 +148,7 @@ TEST(ConstructionReading, SettingsBeforeTheWindowReachTheEditor) {
 namespace {
 
 // The editor a new grid shows writes its text where the cell wrote it.
-TEST_F(ConstructionShown, TheEditorsTextLinesUpWithTheCellsText) {
+TEST_F(GridConstructionShown, TheEditorsTextLinesUpWithTheCellsText) {
     ShowGrid(2, 3);
     Grid->SetStoreData(true);
     Grid->Font()->SetColor(clBlack);
