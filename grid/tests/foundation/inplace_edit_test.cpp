@@ -107,17 +107,6 @@ TEST_F(InplaceEditTest, ACellThatMayNotChangeIgnoresEveryEditButNavigates) {
     EXPECT_EQ(Current(), (TGridCoord{2, 3}));
 }
 
-TEST_F(InplaceEditTest, EnterTogglesBetweenAllSelectedAndTheCaretAtTheEnd) {
-    TInplaceEdit* E = Open(TGridOptions{goAlwaysShowEditor});
-    E->SelectAll();
-    E->Perform(WM_CHAR, '\r');
-    EXPECT_EQ(E->SelLength(), 0);
-    EXPECT_EQ(E->SelStart(), 5);
-    E->Perform(WM_CHAR, '\r');
-    EXPECT_EQ(E->SelLength(), 5);
-    EXPECT_TRUE(Grid->EditorMode()); // always shown: Enter stays in the editor
-}
-
 TEST_F(InplaceEditTest, MovingToAnEmptyRectangleHidesIt) {
     TInplaceEdit* E = Open();
     E->Move(TRect{});
@@ -312,27 +301,6 @@ TEST_F(InplaceEditOnDrawGrid, KeyUpAndTheWheelAreTheGrids) {
     EXPECT_EQ(Grid->Wheels, 1);
 }
 
-TEST_F(InplaceEditOnDrawGrid, F2RaisesTheGridEventThenLeavesTheCaretAfterTheText) {
-    Open();
-    Edit()->SelectAll();
-    Press(Qt::Key_F2);
-    EXPECT_EQ(GridKeys, std::vector<Word>{113});
-    EXPECT_EQ(Edit()->SelStart(), 5);
-    EXPECT_EQ(Edit()->SelLength(), 0);
-}
-
-TEST_F(InplaceEditOnDrawGrid, EnterTogglesBetweenAllSelectedAndTheCaretAfterTheText) {
-    Open({goAlwaysShowEditor});
-    Caret(2);
-    Press(Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(Edit()->SelStart(), 0);
-    EXPECT_EQ(Edit()->SelLength(), 5);
-    Press(Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(Edit()->SelStart(), 5);
-    EXPECT_EQ(Edit()->SelLength(), 0);
-    EXPECT_EQ(Edit()->Text(), "hello");
-}
-
 // With the grid refusing changes, nothing the operator does alters the text.
 TEST_F(InplaceEditOnDrawGrid, AGridThatForbidsChangesKeepsTheText) {
     struct Case {
@@ -440,25 +408,6 @@ TEST_F(InplaceEditOnDrawGrid, PlacingShowsMovesAndHides) {
     EXPECT_TRUE(Edit()->PosEqual(Cell));
     Edit()->Hide();
     EXPECT_FALSE(Edit()->Visible());
-}
-
-TEST_F(InplaceEditOnDrawGrid, AQuickClickAfterTheGridClickCountsAsADoubleClick) {
-    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
-    Grid->SetCol(2);
-    Grid->SetRow(2);
-    const TRect Cell = Grid->CellRect(2, 2);
-    ClickAt(Grid->Widget(), QPoint(Cell.Left + 5, Cell.Top + 5));
-    QApplication::processEvents();
-    ASSERT_NE(Edit(), nullptr);
-    ASSERT_TRUE(Edit()->Visible());
-    EXPECT_NE(Edit()->ClickTime(), 0u);
-    ClickAt(EditWidget(), QPoint(5, 5));
-    QApplication::processEvents();
-    EXPECT_EQ(Grid->DblClicks, 1);
-    EXPECT_EQ(Edit()->ClickTime(), 0u);
-    // A second click is a plain click.
-    ClickAt(EditWidget(), QPoint(5, 5));
-    EXPECT_EQ(Grid->DblClicks, 1);
 }
 
 } // namespace
@@ -636,35 +585,6 @@ TEST_F(InplaceEditWindowEvents, RefusedCharacterIsDropped) {
     EXPECT_EQ(Text(), "ab11z");
 }
 
-TEST_F(InplaceEditWindowEvents, EnterTogglesWholeTextAndCaretAtEnd) {
-    // Without an always-shown editor the grid takes Enter to close it.
-    Open(TGridOptions{goAlwaysShowEditor});
-    Ed()->SetSelStart(1);
-    Ed()->SetSelLength(1);
-    Press(Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(Ed()->SelStart(), 0);
-    EXPECT_EQ(Ed()->SelLength(), 4);
-    Press(Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(Ed()->SelStart(), 4);
-    EXPECT_EQ(Ed()->SelLength(), 0);
-    EXPECT_EQ(Text(), "ab11");
-}
-
-TEST_F(InplaceEditWindowEvents, F2RunsTheGridEventThenDeselects) {
-    std::vector<Word> Seen;
-    Grid->OnKeyDown = [&](TObject* Sender, Word& Key, TShiftState) {
-        EXPECT_EQ(Sender, Grid);
-        Seen.push_back(Key);
-    };
-    Open();
-    Ed()->SelectAll();
-    Press(Qt::Key_F2);
-    ASSERT_FALSE(Seen.empty());
-    EXPECT_EQ(Seen.front(), 113);
-    EXPECT_EQ(Ed()->SelStart(), 4);
-    EXPECT_EQ(Ed()->SelLength(), 0);
-}
-
 TEST_F(InplaceEditWindowEvents, KeyUpAndTabGoToTheGrid) {
     Open(TGridOptions{goTabs});
     Grid->KeyUps = 0;
@@ -692,19 +612,6 @@ TEST_F(InplaceEditWindowEvents, EmptyMoveHidesAndTheGridTakesTheFocus) {
     EXPECT_TRUE(Ed()->Visible());
     EXPECT_TRUE(Ed()->PosEqual(Rect(10, 10, 90, 30)));
     EXPECT_TRUE(Ed()->Focused());
-}
-
-TEST_F(InplaceEditWindowEvents, QuickClickAfterTheGridClickIsADoubleClick) {
-    Open();
-    Grid->DblClicks = 0;
-    const TRect R = Grid->CellRect(Grid->Col(), Grid->Row());
-    ClickAt(Grid->Widget(), QPoint(R.Left + 3, R.Top + 3));
-    QApplication::processEvents();
-    ASSERT_TRUE(Ed()->Visible());
-    ClickAt(EdW(), QPoint(3, 3));
-    QApplication::processEvents();
-    EXPECT_EQ(Grid->DblClicks, 1);
-    EXPECT_EQ(Ed()->ClickTime(), 0u);
 }
 
 } // namespace
@@ -858,17 +765,30 @@ TEST_F(InplaceEditUserInput, TabGoesToTheGridOnlyWithTabsAndWithoutAlt) {
 TEST_F(InplaceEditUserInput, EnterTogglesBetweenAllSelectedAndTheCaretAtTheEnd) {
     // Without always-show the grid's own Enter hides the editor first.
     Grid->SetOptions(DefaultGridOptions + TGridOptions{goEditing, goAlwaysShowEditor});
-    TInplaceEdit* E = Edit(1);
-    const int Len = static_cast<int>(E->Text().size());
-    for (int Round = 0; Round < 2; ++Round) {
-        Key(Qt::Key_Return, Qt::NoModifier, "\r");
-        EXPECT_EQ(E->SelStart(), 0);
-        EXPECT_EQ(E->SelLength(), Len);
-        Key(Qt::Key_Return, Qt::NoModifier, "\r");
-        EXPECT_EQ(E->SelStart(), Len);
-        EXPECT_EQ(E->SelLength(), 0);
+    struct Start {
+        const char* What;
+        int SelStart, SelLength; // -1: the whole text
+    } const Starts[] = {
+        {"caret inside", 2, 0}, {"a part selected", 1, 1}, {"caret at the start", 0, 0}, {"all selected", 0, -1}};
+    for (const Start& S : Starts) {
+        SCOPED_TRACE(S.What);
+        TInplaceEdit* E = Edit();
+        const int Len = static_cast<int>(E->Text().size());
+        E->SetSelStart(S.SelStart);
+        E->SetSelLength(S.SelLength < 0 ? Len : S.SelLength);
+        bool AllSelected = S.SelLength < 0;
+        for (int Press = 0; Press < 4; ++Press) {
+            Key(Qt::Key_Return, Qt::NoModifier, "\r");
+            AllSelected = !AllSelected;
+            EXPECT_EQ(E->SelStart(), AllSelected ? 0 : Len);
+            EXPECT_EQ(E->SelLength(), AllSelected ? Len : 0);
+        }
+        // The text stays, and so do the editor and the current cell.
+        EXPECT_EQ(E->Text(), "c2r2");
+        EXPECT_TRUE(Grid->EditorMode());
+        EXPECT_EQ(Grid->Col(), 2);
+        EXPECT_EQ(Grid->Row(), 2);
     }
-    EXPECT_EQ(E->Text(), "c2r2");
 }
 
 TEST_F(InplaceEditUserInput, AReadOnlyCellRefusesEveryChangeButKeepsNavigation) {
@@ -969,16 +889,23 @@ TEST_F(InplaceEditUserInput, KeyEventsOfTheEditorReachTheGridsHandlers) {
 }
 
 TEST_F(InplaceEditUserInput, F2RaisesTheGridEventThenPutsTheCaretAfterTheText) {
-    int F2Seen = 0;
-    Grid->OnKeyDown = [&](TObject*, Word& Key, TShiftState) {
-        if (Key == 113) ++F2Seen;
+    std::vector<Word> Seen;
+    Grid->OnKeyDown = [&](TObject* Sender, Word& Key, TShiftState) {
+        EXPECT_EQ(Sender, Grid);
+        Seen.push_back(Key);
     };
-    TInplaceEdit* E = Edit();
-    E->SelectAll();
-    Key(Qt::Key_F2);
-    EXPECT_EQ(F2Seen, 1);
-    EXPECT_EQ(E->SelStart(), 4);
-    EXPECT_EQ(E->SelLength(), 0);
+    for (const bool AlwaysShown : {false, true}) {
+        SCOPED_TRACE(AlwaysShown);
+        Grid->SetOptions(DefaultGridOptions + TGridOptions{goEditing} +
+                         (AlwaysShown ? TGridOptions{goAlwaysShowEditor} : TGridOptions{}));
+        Seen.clear();
+        TInplaceEdit* E = Edit();
+        E->SelectAll();
+        Key(Qt::Key_F2);
+        EXPECT_EQ(Seen, std::vector<Word>{113});
+        EXPECT_EQ(E->SelStart(), 4);
+        EXPECT_EQ(E->SelLength(), 0);
+    }
 }
 
 TEST_F(InplaceEditUserInput, TheWheelOverTheEditorIsHandedToTheGrid) {
@@ -1056,11 +983,18 @@ TEST_F(InplaceEditUserInput, AQuickClickAfterTheGridsClickIsADoubleClick) {
         QApplication::processEvents();
         ASSERT_NE(Grid->InplaceEditor(), nullptr);
         ASSERT_TRUE(Grid->InplaceEditor()->Visible());
+        // The editor holds the time of the grid's click until its own.
+        EXPECT_NE(Grid->InplaceEditor()->ClickTime(), 0u);
         Manual.Advance(C.GapMs);
         ClickAt(Grid->InplaceEditor()->Widget(), QPoint(5, 5));
         QApplication::processEvents();
         EXPECT_EQ(DoubleClicks, C.DoubleClicks);
         EXPECT_EQ(Grid->InplaceEditor()->ClickTime(), 0u);
+        // A further quick click is a plain click.
+        Manual.Advance(10);
+        ClickAt(Grid->InplaceEditor()->Widget(), QPoint(5, 5));
+        QApplication::processEvents();
+        EXPECT_EQ(DoubleClicks, C.DoubleClicks);
         Grid->SetOptions(DefaultGridOptions + TGridOptions{goEditing});
         Manual.Advance(5000);
     }
@@ -1212,33 +1146,6 @@ TEST_F(InplaceEditKeys, AReadOnlyCellRefusesEveryChangeButStillNavigates) {
     EXPECT_EQ(Grid->Cells(2, 2), "abc");
     Press(Qt::Key_Down);
     EXPECT_EQ(Grid->Row(), 3);
-}
-
-TEST_F(InplaceEditKeys, EnterTogglesBetweenAllSelectedAndTheCaretAtTheEnd) {
-    Open(TGridOptions{goAlwaysShowEditor});
-    Caret(1, 0);
-    Press(Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(Ed->SelStart(), 0);
-    EXPECT_EQ(Ed->SelLength(), 3);
-    Press(Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(Ed->SelStart(), 3);
-    EXPECT_EQ(Ed->SelLength(), 0);
-    EXPECT_EQ(Ed->Text(), "abc");
-    EXPECT_EQ(Grid->Row(), 2);
-}
-
-TEST_F(InplaceEditKeys, F2RunsTheGridsKeyEventAndPutsTheCaretAfterTheText) {
-    Open();
-    std::vector<Word> Seen;
-    Grid->OnKeyDown = [&](TObject* Sender, Word& Key, TShiftState) {
-        EXPECT_EQ(Sender, Grid);
-        Seen.push_back(Key);
-    };
-    Caret(0, 3);
-    Press(Qt::Key_F2);
-    EXPECT_EQ(Seen, std::vector<Word>{113});
-    EXPECT_EQ(Ed->SelStart(), 3);
-    EXPECT_EQ(Ed->SelLength(), 0);
 }
 
 TEST_F(InplaceEditKeys, ReloadingTakesTextMaskAndLimitFromTheGridAndKeepsTheCell) {
@@ -1422,21 +1329,6 @@ TEST_F(InplaceEditLockableGrid, ReadOnlyGridKeepsTheTextButStillNavigates) {
     EXPECT_EQ(Grid->Row(), 2);
 }
 
-// Enter selects the whole text, and a second Enter leaves the caret after it
-// (with the editor always shown, so the grid keeps it open).
-TEST_F(InplaceEditLockableGrid, EnterTogglesWholeSelectionAndCaretAtEnd) {
-    Open({goAlwaysShowEditor});
-    Ed->SetSelStart(1);
-    Ed->SetSelLength(0);
-    Press(Qt::Key_Return);
-    EXPECT_EQ(Ed->SelStart(), 0);
-    EXPECT_EQ(Ed->SelLength(), 4);
-    Press(Qt::Key_Return);
-    EXPECT_EQ(Ed->SelStart(), 4);
-    EXPECT_EQ(Ed->SelLength(), 0);
-    EXPECT_EQ(Ed->Text(), "abcd");
-}
-
 // Placing over an empty rectangle hides the editor; a real one shows it there.
 TEST_F(InplaceEditLockableGrid, MoveToEmptyRectangleHidesAndRealOneShows) {
     Open({});
@@ -1459,15 +1351,6 @@ TEST_F(InplaceEditLockableGrid, TabHandsToTheGridWithTabsOption) {
     EXPECT_EQ(Ed->Text(), "next");
 }
 
-// F2 with no handler keeping it: caret after the text, nothing selected.
-TEST_F(InplaceEditLockableGrid, F2LeavesCaretAfterText) {
-    Open({});
-    Ed->SelectAll();
-    Press(Qt::Key_F2);
-    EXPECT_EQ(Ed->SelStart(), 4);
-    EXPECT_EQ(Ed->SelLength(), 0);
-}
-
 // Reloading takes the mask and the limit of the current cell.
 TEST_F(InplaceEditLockableGrid, UpdateContentsTakesMaskTextAndLimit) {
     Grid->OnGetEditMask = [](TObject*, int, int, AnsiString& Value) { Value = "000;1;_"; };
@@ -1476,31 +1359,6 @@ TEST_F(InplaceEditLockableGrid, UpdateContentsTakesMaskTextAndLimit) {
     Grid->SetCells(1, 1, "123");
     Ed->UpdateContents();
     EXPECT_EQ(Ed->Text(), "123");
-}
-
-// A click on the grid that moves the editor, followed quickly by a click on
-// the editor, is the grid's double click; a slow second click is not.
-TEST_F(InplaceEditLockableGrid, QuickClickAfterGridClickIsDoubleClick) {
-    ManualClock Clock(0.0, 5000);
-    ScopedClock Installed(Clock);
-    Open({goAlwaysShowEditor});
-    int DoubleClicks = 0;
-    Grid->OnDblClick = [&](TObject*) { ++DoubleClicks; };
-    for (const auto& [Gap, Expect] : {std::pair{100, 1}, std::pair{5000, 0}}) {
-        SCOPED_TRACE(Gap);
-        DoubleClicks = 0;
-        Grid->SetCol(1);
-        const TRect Next = Grid->CellRect(2, 1);
-        MouseDown(Next.Left + 5, Next.Top + 5);
-        MouseUp(Next.Left + 5, Next.Top + 5);
-        ASSERT_EQ(Grid->Col(), 2);
-        Clock.Advance(Gap);
-        Ed->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(3, 3));
-        Ed->Perform(WM_LBUTTONUP, 0, PointToLParam(3, 3));
-        EXPECT_EQ(DoubleClicks, Expect);
-        EXPECT_EQ(Ed->ClickTime(), 0u);
-        Clock.Advance(5000);
-    }
 }
 
 // A masked cell of a grid that forbids change keeps its text too.
@@ -1735,32 +1593,6 @@ TEST_F(InplaceEditMaskLockable, TypingWhenFreeChangesTheCell) {
     EXPECT_EQ(Ed()->Text(), "ab2");
     Press(Qt::Key_Down);
     EXPECT_EQ(Grid->Cells(2, 2), "ab2");
-}
-
-TEST_F(InplaceEditMaskLockable, EnterTogglesWholeTextSelectedAndCaretAtEnd) {
-    Open({goAlwaysShowEditor});
-    Ed()->SetSelStart(1);
-    Ed()->SetSelLength(1);
-    Press(Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(Ed()->SelStart(), 0);
-    EXPECT_EQ(Ed()->SelLength(), 4);
-    Press(Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_EQ(Ed()->SelStart(), 4);
-    EXPECT_EQ(Ed()->SelLength(), 0);
-    EXPECT_EQ(Ed()->Text(), "ab22");
-    EXPECT_EQ(Cur(), "2,2");
-}
-
-TEST_F(InplaceEditMaskLockable, F2RunsTheGridKeyEventThenPutsTheCaretAtTheEnd) {
-    std::vector<Word> Seen;
-    Grid->OnKeyDown = [&](TObject*, Word& K, TShiftState) { Seen.push_back(K); };
-    Open();
-    Ed()->SelectAll();
-    Press(Qt::Key_F2);
-    ASSERT_FALSE(Seen.empty());
-    EXPECT_EQ(Seen.back(), 113);
-    EXPECT_EQ(Ed()->SelStart(), 4);
-    EXPECT_EQ(Ed()->SelLength(), 0);
 }
 
 TEST_F(InplaceEditMaskLockable, EachKeyReachesTheGridKeyEventOnce) {

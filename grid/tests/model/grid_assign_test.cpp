@@ -92,13 +92,6 @@ TEST_F(StateTransfer, AssignTakesOverTheSourcesDesignModeAnswerUnlessAlreadyDesi
     }
 }
 
-TEST_F(StateTransfer, AssignFromAnotherKindOfObjectRaisesAndChangesNothing) {
-    TgxCol Col(Source.get(), 1);
-    Target->SetGridColCount(6);
-    EXPECT_ANY_THROW(Target->Assign(&Col));
-    EXPECT_EQ(Target->GetGridColCount(), 6);
-}
-
 TEST_F(StateTransfer, AssignOfAMovedColumnCopiesTheOrderAndReportsEachShiftedColumn) {
     Source->SetGridColCount(5);
     Target->SetGridColCount(5);
@@ -944,13 +937,6 @@ TEST_F(StateTransferTest, CopyDataDropsValuesBeyondTheCounts) {
     delete Big;
 }
 
-TEST_F(StateTransferTest, AssignFromSomethingElseIsAConversionError) {
-    TFont Font;
-    Fill(Target, "t");
-    EXPECT_THROW(Target->Assign(&Font), EConvertError);
-    EXPECT_EQ(VarToStr(Target->GetCellValue(2, 2)), AnsiString("t2/2"));
-}
-
 TEST_F(StateTransferTest, SelectionsFollowAndSetTheStatus) {
     struct Case {
         bool Cols;
@@ -1326,11 +1312,25 @@ TEST_F(GridTransfer, AssignTakesTheDisplayOrderAndReportsEachMovedColumn) {
 }
 
 TEST_F(GridTransfer, AssignFromAnythingElseRaisesAndChangesNothing) {
-    TFont Font;
+    Fill(*Grid, 4, 4);
     Grid->SetSelectionColor(clRed);
+    Grid->GetCol(2)->SetColor(clRed);
+    Grid->SetGridRowCount(7);
+    const auto Unchanged = [&] {
+        EXPECT_EQ(Grid->SelectionColor(), clRed);
+        EXPECT_EQ(Grid->GetCol(2)->Color(), clRed);
+        EXPECT_EQ(Grid->GetGridColCount(), 4);
+        EXPECT_EQ(Grid->GetGridRowCount(), 7);
+        EXPECT_EQ(VarToStr(Grid->GetCellValue(2, 2)), AnsiString("c2r2"));
+        EXPECT_TRUE(Grid->GetEnablePaint());
+    };
+    TFont Font;
     EXPECT_THROW(Grid->Assign(&Font), EConvertError);
-    EXPECT_EQ(Grid->SelectionColor(), clRed);
-    EXPECT_TRUE(Grid->GetEnablePaint());
+    Unchanged();
+    // Another of the grid's own kinds of object is no grid either.
+    TgxCol Col(Source, 1);
+    EXPECT_ANY_THROW(Grid->Assign(&Col));
+    Unchanged();
     // A group that cannot be copied leaves no deferred painting behind.
     Source->SetGridColCount(6);
     EXPECT_THROW(Grid->AssignColProperties(Source), Exception);
@@ -1670,13 +1670,6 @@ TEST_F(GridTransferGroups, ResetGroupsGiveBackANewGridsCountsAndLeaveTheOthers) 
     EXPECT_EQ(Target->GetGridColCount(), 9);
 }
 
-TEST_F(GridTransferGroups, AssignFromAnythingButAGridRaisesAndChangesNothing) {
-    Target->SetGridRowCount(7);
-    TFont Font;
-    EXPECT_THROW(Target->Assign(&Font), EConvertError);
-    EXPECT_EQ(Target->GetGridRowCount(), 7);
-}
-
 // Taking over another grid's state, whole or by groups, and setting groups
 // back to their defaults, through the public calls a program makes.
 using namespace grid;
@@ -1695,14 +1688,6 @@ protected:
         return Source;
     }
 };
-
-TEST_F(GridTransferCalls, AssignFromSomethingElseRaisesAndChangesNothing) {
-    ShowGrid(4, 4);
-    Grid->GetCol(2)->SetColor(clRed);
-    TFont Font;
-    EXPECT_THROW(Grid->Assign(&Font), EConvertError);
-    EXPECT_EQ(Grid->GetCol(2)->Color(), clRed);
-}
 
 TEST_F(GridTransferCalls, AssignTakesEveryGroupWithTheValues) {
     ShowGrid(3, 3);

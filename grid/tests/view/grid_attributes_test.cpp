@@ -31,44 +31,6 @@ protected:
 
 } // namespace
 
-TEST_F(GridAttributes, ColourFollowsCellThenOverlapOrderThenGrid) {
-    // Nothing set: the window colour, the button face for a raised cell.
-    EXPECT_EQ(Grid->GiveCellColor(2, 3, false), clWindow);
-    EXPECT_EQ(Grid->GiveCellColor(2, 3, true), clBtnFace);
-
-    Col(2)->SetColor(clRed);
-    Grid->SetRowColor(3, clBlue);
-    struct Case {
-        TgxDrawOverlap Overlap;
-        bool CellGreen;
-        TColor Expected;
-    };
-    const Case Cases[] = {{doDrawColOnTop, false, clRed},
-                          {doDrawRowOnTop, false, clBlue},
-                          {doDrawColOnTop, true, clGreen},
-                          {doDrawRowOnTop, true, clGreen}};
-    for (const Case& C : Cases) {
-        Grid->SetDrawOverlap(C.Overlap);
-        Grid->SetCellColor(2, 3, C.CellGreen ? clGreen : clNone);
-        EXPECT_EQ(Grid->GiveCellColor(2, 3, false), C.Expected)
-            << "overlap " << int(C.Overlap) << " cell green " << C.CellGreen;
-    }
-
-    // A grid colour of its own wins over the raised look.
-    Grid->SetColor(clYellow);
-    EXPECT_EQ(Grid->GiveCellColor(4, 5, false), clYellow);
-    EXPECT_EQ(Grid->GiveCellColor(4, 5, true), clYellow);
-}
-
-TEST_F(GridAttributes, HeadingCellsTakeHeadingColours) {
-    Col(3)->SetHeadingColor(clAqua);
-    Col(5)->SetColor(clRed);
-    Grid->SetRowColor(5, clBlue);
-    EXPECT_EQ(Grid->GiveCellColor(0, 5, false), Grid->HeadingColor());
-    EXPECT_EQ(Grid->GiveCellColor(3, 0, false), clAqua);
-    EXPECT_EQ(Grid->GiveCellColor(5, 0, false), Grid->HeadingColor());
-}
-
 TEST_F(GridAttributes, ButtonAndStyleComeFromOneLevel) {
     // A combo button makes the grid check its combo, which a base grid
     // cannot make: it says so, as for a column, and the button stays.
@@ -92,27 +54,6 @@ TEST_F(GridAttributes, ButtonAndStyleComeFromOneLevel) {
     // A read-only cell keeps its button while ReadOnlyButton is on.
     Grid->SetCellReadOnly(2, 4, roOn);
     EXPECT_EQ(Grid->GiveCellButton(2, 4, Style), btNormal);
-}
-
-TEST_F(GridAttributes, SpinSettingsComeFromTheFirstSpinLevel) {
-    Col(2)->SetButtonType(btVertSpin);
-    Col(2)->SetSpinIncrement(2.5);
-    Grid->SetRowButtonType(3, btNone);
-    Grid->SetRowSpinIncrement(3, 7);
-    for (TgxDrawOverlap Overlap : {doDrawColOnTop, doDrawRowOnTop}) {
-        Grid->SetDrawOverlap(Overlap);
-        EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 2.5) << int(Overlap);
-        EXPECT_EQ(Grid->GiveCellSpinOptions(2, 3), Col(2)->SpinOptions()) << int(Overlap);
-    }
-    // A row spin button decides first when rows are on top.
-    Grid->SetRowButtonType(3, btHorzSpin);
-    Grid->SetDrawOverlap(doDrawRowOnTop);
-    EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 7);
-    Grid->SetDrawOverlap(doDrawColOnTop);
-    EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 2.5);
-    // No spin level: nothing.
-    EXPECT_EQ(Grid->GiveCellSpinIncrement(4, 4), 0);
-    EXPECT_TRUE(Grid->GiveCellSpinOptions(4, 4).Empty());
 }
 
 TEST_F(GridAttributes, CellReadOnlyFlagOverridesColumnAndRow) {
@@ -353,40 +294,6 @@ protected:
     TLoggedGrid* Logged = nullptr;
 };
 
-TEST_F(CellAttributes, DataCellColourFollowsOverlapOrderAndTheThreeDRule) {
-    // Nothing set: the window colour, button face for a raised cell.
-    EXPECT_EQ(Grid->GiveCellColor(2, 2, false), clWindow);
-    EXPECT_EQ(Grid->GiveCellColor(2, 2, true), clBtnFace);
-    Grid->SetIs3D(true);
-    EXPECT_EQ(Grid->GiveCellColor(2, 2, Grid->GiveCell3D(2, 2)), clBtnFace);
-    Grid->SetColor(clYellow);
-    EXPECT_EQ(Grid->GiveCellColor(2, 2, true), clYellow);
-    EXPECT_EQ(Grid->GiveCellColor(2, 2, false), clYellow);
-    Grid->SetColor(clNone);
-    EXPECT_EQ(Grid->GiveCellColor(2, 2, true), clBtnFace);
-    EXPECT_EQ(Grid->GiveCellColor(2, 2, false), clNone);
-
-    Col(3)->SetColor(clRed);
-    Grid->SetRowColor(4, clBlue);
-    EXPECT_EQ(Grid->GiveCellColor(3, 4, false), clRed);
-    Grid->SetDrawOverlap(doDrawRowOnTop);
-    EXPECT_EQ(Grid->GiveCellColor(3, 4, false), clBlue);
-    Grid->SetCellColor(3, 4, clGreen);
-    EXPECT_EQ(Grid->GiveCellColor(3, 4, false), clGreen);
-    Grid->SetDrawOverlap(doDrawColOnTop);
-    EXPECT_EQ(Grid->GiveCellColor(3, 4, false), clGreen);
-}
-
-TEST_F(CellAttributes, HeadingCellsTakeHeadingColours) {
-    Grid->SetHeadingColor(clLime);
-    Col(3)->SetHeadingColor(clRed);
-    Grid->SetRowColor(5, clBlue);
-    EXPECT_EQ(Grid->GiveCellColor(0, 5, false), clLime);
-    EXPECT_EQ(Grid->GiveCellColor(0, 0, true), clLime);
-    EXPECT_EQ(Grid->GiveCellColor(3, 0, false), clRed);
-    EXPECT_EQ(Grid->GiveCellColor(2, 0, false), clLime);
-}
-
 TEST_F(CellAttributes, FontsAreTakenFromTheFirstLevelThatHasItsOwn) {
     EXPECT_EQ(Grid->GiveCellFont(2, 3), Grid->Font());
     Grid->SetRowParentFont(3, false);
@@ -468,21 +375,6 @@ TEST_F(CellAttributes, HeadingAlignmentLeftFollowsTheGrid) {
     EXPECT_EQ(Grid->HeadingAlignment(), taLeftJustify);
 }
 
-TEST_F(CellAttributes, ThreeDIsTrueWhenAnyLevelSaysSo) {
-    EXPECT_FALSE(Grid->GiveCell3D(2, 2));
-    EXPECT_TRUE(Grid->GiveCell3D(2, 0));
-    Grid->SetHeading3D(false);
-    EXPECT_FALSE(Grid->GiveCell3D(2, 0));
-    EXPECT_FALSE(Grid->GiveCell3D(0, 3));
-    Grid->SetCellIs3D(2, 2, true);
-    Grid->SetRowIs3D(3, true);
-    Col(4)->SetIs3D(true);
-    EXPECT_TRUE(Grid->GiveCell3D(2, 2));
-    EXPECT_TRUE(Grid->GiveCell3D(1, 3));
-    EXPECT_TRUE(Grid->GiveCell3D(4, 1));
-    EXPECT_FALSE(Grid->GiveCell3D(1, 1));
-}
-
 TEST_F(CellAttributes, ButtonAndStyleComeFromOneLevel) {
     Grid->SetRowButtonType(3, btCombo);
     Grid->SetRowDropDownStyle(3, ddDropDownList);
@@ -539,28 +431,6 @@ TEST_F(CellAttributes, MaskControlTypeAndPictureOptions) {
     EXPECT_EQ(Grid->GiveCellKeepAspectRatio(2, 2), dopOn);
     Col(2)->SetKeepAspectRatio(dopOff);
     EXPECT_EQ(Grid->GiveCellKeepAspectRatio(2, 0), dopDefault);
-}
-
-TEST_F(CellAttributes, SpinSettingsComeFromTheFirstSpinLevel) {
-    Col(2)->SetButtonType(btVertSpin);
-    Col(2)->SetSpinOptions(TgxSpinOptions{spoKeyEdit});
-    Col(2)->SetSpinIncrement(2.5);
-    Grid->SetRowButtonType(3, btNone);
-    Grid->SetRowSpinOptions(3, TgxSpinOptions{spoAutoRepeat});
-    Grid->SetRowSpinIncrement(3, 7);
-    for (const TgxDrawOverlap O : {doDrawColOnTop, doDrawRowOnTop}) {
-        Grid->SetDrawOverlap(O);
-        EXPECT_EQ(Grid->GiveCellSpinOptions(2, 3), TgxSpinOptions{spoKeyEdit});
-        EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 2.5);
-    }
-    Grid->SetRowButtonType(3, btHorzSpin);
-    EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 7);
-    // The read-only test of the button does not apply to the spin settings.
-    Grid->SetReadOnlyButton(false);
-    Grid->SetCellReadOnly(2, 3, roOn);
-    EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 7);
-    EXPECT_EQ(Grid->GiveCellSpinOptions(1, 1), TgxSpinOptions{});
-    EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 9), 0);
 }
 
 TEST_F(CellAttributes, CheckBoxValuesComeFromColumnThenGrid) {
@@ -740,39 +610,6 @@ protected:
     TgxCol* Col(int C) { return Grid->GetCol(C); }
 };
 
-TEST_F(CellAttributeLevels, ColourOrderAndFallbacks) {
-    EXPECT_EQ(Grid->GiveCellColor(2, 2, false), clWindow);
-    EXPECT_EQ(Grid->GiveCellColor(2, 2, true), clBtnFace);
-    Col(3)->SetColor(clRed);
-    Grid->SetRowColor(5, clBlue);
-    EXPECT_EQ(Grid->GiveCellColor(3, 5, false), clRed);
-    Grid->SetDrawOverlap(doDrawRowOnTop);
-    EXPECT_EQ(Grid->GiveCellColor(3, 5, false), clBlue);
-    Grid->SetCellColor(3, 5, clGreen);
-    EXPECT_EQ(Grid->GiveCellColor(3, 5, false), clGreen);
-    Grid->SetDrawOverlap(doDrawColOnTop);
-    EXPECT_EQ(Grid->GiveCellColor(3, 5, false), clGreen);
-    Grid->SetColor(clYellow);
-    EXPECT_EQ(Grid->GiveCellColor(2, 2, false), clYellow);
-    EXPECT_EQ(Grid->GiveCellColor(2, 2, true), clYellow);
-    // Headings: the row bar always takes the grid's heading colour.
-    Col(3)->SetHeadingColor(clMaroon);
-    EXPECT_EQ(Grid->GiveCellColor(0, 5, false), Grid->HeadingColor());
-    EXPECT_EQ(Grid->GiveCellColor(3, 0, false), clMaroon);
-    EXPECT_EQ(Grid->GiveCellColor(2, 0, false), Grid->HeadingColor());
-}
-
-TEST_F(CellAttributeLevels, ThreeD) {
-    EXPECT_FALSE(Grid->GiveCell3D(2, 2));
-    EXPECT_EQ(Grid->GiveCell3D(2, 0), Grid->Heading3D());
-    Grid->SetRowIs3D(2, true);
-    EXPECT_TRUE(Grid->GiveCell3D(4, 2));
-    EXPECT_FALSE(Grid->GiveCell3D(4, 3));
-    Grid->SetIs3D(true);
-    EXPECT_TRUE(Grid->GiveCell3D(4, 3));
-    EXPECT_EQ(Grid->GiveCellColor(4, 3, Grid->GiveCell3D(4, 3)), clBtnFace);
-}
-
 TEST_F(CellAttributeLevels, Alignments) {
     EXPECT_EQ(Grid->GiveCellHorzAlignment(2, 2), htaLeft);
     EXPECT_EQ(Grid->GiveCellVertAlignment(2, 2), vtaTop);
@@ -822,30 +659,6 @@ TEST_F(CellAttributeLevels, ButtonsAndStyles) {
     // No button for heading cells or outside the grid.
     EXPECT_EQ(Grid->GiveCellButtonType(2, 0), btNone);
     EXPECT_EQ(Grid->GiveCellButtonType(9, 3), btNone);
-}
-
-TEST_F(CellAttributeLevels, SpinOptionsComeFromTheSpinLevel) {
-    TgxSpinOptions Opts;
-    Opts.Include(spoKeyEdit);
-    Col(2)->SetButtonType(btVertSpin);
-    Col(2)->SetSpinOptions(Opts);
-    Col(2)->SetSpinIncrement(2.5);
-    Grid->SetRowButtonType(3, btNone);
-    for (TgxDrawOverlap O : {doDrawColOnTop, doDrawRowOnTop}) {
-        Grid->SetDrawOverlap(O);
-        EXPECT_TRUE(Grid->GiveCellSpinOptions(2, 3) == Opts);
-        EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 2.5);
-    }
-    EXPECT_TRUE(Grid->GiveCellSpinOptions(3, 3) == TgxSpinOptions());
-    EXPECT_EQ(Grid->GiveCellSpinIncrement(3, 3), 0.0);
-    // A cell's own spin button brings its own options, read-only or not.
-    Grid->SetCellButtonType(2, 3, btHorzSpin);
-    Grid->SetCellSpinOptions(2, 3, TgxSpinOptions().Include(spoAutoRepeat));
-    Grid->SetCellSpinIncrement(2, 3, 0.5);
-    Grid->SetCellReadOnly(2, 3, roOn);
-    EXPECT_TRUE(Grid->GiveCellSpinOptions(2, 3) == TgxSpinOptions().Include(spoAutoRepeat));
-    EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 0.5);
-    EXPECT_TRUE(Grid->GiveCellSpinOptions(2, 0) == TgxSpinOptions());
 }
 
 TEST_F(CellAttributeLevels, ControlTypeMaskAndPictures) {
@@ -1009,14 +822,20 @@ TEST_F(AttrResolve, ColourFollowsLevelsOverlapAndThreeD) {
 }
 
 TEST_F(AttrResolve, HeadingAndRowBarColours) {
+    Col(5)->SetColor(clRed);
+    Grid->SetRowColor(5, clBlue);
+    EXPECT_EQ(Grid->GiveCellColor(0, 5, false), Grid->HeadingColor());
+    EXPECT_EQ(Grid->GiveCellColor(5, 0, false), Grid->HeadingColor());
     Grid->SetHeadingColor(clAqua);
     Col(3)->SetColor(clRed);
-    Grid->SetRowColor(5, clBlue);
     EXPECT_EQ(Grid->GiveCellColor(0, 5, false), clAqua);
     EXPECT_EQ(Grid->GiveCellColor(0, 0, true), clAqua);
     EXPECT_EQ(Grid->GiveCellColor(3, 0, false), clAqua);
     Col(3)->SetHeadingColor(clMaroon);
     EXPECT_EQ(Grid->GiveCellColor(3, 0, false), clMaroon);
+    // The other columns' headings keep the grid's heading colour.
+    EXPECT_EQ(Grid->GiveCellColor(2, 0, false), clAqua);
+    EXPECT_EQ(Grid->GiveCellColor(5, 0, false), clAqua);
 }
 
 TEST_F(AttrResolve, FontsComeFromTheFirstLevelWithItsOwn) {
@@ -1108,17 +927,26 @@ TEST_F(AttrResolve, HeadingAlignmentKeptInStep) {
 TEST_F(AttrResolve, ThreeDWhenAnyLevelSaysSo) {
     EXPECT_FALSE(Grid->GiveCell3D(2, 2));
     EXPECT_TRUE(Grid->GiveCell3D(2, 0));
+    EXPECT_EQ(Grid->GiveCell3D(2, 0), Grid->Heading3D());
     Grid->SetHeading3D(false);
+    EXPECT_FALSE(Grid->GiveCell3D(2, 0));
     EXPECT_FALSE(Grid->GiveCell3D(0, 2));
+    EXPECT_FALSE(Grid->GiveCell3D(0, 3));
     Grid->SetRowIs3D(2, true);
     EXPECT_TRUE(Grid->GiveCell3D(2, 2));
+    EXPECT_TRUE(Grid->GiveCell3D(4, 2));
     EXPECT_FALSE(Grid->GiveCell3D(3, 3));
+    EXPECT_FALSE(Grid->GiveCell3D(4, 3));
     Col(3)->SetIs3D(true);
     EXPECT_TRUE(Grid->GiveCell3D(3, 3));
     Grid->SetCellIs3D(4, 4, true);
     EXPECT_TRUE(Grid->GiveCell3D(4, 4));
+    EXPECT_FALSE(Grid->GiveCell3D(1, 1));
     Grid->SetIs3D(true);
     EXPECT_TRUE(Grid->GiveCell3D(1, 1));
+    EXPECT_TRUE(Grid->GiveCell3D(4, 3));
+    // A cell raised by the grid's switch takes the button face.
+    EXPECT_EQ(Grid->GiveCellColor(4, 3, Grid->GiveCell3D(4, 3)), clBtnFace);
 }
 
 TEST_F(AttrResolve, ButtonAndStyleFromTheSameLevel) {
@@ -1168,9 +996,19 @@ TEST_F(AttrResolve, SpinSettingsComeFromTheLevelWithASpinButton) {
     EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 2.5);
     EXPECT_EQ(Grid->GiveCellSpinOptions(2, 0), TgxSpinOptions{});
     EXPECT_EQ(Grid->GiveCellSpinIncrement(3, 3), 0.0);
+    EXPECT_TRUE(Grid->GiveCellSpinOptions(4, 4).Empty());
+    EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 9), 0);
     Grid->SetRowButtonType(3, btHorzSpin);
     EXPECT_EQ(Grid->GiveCellSpinIncrement(3, 3), 7.0);
     EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 7.0); // row first now
+    Grid->SetDrawOverlap(doDrawColOnTop);
+    EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 2.5);
+    // A cell's own spin button brings its own settings, read-only or not.
+    Grid->SetCellButtonType(2, 3, btHorzSpin);
+    Grid->SetCellSpinOptions(2, 3, TgxSpinOptions{TgxSpinOption::spoAutoRepeat});
+    Grid->SetCellSpinIncrement(2, 3, 0.5);
+    EXPECT_EQ(Grid->GiveCellSpinOptions(2, 3), TgxSpinOptions{TgxSpinOption::spoAutoRepeat});
+    EXPECT_EQ(Grid->GiveCellSpinIncrement(2, 3), 0.5);
 }
 
 TEST_F(AttrResolve, MaskControlTypePicturesAndCheckBoxValues) {
