@@ -39,6 +39,14 @@ TEST_F(BaseGridLayout, ACellScrolledOutOfViewHasNoRectangle) {
     EXPECT_EQ(Grid->CellRect(1, 10).Top, 25);
     // Fixed rows stay where they are.
     EXPECT_EQ(Grid->CellRect(1, 0).Top, 0);
+    // The same across: left of the left column and right of the last one
+    // shown there is no rectangle; the fixed column keeps its own.
+    Grid->SetColCount(30);
+    Grid->SetLeftCol(5);
+    EXPECT_EQ(Grid->CellRect(3, 10), TRect{});
+    EXPECT_EQ(Grid->CellRect(Grid->LeftCol() + Grid->VisibleColCount() + 2, 10), TRect{});
+    EXPECT_NE(Grid->CellRect(0, 10), TRect{});
+    EXPECT_NE(Grid->CellRect(5, 10), TRect{});
 }
 
 // A grid of the largest row count goes to its last row by key and lays it
@@ -95,17 +103,6 @@ TEST_F(BaseGridLayout, SizesBeyondAnyWindowAreHeldToTheLargestWindowSize) {
     }
 }
 
-TEST_F(BaseGridLayout, AZeroWidthColumnIsHitOnItsLine) {
-    Grid->SetColWidths(2, 0);
-    // Column 1 ends at 129 (its line at 129); column 2 has width 0 and its
-    // line at 130.
-    EXPECT_EQ(Grid->MouseCoord(128, 30), (TGridCoord{1, 1}));
-    EXPECT_EQ(Grid->MouseCoord(130, 30), (TGridCoord{2, 1}));
-    EXPECT_EQ(Grid->MouseCoord(131, 30), (TGridCoord{3, 1}));
-    // Beyond the last cell there is none.
-    EXPECT_EQ(Grid->MouseCoord(399, 30), (TGridCoord{-1, -1}));
-}
-
 TEST_F(BaseGridLayout, LargestTopLeftFillsTheClientFromTheLastCell) {
     Grid->SetRowCount(1000000);
     TGridDrawInfo Info;
@@ -114,6 +111,7 @@ TEST_F(BaseGridLayout, LargestTopLeftFillsTheClientFromTheLastCell) {
     const TGridCoord Max = Grid->CalcMaxTopLeft(TGridCoord{4, 999999}, Info);
     EXPECT_EQ(Max.Y, 999999 - Rows + 1);
     EXPECT_EQ(Max.X, 1); // all columns fit
+    EXPECT_EQ(Grid->CalcMaxTopLeft({0, 0}, Info), (TGridCoord{0, 0})) << "a fixed cell stays";
 }
 
 TEST_F(BaseGridLayout, ResizeZonesRunFromThreePixelsBeforeAnEdgeToFourAfter) {
@@ -138,14 +136,6 @@ TEST_F(BaseGridLayout, ResizeZonesRunFromThreePixelsBeforeAnEdgeToFourAfter) {
         EXPECT_EQ(State, C.State) << C.X << "," << C.Y;
         EXPECT_EQ(Index, C.Index) << C.X << "," << C.Y;
     }
-}
-
-TEST_F(BaseGridLayout, RightToLeftMirrorsRectanglesAndHits) {
-    Grid->SetBiDiMode(bdRightToLeft);
-    const int W = Grid->ClientWidth();
-    EXPECT_EQ(Grid->CellRect(0, 0), Rect(W - 64, 0, W, 24));
-    EXPECT_EQ(Grid->MouseCoord(W - 10, 30), (TGridCoord{0, 1}));
-    EXPECT_EQ(Grid->MouseCoord(W - 70, 30), (TGridCoord{1, 1}));
 }
 
 // Which rows lie below the client area is kept between calls: rows added
@@ -227,27 +217,6 @@ public:
 
 using BaseGridSetUp = GridOnForm<TStyledGrid>;
 
-TEST(BaseGridDefaults, ANewGridHasFiveByFiveCellsAndItsDefaultBounds) {
-    EnsureQtApplication();
-    TDrawGrid_ts G(nullptr);
-    EXPECT_EQ(G.ColCount(), 5);
-    EXPECT_EQ(G.RowCount(), 5);
-    EXPECT_EQ(G.FixedCols(), 1);
-    EXPECT_EQ(G.FixedRows(), 1);
-    EXPECT_EQ(G.Col(), 1);
-    EXPECT_EQ(G.Row(), 1);
-    EXPECT_EQ(G.LeftCol(), 1);
-    EXPECT_EQ(G.TopRow(), 1);
-    EXPECT_EQ(G.Width(), 320);
-    EXPECT_EQ(G.Height(), 120);
-    EXPECT_EQ(G.DefaultColWidth(), 64);
-    EXPECT_EQ(G.DefaultRowHeight(), 24);
-    EXPECT_EQ(G.Options(), DefaultGridOptions);
-    EXPECT_EQ(G.Color(), clWindow);
-    EXPECT_TRUE(G.TabStop());
-    EXPECT_EQ(G.Selection(), (TGridRect{1, 1, 1, 1}));
-}
-
 TEST_F(BaseGridSetUp, CountsAndFixedCountsKeepTheirRules) {
     Grid->SetColCount(0);
     EXPECT_EQ(Grid->ColCount(), 1);
@@ -302,19 +271,6 @@ TEST_F(BaseGridSetUp, WidthsMakeTheirArrayOnFirstSetAndTheDefaultDropsIt) {
     EXPECT_TRUE(Grid->TabStops(2));
 }
 
-TEST_F(BaseGridSetUp, ShrinkingTheRowsTakesTheCurrentCellAndTheAnchorAlong) {
-    Grid->SetRowCount(8);
-    Grid->SetRow(6);
-    Grid->SetRowCount(4);
-    EXPECT_EQ(Grid->Row(), 3);
-    EXPECT_EQ(Grid->Anchor().Y, 3);
-    // A size too large fails and keeps the old counts.
-    Grid->SetRowHeights(1, 30);
-    EXPECT_THROW(Grid->SetRowCount(0x7FFFFFF), EInvalidGridOperation);
-    EXPECT_EQ(Grid->RowCount(), 4);
-    EXPECT_EQ(Grid->RowHeights(3), 24);
-}
-
 TEST_F(BaseGridSetUp, MovingAColumnTakesItsWidthAndTabStopAlong) {
     Grid->SetColWidths(1, 90);
     Grid->SetTabStops(1, false);
@@ -333,28 +289,6 @@ TEST_F(BaseGridSetUp, MovingAColumnTakesItsWidthAndTabStopAlong) {
     EXPECT_FALSE(Grid->TabStops(3));
     EXPECT_TRUE(Grid->TabStops(1));
     EXPECT_EQ(Grid->Col(), 1);
-}
-
-TEST_F(BaseGridSetUp, AZeroWidthColumnIsNotDrawnButItsLineHitsIt) {
-    Grid->SetColWidths(2, 0);
-    PaintAll();
-    Grid->Invalidate();
-    Flush();
-    for (const auto& C : Painted.Cells)
-        EXPECT_NE(C.first, 2);
-    const TRect Before = Grid->CellRect(1, 1);
-    const TGridCoord Hit = Grid->MouseCoord(Before.Right + 1, Before.Top + 3);
-    EXPECT_EQ(Hit.X, 2);
-}
-
-TEST_F(BaseGridSetUp, CellsOutOfViewHaveNoRectangle) {
-    Grid->SetColCount(30);
-    Grid->SetRowCount(40);
-    Grid->SetLeftCol(5);
-    EXPECT_EQ(Grid->CellRect(3, 2), TRect());
-    EXPECT_EQ(Grid->CellRect(Grid->LeftCol() + Grid->VisibleColCount() + 2, 2), TRect());
-    EXPECT_NE(Grid->CellRect(0, 2), TRect());
-    EXPECT_NE(Grid->CellRect(5, 2), TRect());
 }
 
 // The frame the grid asks for and the client area it leaves.

@@ -16,19 +16,33 @@ namespace {
 using BaseGridModel = GridOnForm<>;
 
 TEST_F(BaseGridModel, NewGridHasItsDefaults) {
-    TDrawGrid_ts Fresh(nullptr);
+    TProbeDrawGrid Fresh(nullptr);
     EXPECT_EQ(Fresh.ColCount(), 5);
     EXPECT_EQ(Fresh.RowCount(), 5);
     EXPECT_EQ(Fresh.FixedCols(), 1);
     EXPECT_EQ(Fresh.FixedRows(), 1);
-    EXPECT_EQ(Fresh.Col(), 1);
-    EXPECT_EQ(Fresh.Row(), 1);
-    EXPECT_EQ(Fresh.LeftCol(), 1);
-    EXPECT_EQ(Fresh.TopRow(), 1);
+    EXPECT_EQ((TGridCoord{Fresh.Col(), Fresh.Row()}), (TGridCoord{1, 1}));
+    EXPECT_EQ((TGridCoord{Fresh.LeftCol(), Fresh.TopRow()}), (TGridCoord{1, 1}));
+    EXPECT_EQ(Fresh.Anchor(), (TGridCoord{1, 1}));
+    EXPECT_EQ(Fresh.Selection(), (TGridRect{1, 1, 1, 1}));
     EXPECT_EQ(Fresh.Width(), 320);
     EXPECT_EQ(Fresh.Height(), 120);
+    EXPECT_EQ(Fresh.DefaultColWidth(), 64);
+    EXPECT_EQ(Fresh.DefaultRowHeight(), 24);
+    EXPECT_EQ(Fresh.GridLineWidth(), 1);
+    EXPECT_EQ(Fresh.FixedColor(), clBtnFace);
+    EXPECT_EQ(Fresh.Color(), clWindow);
+    EXPECT_FALSE(Fresh.ParentColor());
     EXPECT_EQ(Fresh.Options(), DefaultGridOptions);
     EXPECT_EQ(Fresh.Options().Bits(), 0x1Fu);
+    EXPECT_EQ(Fresh.ScrollBars(), ssBoth);
+    EXPECT_EQ(Fresh.BorderStyle(), bsSingle);
+    EXPECT_TRUE(Fresh.DefaultDrawing());
+    EXPECT_TRUE(Fresh.SaveCellExtents());
+    EXPECT_FALSE(Fresh.ColWidthsStored(nullptr));
+    EXPECT_FALSE(Fresh.RowHeightsStored(nullptr));
+    EXPECT_TRUE(Fresh.TabStop());
+    EXPECT_FALSE(Fresh.EditorMode());
     EXPECT_EQ(Fresh.GridState(), gsNormal);
     EXPECT_EQ(Fresh.InplaceEditor(), nullptr);
 }
@@ -221,14 +235,6 @@ TEST_F(BaseGridModel, TabStopsDefaultToTrueAndFollowTheArray) {
     EXPECT_THROW(Grid->SetTabStops(5, true), EInvalidGridOperation);
 }
 
-TEST_F(BaseGridModel, ShrinkingRowCountBelowTheCurrentRowMovesItToTheLastRow) {
-    Grid->SetRowCount(10);
-    Grid->SetRow(8);
-    Grid->SetRowCount(4);
-    EXPECT_EQ(Grid->Row(), 3);
-    EXPECT_EQ(Grid->Anchor().Y, 3);
-}
-
 TEST_F(BaseGridModel, MovingAColumnCarriesItsWidthTabStopAndTheCoordinates) {
     Grid->SetColWidths(1, 11);
     Grid->SetTabStops(1, false);
@@ -237,9 +243,11 @@ TEST_F(BaseGridModel, MovingAColumnCarriesItsWidthTabStopAndTheCoordinates) {
     Grid->OnColumnMoved = [&](TObject*, int From, int To) { Moves.emplace_back(From, To); };
     Grid->MoveColumn(1, 3);
     EXPECT_EQ(Grid->StoredColWidths(), (std::vector<std::int32_t>{64, 64, 64, 11, 64}));
+    EXPECT_EQ(Grid->ColWidths(3), 11);
     EXPECT_FALSE(Grid->TabStops(3));
     EXPECT_TRUE(Grid->TabStops(1));
     EXPECT_EQ(Grid->Col(), 1);
+    EXPECT_EQ(Grid->Anchor().X, 1);
     EXPECT_EQ(Moves, (std::vector<std::pair<int, int>>{{1, 3}}));
     // Back the other way: the current column 1 moves up again.
     Grid->MoveColumn(3, 1);
@@ -248,6 +256,12 @@ TEST_F(BaseGridModel, MovingAColumnCarriesItsWidthTabStopAndTheCoordinates) {
     Grid->MoveColumn(2, 2);
     EXPECT_EQ(Moves.size(), 2u);
 
+    // A moved row takes its height along, and the current row follows.
+    Grid->SetRowHeights(4, 40);
+    Grid->SetRow(1);
+    Grid->MoveRow(4, 1);
+    EXPECT_EQ(Grid->StoredRowHeights(), (std::vector<std::int32_t>{24, 40, 24, 24, 24}));
+    EXPECT_EQ(Grid->Row(), 2);
     Grid->SetRow(3);
     Grid->MoveRow(3, 1);
     EXPECT_EQ(Grid->Row(), 1);
@@ -357,36 +371,6 @@ using BaseGridModelEvents = GridOnForm<TProbeDrawGrid>;
 
 } // namespace
 
-TEST_F(BaseGridModelEvents, ANewGridHasItsDefaults) {
-    TProbeDrawGrid Fresh(nullptr);
-    EXPECT_EQ(Fresh.ColCount(), 5);
-    EXPECT_EQ(Fresh.RowCount(), 5);
-    EXPECT_EQ(Fresh.FixedCols(), 1);
-    EXPECT_EQ(Fresh.FixedRows(), 1);
-    EXPECT_EQ((TGridCoord{Fresh.Col(), Fresh.Row()}), (TGridCoord{1, 1}));
-    EXPECT_EQ((TGridCoord{Fresh.LeftCol(), Fresh.TopRow()}), (TGridCoord{1, 1}));
-    EXPECT_EQ(Fresh.Anchor(), (TGridCoord{1, 1}));
-    EXPECT_EQ(Fresh.Width(), 320);
-    EXPECT_EQ(Fresh.Height(), 120);
-    EXPECT_EQ(Fresh.DefaultColWidth(), 64);
-    EXPECT_EQ(Fresh.DefaultRowHeight(), 24);
-    EXPECT_EQ(Fresh.GridLineWidth(), 1);
-    EXPECT_EQ(Fresh.FixedColor(), clBtnFace);
-    EXPECT_EQ(Fresh.Color(), clWindow);
-    EXPECT_EQ(Fresh.Options(), DefaultGridOptions);
-    EXPECT_EQ(Fresh.ScrollBars(), ssBoth);
-    EXPECT_EQ(Fresh.BorderStyle(), bsSingle);
-    EXPECT_TRUE(Fresh.DefaultDrawing());
-    EXPECT_TRUE(Fresh.SaveCellExtents());
-    EXPECT_FALSE(Fresh.EditorMode());
-    EXPECT_EQ(Fresh.InplaceEditor(), nullptr);
-    EXPECT_EQ(Fresh.GridState(), gsNormal);
-    EXPECT_TRUE(Fresh.TabStop());
-    EXPECT_FALSE(Fresh.ParentColor());
-    EXPECT_FALSE(Fresh.ColWidthsStored(nullptr));
-    EXPECT_FALSE(Fresh.RowHeightsStored(nullptr));
-}
-
 TEST_F(BaseGridModelEvents, CountSettersKeepTheFixedBandBelowTheCount) {
     struct Case {
         int FixedCols, NewCount, WantCount, WantFixed;
@@ -489,6 +473,11 @@ TEST_F(BaseGridModelEvents, ShrinkingTheCountPullsTheCurrentCellAndAnchorIn) {
     EXPECT_EQ(Grid->Row(), 3);
     EXPECT_EQ(Grid->Anchor().Y, 3);
     EXPECT_EQ(Grid->Selection(), (TGridRect{1, 3, 1, 3}));
+    // A size too large fails and keeps the old counts.
+    Grid->SetRowHeights(1, 30);
+    EXPECT_THROW(Grid->SetRowCount(0x7FFFFFF), EInvalidGridOperation);
+    EXPECT_EQ(Grid->RowCount(), 4);
+    EXPECT_EQ(Grid->RowHeights(3), 24);
 }
 
 TEST_F(BaseGridModelEvents, AFailedSizeChangeKeepsTheOldCounts) {
@@ -546,47 +535,17 @@ TEST_F(BaseGridModelEvents, LayoutFollowsTheClientArea) {
 TEST_F(BaseGridModelEvents, AZeroWidthColumnStillOwnsItsLine) {
     Grid->SetColWidths(2, 0);
     // Column 1 spans 65..128, its line 129; column 2 has no pixels, only the line at 130.
+    EXPECT_EQ(Grid->MouseCoord(128, 30), (TGridCoord{1, 1}));
     EXPECT_EQ(Grid->MouseCoord(130, 30), (TGridCoord{2, 1}));
     EXPECT_EQ(Grid->MouseCoord(131, 30), (TGridCoord{3, 1}));
     EXPECT_EQ(Grid->CellRect(3, 1).Left, 131);
+    // Beyond the last cell there is none.
+    EXPECT_EQ(Grid->MouseCoord(399, 30), (TGridCoord{-1, -1}));
     PaintAll();
     Grid->Invalidate();
     Grid->Update();
     for (const auto& C : Painted.Cells)
         EXPECT_NE(C.first, 2) << "a column of width 0 is not drawn";
-}
-
-TEST_F(BaseGridModelEvents, LargestTopLeftFillsTheView) {
-    Grid->SetRowCount(40);
-    TGridDrawInfo Info;
-    Grid->CalcDrawInfo(Info);
-    const int Rows = Info.Vert.LastFullVisibleCell - Info.Vert.FirstGridCell + 1;
-    EXPECT_EQ(Grid->CalcMaxTopLeft({4, 39}, Info).Y, 39 - Rows + 1);
-    EXPECT_EQ(Grid->CalcMaxTopLeft({0, 0}, Info), (TGridCoord{0, 0})) << "a fixed cell stays";
-    EXPECT_EQ(Grid->CalcMaxTopLeft({4, 39}, Info).X, 1);
-}
-
-TEST_F(BaseGridModelEvents, MovingAColumnCarriesItsExtentsAndTheCoordinates) {
-    std::vector<std::pair<int, int>> Moved;
-    Grid->OnColumnMoved = [&](TObject*, int From, int To) { Moved.emplace_back(From, To); };
-    Grid->SetColWidths(1, 11);
-    Grid->SetTabStops(1, false);
-    Grid->SetCol(2);
-    Grid->MoveColumn(1, 3);
-    EXPECT_EQ(Grid->StoredColWidths(), (std::vector<std::int32_t>{64, 64, 64, 11, 64}));
-    EXPECT_FALSE(Grid->TabStops(3));
-    EXPECT_TRUE(Grid->TabStops(1));
-    EXPECT_EQ(Grid->Col(), 1);
-    EXPECT_EQ(Grid->Anchor().X, 1);
-    EXPECT_EQ(Moved, (std::vector<std::pair<int, int>>{{1, 3}}));
-    Grid->MoveColumn(2, 2);
-    EXPECT_EQ(Moved.size(), 1u) << "no move, no event";
-
-    Grid->SetRowHeights(4, 40);
-    Grid->SetRow(1);
-    Grid->MoveRow(4, 1);
-    EXPECT_EQ(Grid->StoredRowHeights(), (std::vector<std::int32_t>{24, 40, 24, 24, 24}));
-    EXPECT_EQ(Grid->Row(), 2);
 }
 
 TEST_F(BaseGridModelEvents, InsertAndDeleteMoveTheCurrentCell) {
@@ -659,6 +618,7 @@ TEST_F(BaseGridModelEvents, RightToLeftMirrorsCellsAndHits) {
     const int W = Grid->ClientWidth();
     EXPECT_EQ(Grid->CellRect(0, 0), (TRect{W - 64, 0, W, 24}));
     EXPECT_EQ(Grid->MouseCoord(W - 10, 10), (TGridCoord{0, 0}));
+    EXPECT_EQ(Grid->MouseCoord(W - 10, 30), (TGridCoord{0, 1}));
     EXPECT_EQ(Grid->MouseCoord(W - 70, 30), (TGridCoord{1, 1}));
     PaintAll();
     // Column 0 takes pixels 0..63 and its line 64 left to right.

@@ -140,15 +140,6 @@ TEST_F(CellValues, AnEditInProgressWinsAndAsksNoOne) {
     EXPECT_EQ(Loaded, 0);
 }
 
-TEST_F(CellValues, WritingTheCurrentCellReloadsItsEditor) {
-    Grid->SetCurrentCell(2, 2);
-    Grid->SetFocus();
-    ASSERT_NE(Grid->GridControl(), nullptr);
-    Grid->SetCellValue(2, 2, "fresh");
-    EXPECT_EQ(Grid->GridControl()->GetValue().AsString(), "fresh");
-    EXPECT_EQ(Grid->GetCellValue(2, 2).AsString(), "fresh");
-}
-
 TEST_F(CellValues, AWrittenCellShowsItsValue) {
     const auto Blank = CellImage(3, 3);
     Grid->SetCellValue(3, 3, "WWWW");
@@ -208,23 +199,13 @@ TEST_F(CellValues, StateTests) {
     Grid->SetGridMode(gmListBox);
     EXPECT_TRUE(Grid->InRowSelectMode());
     Grid->SetGridMode(gmEdit);
+    EXPECT_FALSE(Grid->InRowSelectMode());
     Grid->ResetSelection();
     Grid->SetGridRowCount(0);
     EXPECT_FALSE(Grid->InGridState());
     EXPECT_FALSE(Grid->InEditState());
-}
-
-TEST_F(CellValues, StartingEditsIsDisabledAsOftenAsAsked) {
-    Grid->SetEnableStartEdit(false);
-    Grid->SetEnableStartEdit(false);
-    Grid->SetEnableStartEdit(true);
-    EXPECT_FALSE(Grid->GetEnableStartEdit());
-    Grid->SetEnableStartEdit(true);
-    EXPECT_TRUE(Grid->GetEnableStartEdit());
-    Grid->SetEnableStartEdit(true);
-    Grid->SetEnableStartEdit(false);
-    EXPECT_FALSE(Grid->GetEnableStartEdit());
-    Grid->SetEnableStartEdit(true);
+    // Without rows only the states change: the mode is still an edit mode.
+    EXPECT_TRUE(Grid->InEditMode());
 }
 
 TEST_F(CellValues, SetCurrentCellMovesReportsAndRespectsAnEditThatCannotEnd) {
@@ -279,6 +260,7 @@ TEST_F(CellValues, TypingReportsTheEditAndMarksTheRowChanged) {
 TEST_F(CellValues, TypingIntoTheInsertionRowMakesItARow) {
     Grid->SetGridMode(gmEditInsert);
     ASSERT_EQ(Grid->RowCount(), 14);
+    EXPECT_TRUE(Grid->InsertionRowShown());
     int Inserted = 0;
     Grid->OnRowCountChanged = [&Inserted](TObject*, int, int) { ++Inserted; };
     Grid->SetCurrentCell(2, 13);
@@ -475,37 +457,15 @@ TEST_F(CellValuesEditing, StartEditDisableNestsAndNeverGoesBelowZero) {
     EXPECT_EQ(Stored(1, 1), AnsiString("zkeep"));
 }
 
-TEST_F(CellValuesEditing, StateTestsFollowModeAndStatus) {
-    struct Case {
-        TgxGridMode Mode;
-        bool Edit, Grid;
-    } Cases[] = {{gmEdit, true, true},       {gmEditInsert, true, true},
-                 {gmBrowse, false, true},    {gmListBox, false, false}};
-    for (const auto& C : Cases) {
-        Grid->SetGridMode(C.Mode);
-        EXPECT_EQ(Grid->InEditMode(), C.Edit) << int(C.Mode);
-        EXPECT_EQ(Grid->InGridMode(), C.Grid) << int(C.Mode);
-        EXPECT_EQ(Grid->InEditState(), C.Edit) << int(C.Mode);
-        EXPECT_EQ(Grid->InGridState(), C.Grid) << int(C.Mode);
-    }
-    Grid->SetGridMode(gmListBox);
-    Grid->SetRowSelectMode(rsSingle);
-    EXPECT_TRUE(Grid->InRowSelectMode());
-    EXPECT_FALSE(Grid->CanSkipReadOnly());
-    Grid->SetGridMode(gmEdit);
-    EXPECT_FALSE(Grid->InRowSelectMode());
-    Grid->SetGridRowCount(0);
-    EXPECT_FALSE(Grid->InEditState());
-    EXPECT_FALSE(Grid->InGridState());
-    EXPECT_TRUE(Grid->InEditMode());
-}
-
 TEST_F(CellValuesEditing, WritingTheCurrentCellReloadsItsEditor) {
     Grid->SetCellValue(2, 3, Variant("one"));
     GoTo(2, 3);
+    ASSERT_NE(Grid->GridControl(), nullptr);
     Grid->SetCellValue(2, 3, Variant("two"));
     EXPECT_EQ(Stored(2, 3), AnsiString("two"));
     EXPECT_EQ(EditorText(), AnsiString("two"));
+    EXPECT_EQ(Grid->GridControl()->GetValue().AsString(), "two");
+    EXPECT_EQ(Grid->GetCellValue(2, 3).AsString(), "two");
     Grid->SetCellPText(2, 3, "three");
     EXPECT_EQ(Stored(2, 3), AnsiString("three"));
 }
@@ -1101,46 +1061,6 @@ TEST_F(CellValuesShown, PlainTextOnACheckCellIsStoredAsTextAndDrawnAsText) {
     EXPECT_EQ(V.AsString(), "WWWW");
 }
 
-TEST_F(CellValuesShown, StateTestsFollowModeAndStatus) {
-    Show();
-    struct Case { TgxGridMode Mode; bool Edit, GridM; } Cases[] = {
-        {gmListBox, false, false}, {gmEdit, true, true}, {gmEditInsert, true, true}, {gmBrowse, false, true}};
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(static_cast<int>(C.Mode));
-        Grid->SetGridMode(C.Mode);
-        EXPECT_EQ(Grid->InEditMode(), C.Edit);
-        EXPECT_EQ(Grid->InGridMode(), C.GridM);
-        EXPECT_EQ(Grid->InEditState(), C.Edit);
-        EXPECT_EQ(Grid->InGridState(), C.GridM);
-    }
-    Grid->SetGridMode(gmEdit);
-    Grid->SetRowSelectMode(rsMulti);
-    Grid->SelectRows(2, 2, true);
-    ASSERT_EQ(Grid->GridStatus(), grRowSelect);
-    EXPECT_FALSE(Grid->InEditMode());
-    EXPECT_FALSE(Grid->InGridMode());
-    Grid->SetGridMode(gmListBox);
-    Grid->SetRowSelectMode(rsSingle);
-    EXPECT_TRUE(Grid->InRowSelectMode());
-    Grid->SetSkipReadOnly(true);
-    EXPECT_FALSE(Grid->CanSkipReadOnly());
-    Grid->SetGridMode(gmEdit);
-    EXPECT_TRUE(Grid->CanSkipReadOnly());
-}
-
-TEST_F(CellValuesShown, StartEditDisableNestsAndNeverGoesBelowZero) {
-    Show();
-    Grid->SetEnableStartEdit(false);
-    Grid->SetEnableStartEdit(false);
-    Grid->SetEnableStartEdit(true);
-    EXPECT_FALSE(Grid->GetEnableStartEdit());
-    Grid->SetEnableStartEdit(true);
-    EXPECT_TRUE(Grid->GetEnableStartEdit());
-    Grid->SetEnableStartEdit(true);
-    Grid->SetEnableStartEdit(false);
-    EXPECT_FALSE(Grid->GetEnableStartEdit());
-}
-
 TEST_F(CellValuesShown, ProgramMoveOfTheCurrentCellReportsOnce) {
     Show();
     Grid->SetGridMode(gmEdit);
@@ -1157,20 +1077,6 @@ TEST_F(CellValuesShown, ProgramMoveOfTheCurrentCellReportsOnce) {
     Log.clear();
     Grid->SetCurrentCell(3, 3);
     EXPECT_TRUE(Log.empty());
-}
-
-TEST_F(CellValuesShown, TypingIntoTheInsertionRowMakesItARealRow) {
-    Show(3, 3);
-    Grid->SetGridMode(gmEditInsert);
-    Settle();
-    ASSERT_TRUE(Grid->InsertionRowShown());
-    Grid->SetCurrentCell(1, 4);
-    Settle();
-    ASSERT_NE(Editor(), nullptr);
-    Type(Editor(), "n");
-    Settle();
-    EXPECT_EQ(Grid->GetGridRowCount(), 4);
-    EXPECT_EQ(Grid->GetCellValue(1, 4).AsString(), "n");
 }
 
 } // namespace
