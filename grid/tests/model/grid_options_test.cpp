@@ -98,6 +98,12 @@ TEST_F(GridOptions, SkipReadOnlyOnMovesOffAReadOnlyColumn) {
     EXPECT_EQ(At(), Cell(2, 2));
     Grid->SetSkipReadOnly(true);
     EXPECT_EQ(At(), Cell(3, 2));
+    // The same when the cell was reached after its column became read-only.
+    Grid->SetSkipReadOnly(false);
+    GoTo(2, 3);
+    EXPECT_EQ(At(), Cell(2, 3));
+    Grid->SetSkipReadOnly(true);
+    EXPECT_EQ(At(), Cell(3, 3));
 }
 
 TEST_F(GridOptions, RowChangedIndicatorOffAndAutoResetClearTheMarks) {
@@ -173,6 +179,8 @@ TEST_F(GridOptions, ListBoxIsRefusedWhileTheEditCannotEnd) {
     Grid->SetGridMode(gmListBox);
     EXPECT_EQ(Grid->GridMode(), gmListBox);
     EXPECT_EQ(Stored(2, 2), "v");
+    EXPECT_EQ(Grid->EditMode(), TgxEditMode::emNone);
+    EXPECT_FALSE(EditorVisible());
 }
 
 TEST_F(GridOptions, OldEditModeTexts) {
@@ -517,32 +525,12 @@ TEST_F(GridOptionsShown, HeadingLooksRepaintTheHeading) {
     EXPECT_NE(HeadingPixel(0, 0), Raised);
 }
 
-TEST_F(GridOptionsShown, SkipReadOnlyMovesOffAReadOnlyColumn) {
-    Grid->SetSkipReadOnly(false);
-    Grid->GridCols()->GetCol(2)->SetReadOnly(true);
-    Grid->SetCurrentCell(2, 1);
-    ASSERT_EQ(Grid->Col(), 2);
-    Grid->SetSkipReadOnly(true);
-    EXPECT_EQ(Grid->Col(), 3);
-}
-
 TEST_F(GridOptionsShown, AutoResetClearsTheChangedMarks) {
     Grid->SetRowChanged(2, true);
     Grid->SetRowChanged(4, true);
     Grid->SetRowChangedIndicator(TgxRowChangedIndicator::riAutoReset);
     EXPECT_FALSE(Grid->IsRowChanged(2));
     EXPECT_FALSE(Grid->IsRowChanged(4));
-}
-
-TEST_F(GridOptionsShown, PictureSettingsReachTheCurrentCell) {
-    Grid->SetStretchPicture(false);
-    Grid->SetShrinkPicture(false);
-    Grid->SetCenterPicture(false);
-    Grid->SetKeepAspectRatio(true);
-    EXPECT_FALSE(Grid->CurrentCell()->GetStretchPicture());
-    EXPECT_FALSE(Grid->CurrentCell()->GetShrinkPicture());
-    EXPECT_FALSE(Grid->CurrentCell()->GetCenterPicture());
-    EXPECT_TRUE(Grid->CurrentCell()->GetKeepAspectRatio());
 }
 
 TEST_F(GridOptionsShown, HeadingFontPartsFromTheParentAndFollowsItAgain) {
@@ -621,20 +609,6 @@ TEST_F(GridOptionsShown, BrowseHidesTheEditorAndDropsTheBuffer) {
     Grid->SetGridMode(TgxGridMode::gmEdit);
     QCoreApplication::processEvents();
     EXPECT_TRUE(EditorVisible());
-}
-
-TEST_F(GridOptionsShown, ListBoxIsRefusedWhileTheEditCannotEnd) {
-    Grid->SetCurrentCell(2, 2);
-    Grid->OnEndCellEdit = [](TObject*, int, int, bool& Cancel) { Cancel = true; };
-    Key(Qt::Key_X, Qt::NoModifier, "x");
-    ASSERT_TRUE(Grid->CellEditing());
-    Grid->SetGridMode(TgxGridMode::gmListBox);
-    EXPECT_EQ(Grid->GridMode(), TgxGridMode::gmEdit);
-    Grid->OnEndCellEdit = nullptr;
-    Grid->SetGridMode(TgxGridMode::gmListBox);
-    EXPECT_EQ(Grid->GridMode(), TgxGridMode::gmListBox);
-    EXPECT_EQ(Grid->EditMode(), TgxEditMode::emNone);
-    EXPECT_FALSE(EditorVisible());
 }
 
 TEST_F(GridOptionsShown, AlwaysShowEditorTurnedOffSelectsTheText) {
