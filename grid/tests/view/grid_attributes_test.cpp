@@ -433,14 +433,6 @@ TEST_F(CellAttributes, MaskControlTypeAndPictureOptions) {
     EXPECT_EQ(Grid->GiveCellKeepAspectRatio(2, 0), dopDefault);
 }
 
-TEST_F(CellAttributes, CheckBoxValuesComeFromColumnThenGrid) {
-    Grid->SetCheckBoxValues("Y|N");
-    EXPECT_EQ(Grid->GiveCellCheckBoxValues(2, 2), "Y|N");
-    Col(2)->SetCheckBoxValues("1|0");
-    EXPECT_EQ(Grid->GiveCellCheckBoxValues(2, 2), "1|0");
-    EXPECT_EQ(Grid->GiveCellCheckBoxValues(3, 2), "Y|N");
-}
-
 TEST_F(CellAttributes, ComboIsOfferedByTheLevelThatHasOne) {
     Col(2)->SetButtonType(btCombo);
     Col(2)->SetParentCombo(false);
@@ -536,20 +528,6 @@ TEST_F(CellAttributes, BoundsTestedFormsCheckTheirIndexes) {
     EXPECT_EQ(Grid->ActiveCombo(1, Variant(9)), nullptr);
 }
 
-TEST_F(CellAttributes, CurrentCellQuestions) {
-    Grid->SetStoreData(true);
-    Col(3)->SetControlType(ctCheck);
-    Col(3)->SetMaskName("M");
-    Col(3)->SetCheckBoxValues("T|F");
-    Col(3)->SetReadOnly(true);
-    Grid->SetCurrentDataCol(3);
-    Grid->SetCurrentDataRow(2);
-    EXPECT_EQ(Grid->CurCellControlType(), ctCheck);
-    EXPECT_EQ(Grid->CurCellMaskName(), "M");
-    EXPECT_EQ(Grid->CurCellCheckBoxValues(), "T|F");
-    EXPECT_TRUE(Grid->CurCellReadOnly());
-}
-
 TEST_F(CellAttributes, LookSettersRepaintWhatTheyChange) {
     const auto RowsOf = [](const std::set<std::pair<int, int>>& Cells) {
         std::set<int> R;
@@ -594,6 +572,8 @@ TEST_F(CellAttributes, HeadingFontChangePartsTheGridFromItsParent) {
     // The grid's own heading font changed; the heading font of the column
     // follows it when it kept the grid's look.
     EXPECT_EQ(Grid->GiveHeadingFont(1)->Size(), 15);
+    EXPECT_EQ(Grid->GiveHeadingFont(3), Grid->HeadingFont());
+    EXPECT_EQ(Grid->GiveCellFont(3, 0)->Size(), 15);
 }
 
 } // namespace
@@ -728,6 +708,7 @@ TEST_F(CellAttributeLevels, CheckBoxValuesAndBoundsTestedForms) {
     EXPECT_EQ(Grid->GiveCellCheckBoxValues(2, 1), "Y|N");
     Col(2)->SetCheckBoxValues("1|0");
     EXPECT_EQ(Grid->GiveCellCheckBoxValues(2, 1), "1|0");
+    EXPECT_EQ(Grid->GiveCellCheckBoxValues(3, 1), "Y|N");
     Grid->SetReportInvalidOps(false);
     EXPECT_EQ(Grid->ActiveControlType(9, Variant(1)), ctNone);
     EXPECT_EQ(Grid->ActiveControlType(2, Variant(99)), ctNone);
@@ -755,14 +736,6 @@ TEST_F(CellAttributeLevels, ComboComesFromTheOfferingLevel) {
     Grid->SetReportInvalidOps(false);
     EXPECT_EQ(Grid->ActiveCombo(2, Variant(3)), RowCombo);
     EXPECT_EQ(Grid->ActiveCombo(9, Variant(3)), nullptr);
-}
-
-TEST_F(CellAttributeLevels, ChangedHeadingFontPartsFromItsParent) {
-    ASSERT_TRUE(Grid->HeadingParentFont());
-    Grid->HeadingFont()->SetSize(Grid->HeadingFont()->Size() + 4);
-    EXPECT_FALSE(Grid->HeadingParentFont());
-    EXPECT_EQ(Grid->GiveHeadingFont(3), Grid->HeadingFont());
-    EXPECT_EQ(Grid->GiveCellFont(3, 0)->Size(), Grid->HeadingFont()->Size());
 }
 
 } // namespace
@@ -1161,6 +1134,12 @@ TEST_F(AttrResolve, CurrentCellQuestions) {
     Grid->SetCellReadOnly(3, 2, TgxReadOnly::roOn);
     EXPECT_EQ(Grid->CurCellReadOnly(),
               Grid->CellIsReadOnly(Grid->GetCurrentDataCol(), Grid->GetCurrentDataRow()));
+    // Reached by data numbers in a read-only column, the current cell says so.
+    Col(4)->SetReadOnly(true);
+    Grid->SetCurrentDataCol(4);
+    Grid->SetCurrentDataRow(3);
+    ASSERT_EQ(Grid->GetCurrentDataCol(), 4);
+    EXPECT_TRUE(Grid->CurCellReadOnly());
 }
 
 // The grid-level setters repaint only what their new value can change.
