@@ -1,0 +1,457 @@
+// The string grid: cells and objects in sparse storage, the row and column
+// views, deferred repaints, and a grid of a million rows whose cost follows
+// the screen.
+#include "BaseGridFixture.h"
+#include "HeapBytes.h"
+#include "platform/gui/tests/GuiTestSupport.h"
+#include "platform/classes/Filer.h"
+#include "platform/gui/Graphics.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Exceptions.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace gridtest {
+namespace {
+
+using StringGridTest = GridOnForm<TProbeStringGrid>;
+
+TEST_F(StringGridTest, CellsAndObjectsLiveOnlyWhereSomethingIsStored) {
+    TObject Tag;
+    Grid->SetCells(2, 3, "x");
+    Grid->SetObjects(2, 3, &Tag);
+    EXPECT_EQ(Grid->Cells(2, 3), "x");
+    EXPECT_EQ(Grid->Objects(2, 3), &Tag);
+    EXPECT_EQ(Grid->Cells(4, 4), "");
+    EXPECT_EQ(Grid->Cells(-1, 400), "");
+    // Writing "" keeps the object.
+    Grid->SetCells(2, 3, "");
+    EXPECT_EQ(Grid->Objects(2, 3), &Tag);
+    EXPECT_EQ(Grid->DataList().Count(), 4);
+    // The views of the row and the column were made along the way.
+    EXPECT_NE(Grid->RowViews().ItemAt(3), nullptr);
+    EXPECT_NE(Grid->ColViews().ItemAt(2), nullptr);
+}
+
+TEST_F(StringGridTest, ClearingARowViewEmptiesItsCellsAndObjects) {
+    TObject Tag;
+    for (int C = 0; C < 5; ++C)
+        Grid->SetCells(C, 2, "c" + std::to_string(C));
+    Grid->SetObjects(1, 2, &Tag);
+    Grid->SetObjects(4, 3, &Tag);
+    Grid->SetCells(3, 3, "other row");
+    Grid->Rows(2)->Clear();
+    for (int C = 0; C < 5; ++C) {
+        EXPECT_EQ(Grid->Cells(C, 2), "") << C;
+        EXPECT_EQ(Grid->Objects(C, 2), nullptr) << C;
+    }
+    EXPECT_EQ(Grid->Cells(3, 3), "other row");
+    EXPECT_EQ(Grid->Objects(4, 3), &Tag);
+    EXPECT_EQ(static_cast<const TStringSparseList*>(Grid->DataList().ItemAt(2))->GetCount(), 0);
+}
+
+TEST_F(StringGridTest, WritesWhileUpdatingRepaintOnceAtTheEnd) {
+    PaintAll();
+    Grid->Rows(1)->BeginUpdate();
+    Grid->SetCells(1, 1, "a");
+    Grid->SetCells(2, 2, "b");
+    TRect Pending;
+    EXPECT_FALSE(GetUpdateRect(Grid, &Pending));
+    Grid->Rows(1)->EndUpdate();
+    EXPECT_TRUE(GetUpdateRect(Grid, &Pending));
+    EXPECT_EQ(Pending, Grid->ClientRect());
+}
+
+TEST_F(StringGridTest, SectionSizesAreChosenOnceAtConstruction) {
+    Grid->SetColCount(600);
+    Grid->SetCells(550, 1, "far");
+    EXPECT_EQ(Grid->ColViews().Quantum(), SPASmall);
+    EXPECT_EQ(Grid->Cells(550, 1), "far");
+    const auto* Row = static_cast<const TStringSparseList*>(Grid->DataList().ItemAt(1));
+    ASSERT_NE(Row, nullptr);
+    EXPECT_EQ(Row->GetCount(), 551);
+}
+
+TEST_F(StringGridTest, MovingRowsAndColumnsCarriesTheirCells) {
+    Grid->SetCells(1, 1, "a");
+    Grid->SetCells(2, 1, "b");
+    Grid->SetCells(1, 2, "c");
+    Grid->MoveColumn(1, 3);
+    EXPECT_EQ(Grid->Cells(3, 1), "a");
+    EXPECT_EQ(Grid->Cells(1, 1), "b");
+    Grid->MoveRow(1, 2);
+    EXPECT_EQ(Grid->Cells(3, 2), "a");
+    EXPECT_EQ(Grid->Cells(3, 1), "c");
+}
+
+TEST_F(StringGridTest, MovingAColumnFarCostsWhatItsStoredCellsDo) {
+    Grid->SetColCount(1000000);
+    Grid->SetRowCount(100);
+    for (int R = 1; R <= 50; ++R) {
+        Grid->SetCells(1, R, "a" + std::to_string(R));
+        Grid->SetCells(2, R, "b");
+    }
+    Grid->SetCells(3, 60, "only"); // a row whose moved cell is empty
+    const std::size_t Before = HeapBytes();
+    Grid->MoveColumn(1, 999999);
+    EXPECT_LT(HeapBytes() - Before, std::size_t(1) << 20);
+    EXPECT_EQ(Grid->Cells(999999, 7), "a7");
+    EXPECT_EQ(Grid->Cells(1, 7), "b");
+    EXPECT_EQ(Grid->Cells(2, 60), "only");
+    EXPECT_EQ(Grid->Cells(999999, 60), "");
+    Grid->MoveColumn(999999, 1);
+    EXPECT_EQ(Grid->Cells(1, 50), "a50");
+    EXPECT_EQ(Grid->Cells(2, 50), "b");
+    EXPECT_EQ(Grid->Cells(3, 60), "only");
+}
+
+TEST_F(StringGridTest, TypingThenEnterWritesTheCellThroughSetEditText) {
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    std::vector<AnsiString> Edits;
+    Grid->OnSetEditText = [&](TObject*, int, int, const AnsiString& V) { Edits.push_back(V); };
+    Grid->FocusCell(2, 2, true);
+    Grid->Perform(WM_CHAR, 'h');
+    Application->ProcessMessages();
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    EXPECT_TRUE(Editor->Visible());
+    EXPECT_EQ(Editor->BoundsRect(), Grid->CellRect(2, 2));
+    Editor->Perform(WM_CHAR, 'i');
+    EXPECT_EQ(Grid->Cells(2, 2), "hi"); // every change reaches the cell at once
+    Editor->Perform(WM_CHAR, '\r');
+    EXPECT_FALSE(Grid->EditorMode());
+    EXPECT_FALSE(Editor->Visible());
+    EXPECT_EQ(Grid->Cells(2, 2), "hi");
+    ASSERT_FALSE(Edits.empty());
+    EXPECT_EQ(Edits.back(), "hi");
+    // Loading the editor never wrote the cell it came from.
+    for (const AnsiString& E : Edits)
+        EXPECT_NE(E, "");
+}
+
+// A character of two, three or four bytes typed on the grid opens the
+// editor with that character, as a one-byte one does.
+TEST_F(StringGridTest, TypingACharacterOfSeveralBytesOpensTheEditorWithIt) {
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    const char* Typed[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    int Row = 1;
+    for (const char* Ch : Typed) {
+        SCOPED_TRACE(Ch);
+        Grid->SetEditorMode(false);
+        Grid->SetFocus();
+        Grid->FocusCell(1, Row, true);
+        TypeKey(Grid->Widget(), 0, QString::fromUtf8(Ch));
+        Application->ProcessMessages();
+        ASSERT_NE(Grid->InplaceEditor(), nullptr);
+        EXPECT_TRUE(Grid->EditorMode());
+        EXPECT_EQ(Grid->Cells(1, Row), Ch);
+        EXPECT_EQ(Grid->InplaceEditor()->Text(), Ch);
+        ++Row;
+    }
+}
+
+TEST_F(StringGridTest, RightToLeftDrawsTheFirstColumnAtTheRight) {
+    Grid->SetFixedColor(clRed);
+    Grid->SetColor(clWhite);
+    Grid->SetBiDiMode(bdRightToLeft);
+    PaintAll();
+    const int W = Grid->ClientWidth();
+    TCanvas* C = Grid->Canvas();
+    EXPECT_EQ(C->Pixels(W - 20, 40), clRed);  // fixed column 0, row 1
+    EXPECT_NE(C->Pixels(20, 40), clRed);      // nothing fixed on the left
+    EXPECT_EQ(C->Pixels(W - 100, 40), clWhite); // column 1 beside it
+    // A drag at the heading's left edge (the mirrored end of column 1)
+    // sizes it.
+    Grid->SetOptions(Grid->Options() + TGridOptions{goColSizing});
+    const TRect Col1 = Grid->CellRect(1, 0);
+    MouseDown(Col1.Left + 1, 10);
+    EXPECT_EQ(Grid->GridState(), gsColSizing);
+    MouseMove(Col1.Left - 19, 10);
+    MouseUp(Col1.Left - 19, 10);
+    EXPECT_EQ(Grid->ColWidths(1), 64 + 20);
+}
+
+// ---- a million rows ------------------------------------------------------------------------
+
+class MillionRows : public GridOnForm<TProbeStringGrid> {
+protected:
+    void SetUp() override {
+        GridOnForm::SetUp();
+        Grid->SetRowCount(1000000);
+        Grid->SetCells(1, 999999, "last row");
+        Grid->SetCells(1, 500000, "middle");
+    }
+    // Whole data rows on screen.
+    int ScreenRows() const { return Grid->VisibleRowCount(); }
+};
+
+TEST_F(MillionRows, CtrlEndLandsOnTheLastRowWithTheThumbAtItsEnd) {
+    Grid->SetFixedColor(clSilver);
+    Key(VK_END, {ssCtrl});
+    EXPECT_EQ(Grid->Row(), 999999);
+    EXPECT_EQ(Grid->Col(), 4);
+    EXPECT_EQ(GetScrollPos(Grid, SB_VERT), 127);
+    PaintAll();
+    // The text put in the last row is on screen, in its cell.
+    const TRect Cell = Grid->CellRect(1, 999999);
+    ASSERT_GT(Cell.Bottom, Cell.Top);
+    int Dark = 0;
+    for (int Y = Cell.Top; Y < Cell.Bottom; ++Y)
+        for (int X = Cell.Left; X < Cell.Right; ++X)
+            if (Grid->Canvas()->Pixels(X, Y) != clWindow && Grid->Canvas()->Pixels(X, Y) != clWhite)
+                ++Dark;
+    EXPECT_GT(Dark, 10);
+    EXPECT_EQ(Grid->Cells(1, 999999), "last row");
+}
+
+TEST_F(MillionRows, ScrollingRepaintsOnlyTheUncoveredStrip) {
+    PaintAll();
+    const int Rows = ScreenRows();
+    // One line down: the pixels move up and one row is painted.
+    Grid->Perform(WM_VSCROLL, MakeWParam(SB_LINEDOWN, 0));
+    Flush();
+    std::set<int> PaintedRows = Painted.Rows();
+    PaintedRows.erase(0); // the heading is not part of the strip
+    EXPECT_LE(static_cast<int>(PaintedRows.size()), 2);
+    EXPECT_TRUE(PaintedRows.count(Grid->TopRow() + Rows - 1) == 1 ||
+                PaintedRows.count(Grid->TopRow() + Rows) == 1);
+    // A page down never paints more than one screen, however many rows follow.
+    Painted.Reset();
+    Key(VK_NEXT);
+    Flush();
+    EXPECT_LE(Painted.Count(), (Rows + 2) * Grid->ColCount());
+    EXPECT_GT(Painted.Count(), 0);
+}
+
+TEST_F(MillionRows, AtTheEndHeadingsSizeCellsTakeTypingAndRightToLeftMirrors) {
+    Grid->SetOptions(DefaultGridOptions + TGridOptions{goColSizing, goEditing});
+    Key(VK_END, {ssCtrl});
+    // A heading edge dragged 30 pixels to the right widens column 2.
+    const TRect Heading = Grid->CellRect(2, 0);
+    MouseDown(Heading.Right - 2, 10);
+    MouseMove(Heading.Right + 28, 10);
+    MouseUp(Heading.Right + 28, 10);
+    EXPECT_EQ(Grid->ColWidths(2), 64 + 30);
+    // Typing then Enter writes the last row's cell.
+    std::vector<AnsiString> Edits;
+    Grid->OnSetEditText = [&](TObject*, int, int, const AnsiString& V) { Edits.push_back(V); };
+    Grid->FocusCell(1, 999999, true);
+    Grid->Perform(WM_CHAR, 'o');
+    Application->ProcessMessages();
+    ASSERT_NE(Grid->InplaceEditor(), nullptr);
+    Grid->InplaceEditor()->Perform(WM_CHAR, 'k');
+    Grid->InplaceEditor()->Perform(WM_CHAR, '\r');
+    EXPECT_EQ(Grid->Cells(1, 999999), "ok");
+    ASSERT_FALSE(Edits.empty());
+    EXPECT_EQ(Edits.back(), "ok");
+    // Right to left, the fixed column lies at the right edge.
+    Grid->SetFixedColor(clRed);
+    Grid->SetBiDiMode(bdRightToLeft);
+    PaintAll();
+    const int Y = (Grid->CellRect(0, 999999).Top + Grid->CellRect(0, 999999).Bottom) / 2;
+    EXPECT_EQ(Grid->Canvas()->Pixels(Grid->ClientWidth() - 20, Y), clRed);
+    EXPECT_NE(Grid->Canvas()->Pixels(20, Y), clRed);
+}
+
+TEST_F(MillionRows, ThumbPositionsAreScaledOntoTheRows) {
+    Grid->Perform(WM_VSCROLL, MakeWParam(SB_THUMBPOSITION, 64));
+    const int Expected = 1 + static_cast<int>(std::llround(64.0 * (999999 - ScreenRows()) / 127));
+    EXPECT_NEAR(Grid->TopRow(), Expected, 1);
+    EXPECT_EQ(GetScrollPos(Grid, SB_VERT), 64);
+}
+
+} // namespace
+} // namespace gridtest
+
+// The string grid built on the sparse lists: how it keeps, shows and edits its cells.
+using namespace grid;
+
+namespace {
+
+using StringGridTest = gridtest::GridOnForm<gridtest::TProbeStringGrid>;
+
+
+TEST_F(StringGridTest, CellsKeepTextAndObject) {
+    TObject Thing;
+    EXPECT_EQ(Grid->Cells(3, 3), AnsiString());
+    Grid->SetCells(2, 1, "text");
+    // Writing a cell makes its row's and its column's views.
+    EXPECT_NE(Grid->RowViews().ItemAt(1), nullptr);
+    EXPECT_NE(Grid->ColViews().ItemAt(2), nullptr);
+    EXPECT_EQ(Grid->ColViews().ItemAt(3), nullptr);
+    EXPECT_EQ(static_cast<TStrings*>(static_cast<TStringGridStrings*>(Grid->RowViews().ItemAt(1))), Grid->Rows(1));
+    Grid->SetObjects(2, 1, &Thing);
+    EXPECT_EQ(Grid->Cells(2, 1), AnsiString("text"));
+    EXPECT_EQ(Grid->Objects(2, 1), &Thing);
+    Grid->SetCells(2, 1, "");
+    EXPECT_EQ(Grid->Objects(2, 1), &Thing);
+    EXPECT_EQ(Grid->Cells(2, 1), AnsiString());
+    EXPECT_EQ(Grid->Objects(4, 4), nullptr);
+    // Reads outside the grid give empty values.
+    for (auto [C, R] : {std::pair{-1, 1}, std::pair{1, -1}, std::pair{-3, -3}, std::pair{9, 900}}) {
+        EXPECT_EQ(Grid->Cells(C, R), AnsiString()) << C << "," << R;
+        EXPECT_EQ(Grid->Objects(C, R), nullptr) << C << "," << R;
+    }
+    TStringGridStrings NoLine(Grid, 0);
+    EXPECT_EQ(NoLine.GetCount(), 0);
+    EXPECT_EQ(NoLine.Get(0), AnsiString());
+}
+
+TEST_F(StringGridTest, RowAndColumnViews) {
+    TStrings* Row = Grid->Rows(1);
+    TStrings* Col = Grid->Cols(2);
+    EXPECT_EQ(Grid->Rows(1), Row);
+    EXPECT_EQ(Row->GetCount(), Grid->ColCount());
+    Grid->SetRowCount(7);
+    EXPECT_EQ(Col->GetCount(), 7);
+    Row->Put(2, "through row");
+    EXPECT_EQ(Grid->Cells(2, 1), AnsiString("through row"));
+    EXPECT_EQ(Col->Get(1), AnsiString("through row"));
+
+    // Add fills the first empty item; an empty text is stored as one space.
+    Grid->SetCells(0, 3, "a");
+    EXPECT_EQ(Grid->Rows(3)->Add("b"), 1);
+    EXPECT_EQ(Grid->Rows(3)->Add(""), 2);
+    EXPECT_EQ(Grid->Cells(2, 3), AnsiString(" "));
+    Grid->Rows(3)->Add("c");
+    Grid->Rows(3)->Add("d");
+    EXPECT_EQ(Grid->Rows(3)->Add("e"), -1);
+    EXPECT_EQ(Grid->Cells(4, 3), AnsiString("d"));
+
+    for (auto Action : {std::function<void()>([&] { Row->Insert(0, "x"); }),
+                        std::function<void()>([&] { Col->Delete(0); })}) {
+        try {
+            Action();
+            ADD_FAILURE() << "no error";
+        } catch (const EInvalidGridOperation& E) {
+            EXPECT_NE(E.Message.find("Cannot insert or delete rows from grid"), AnsiString::npos);
+        }
+    }
+
+    TObject Thing;
+    Grid->SetObjects(2, 5, &Thing);
+    Col->Clear();
+    EXPECT_EQ(Grid->Cells(2, 1), AnsiString());
+    EXPECT_EQ(Grid->Cells(2, 3), AnsiString());
+    EXPECT_EQ(Grid->Objects(2, 5), nullptr);
+    EXPECT_EQ(Grid->Cells(1, 3), AnsiString("b"));
+    Grid->Rows(3)->Clear();
+    EXPECT_EQ(Grid->Cells(0, 3), AnsiString());
+    EXPECT_EQ(Grid->Cells(4, 3), AnsiString());
+
+    TStringList Source;
+    Source.AddObject("x", &Thing);
+    Source.Add("y");
+    for (int I = 0; I < 10; ++I)
+        Source.Add("more");
+    Grid->SetRows(2, &Source);
+    EXPECT_EQ(Grid->Cells(0, 2), AnsiString("x"));
+    EXPECT_EQ(Grid->Objects(0, 2), &Thing);
+    EXPECT_EQ(Grid->Cells(1, 2), AnsiString("y"));
+    EXPECT_EQ(Grid->Cells(4, 2), AnsiString("more"));
+    EXPECT_EQ(Grid->Cells(5, 2), AnsiString());
+}
+
+TEST_F(StringGridTest, WritingRepaintsTheCellOrOnceAfterAnUpdate) {
+    PaintAll();
+    Grid->SetCells(2, 2, "one");
+    Flush();
+    EXPECT_EQ(Painted.Cells, (std::vector<std::pair<int, int>>{{2, 2}}));
+
+    PaintAll();
+    const int All = [&] {
+        Grid->Invalidate();
+        Flush();
+        const int N = Painted.Count();
+        Painted.Reset();
+        return N;
+    }();
+    Grid->Rows(1)->BeginUpdate();
+    Grid->Rows(1)->Put(1, "a");
+    Grid->Rows(1)->Put(2, "b");
+    Flush();
+    EXPECT_EQ(Painted.Count(), 0);
+    Grid->Rows(1)->EndUpdate();
+    Flush();
+    EXPECT_EQ(Painted.Count(), All);
+}
+
+TEST_F(StringGridTest, QuantumIsChosenWhenTheGridIsMade) {
+    Grid->SetColCount(600);
+    Grid->SetCells(550, 1, "far");
+    EXPECT_EQ(Grid->Cells(550, 1), AnsiString("far"));
+    EXPECT_EQ(Grid->ColViews().Quantum(), SPASmall);
+    EXPECT_EQ(Grid->DataList().Quantum(), SPASmall);
+    EXPECT_EQ(Grid->RowViews().Quantum(), SPASmall);
+}
+
+TEST_F(StringGridTest, MovedColumnsAndRowsTakeTheirCells) {
+    std::vector<std::pair<int, int>> Moves;
+    Grid->OnColumnMoved = [&](TObject*, int From, int To) { Moves.emplace_back(From, To); };
+    Grid->OnRowMoved = [&](TObject*, int From, int To) { Moves.emplace_back(-From, -To); };
+    for (int C = 1; C < 5; ++C)
+        Grid->SetCells(C, 1, AnsiString(1, static_cast<char>('a' + C)));
+    Grid->SetCells(1, 2, "r2");
+    Grid->SetCells(1, 3, "r3");
+    Grid->MoveColumn(1, 3);
+    EXPECT_EQ(Grid->Rows(1)->Get(1) + Grid->Rows(1)->Get(2) + Grid->Rows(1)->Get(3) +
+                  Grid->Rows(1)->Get(4),
+              AnsiString("cdbe"));
+    EXPECT_EQ(Grid->Cells(3, 2), AnsiString("r2"));
+    Grid->MoveRow(2, 3);
+    EXPECT_EQ(Grid->Cells(3, 3), AnsiString("r2"));
+    EXPECT_EQ(Grid->Cells(3, 2), AnsiString("r3"));
+    EXPECT_EQ(Moves, (std::vector<std::pair<int, int>>{{1, 3}, {-2, -3}}));
+}
+
+TEST_F(StringGridTest, TypingWritesTheCellAndWritingReloadsTheEditor) {
+    std::vector<AnsiString> Set;
+    Grid->OnSetEditText = [&](TObject*, int, int, const AnsiString& V) { Set.push_back(V); };
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetCells(1, 1, "ab");
+    Grid->SetCol(1);
+    Grid->SetRow(1);
+    Grid->SetEditorMode(true);
+    ASSERT_NE(Grid->InplaceEditor(), nullptr);
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), AnsiString("ab"));
+    Grid->InplaceEditor()->SetSelStart(2);
+    Grid->InplaceEditor()->Perform(WM_CHAR, 'c', 0);
+    EXPECT_EQ(Grid->Cells(1, 1), AnsiString("abc"));
+    ASSERT_FALSE(Set.empty());
+    EXPECT_EQ(Set.back(), AnsiString("abc"));
+    EXPECT_EQ(Grid->InplaceEditor()->SelStart(), 3);
+
+    // The same text again writes nothing but still reports.
+    const std::size_t Before = Set.size();
+    Grid->SetEditText(1, 1, "abc");
+    EXPECT_EQ(Set.size(), Before + 1);
+
+    Grid->SetCells(1, 1, "from program");
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), AnsiString("from program"));
+}
+
+TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
+    // Away from the current cell, which carries the focus frame.
+    const TRect R = Grid->CellRect(3, 2);
+    auto Shoot = [&] {
+        auto Shot = std::make_unique<TBitmap>();
+        Shot->SetSize(Grid->Width(), Grid->Height());
+        Grid->PaintTo(Shot->Canvas());
+        return Shot;
+    };
+    const auto Empty = Shoot();
+    Grid->SetCells(3, 2, "WWWW");
+    const auto Written = Shoot();
+    int Ink = 0, InkOutsideText = 0;
+    for (int Y = R.Top - 1; Y <= R.Bottom; ++Y)
+        for (int X = R.Left - 1; X <= R.Right; ++X)
+            if (Written->Canvas()->Pixels(X, Y) != Empty->Canvas()->Pixels(X, Y)) {
+                ++Ink;
+                if (X < R.Left + 2 || Y < R.Top + 2 || X >= R.Right || Y >= R.Bottom)
+                    ++InkOutsideText;
+            }
+    EXPECT_GT(Ink, 10);
+    EXPECT_EQ(InkOutsideText, 0);
+}
+
+} // namespace
