@@ -30,6 +30,10 @@ protected:
         ClickAt(Grid->Widget(), SpinPoint(DataCol, DataRow, Up));
         QApplication::processEvents();
     }
+    // Outlives the grid, which the tear-down frees: a timer the grid still
+    // holds then (one the mouse left over a button started) is stopped on a
+    // service that is still there.
+    FakeTimerService Timers;
 };
 
 } // namespace
@@ -518,7 +522,6 @@ TEST_F(GridEdit, ASpinStepFindsTheNumberAtTheCaretBehindCharactersOfSeveralBytes
 // A held half steps again at each repeat, and the application hears the
 // half held each time.
 TEST_F(GridEdit, AHeldSpinButtonStepsAtEachRepeatWithTheHalfHeld) {
-    FakeTimerService Timers;
     ScopedTimerService TimerScope{Timers};
     Grid->GetCol(1)->SetButtonType(btVertSpin);
     Grid->SetCellValue(1, 1, Variant("10"));
