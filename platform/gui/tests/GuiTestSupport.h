@@ -59,9 +59,13 @@ inline void TypeKey(QWidget* W, int Key, const QString& Text = QString(),
     }
 }
 
+// One key event a character, as a keyboard sends it: a character beyond the
+// basic plane is two UTF-16 units but one key.
 inline void TypeText(QWidget* W, const QString& Text) {
-    for (QChar C : Text)
-        TypeKey(W, C.toUpper().unicode(), QString(C));
+    for (const char32_t C : Text.toUcs4()) {
+        const QString Char = QString::fromUcs4(&C, 1);
+        TypeKey(W, C < 0x10000 ? Char.toUpper().at(0).unicode() : int(Qt::Key_unknown), Char);
+    }
 }
 
 // Shows a form and makes it the active window, as the operator's click on

@@ -124,6 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
               V{"Bar.OnChange"}}),
     [](const ::testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });
 
+// Characters of one to four UTF-8 bytes reach the edit whole, each typed
+// as one key, each one change.
+TEST_F(ControlsForm, TypedCharactersOfEveryLengthReachTheEditWhole) {
+    TypeText(Edit->Widget(), QString::fromUtf8("a\u00e9\u20ac\U0001F600"));
+    EXPECT_EQ(Edit->Text(), "a\u00e9\u20ac\U0001F600");
+    EXPECT_EQ(Events, (V{"Edit.OnChange", "Edit.OnChange", "Edit.OnChange", "Edit.OnChange"}));
+}
+
 TEST_F(ControlsForm, OperatorChangesFireOnceEach) {
     TypeText(Edit->Widget(), "ab");
     EXPECT_EQ(Edit->Text(), "ab");
