@@ -258,7 +258,10 @@ void AssignBitmapCell(TGraphic* Source, TBitmap* Dest, int Cols, int Rows, int I
     const int CellWidth = Source->Width() / Cols;
     const int CellHeight = Source->Height() / Rows;
     const int Left = (Index % Cols) * CellWidth;
-    const int Top = (Index / Cols) * CellHeight;
+    // A row far past the source's last one would overflow; any row past it
+    // cuts from outside the source alike.
+    const int Top = static_cast<int>(std::min<long long>(
+        static_cast<long long>(Index / Cols) * CellHeight, Source->Height()));
     Dest->SetSize(CellWidth, CellHeight);
     const TRect Cell = Rect(0, 0, CellWidth, CellHeight);
     if (auto* Bitmap = dynamic_cast<TBitmap*>(Source)) {

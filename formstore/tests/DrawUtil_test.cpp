@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -231,6 +232,20 @@ TEST_F(DrawUtil, AssignBitmapCellCutsTheCellRowByRow) {
     EXPECT_EQ(Cell.Canvas()->Pixels(7, 3), Grey(70));
     AssignBitmapCell(nullptr, &Cell, 4, 2, 1);
     EXPECT_EQ(Cell.Width(), 8);
+
+    // An index past the last cell, however far, cuts a cell of the same
+    // size from outside the source, as the first one past it does.
+    TBitmap JustPast;
+    AssignBitmapCell(Strip.get(), &JustPast, 4, 2, 8);
+    for (const int Index : {INT_MAX - 1, INT_MAX}) {
+        SCOPED_TRACE(Index);
+        TBitmap FarPast;
+        AssignBitmapCell(Strip.get(), &FarPast, 4, 2, Index);
+        ASSERT_EQ(FarPast.Width(), 2);
+        ASSERT_EQ(FarPast.Height(), 2);
+        EXPECT_EQ(FarPast.Canvas()->Pixels(0, 0), JustPast.Canvas()->Pixels(0, 0));
+        EXPECT_EQ(FarPast.Canvas()->Pixels(1, 1), JustPast.Canvas()->Pixels(1, 1));
+    }
 }
 
 // A control to draw cell texts on, white with black text.
