@@ -5,6 +5,7 @@
 #include "platform/gui/CustomControl.h"
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -484,7 +485,11 @@ TLogFont CreateRotatedFont(TFont* Font, int Angle) {
     TLogFont Result;
     Result.lfHeight = Font->Height();
     Result.lfWidth = 0;
-    Result.lfEscapement = Angle * 10;
+    // An angle whose tenths do not fit is the same turn taken modulo a
+    // full circle.
+    const long long Tenths = static_cast<long long>(Angle) * 10;
+    Result.lfEscapement = Tenths >= INT_MIN && Tenths <= INT_MAX ? static_cast<int>(Tenths)
+                                                                  : Angle % 360 * 10;
     Result.lfOrientation = 0;
     Result.lfWeight = Font->Style().Contains(fsBold) ? 700 : 400;
     Result.lfItalic = Font->Style().Contains(fsItalic);

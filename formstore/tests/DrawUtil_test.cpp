@@ -350,6 +350,16 @@ TEST_F(DrawUtil, RotatedFontCopiesTheFontWithTheEscapement) {
     EXPECT_TRUE(Rotated.lfItalic && Rotated.lfUnderline && Rotated.lfStrikeOut);
     EXPECT_EQ(Rotated.lfPitchAndFamily, 1);
     EXPECT_EQ(Rotated.lfFaceName, TFont().Name());
+
+    // Angles whose tenths pass the int range keep their turn within a circle.
+    const struct {
+        int Angle;
+        int Escapement;
+    } Ends[] = {{INT_MAX / 10, INT_MAX / 10 * 10},
+                {INT_MAX, INT_MAX % 360 * 10},
+                {INT_MIN, INT_MIN % 360 * 10}};
+    for (const auto& E : Ends)
+        EXPECT_EQ(CreateRotatedFont(&Plain, E.Angle).lfEscapement, E.Escapement) << E.Angle;
 }
 
 } // namespace
