@@ -5,6 +5,7 @@
 #include "platform/gui/CustomControl.h"
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -258,7 +259,10 @@ void AssignBitmapCell(TGraphic* Source, TBitmap* Dest, int Cols, int Rows, int I
     const int CellWidth = Source->Width() / Cols;
     const int CellHeight = Source->Height() / Rows;
     const int Left = (Index % Cols) * CellWidth;
-    const int Top = (Index / Cols) * CellHeight;
+    // A row far past the source's last one would overflow; any row past it
+    // cuts from outside the source alike.
+    const int Top = static_cast<int>(std::min<long long>(
+        static_cast<long long>(Index / Cols) * CellHeight, Source->Height()));
     Dest->SetSize(CellWidth, CellHeight);
     const TRect Cell = Rect(0, 0, CellWidth, CellHeight);
     if (auto* Bitmap = dynamic_cast<TBitmap*>(Source)) {
@@ -481,7 +485,11 @@ TLogFont CreateRotatedFont(TFont* Font, int Angle) {
     TLogFont Result;
     Result.lfHeight = Font->Height();
     Result.lfWidth = 0;
-    Result.lfEscapement = Angle * 10;
+    // An angle whose tenths do not fit is the same turn taken modulo a
+    // full circle.
+    const long long Tenths = static_cast<long long>(Angle) * 10;
+    Result.lfEscapement = Tenths >= INT_MIN && Tenths <= INT_MAX ? static_cast<int>(Tenths)
+                                                                  : Angle % 360 * 10;
     Result.lfOrientation = 0;
     Result.lfWeight = Font->Style().Contains(fsBold) ? 700 : 400;
     Result.lfItalic = Font->Style().Contains(fsItalic);

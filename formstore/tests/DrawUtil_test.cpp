@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -231,6 +232,20 @@ TEST_F(DrawUtil, AssignBitmapCellCutsTheCellRowByRow) {
     EXPECT_EQ(Cell.Canvas()->Pixels(7, 3), Grey(70));
     AssignBitmapCell(nullptr, &Cell, 4, 2, 1);
     EXPECT_EQ(Cell.Width(), 8);
+
+    // An index past the last cell, however far, cuts a cell of the same
+    // size from outside the source, as the first one past it does.
+    TBitmap JustPast;
+    AssignBitmapCell(Strip.get(), &JustPast, 4, 2, 8);
+    for (const int Index : {INT_MAX - 1, INT_MAX}) {
+        SCOPED_TRACE(Index);
+        TBitmap FarPast;
+        AssignBitmapCell(Strip.get(), &FarPast, 4, 2, Index);
+        ASSERT_EQ(FarPast.Width(), 2);
+        ASSERT_EQ(FarPast.Height(), 2);
+        EXPECT_EQ(FarPast.Canvas()->Pixels(0, 0), JustPast.Canvas()->Pixels(0, 0));
+        EXPECT_EQ(FarPast.Canvas()->Pixels(1, 1), JustPast.Canvas()->Pixels(1, 1));
+    }
 }
 
 // A control to draw cell texts on, white with black text.
@@ -335,6 +350,16 @@ TEST_F(DrawUtil, RotatedFontCopiesTheFontWithTheEscapement) {
     EXPECT_TRUE(Rotated.lfItalic && Rotated.lfUnderline && Rotated.lfStrikeOut);
     EXPECT_EQ(Rotated.lfPitchAndFamily, 1);
     EXPECT_EQ(Rotated.lfFaceName, TFont().Name());
+
+    // Angles whose tenths pass the int range keep their turn within a circle.
+    const struct {
+        int Angle;
+        int Escapement;
+    } Ends[] = {{INT_MAX / 10, INT_MAX / 10 * 10},
+                {INT_MAX, INT_MAX % 360 * 10},
+                {INT_MIN, INT_MIN % 360 * 10}};
+    for (const auto& E : Ends)
+        EXPECT_EQ(CreateRotatedFont(&Plain, E.Angle).lfEscapement, E.Escapement) << E.Angle;
 }
 
 } // namespace
