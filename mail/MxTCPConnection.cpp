@@ -453,8 +453,9 @@ void TMxTCPConnection::WriteStreamData(TStream* AStream, bool AAll, bool AWriteB
                            " is negative; nothing was sent.");
     if (AAll) AStream->SetPosition(0);
     const std::int64_t position = AStream->GetPosition();
-    const std::int64_t end = ASize != 0 ? position + ASize : AStream->GetSize();
-    std::int64_t left = std::max<std::int64_t>(end - position, 0);
+    // The bytes from here to the end, counted without adding the size to the
+    // position, which the largest sizes would carry past any end.
+    std::int64_t left = ASize != 0 ? ASize : std::max<std::int64_t>(AStream->GetSize() - position, 0);
     // A count that wrapped would tell the peer to expect other bytes than
     // those that follow.
     if (AWriteByteCount && left > INT32_MAX)

@@ -283,11 +283,15 @@ public:
     explicit ClaimedSizeStream(std::int64_t ASize) : FSize(ASize) {}
     int Read(void*, int) override { return 0; }
     int Write(const void*, int) override { return 0; }
-    std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
+    std::int64_t Seek(std::int64_t AOffset, TSeekOrigin AOrigin) override {
+        if (AOrigin == soBeginning) FPosition = AOffset;
+        return FPosition;
+    }
     std::int64_t GetSize() override { return FSize; }
 
 private:
     std::int64_t FSize;
+    std::int64_t FPosition = 0;
 };
 
 } // namespace
@@ -300,6 +304,7 @@ TEST(MxTCPConnection, AStreamSizeThatCannotBeSentIsRefusedBeforeAnyByte) {
         std::int64_t Size;
         bool WriteCount;
         std::string Message;
+        std::int64_t Position = 0; // not 0: sent from there, not from the start
     };
     const Case cases[] = {
         {10, -3, false, "The stream size -3 is negative; nothing was sent."},
@@ -310,11 +315,17 @@ TEST(MxTCPConnection, AStreamSizeThatCannotBeSentIsRefusedBeforeAnyByte) {
         {(std::int64_t{1} << 31), 0, true,
          "The stream size 2147483648 does not fit the 32-bit count sent before it; nothing was "
          "sent."},
+        // The largest size asked for past the start: its end lies beyond any position.
+        {10, INT64_MAX, true,
+         "The stream size 9223372036854775807 does not fit the 32-bit count sent before it; "
+         "nothing was sent.",
+         4},
     };
     for (const Case& k : cases) {
         ClaimedSizeStream stream(k.StreamSize);
+        stream.SetPosition(k.Position);
         try {
-            c.WriteStreamData(&stream, true, k.WriteCount, k.Size);
+            c.WriteStreamData(&stream, k.Position == 0, k.WriteCount, k.Size);
             ADD_FAILURE() << "written: " << k.Message;
         } catch (const EMxException& e) {
             EXPECT_EQ(std::string(e.what()), k.Message);
