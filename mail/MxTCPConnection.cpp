@@ -143,9 +143,15 @@ void TMxTCPConnection::DisconnectTransport() {
 // ---------------------------------------------------------- reading
 
 int TMxTCPConnection::ReadIntoBuffer(bool ARaise, int ATimeout, bool ARaiseOnTimeout) {
-    if (ATimeout == MxTimeoutDefault) ATimeout = ReadTimeout == 0 ? MxTimeoutInfinite : ReadTimeout;
     // Any other negative value is no time-out: taken as no limit, it would
-    // wait on a silent peer for ever.
+    // wait on a silent peer for ever. The default stands for ReadTimeout,
+    // which is named when it is the bad one.
+    if (ATimeout == MxTimeoutDefault) {
+        if (ReadTimeout < 0 && ReadTimeout != MxTimeoutInfinite)
+            throw EMxException("The ReadTimeout " + std::to_string(ReadTimeout) +
+                               " ms is neither a number of milliseconds nor 0 or -2 (no limit).");
+        ATimeout = ReadTimeout == 0 ? MxTimeoutInfinite : ReadTimeout;
+    }
     if (ATimeout < 0 && ATimeout != MxTimeoutInfinite)
         throw EMxException("The read time-out " + std::to_string(ATimeout) +
                            " ms is neither a number of milliseconds nor -1 (the default) or -2 "

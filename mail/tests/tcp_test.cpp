@@ -183,18 +183,26 @@ TEST(MxTCPConnection, AReadTimeOutBelowMinusTwoIsRefusedByValue) {
         return "The read time-out " + std::to_string(ATimeout) +
                " ms is neither a number of milliseconds nor -1 (the default) or -2 (no limit).";
     };
+    // The default (-1) stands for ReadTimeout: a bad ReadTimeout is named as
+    // the setting, whose own values for no limit are 0 and -2.
+    const auto setting = [](int AReadTimeout) {
+        return "The ReadTimeout " + std::to_string(AReadTimeout) +
+               " ms is neither a number of milliseconds nor 0 or -2 (no limit).";
+    };
     struct Case {
         int ReadTimeout;
         int Given;
-        int Named;
+        std::string Message;
     };
-    for (const Case& k : {Case{0, -3, -3}, Case{-5, -1, -5}, Case{0, INT_MIN, INT_MIN}}) {
+    for (const Case& k : {Case{0, -3, message(-3)}, Case{-5, -1, setting(-5)},
+                          Case{-1, -1, setting(-1)}, Case{0, INT_MIN, message(INT_MIN)},
+                          Case{INT_MIN, -1, setting(INT_MIN)}}) {
         c.ReadTimeout = k.ReadTimeout;
         try {
             c.ReadLine("\n", k.Given);
             ADD_FAILURE() << "read with time-out " << k.Given;
         } catch (const EMxException& e) {
-            EXPECT_EQ(std::string(e.what()), message(k.Named));
+            EXPECT_EQ(std::string(e.what()), k.Message);
         }
         EXPECT_TRUE(c.IsConnected());
     }
