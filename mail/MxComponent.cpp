@@ -3,6 +3,8 @@
 #include "mail/MxStackPosix.h"
 #include "platform/classes/Publish.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 namespace mail {
@@ -101,7 +103,10 @@ void TMxComponent::StartWork(TWorkMode AWorkMode, std::int32_t ASize) {
 void TMxComponent::AdvanceWork(TWorkMode AWorkMode, std::int32_t ACount) {
     TWorkInfo& info = FWorkInfos[static_cast<int>(AWorkMode)];
     if (info.Level > 0) {
-        info.Count += ACount;
+        // A piece of work beyond 2 GiB holds the count at its largest figure
+        // instead of turning it negative.
+        info.Count = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            std::int64_t{info.Count} + ACount, INT32_MIN, INT32_MAX));
         if (OnWork) OnWork(this, AWorkMode, info.Count);
     }
 }

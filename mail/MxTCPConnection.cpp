@@ -143,9 +143,15 @@ void TMxTCPConnection::DisconnectTransport() {
 // ---------------------------------------------------------- reading
 
 int TMxTCPConnection::ReadIntoBuffer(bool ARaise, int ATimeout, bool ARaiseOnTimeout) {
-    if (ATimeout == MxTimeoutDefault) ATimeout = ReadTimeout == 0 ? MxTimeoutInfinite : ReadTimeout;
     // Any other negative value is no time-out: taken as no limit, it would
-    // wait on a silent peer for ever.
+    // wait on a silent peer for ever. The default stands for ReadTimeout,
+    // which is named when it is the bad one.
+    if (ATimeout == MxTimeoutDefault) {
+        if (ReadTimeout < 0 && ReadTimeout != MxTimeoutInfinite)
+            throw EMxException("The ReadTimeout " + std::to_string(ReadTimeout) +
+                               " ms is neither a number of milliseconds nor 0 or -2 (no limit).");
+        ATimeout = ReadTimeout == 0 ? MxTimeoutInfinite : ReadTimeout;
+    }
     if (ATimeout < 0 && ATimeout != MxTimeoutInfinite)
         throw EMxException("The read time-out " + std::to_string(ATimeout) +
                            " ms is neither a number of milliseconds nor -1 (the default) or -2 "
@@ -453,8 +459,9 @@ void TMxTCPConnection::WriteStreamData(TStream* AStream, bool AAll, bool AWriteB
                            " is negative; nothing was sent.");
     if (AAll) AStream->SetPosition(0);
     const std::int64_t position = AStream->GetPosition();
-    const std::int64_t end = ASize != 0 ? position + ASize : AStream->GetSize();
-    std::int64_t left = std::max<std::int64_t>(end - position, 0);
+    // The bytes from here to the end, counted without adding the size to the
+    // position, which the largest sizes would carry past any end.
+    std::int64_t left = ASize != 0 ? ASize : std::max<std::int64_t>(AStream->GetSize() - position, 0);
     // A count that wrapped would tell the peer to expect other bytes than
     // those that follow.
     if (AWriteByteCount && left > INT32_MAX)

@@ -182,14 +182,17 @@ void TMainDmod::PurgeAlertHistory() {
     // number of days within the calendar (text, which would count as 0 and
     // purge everything, or an infinity) counts as no age, as NULL does; so
     // does a negative age, which would count from a day still to come and
-    // take every alert, the unsent ones too.
+    // take every alert, the unsent ones too. The date moves by whole days,
+    // so a part of a day counts as a whole one: a row younger than its
+    // recipient's age is never taken.
     ExecStatement(*CommonSql,
                   "Delete from ALERT_HISTORY where exists (select 1 from ALERT_USER_DEFAULTS AD "
                   "where ALERT_HISTORY.AlertRecipientNbr = AD.EmpNbr and "
                   "ALERT_HISTORY.DateGenerated < add_days(now(), -(case when "
                   "typeof(AD.PurgeAfterNbrOfDays) in ('integer', 'real') and "
                   "AD.PurgeAfterNbrOfDays >= 0 and AD.PurgeAfterNbrOfDays < 3652059 "
-                  "then AD.PurgeAfterNbrOfDays end)))");
+                  "then cast(AD.PurgeAfterNbrOfDays as integer) + (AD.PurgeAfterNbrOfDays > "
+                  "cast(AD.PurgeAfterNbrOfDays as integer)) end)))");
 }
 
 void TMainDmod::DeleteAlertTransaction(int AlertTransToken) {

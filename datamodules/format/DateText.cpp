@@ -7,6 +7,7 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -136,8 +137,10 @@ void FormatMinutes(int Mode, float Minutes, AnsiString& Output) {
 }
 
 void Hour12To24(int AmPm, int Hour12, int& Hour24) {
+    // An hour too large to move by twelve is no hour of the clock either
+    // way; it stays at the largest hour rather than wrapping to a negative one.
     if (AmPm == 1)
-        Hour24 = Hour12 == 12 ? 12 : Hour12 + 12;
+        Hour24 = Hour12 == 12 ? 12 : Hour12 > INT_MAX - 12 ? INT_MAX : Hour12 + 12;
     else
         Hour24 = Hour12 == 12 ? 0 : Hour12;
 }

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -250,6 +251,25 @@ TEST(MxComponent, WorkEventsFireForTheOutermostLevel) {
     component.StartWork(TWorkMode::workWrite, 1);
     EXPECT_EQ(events,
               (std::vector<AnsiString>{"begin 100", "work 10", "work 25", "end", "begin 1"}));
+}
+
+TEST(MxComponent, ARunningWorkCountStaysWithinItsThirtyTwoBits) {
+    // More than 2 GiB in one piece of work (a large file written as a
+    // stream): the count holds at its largest figure instead of turning
+    // negative, and likewise at the other end.
+    TMxComponent component;
+    std::vector<std::int32_t> counts;
+    component.OnWork = [&](TObject*, TWorkMode, std::int32_t count) { counts.push_back(count); };
+    component.StartWork(TWorkMode::workWrite);
+    for (std::int32_t step : {INT32_MAX - 1, 1, 1, INT32_MAX})
+        component.AdvanceWork(TWorkMode::workWrite, step);
+    component.FinishWork(TWorkMode::workWrite);
+    component.StartWork(TWorkMode::workRead);
+    for (std::int32_t step : {INT32_MIN + 1, -1, -1})
+        component.AdvanceWork(TWorkMode::workRead, step);
+    component.FinishWork(TWorkMode::workRead);
+    EXPECT_EQ(counts, (std::vector<std::int32_t>{INT32_MAX - 1, INT32_MAX, INT32_MAX, INT32_MAX,
+                                                 INT32_MIN + 1, INT32_MIN, INT32_MIN}));
 }
 
 TEST(MxComponent, StatusTexts) {

@@ -191,18 +191,26 @@ TEST(MxTCPConnection, AReadTimeOutBelowMinusTwoIsRefusedByValue) {
         return "The read time-out " + std::to_string(ATimeout) +
                " ms is neither a number of milliseconds nor -1 (the default) or -2 (no limit).";
     };
+    // The default (-1) stands for ReadTimeout: a bad ReadTimeout is named as
+    // the setting, whose own values for no limit are 0 and -2.
+    const auto setting = [](int AReadTimeout) {
+        return "The ReadTimeout " + std::to_string(AReadTimeout) +
+               " ms is neither a number of milliseconds nor 0 or -2 (no limit).";
+    };
     struct Case {
         int ReadTimeout;
         int Given;
-        int Named;
+        std::string Message;
     };
-    for (const Case& k : {Case{0, -3, -3}, Case{-5, -1, -5}, Case{0, INT_MIN, INT_MIN}}) {
+    for (const Case& k : {Case{0, -3, message(-3)}, Case{-5, -1, setting(-5)},
+                          Case{-1, -1, setting(-1)}, Case{0, INT_MIN, message(INT_MIN)},
+                          Case{INT_MIN, -1, setting(INT_MIN)}}) {
         c.ReadTimeout = k.ReadTimeout;
         try {
             c.ReadLine("\n", k.Given);
             ADD_FAILURE() << "read with time-out " << k.Given;
         } catch (const EMxException& e) {
-            EXPECT_EQ(std::string(e.what()), message(k.Named));
+            EXPECT_EQ(std::string(e.what()), k.Message);
         }
         EXPECT_TRUE(c.IsConnected());
     }
@@ -291,11 +299,15 @@ public:
     explicit ClaimedSizeStream(std::int64_t ASize) : FSize(ASize) {}
     int Read(void*, int) override { return 0; }
     int Write(const void*, int) override { return 0; }
-    std::int64_t Seek(std::int64_t, TSeekOrigin) override { return 0; }
+    std::int64_t Seek(std::int64_t AOffset, TSeekOrigin AOrigin) override {
+        if (AOrigin == soBeginning) FPosition = AOffset;
+        return FPosition;
+    }
     std::int64_t GetSize() override { return FSize; }
 
 private:
     std::int64_t FSize;
+    std::int64_t FPosition = 0;
 };
 
 } // namespace
@@ -308,6 +320,7 @@ TEST(MxTCPConnection, AStreamSizeThatCannotBeSentIsRefusedBeforeAnyByte) {
         std::int64_t Size;
         bool WriteCount;
         std::string Message;
+        std::int64_t Position = 0; // not 0: sent from there, not from the start
     };
     const Case cases[] = {
         {10, -3, false, "The stream size -3 is negative; nothing was sent."},
@@ -318,11 +331,17 @@ TEST(MxTCPConnection, AStreamSizeThatCannotBeSentIsRefusedBeforeAnyByte) {
         {(std::int64_t{1} << 31), 0, true,
          "The stream size 2147483648 does not fit the 32-bit count sent before it; nothing was "
          "sent."},
+        // The largest size asked for past the start: its end lies beyond any position.
+        {10, INT64_MAX, true,
+         "The stream size 9223372036854775807 does not fit the 32-bit count sent before it; "
+         "nothing was sent.",
+         4},
     };
     for (const Case& k : cases) {
         ClaimedSizeStream stream(k.StreamSize);
+        stream.SetPosition(k.Position);
         try {
-            c.WriteStreamData(&stream, true, k.WriteCount, k.Size);
+            c.WriteStreamData(&stream, k.Position == 0, k.WriteCount, k.Size);
             ADD_FAILURE() << "written: " << k.Message;
         } catch (const EMxException& e) {
             EXPECT_EQ(std::string(e.what()), k.Message);

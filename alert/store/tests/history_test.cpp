@@ -266,6 +266,22 @@ TEST_F(HistoryTest, PurgeAgeThatIsNoDayCountPurgesNothing) {
     EXPECT_EQ(kept, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+TEST_F(HistoryTest, PurgeKeepsRowsYoungerThanAFractionalAge) {
+    ManualClock clock(EncodeDate(2024, 7, 10) + EncodeTime(12, 0, 0, 0));
+    ScopedClock installed(clock);
+    // Half a day and a day and a half: the unsent rows younger than that stay,
+    // those older than the next whole day go.
+    Db.Exec("insert into ALERT_USER_DEFAULTS (EmpNbr, PurgeAfterNbrOfDays) values (1, 0.5), (2, 1.5);"
+            "insert into ALERT_HISTORY (AlertNbr, AlertRecipientNbr, DateGenerated, SendEmail) values"
+            " (1, 1, '2024/07/10 06:00:01', 1), (2, 1, '2024/07/09 11:59:59', 1),"
+            " (3, 2, '2024/07/09 00:00:01', 1), (4, 2, '2024/07/08 11:59:59', 1);");
+    Dmod->PurgeAlertHistory();
+    std::vector<int> kept;
+    for (const auto& row : Db.Rows("select AlertNbr from ALERT_HISTORY order by AlertNbr"))
+        kept.push_back(row[0].AsInteger());
+    EXPECT_EQ(kept, (std::vector<int>{1, 3}));
+}
+
 AnsiString JoinRow(const std::vector<Variant>& Row)
 {
     AnsiString Text;

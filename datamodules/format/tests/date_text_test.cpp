@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <limits>
 
@@ -345,7 +346,10 @@ TEST_F(DateTextTest, TwelveHourClockToTwentyFour) {
         int AmPm, Hour12, Expected;
     };
     const Case cases[] = {{0, 12, 0}, {1, 12, 12}, {1, 1, 13}, {0, 11, 11},
-                          {2, 7, 7},  {2, 12, 0},  {1, 11, 23}};
+                          {2, 7, 7},  {2, 12, 0},  {1, 11, 23},
+                          // A PM hour too large to move by twelve stays at the largest hour.
+                          {1, INT_MAX - 12, INT_MAX}, {1, INT_MAX - 11, INT_MAX}, {1, INT_MAX, INT_MAX},
+                          {1, INT_MIN, INT_MIN + 12}, {0, INT_MAX, INT_MAX}};
     for (const Case& c : cases) {
         int hour = -1;
         Hour12To24(c.AmPm, c.Hour12, hour);
