@@ -8,13 +8,13 @@
 #include "platform/gui/QtApp.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 #include "PellworthCellPixels.h"
+#include "PellworthGridFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
-#include "components/tests/PellworthCellPixels.h"
 #include <memory>
 #include <string>
 
@@ -23,26 +23,17 @@ namespace {
 using namespace components;
 using namespace grid;
 
-class PellworthFonts : public ::testing::Test {
+class PellworthFonts : public PellworthGridOnForm<> {
 protected:
     void SetUp() override {
-        EnsureQtApplication();
-        Form = new TForm(nullptr);
-        Form->SetBounds(10, 10, 600, 400);
-        Grid = new TPellworthGrid(Form);
+        PellworthGridOnForm::SetUp();
         Grid->SetName("Grid1");
-        Grid->SetParent(Form);
-        Grid->SetBounds(0, 0, 400, 300);
         Grid->SetGridColCount(4);
         Grid->SetGridRowCount(4);
         Grid->Font()->SetColor(clNavy);
     }
-    void TearDown() override { delete Form; }
     bool Own(int C, int R) { return !Grid->GetCellParentFont(C, R); }
     TFont* CellFont(int C, int R) { return Grid->GetCellFont(C, R); }
-
-    TForm* Form = nullptr;
-    TPellworthGrid* Grid = nullptr;
 };
 
 TEST_F(PellworthFonts, RowStylesReachTheCellsUpToTheLastColumn) {

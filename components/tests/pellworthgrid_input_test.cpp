@@ -9,6 +9,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/tests/GuiTestSupport.h"
+#include "PellworthGridFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -333,26 +334,13 @@ using namespace components;
 
 namespace {
 
-class CompanyGridOnForm : public ::testing::Test {
+class CompanyGridOnForm : public PellworthGridOnForm<> {
 protected:
     void SetUp() override {
-        EnsureQtApplication();
-        Form = new TForm(nullptr);
-        Form->SetBounds(10, 10, 600, 400);
-        Grid = new TPellworthGrid(Form);
-        Grid->SetParent(Form);
-        Grid->SetBounds(0, 0, 400, 300);
+        PellworthGridOnForm::SetUp();
         Form->Show();
         Grid->SetGridColCount(3);
         Grid->SetGridRowCount(20);
-    }
-    void TearDown() override { delete Form; }
-
-    // The window shows exactly Rows data rows.
-    void ShowRows(int Rows) {
-        const int Height = Grid->RowHeights(0) + Rows * Grid->RowHeights(1) + 2;
-        Grid->SetBounds(0, 0, 400, Height + (Grid->Height() - Grid->ClientHeight()));
-        ASSERT_EQ(static_cast<int>(Grid->GetVisibleRows()), Rows);
     }
     int TextWidth(TFont* Font, const AnsiString& Text) {
         Grid->Canvas()->Font()->Assign(Font);
@@ -384,9 +372,6 @@ protected:
                 Rows.push_back(r);
         return Rows;
     }
-
-    TForm* Form = nullptr;
-    TPellworthGrid* Grid = nullptr;
 };
 
 TEST_F(CompanyGridOnForm, AutoSizeMeasuresCellsInTheirPaintFontAndTheHeading) {
