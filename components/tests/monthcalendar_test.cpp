@@ -171,34 +171,6 @@ TEST_F(MonthCalendarTest, DaysAreLaidOutFromTheStartOfWeek) {
     EXPECT_EQ(SelectedCount(), 1);
 }
 
-TEST_F(MonthCalendarTest, InvalidDatesShowTheBoxAndChangeNothing) {
-    const std::vector<std::function<void()>> Attempts = {
-        [&] { Calendar->SetDate("13/1/2004"); }, [&] { Calendar->SetDate("someday"); },
-        [&] { Calendar->SetDay(32); },           [&] { Calendar->SetMonth(13); },
-        [&] { Calendar->SetYear(1989); },        [&] { Calendar->SetDate("1/1/2050"); },
-        [&] { Calendar->SetDay(0); },            [&] { Calendar->SetMonth(0); },
-        [&] { Calendar->SetDay(INT_MAX); },      [&] { Calendar->SetDay(INT_MIN); },
-        [&] { Calendar->SetMonth(INT_MAX); },    [&] { Calendar->SetMonth(INT_MIN); },
-        [&] { Calendar->SetYear(INT_MAX); },     [&] { Calendar->SetYear(INT_MIN); },
-    };
-    Calendar->SetDate("1/31/2004");
-    Changes.clear();
-    for (size_t I = 0; I < Attempts.size(); ++I) {
-        Boxes.Boxes.clear();
-        Attempts[I]();
-        ASSERT_EQ(Boxes.Boxes.size(), 1u) << I;
-        EXPECT_EQ(Boxes.Boxes[0].Text, "Invalid date");
-        EXPECT_EQ(Boxes.Boxes[0].Caption, "Error");
-        EXPECT_EQ(Boxes.Boxes[0].Flags, 16u);
-        EXPECT_EQ(Calendar->GetDate(), "1/31/2004") << I;
-    }
-    // January 31 has no February counterpart.
-    Boxes.Boxes.clear();
-    Calendar->SetMonth(2);
-    EXPECT_EQ(Boxes.Boxes.size(), 1u);
-    EXPECT_TRUE(Changes.empty());
-}
-
 TEST_F(MonthCalendarTest, TabReachesTheDayGridBetweenTheFormsOtherControls) {
     auto* Edit = new TEdit(Form.get());
     Edit->SetParent(Form.get());
@@ -302,22 +274,6 @@ TEST_F(MonthCalendarTest, PartSettersMoveTheDate) {
     EXPECT_EQ(Calendar->Label()->Caption(), "September 1999");
     Calendar->SetDateFormat("mm/yy");
     EXPECT_EQ(Calendar->Label()->Caption(), "09/99");
-}
-
-TEST_F(MonthCalendarTest, ScrollingKeepsTheDayWithinTheMonth) {
-    Calendar->SetDate("1/31/2004");
-    Key(Qt::Key_PageDown);
-    EXPECT_EQ(Calendar->GetDate(), "2/29/2004");
-    Key(Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(Calendar->GetDate(), "2/28/2005");
-    Key(Qt::Key_PageUp);
-    EXPECT_EQ(Calendar->GetDate(), "1/28/2005");
-    EXPECT_EQ(Changes.back(), EncodeDate(2005, 1, 28));
-    EXPECT_EQ(SelectedCount(), 1);
-    // The scroll bar ends the months.
-    Calendar->SetDate("12/15/2049");
-    Key(Qt::Key_PageDown);
-    EXPECT_EQ(Calendar->GetDate(), "12/15/2049");
 }
 
 TEST_F(MonthCalendarTest, KeysMoveTheFocusDay) {
@@ -1221,6 +1177,20 @@ TEST_F(MonthCalendarOnForm, InvalidDatesShowTheBoxAndChangeNothing) {
         {"year", "2/10/2005", [](TPWCalendar& C) { C.SetYear(0); }},
         {"month without the day", "1/31/2005", [](TPWCalendar& C) { C.SetMonth(2); }},
         {"year without the day", "2/29/2004", [](TPWCalendar& C) { C.SetYear(2005); }},
+        {"leap month without the day", "1/31/2004", [](TPWCalendar& C) { C.SetMonth(2); }},
+        {"month first text", "1/31/2004", [](TPWCalendar& C) { C.SetDate("13/1/2004"); }},
+        {"word", "1/31/2004", [](TPWCalendar& C) { C.SetDate("someday"); }},
+        {"day 32", "1/31/2004", [](TPWCalendar& C) { C.SetDay(32); }},
+        {"day 0", "1/31/2004", [](TPWCalendar& C) { C.SetDay(0); }},
+        {"month 0", "1/31/2004", [](TPWCalendar& C) { C.SetMonth(0); }},
+        {"year before the months", "1/31/2004", [](TPWCalendar& C) { C.SetYear(1989); }},
+        {"text after the months", "1/31/2004", [](TPWCalendar& C) { C.SetDate("1/1/2050"); }},
+        {"largest day", "1/31/2004", [](TPWCalendar& C) { C.SetDay(INT_MAX); }},
+        {"smallest day", "1/31/2004", [](TPWCalendar& C) { C.SetDay(INT_MIN); }},
+        {"largest month", "1/31/2004", [](TPWCalendar& C) { C.SetMonth(INT_MAX); }},
+        {"smallest month", "1/31/2004", [](TPWCalendar& C) { C.SetMonth(INT_MIN); }},
+        {"largest year", "1/31/2004", [](TPWCalendar& C) { C.SetYear(INT_MAX); }},
+        {"smallest year", "1/31/2004", [](TPWCalendar& C) { C.SetYear(INT_MIN); }},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -1282,6 +1252,7 @@ TEST_F(MonthCalendarOnForm, ScrollingKeepsTheDayWithinTheMonth) {
         {"3/31/2005", Qt::Key_PageUp, Qt::NoModifier, "2/28/2005"},
         {"2/29/2004", Qt::Key_PageDown, Qt::ControlModifier, "2/28/2005"},
         {"5/12/2004", Qt::Key_PageUp, Qt::ControlModifier, "5/12/2003"},
+        {"2/28/2005", Qt::Key_PageUp, Qt::NoModifier, "1/28/2005"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Start);
@@ -1289,9 +1260,15 @@ TEST_F(MonthCalendarOnForm, ScrollingKeepsTheDayWithinTheMonth) {
         Changes.clear();
         Key(C.Key, C.Mods);
         EXPECT_EQ(Calendar->GetDate(), C.Expected);
-        EXPECT_EQ(Changes.size(), 1u);
+        ASSERT_EQ(Changes.size(), 1u);
+        EXPECT_EQ(Changes.back(), Calendar->DateValue());
+        EXPECT_EQ(Selected().size(), 1u);
     }
     EXPECT_TRUE(Calendar->StringGrid()->Focused());
+    // The scroll bar ends the months.
+    Calendar->SetDate("12/15/2049");
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(Calendar->GetDate(), "12/15/2049");
 }
 
 TEST_F(MonthCalendarOnForm, ArrowsHomeAndEndMoveTheFocus) {
