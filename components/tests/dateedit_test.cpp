@@ -159,8 +159,9 @@ TEST_F(DateEditTest, SetDateShowsOnlyDaysAfterDayZeroThatTheCalendarHas) {
         const char* Shown;
     };
     for (const Case& C :
-         {Case{0.0, ""}, Case{-1.0, ""}, Case{-400.5, ""}, Case{0.75, ""}, Case{1.0, "12/31/1899"},
-          Case{38352.6, "12/31/2004"}, Case{2958465.5, "12/31/9999"},
+         {Case{0.0, ""}, Case{-1.0, ""}, Case{-3.0, ""}, Case{-0.5, ""}, Case{-400.5, ""},
+          Case{0.75, ""}, Case{1.0, "12/31/1899"}, Case{38352.6, "12/31/2004"},
+          Case{38353.25, "01/01/2005"}, Case{2958465.5, "12/31/9999"},
           // Past the last day of the calendar there is nothing to show.
           Case{2958466.0, ""}, Case{1e300, ""}, Case{Inf, ""}, Case{-Inf, ""},
           Case{std::numeric_limits<double>::quiet_NaN(), ""}}) {
@@ -176,6 +177,7 @@ TEST_F(DateEditTest, SetDateShowsOnlyDaysAfterDayZeroThatTheCalendarHas) {
 }
 
 TEST_F(DateEditTest, GetDateReadsTheTextBack) {
+    TMessageBoxRecorder Boxes;
     Edit->SetFormat("dd/mm/yyyy");
     Edit->SetDate(EncodeDate(2004, 2, 1));
     EXPECT_EQ(Edit->Text(), "01/02/2004");
@@ -184,6 +186,16 @@ TEST_F(DateEditTest, GetDateReadsTheTextBack) {
     EXPECT_EQ(static_cast<double>(Edit->GetDate()), 0.0);
     Edit->SetText("45/45/2004");
     EXPECT_EQ(static_cast<double>(Edit->GetDate()), 0.0);
+
+    Edit->SetFormat("mm/dd/yyyy");
+    Edit->SetText("01/01/2005");
+    EXPECT_DOUBLE_EQ(static_cast<double>(Edit->GetDate()), 38353.0);
+    for (const char* Text : {"13/45/2004", "junk"}) {
+        Edit->SetText(Text);
+        EXPECT_DOUBLE_EQ(static_cast<double>(Edit->GetDate()), 0.0) << Text;
+    }
+    // A text that is no date reads as day zero without a message.
+    EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
 TEST_F(DateEditTest, TheLastFormatSetDecidesHowEveryDateEditParses) {
@@ -341,34 +353,6 @@ TEST_F(DateEntry, ATextThatIsNoDateStaysWithAMessageAndTheFocusBack) {
         EXPECT_EQ(Boxes.Boxes.back().Caption, "Error");
         EXPECT_EQ(Boxes.Boxes.back().Flags, 0u);
     }
-}
-
-TEST_F(DateEntry, SetDateShowsOnlyDatesAfterDayZero) {
-    Edit->SetFormat("mm/dd/yyyy");
-    struct Case {
-        double Date;
-        const char* Shown;
-    } const Cases[] = {
-        {0.0, ""}, {-3.0, ""}, {0.75, ""}, {-0.5, ""}, {1.0, "12/31/1899"}, {38353.25, "01/01/2005"},
-    };
-    for (const Case& c : Cases) {
-        SCOPED_TRACE(c.Date);
-        Edit->SetText("x");
-        Edit->SetDate(TDateTime(c.Date));
-        EXPECT_EQ(Edit->Text(), c.Shown);
-    }
-}
-
-TEST_F(DateEntry, GetDateReadsTheTextQuietly) {
-    TMessageBoxRecorder Boxes;
-    Edit->SetFormat("mm/dd/yyyy");
-    Edit->SetText("01/01/2005");
-    EXPECT_DOUBLE_EQ(static_cast<double>(Edit->GetDate()), 38353.0);
-    for (const char* Text : {"", "13/45/2004", "junk"}) {
-        Edit->SetText(Text);
-        EXPECT_DOUBLE_EQ(static_cast<double>(Edit->GetDate()), 0.0) << Text;
-    }
-    EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
 // The message names the format as it stands, whatever characters it holds.
