@@ -148,15 +148,6 @@ TEST_F(ColumnLayoutTest, ADamagedCountCostsNoMoreThanTheStoredList) {
     EXPECT_EQ(Positions(), (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(ColumnLayoutTest, NothingStoredChangesNothingAndCreatesTheKey) {
-    Grid->SaveColumnWidths()->Restore();
-    Grid->SaveColumnPositions()->Restore();
-    EXPECT_EQ(Widths(), (std::vector<int>{64, 64, 64}));
-    EXPECT_EQ(Positions(), (std::vector<int>{1, 2, 3}));
-    TRegistry Reg;
-    EXPECT_TRUE(Reg.KeyExists(WidthsPath));
-}
-
 TEST_F(ColumnLayoutTest, TheCountIsAnIntegerAndReadingItAsTextIsRefused) {
     Grid->SaveColumnWidths()->Save();
     TRegistry Reg;
@@ -184,24 +175,6 @@ TEST_F(ColumnLayoutTest, TheRootSelectsTheStoreAndAByteBeyondTheLastKeepsTheRoot
     Widths->Save();
     EXPECT_EQ(Stored("ColumnWidths", HKEY_LOCAL_MACHINE), "99,64,64");
     EXPECT_EQ(TSaveColumnWidths(nullptr).Registry().RootKey(), HKEY_CURRENT_USER);
-}
-
-TEST_F(ColumnLayoutTest, AssignCopiesTheSettingsOfTheSameClassOnly) {
-    TSaveColumnWidths Source(nullptr);
-    Source.SetRegRoot(rrUsers);
-    Source.SetRegKey("K");
-    Source.SetRegSection("S");
-    Source.SetEnabled(true);
-    Grid->SetSaveColumnWidths(&Source);
-    TSaveColumnWidths* Own = Grid->SaveColumnWidths();
-    EXPECT_NE(Own, &Source);
-    EXPECT_EQ(Own->RegRoot(), rrUsers);
-    EXPECT_EQ(Own->RegKey(), "K");
-    EXPECT_EQ(Own->RegSection(), "S");
-    EXPECT_TRUE(Own->Enabled());
-
-    TSaveColumnPositions Other(nullptr);
-    EXPECT_THROW(Own->Assign(&Other), EConvertError);
 }
 
 TEST_F(ColumnLayoutTest, TheGridRestoresWhenLoadedAndSavesWhenFreedOnlyWhenEnabled) {
@@ -528,6 +501,16 @@ TEST_F(ColumnLayoutStore, NothingStoredChangesNothingAndLeavesTheKey) {
     EXPECT_EQ(Positions(*Grid), PositionsBefore);
     TRegistry Reg;
     EXPECT_TRUE(Reg.KeyExists(Path));
+
+    // A grid with its first layout keeps it too (under a section of its
+    // own: the restore above wrote the count into this one).
+    auto Fresh = MakeGrid(3);
+    for (auto* Store : Stores(*Fresh)) Store->SetRegSection("Fresh");
+    Fresh->SaveColumnWidths()->Restore();
+    Fresh->SaveColumnPositions()->Restore();
+    EXPECT_EQ(Widths(*Fresh), (std::vector<int>{64, 64, 64}));
+    EXPECT_EQ(Positions(*Fresh), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(Reg.KeyExists(AnsiString(Key) + "\\Fresh"));
 }
 
 // A store edited by hand or left by a grid of another shape must not move
@@ -652,6 +635,13 @@ TEST_F(ColumnLayoutStore, AssignCopiesTheSettingsOfItsOwnClassOnly) {
     EXPECT_THROW(Grid->SetSaveColumnWidths(nullptr), EConvertError);
     EXPECT_THROW(Grid->SetSaveColumnPositions(nullptr), EConvertError);
     EXPECT_EQ(Own->RegKey(), "K");
+    TSaveColumnPositions Other(nullptr);
+    EXPECT_THROW(Grid->SaveColumnWidths()->Assign(&Other), EConvertError);
+
+    // Every root is copied.
+    Source.SetRegRoot(rrLocalMachine);
+    Grid->SetSaveColumnWidths(&Source);
+    EXPECT_EQ(Grid->SaveColumnWidths()->RegRoot(), rrLocalMachine);
 }
 
 // The grid restores when a form stream has loaded it and saves when it goes,
@@ -840,34 +830,6 @@ TEST_F(ColumnStore, PositionsAreNormalisedToTheGridBeforeRestoring) {
         EXPECT_EQ(ReadString("ColumnPositions"), AnsiString(C.Normal)) << C.List;
         EXPECT_EQ(ReadCount(), 3);
     }
-}
-
-TEST_F(ColumnStore, NothingStoredChangesNothingButCreatesTheKey) {
-    SetWidths(Grid, {40, 41, 42});
-    Grid->SetDisplayColnr(1, 2);
-    const std::vector<int> Before = Places(Grid);
-    Grid->SaveColumnWidths()->Restore();
-    Grid->SaveColumnPositions()->Restore();
-    EXPECT_EQ(Widths(Grid), (std::vector<int>{40, 41, 42}));
-    EXPECT_EQ(Places(Grid), Before);
-    TRegistry R;
-    EXPECT_TRUE(R.KeyExists(Key + "\\Grid"));
-}
-
-TEST_F(ColumnStore, AssignCopiesTheFourSettings) {
-    TSaveColumnWidths Source(Grid);
-    Source.SetRegRoot(rrLocalMachine);
-    Source.SetRegKey("Other");
-    Source.SetRegSection("Sec");
-    Source.SetEnabled(true);
-    Grid->SetSaveColumnWidths(&Source);
-    EXPECT_EQ(Grid->SaveColumnWidths()->RegRoot(), rrLocalMachine);
-    EXPECT_EQ(Grid->SaveColumnWidths()->RegKey(), AnsiString("Other"));
-    EXPECT_EQ(Grid->SaveColumnWidths()->RegSection(), AnsiString("Sec"));
-    EXPECT_TRUE(Grid->SaveColumnWidths()->Enabled());
-    EXPECT_NE(Grid->SaveColumnWidths(), &Source);
-    TSaveColumnPositions Wrong(Grid);
-    EXPECT_ANY_THROW(Grid->SaveColumnWidths()->Assign(&Wrong));
 }
 
 TEST_F(ColumnStore, RootsSelectTheirOwnStore) {
