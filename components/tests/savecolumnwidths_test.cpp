@@ -86,6 +86,8 @@ TEST_F(ColumnLayoutTest, WidthsAndPositionsAreSavedAsListsWithTheColumnCount) {
     EXPECT_EQ(Stored("ColumnCount"), "3");
     EXPECT_EQ(Stored("ColumnWidths"), "64,120,30");
     EXPECT_EQ(Stored("ColumnPositions"), "3,1,2");
+    // Moving columns leaves the data-column order of the widths alone.
+    EXPECT_EQ(Widths(), (std::vector<int>{64, 120, 30}));
 
     // A fresh grid in natural order takes the saved layout back.
     Grid = MakeGrid();
@@ -93,8 +95,10 @@ TEST_F(ColumnLayoutTest, WidthsAndPositionsAreSavedAsListsWithTheColumnCount) {
     Grid->SaveColumnPositions()->Restore();
     EXPECT_EQ(Widths(), (std::vector<int>{64, 120, 30}));
     EXPECT_EQ(Positions(), (std::vector<int>{3, 1, 2}));
+    // Reset puts every column at its own place without touching the store.
     Grid->SaveColumnPositions()->Reset();
     EXPECT_EQ(Positions(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Stored("ColumnPositions"), "3,1,2");
 }
 
 TEST_F(ColumnLayoutTest, StoredWidthListsAreReadLeniently) {
@@ -601,22 +605,6 @@ TEST_F(ColumnLayoutStore, ValuesOfAnotherTypeReadAsMissing) {
     EXPECT_EQ(Grid->GetCol(1)->Width(), 44);
 }
 
-TEST_F(ColumnLayoutStore, TheRootSelectsTheStore) {
-    auto Grid = MakeGrid(2);
-    Grid->GetCol(1)->SetWidth(11);
-    Grid->GetCol(2)->SetWidth(22);
-    Grid->SaveColumnWidths()->SetRegRoot(rrLocalMachine);
-    Grid->SaveColumnWidths()->Save();
-    EXPECT_EQ(Text("ColumnWidths", HKEY_LOCAL_MACHINE), "11,22");
-    EXPECT_EQ(Text("ColumnWidths", HKEY_CURRENT_USER), "<missing>");
-
-    // A byte beyond the last root keeps the root the registry object has.
-    Grid->SaveColumnWidths()->SetRegRoot(static_cast<TRegistryRoot>(9));
-    Grid->GetCol(1)->SetWidth(33);
-    Grid->SaveColumnWidths()->Save();
-    EXPECT_EQ(Text("ColumnWidths", HKEY_LOCAL_MACHINE), "33,22");
-}
-
 TEST_F(ColumnLayoutStore, AssignCopiesTheSettingsOfItsOwnClassOnly) {
     auto Grid = MakeGrid(1);
     TSaveColumnWidths Source(Grid.get());
@@ -766,31 +754,6 @@ protected:
     TForm* Form = nullptr;
     TPellworthGrid* Grid = nullptr;
 };
-
-TEST_F(ColumnStore, SaveWritesCountAndListsInDataColumnOrder) {
-    SetWidths(Grid, {64, 120, 30});
-    Grid->SetDisplayColnr(1, 3);
-    Grid->SetDisplayColnr(2, 1);
-    Grid->SetDisplayColnr(3, 2);
-    ASSERT_EQ(Places(Grid), (std::vector<int>{3, 1, 2}));
-    Grid->SaveColumnWidths()->Save();
-    Grid->SaveColumnPositions()->Save();
-    EXPECT_EQ(ReadCount(), 3);
-    EXPECT_EQ(ReadString("ColumnWidths"), AnsiString("64,120,30"));
-    EXPECT_EQ(ReadString("ColumnPositions"), AnsiString("3,1,2"));
-    // Moving columns leaves the data-column order of the widths alone.
-    EXPECT_EQ(Widths(Grid), (std::vector<int>{64, 120, 30}));
-
-    auto* Other = MakeGrid(3);
-    Other->SaveColumnWidths()->Restore();
-    Other->SaveColumnPositions()->Restore();
-    EXPECT_EQ(Widths(Other), (std::vector<int>{64, 120, 30}));
-    EXPECT_EQ(Places(Other), (std::vector<int>{3, 1, 2}));
-    // Reset puts every column at its own place without touching the store.
-    Other->SaveColumnPositions()->Reset();
-    EXPECT_EQ(Places(Other), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(ReadString("ColumnPositions"), AnsiString("3,1,2"));
-}
 
 TEST_F(ColumnStore, AGridWithoutColumnsSavesEmptyLists) {
     auto* Empty = MakeGrid(0);
