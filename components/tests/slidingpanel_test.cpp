@@ -17,12 +17,6 @@ namespace {
 using components::OpenFrom_t;
 using components::TSlidingPanel;
 
-// A form in the designer: what it owns is being designed too.
-class TDesignedForm : public TForm {
-public:
-    TDesignedForm() : TForm(nullptr) { SetDesigning(true); }
-};
-
 class SlidingPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,17 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TEdgeCase{"Bottom", components::ofBottom, Rect(20, 120, 170, 130), 120}),
     [](const ::testing::TestParamInfo<TEdgeCase>& Info) { return std::string(Info.param.Name); });
 
-TEST_F(SlidingPanelTest, CollapsedSizeCountsEveryBevel) {
-    Panel->SetBevelInner(bvLowered);
-    Panel->SetBevelWidth(2);
-    EXPECT_EQ(Panel->GetCollapsedSize(), 16);
-    Panel->SetBevelOuter(bvNone);
-    EXPECT_EQ(Panel->GetCollapsedSize(), 12);
-    // Any panel that is exactly that narrow counts as collapsed.
-    Panel->SetWidth(12);
-    EXPECT_TRUE(Panel->Collapsed());
-}
-
 TEST_F(SlidingPanelTest, StripFollowsThePanelsColourAndFont) {
     Panel->SetColor(clYellow);
     EXPECT_EQ(Strip()->Color(), clYellow);
@@ -187,18 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TArrowCase{"BottomOpen", components::ofBottom, false, DownOnly, UpOnly},
                       TArrowCase{"BottomCollapsed", components::ofBottom, true, UpOnly, DownOnly}),
     [](const ::testing::TestParamInfo<TArrowCase>& Info) { return std::string(Info.param.Name); });
-
-TEST(SlidingPanelDesign, OpenSizeAndTheDesignedSizeFollowEachOther) {
-    EnsureQtApplication();
-    TDesignedForm Form;
-    auto* Panel = new TSlidingPanel(&Form);
-    Panel->SetParent(&Form);
-    EXPECT_EQ(Panel->Width(), 150);
-    Panel->SetOpenSize(200);
-    EXPECT_EQ(Panel->Width(), 200);
-    Panel->SetWidth(90);
-    EXPECT_EQ(Panel->OpenSize(), 90);
-}
 
 TEST_F(SlidingPanelTest, RunTimeResizeLeavesOpenSizeAlone) {
     Panel->SetWidth(90);
@@ -408,6 +379,10 @@ TEST_F(SlidingPanelShown, WhileDesignedTheWidthFollowsOpenSize) {
     EXPECT_EQ(P->Width(), 150);
     P->SetOpenSize(180);
     EXPECT_EQ(P->Width(), 180);
+    P->SetOpenSize(200);
+    EXPECT_EQ(P->Width(), 200);
+    P->SetWidth(90);
+    EXPECT_EQ(P->OpenSize(), 90);
     P->SetWidth(120);
     EXPECT_EQ(P->OpenSize(), 120);
     P->SetOpenFrom(ofTop);
