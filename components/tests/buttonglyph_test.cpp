@@ -33,14 +33,16 @@ TEST_F(ButtonGlyphTest, SourceSizeDecidesTheNumberOfGlyphs) {
         int Width, Height, Before, After;
     };
     const Case Cases[] = {
-        {64, 16, 1, 4}, {32, 16, 1, 2}, {16, 16, 3, 1}, {80, 16, 2, 1}, // five would be too many
-        {40, 16, 3, 3}, // not a whole multiple: unchanged
+        {64, 16, 1, 4}, {32, 16, 1, 2}, {48, 16, 2, 3},
+        {16, 16, 3, 1}, {80, 16, 2, 1}, // five would be too many
+        {40, 16, 2, 2}, {40, 16, 3, 3}, // not a whole multiple: unchanged
     };
     for (const Case& C : Cases) {
         TButtonGlyph Glyph;
         Glyph.SetNumGlyphs(C.Before);
         Glyph.SetGlyph(Filled(C.Width, C.Height, clRed).get());
-        EXPECT_EQ(Glyph.NumGlyphs(), C.After) << C.Width << "x" << C.Height;
+        EXPECT_EQ(Glyph.NumGlyphs(), C.After) << C.Width << "x" << C.Height << " from " << C.Before;
+        EXPECT_EQ(Glyph.Glyph()->Width(), C.Width);
     }
     TButtonGlyph Glyph;
     Glyph.SetNumGlyphs(0);
@@ -201,25 +203,6 @@ std::unique_ptr<TBitmap> SlotImage(TButtonGlyph& G, int Slot) {
     Out->Canvas()->FillRect(TRect{0, 0, List->Width(), List->Height()});
     List->Draw(Out->Canvas(), 0, 0, Slot);
     return Out;
-}
-
-TEST_F(ButtonGlyphStates, GlyphCountFollowsTheSourceShape) {
-    struct Case {
-        int Width, Height, Before, After;
-    } Cases[] = {
-        {64, 16, 1, 4}, {32, 16, 1, 2}, {48, 16, 2, 3},
-        {16, 16, 3, 1}, {80, 16, 2, 1}, // five would be too many
-        {40, 16, 2, 2},                 // not a whole multiple: unchanged
-        {40, 16, 3, 3},
-    };
-    for (const Case& C : Cases) {
-        TButtonGlyph G;
-        G.SetNumGlyphs(C.Before);
-        auto B = Source(C.Width, C.Height);
-        G.SetGlyph(B.get());
-        EXPECT_EQ(G.NumGlyphs(), C.After) << C.Width << "x" << C.Height << " from " << C.Before;
-        EXPECT_EQ(G.Glyph()->Width(), C.Width);
-    }
 }
 
 TEST_F(ButtonGlyphStates, SourceChangesTakeItsTransparentColourAndNotify) {

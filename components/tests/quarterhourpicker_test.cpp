@@ -144,24 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuarterHourPickerChange,
                              return std::string(Info.param.Name);
                          });
 
-TEST_F(QuarterHourPickerTest, ArrowKeysOnTheMinutesStepAQuarterHourEach) {
-    Picker->SetDateTime(At(23, 15));
-    Edit()->setCurrentSection(QDateTimeEdit::MinuteSection);
-    std::vector<std::string> Seen;
-    for (int I = 0; I < 4; ++I) {
-        TypeKey(Edit(), Qt::Key_Up);
-        Seen.push_back(Shown(Picker->DateTime()));
-    }
-    for (int I = 0; I < 2; ++I) {
-        TypeKey(Edit(), Qt::Key_Down);
-        Seen.push_back(Shown(Picker->DateTime()));
-    }
-    EXPECT_EQ(Seen, (std::vector<std::string>{"2024/03/09 23:30:00", "2024/03/09 23:45:00",
-                                              "2024/03/09 00:00:00", "2024/03/09 00:15:00",
-                                              "2024/03/09 00:00:00", "2024/03/09 23:45:00"}));
-    EXPECT_EQ(Changes, 6);
-}
-
 TEST_F(QuarterHourPickerTest, AHeldArrowButtonKeepsSteppingAQuarterHourAtATime) {
     TQuickSpinRepeat Style;
     Edit()->setStyle(&Style);
@@ -287,7 +269,19 @@ TEST_F(QuarterHourPickerTyping, ArrowStepsMoveByQuarterHours) {
         EXPECT_EQ(Shown(), C.Want) << C.H << ":" << C.M << " key " << std::hex << C.Key;
         EXPECT_EQ(Changes, 1);
     }
-    // Steps in a row never skip a quarter.
+    // Steps in a row never skip a quarter, and past midnight keep the day.
+    Set(23, 15);
+    ToMinutes();
+    Changes = 0;
+    for (const char* Want : {"0 23:30", "0 23:45", "0 00:00", "0 00:15"}) {
+        TypeKey(Picker->Widget(), Qt::Key_Up);
+        EXPECT_EQ(Shown(), Want);
+    }
+    for (const char* Want : {"0 00:00", "0 23:45"}) {
+        TypeKey(Picker->Widget(), Qt::Key_Down);
+        EXPECT_EQ(Shown(), Want);
+    }
+    EXPECT_EQ(Changes, 6);
     Set(9, 0);
     ToMinutes();
     for (const char* Want : {"0 09:15", "0 09:30", "0 09:45", "0 10:00", "0 10:15"}) {
