@@ -160,21 +160,6 @@ TEST_F(PellworthNavInput, AutoSizeLetsAHandlersErrorThroughAndWorksAfterwards) {
     EXPECT_EQ(Col(1)->Width(), TextW("ab", Grid->Font()) + 7);
 }
 
-TEST_F(PellworthNavInput, AutoSizeColumnsSkipsHiddenAndCheckBoxColumns) {
-    Show(3, 2);
-    for (int C = 1; C <= 3; ++C) {
-        Col(C)->SetHeading("H");
-        Col(C)->SetWidth(333);
-        Grid->SetCellValue(C, 1, Variant(AnsiString("ab")));
-    }
-    Col(2)->SetVisible(false);
-    Col(3)->SetControlType(ctCheck);
-    Grid->AutoSizeColumns();
-    EXPECT_EQ(Col(1)->Width(), TextW("ab", Grid->Font()) + 7);
-    EXPECT_EQ(Col(2)->Width(), 333);
-    EXPECT_EQ(Col(3)->Width(), 333);
-}
-
 TEST_F(PellworthNavInput, NextAndPrevVisibleRowSkipHiddenRows) {
     Show(2, 10);
     for (int R : {3, 4, 10}) Grid->SetRowVisible(R, false);
@@ -203,24 +188,6 @@ TEST_F(PellworthNavInput, MakeDataRowVisibleScrollsOnlyWhenOutOfView) {
         Grid->MakeDataRowVisible(C.DataRow);
         EXPECT_EQ(Grid->TopRow(), C.ExpectedTop) << C.Top << " to " << C.DataRow;
         EXPECT_EQ(Grid->GetCurrentDataRow(), C.DataRow);
-    }
-}
-
-TEST_F(PellworthNavInput, SetColListFillsTheColumnsOwnList) {
-    Show(2, 2);
-    struct Case { const char* List; std::vector<AnsiString> Rows; };
-    for (const Case& C : {Case{"\tA\tB", {"", "A", "B"}}, Case{"A\t\tB", {"A", "B"}},
-                          Case{"One", {"One"}}}) {
-        Grid->SetColList(1, C.List);
-        EXPECT_FALSE(Col(1)->ParentCombo());
-        TgxCombo* Combo = Col(1)->GetCombo();
-        ASSERT_NE(Combo, nullptr);
-        TgxBaseGrid* List = Combo->GetGrid();
-        EXPECT_TRUE(List->StoreData());
-        EXPECT_EQ(List->GetGridColCount(), 1);
-        ASSERT_EQ(List->GetGridRowCount(), static_cast<int>(C.Rows.size())) << C.List;
-        for (int R = 1; R <= List->GetGridRowCount(); ++R)
-            EXPECT_EQ(List->GetCellValue(1, R).AsString(), C.Rows[R - 1]) << C.List;
     }
 }
 
@@ -435,6 +402,7 @@ TEST_F(CompanyGridOnForm, AutoSizeColumnsLeavesHiddenAndCheckColumnsAlone) {
     Grid->AutoSizeColumns();
     EXPECT_EQ(Grid->GetCol(1)->Width(), TextWidth(Grid->Font(), "abc") + 7);
     EXPECT_EQ(Grid->GetCol(2)->SetWidthValue(), 333);
+    EXPECT_EQ(Grid->GetCol(2)->Width(), 333);
     EXPECT_EQ(Grid->GetCol(3)->Width(), 333);
 }
 
@@ -543,6 +511,7 @@ TEST_F(CompanyGridOnForm, ColListFillsTheColumnsOwnDropDown) {
         Grid->SetColList(1, c.List);
         grid::TgxCol* Col = Grid->GetCol(1);
         EXPECT_FALSE(Col->ParentCombo());
+        ASSERT_NE(Col->GetCombo(), nullptr);
         auto* List = Col->GetCombo()->GetGrid();
         EXPECT_TRUE(List->StoreData());
         EXPECT_EQ(List->GetGridColCount(), 1);
