@@ -372,25 +372,6 @@ TEST_F(MonthCalendarTest, MouseSetsTheDateAndDragsARunWithMultiSelect) {
     EXPECT_EQ(SelectedDates(), std::vector<TDateTime>{EncodeDate(2004, 5, 29)});
 }
 
-TEST_F(MonthCalendarTest, HeadingDragSelectsWholeWeekdayColumnsAndKeepsTheDate) {
-    Calendar->SetMultiSelect(true);
-    Calendar->SetHeadingSelect(true);
-    Changes.clear();
-    Drag(CellCentre(1, 0), CellCentre(3, 0));
-    EXPECT_TRUE(Changes.empty());
-    EXPECT_EQ(Calendar->GetDate(), "5/12/2004");
-    for (int C = 0; C < 7; ++C)
-        EXPECT_EQ(Calendar->IsCellSelected(C, 0), C >= 1 && C <= 3) << C;
-    // Mondays to Wednesdays of May 2004: 3-5, 10-12, 17-19, 24-26, 31.
-    EXPECT_EQ(SelectedDates().size(), 13u);
-    EXPECT_EQ(SelectedCount(), 16);
-    EXPECT_EQ(Calendar->GetEndDate(), EncodeDate(2004, 5, 31));
-    // Without HeadingSelect a heading can't be picked.
-    Calendar->SetHeadingSelect(false);
-    Drag(CellCentre(1, 0), CellCentre(3, 0));
-    EXPECT_EQ(SelectedCount(), 16);
-}
-
 TEST_F(MonthCalendarTest, CellDatesAndModes) {
     EXPECT_EQ(Calendar->GetCellDate(1, 6), EncodeDate(2004, 5, 31));
     for (auto [C, R] : {std::pair{2, 0}, std::pair{0, 1}, std::pair{4, 6}, std::pair{7, 1}}) {
@@ -799,26 +780,6 @@ TEST_F(MonthCalendarShown, MousePicksAndDragsDays) {
     SendMouse(Grid(), QEvent::MouseButtonRelease, CellCentre(CellOf(25).first, CellOf(25).second),
               Qt::RightButton);
     EXPECT_EQ(Cal->GetDate(), "5/3/2004");
-}
-
-TEST_F(MonthCalendarShown, HeadingDragSelectsWholeColumns) {
-    Cal->SetMultiSelect(true);
-    Cal->SetHeadingSelect(true);
-    Changes.clear();
-    SendMouse(Grid(), QEvent::MouseButtonPress, CellCentre(1, 0));
-    SendMouse(Grid(), QEvent::MouseMove, CellCentre(3, 0), Qt::NoButton, Qt::LeftButton);
-    // A move onto a day cell is ignored while the drag began on a heading.
-    SendMouse(Grid(), QEvent::MouseMove, CellCentre(5, 3), Qt::NoButton, Qt::LeftButton);
-    SendMouse(Grid(), QEvent::MouseButtonRelease, CellCentre(3, 0));
-    std::set<std::pair<int, int>> Want;
-    for (int C = 1; C <= 3; ++C)
-        for (int R = 0; R < 7; ++R)
-            if (R == 0 || !Cal->IsCellEmpty(C, R)) Want.insert({C, R});
-    EXPECT_EQ(Selected(), Want);
-    EXPECT_EQ(Cal->GetDate(), "5/12/2004");
-    EXPECT_TRUE(Changes.empty());
-    EXPECT_EQ(Cal->GetStartDate(), EncodeDate(2004, 5, 3));
-    EXPECT_EQ(Cal->GetEndDate(), EncodeDate(2004, 5, 31));
 }
 
 TEST_F(MonthCalendarShown, PatternsAndPainting) {
@@ -1383,8 +1344,17 @@ TEST_F(MonthCalendarOnForm, DraggingAcrossHeadingsSelectsWholeColumns) {
          More = Calendar->GetNextSelectedDate(D))
         Walked.push_back(static_cast<int>(D - EncodeDate(2004, 5, 1)) + 1);
     EXPECT_EQ(Walked, (std::vector<int>{3, 4, 5, 10, 11, 12, 17, 18, 19, 24, 25, 26, 31}));
+    EXPECT_EQ(Calendar->GetStartDate(), EncodeDate(2004, 5, 3));
+    EXPECT_EQ(Calendar->GetEndDate(), EncodeDate(2004, 5, 31));
     // A later move without the button held no longer drags.
     SendMouse(GridWidget(), QEvent::MouseMove, CenterOf(5, 0));
+    EXPECT_EQ(Selected(), Expected);
+
+    // Without HeadingSelect a heading can't be picked.
+    Calendar->SetHeadingSelect(false);
+    SendMouse(GridWidget(), QEvent::MouseButtonPress, CenterOf(4, 0));
+    SendMouse(GridWidget(), QEvent::MouseMove, CenterOf(6, 0), Qt::NoButton, Qt::LeftButton);
+    SendMouse(GridWidget(), QEvent::MouseButtonRelease, CenterOf(6, 0));
     EXPECT_EQ(Selected(), Expected);
 }
 
