@@ -17,6 +17,7 @@ TEST(ExtractWord, FindsTheNthWordBetweenRunsOfDelimiters) {
     const TSysCharSet blankComma{' ', ','};
     // Bytes 0xE9 and 0xC3 are in the sets but never separate words.
     const TSysCharSet highBytes{' ', '\xE9', '\xC3'};
+    const TSysCharSet commaHighBytes{',', '\xC3', '\xA9'};
     const struct {
         int N;
         const char* Text;
@@ -41,6 +42,10 @@ TEST(ExtractWord, FindsTheNthWordBetweenRunsOfDelimiters) {
          "a\xE9"
          "b"},
         {2, "x caf\xC3\xA9 y", highBytes, 3, "caf\xC3\xA9"},
+        {1, "caf\xC3\xA9,x", commaHighBytes, 1, "caf\xC3\xA9"},
+        {2, "caf\xC3\xA9,x", commaHighBytes, 7, "x"},
+        {0, "ab", comma, 0, ""},
+        {2, "a,b", comma, 3, "b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.N << " of '" << c.Text << "'");
@@ -64,6 +69,9 @@ TEST(ParseIntegerList, StopsAtTheFirstWordThatIsNoInteger) {
         {"3,1,2,", {3, 1, 2}},
         {"x,1", {}},
         {"2147483647,2147483648,1", {2147483647}},
+        {"99999999999,1", {}},
+        {"2147483647,-2147483648", {2147483647, -2147483648}},
+        {"1,2,", {1, 2}},
     };
     for (const auto& c : cases)
         EXPECT_THAT(ParseIntegerList(c.Text), ElementsAreArray(c.Numbers)) << c.Text;

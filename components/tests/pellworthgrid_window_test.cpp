@@ -11,6 +11,7 @@
 #include "platform/gui/QtApp.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 #include "platform/rtl/FloatFormat.h"
+#include "PellworthGridFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +32,13 @@ public:
     using TPellworthGrid::TPellworthGrid;
 };
 
-class PellworthWindowTest : public ::testing::Test {
+class PellworthWindowTest : public PellworthGridOnForm<ClickableGrid> {
 protected:
     void SetUp() override {
-        EnsureQtApplication();
-        Form = new TForm(nullptr);
-        Form->SetBounds(10, 10, 600, 400);
-        Grid = new ClickableGrid(Form);
-        Grid->SetParent(Form);
-        Grid->SetBounds(0, 0, 400, 300);
+        PellworthGridOnForm::SetUp();
         Form->Show();
         Grid->SetGridColCount(3);
         Grid->SetGridRowCount(20);
-    }
-    void TearDown() override { delete Form; }
-    // The window shows exactly Rows data rows.
-    void ShowRows(int Rows) {
-        const int Height = Grid->RowHeights(0) + Rows * Grid->RowHeights(1) + 2;
-        Grid->SetBounds(0, 0, 400, Height + (Grid->Height() - Grid->ClientHeight()));
-        ASSERT_EQ(static_cast<int>(Grid->GetVisibleRows()), Rows);
     }
     int TextWidth(const AnsiString& Text) {
         Grid->Canvas()->Font()->Assign(Grid->Font());
@@ -59,9 +48,6 @@ protected:
         const TRect R = Grid->CellRect(DisplayCol, DisplayRow);
         Grid->MouseDown(mbLeft, {}, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
     }
-
-    TForm* Form = nullptr;
-    ClickableGrid* Grid = nullptr;
 };
 
 TEST_F(PellworthWindowTest, AutoSizeTakesTheWidestLineAndTheHeading) {

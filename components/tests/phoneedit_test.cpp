@@ -6,6 +6,7 @@
 #include "platform/gui/tests/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
+#include "PatternEditForm.h"
 
 namespace {
 
@@ -162,3 +163,169 @@ TEST_F(PhoneEditTest, OnlyClipboardKeysReachOnKeyPressUnderAPattern) {
 }
 
 } // namespace
+
+// Typed into the way the operator types: the displayed text and the caret
+// read back after each key.
+namespace components {
+namespace {
+
+using PhoneForm = PatternEditForm<TPWPhoneEdit>;
+
+TEST(PhoneEditOnForm, FormatSetsTheLengthAndLaysDigitsIn) {
+    PhoneForm F;
+    EXPECT_EQ(F.Edit->MaxLength(), 20);
+    F.Edit->SetFormat("(###) ###-####");
+    EXPECT_EQ(F.Edit->MaxLength(), 14);
+    struct Case {
+        const char* Digits;
+        const char* Short;
+        const char* Full;
+    } Cases[] = {
+        {"", "", ""},
+        {"555", "(555", "(555) "},
+        {"5551", "(555) 1", "(555) 1"},
+        {"5551234567", "(555) 123-4567", "(555) 123-4567"},
+        {"555123456789", "(555) 123-4567", "(555) 123-4567"},
+        {"(555) 12", "(555) 12", "(555) 12"},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(F.Edit->FormatNumber(C.Digits), C.Short) << C.Digits;
+        EXPECT_EQ(F.Edit->FullFormatNumber(C.Digits), C.Full) << C.Digits;
+    }
+    EXPECT_EQ(F.Edit->GetDigitCount("(555) 12"), 5);
+    EXPECT_EQ(F.Edit->GetRelativeCaretPos("(555) 12", 7), 4);
+
+    F.Edit->SetText("5551234567");
+    EXPECT_EQ(F.Edit->GetFormattedText(), "(555) 123-4567");
+    EXPECT_EQ(F.Edit->Text(), "5551234567");
+}
+
+TEST(PhoneEditOnForm, TypingKeepsThePattern) {
+    PhoneForm F;
+    F.Edit->SetFormat("(###) ###-####");
+    int KeyEvents = 0;
+    F.Edit->OnKeyPress = [&](TObject*, char&) { ++KeyEvents; };
+
+    F.Type("555");
+    EXPECT_EQ(F.Edit->GetFormattedText(), "(555) ");
+    EXPECT_EQ(F.Edit->SelStart(), 6);
+    F.Type("x(");
+    EXPECT_EQ(F.Edit->GetFormattedText(), "(555) ") << "letters swallowed, literals move nothing";
+    F.Type("1234567");
+    EXPECT_EQ(F.Edit->GetFormattedText(), "(555) 123-4567");
+    EXPECT_EQ(F.Edit->Text(), "5551234567");
+    F.Type("8");
+    EXPECT_EQ(F.Edit->GetFormattedText(), "(555) 123-4567") << "an eleventh digit is swallowed";
+    EXPECT_EQ(KeyEvents, 0) << "the edit changes its text itself";
+
+    // A digit typed over a selected digit replaces it.
+    F.Edit->SetSelStart(2);
+    F.Edit->SetSelLength(1);
+    F.Type("9");
+    EXPECT_EQ(F.Edit->GetFormattedText(), "(595) 123-4567");
+    EXPECT_EQ(F.Edit->SelStart(), 3);
+
+    // A digit in front of a literal lands there; the caret keeps its place
+    // among the digits.
+    F.Edit->SetText("555123");
+    ASSERT_EQ(F.Edit->GetFormattedText(), "(555) 123");
+    F.Edit->SetSelStart(4);
+    F.Edit->SetSelLength(0);
+    F.Type("9");
+    EXPECT_EQ(F.Edit->GetFormattedText(), "(555) 912-3");
+    EXPECT_EQ(F.Edit->SelStart(), 7);
+}
+
+TEST(PhoneEditOnForm, BackspaceSkipsLiteralsAndLeavingDropsTrailingOnes) {
+    PhoneForm F;
+    F.Edit->SetFormat("(###) ###-####");
+    F.Type("555");
+    ASSERT_EQ(F.Edit->GetFormattedText(), "(555) ");
+    F.Backspace();
+    EXPECT_EQ(F.Edit->GetFormattedText(), "(55");
+    EXPECT_EQ(F.Edit->SelStart(), 3);
+
+    // Backspace with a selection deletes the selection.
+    F.Edit->SetText("5551234567");
+    F.Edit->SetSelStart(6);
+    F.Edit->SetSelLength(3);
+    F.Backspace();
+    EXPECT_EQ(F.Edit->GetFormattedText(), "(555) 456-7");
+
+    F.Edit->SetText("");
+    F.Type("555");
+    F.Leave();
+    EXPECT_EQ(F.Edit->GetFormattedText(), "(555");
+}
+
+TEST(PhoneEditOnForm, KeysAtTheCaretTable) {
+    struct Case {
+        const char* Format;
+        const char* Digits;
+        int SelStart, SelLength;
+        QString Key; // "\b" for backspace
+        const char* Shown;
+        int Caret;
+    } Cases[] = {
+        {"(###) ###-####", "555123", 6, 0, "\b", "(551) 23", 3},
+        // Nothing to delete; the caret still steps over the literal after it.
+        {"(###) ###-####", "555123", 0, 0, "\b", "(555) 123", 1},
+        {"(###) ###-####", "555123", 9, 0, "\b", "(555) 12", 8},
+        {"(###) ###-####", "555123", 1, 0, "7", "(755) 512-3", 2},
+        {"(###) ###-####", "555123", 3, 0, "7", "(557) 512-3", 6},
+        {"(###) ###-####", "5551234567", 4, 2, "9", "(555) 123-4567", 4},
+        // A typed literal moves no digit; the full layout shows the
+        // literal after the last digit.
+        {"###.###.####", "555123", 3, 0, ".", "555.123.", 4},
+        {"###.###.####", "555123", 3, 0, "9", "555.912.3", 5},
+    };
+    for (const Case& C : Cases) {
+        PhoneForm F;
+        F.Edit->SetFormat(C.Format);
+        F.Edit->SetText(C.Digits);
+        F.Edit->SetSelStart(C.SelStart);
+        F.Edit->SetSelLength(C.SelLength);
+        if (C.Key == "\b")
+            F.Backspace();
+        else
+            F.Type(C.Key);
+        EXPECT_EQ(F.Edit->GetFormattedText(), C.Shown)
+            << C.Format << " " << C.Digits << " at " << C.SelStart << " key "
+            << C.Key.toStdString();
+        EXPECT_EQ(F.Edit->SelStart(), C.Caret)
+            << C.Format << " " << C.Digits << " at " << C.SelStart;
+    }
+}
+
+TEST(PhoneEditOnForm, ClipboardKeysGoToTheFramework) {
+    PhoneForm F;
+    F.Edit->SetFormat("(###) ###-####");
+    F.Edit->SetText("5551234567");
+    std::string Seen;
+    F.Edit->OnKeyPress = [&](TObject*, char& Key) { Seen += std::to_string(int(Key)) + " "; };
+    F.Edit->SelectAll();
+    TypeKey(F.Edit->Widget(), Qt::Key_C, QString(QChar(3)), Qt::ControlModifier);
+    TypeKey(F.Edit->Widget(), Qt::Key_X, QString(QChar(24)), Qt::ControlModifier);
+    EXPECT_EQ(Seen, "3 24 ");
+    EXPECT_EQ(F.Edit->GetFormattedText(), "");
+    TypeKey(F.Edit->Widget(), Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+    EXPECT_EQ(Seen, "3 24 22 ");
+    EXPECT_EQ(F.Edit->GetFormattedText(), "(555) 123-4567");
+}
+
+TEST(PhoneEditOnForm, WithoutAFormatItIsAPlainEdit) {
+    PhoneForm F;
+    int KeyEvents = 0;
+    F.Edit->OnKeyPress = [&](TObject*, char&) { ++KeyEvents; };
+    F.Type("+1 (555) 12a3-4.5");
+    EXPECT_EQ(F.Edit->GetFormattedText(), "+1 (555) 123-4.5");
+    EXPECT_EQ(F.Edit->Text(), "+1 (555) 123-4.5");
+    EXPECT_EQ(KeyEvents, 16) << "every key that got through";
+    F.Type("67890123456");
+    EXPECT_EQ(F.Edit->Text().size(), 20u);
+    F.Leave();
+    EXPECT_EQ(F.Edit->Text().size(), 20u);
+}
+
+} // namespace
+} // namespace components

@@ -6,6 +6,7 @@
 #include "platform/gui/tests/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
+#include "PatternEditForm.h"
 
 namespace {
 
@@ -109,3 +110,119 @@ TEST_F(PostalEditTest, LeavingWithoutAPatternRemovesTheLastPatternsLiterals) {
 }
 
 } // namespace
+
+// Typed into the way the operator types: the displayed text and the caret
+// read back after each key.
+namespace components {
+namespace {
+
+using ZipForm = PatternEditForm<TPWZipEdit>;
+
+TEST(PostalEditOnForm, TheFirstKeyChoosesThePattern) {
+    struct Case {
+        const char* Typed;
+        const char* Shown;
+        const char* Format;
+    } Cases[] = {
+        {"k1a0b1", "K1A 0B1", "A#A #A#"},
+        {"k1a", "K1A ", "A#A #A#"},
+        {"kl1", "K1", "A#A #A#"}, // a letter where a digit goes is swallowed
+        {"k1a0b1c", "K1A 0B1", "A#A #A#"},
+        {"12345", "12345", "#####-####"},
+        {"123456789", "12345-6789", "#####-####"},
+        {"12a3", "123", "#####-####"},
+        {"1234567890", "12345-6789", "#####-####"},
+    };
+    for (const Case& C : Cases) {
+        ZipForm F;
+        F.Type(C.Typed);
+        EXPECT_EQ(F.Edit->Text(), C.Shown) << C.Typed;
+        EXPECT_EQ(F.Edit->GetFormat(), C.Format) << C.Typed;
+    }
+}
+
+TEST(PostalEditOnForm, ClearingAndTypingAgainSwitchesThePattern) {
+    ZipForm F;
+    F.Type("k1a0b1");
+    ASSERT_EQ(F.Edit->Text(), "K1A 0B1");
+    F.Edit->SelectAll();
+    F.Backspace();
+    EXPECT_EQ(F.Edit->Text(), "");
+    F.Type("90210");
+    EXPECT_EQ(F.Edit->Text(), "90210");
+    EXPECT_EQ(F.Edit->GetFormat(), "#####-####");
+    F.Type("1");
+    EXPECT_EQ(F.Edit->Text(), "90210-1");
+    F.Backspace();
+    EXPECT_EQ(F.Edit->Text(), "90210");
+    // Leaving lays what is there into the pattern without trailing literals.
+    F.Edit->SetText("K1A");
+    F.Leave();
+    EXPECT_EQ(F.Edit->Text(), "K1A");
+
+    // A first key that is neither letter nor digit leaves no pattern: keys
+    // are typed as they come, and leaving drops only the literals of the
+    // last pattern (the US code's '-').
+    F.Edit->SetFocus();
+    F.Edit->SelectAll();
+    F.Backspace();
+    F.Type(" 1-2 x");
+    EXPECT_EQ(F.Edit->GetFormat(), "");
+    EXPECT_EQ(F.Edit->Text(), " 1-2 X");
+    F.Leave();
+    EXPECT_EQ(F.Edit->Text(), " 12 X");
+}
+
+TEST(PostalEditOnForm, KeysAtTheCaretTable) {
+    struct Case {
+        const char* Typed; // typed into an empty edit first
+        int SelStart, SelLength;
+        QString Key; // "\b" for backspace
+        const char* Shown;
+        int Caret;
+    } Cases[] = {
+        {"k1a0b1", 7, 0, "\b", "K1A 0B", 6},
+        {"k1a0", 5, 0, "\b", "K1A", 3},
+        {"k1a0b1", 0, 1, "m", "M1A 0B1", 1},
+        {"k1a0b1", 0, 1, "5", "K1A 0B1", 0}, // a digit does not fit the first place
+        {"k1a", 3, 0, "-", "K1A ", 3},       // '-' fits no place of this pattern
+        {"123456", 7, 0, "\b", "12345", 5},
+        {"123456", 6, 0, "\b", "12346", 4}, // skips the '-' and deletes the 5
+        {"123456", 5, 0, "\b", "12346", 4},
+        {"12345", 5, 0, "-", "12345-", 6},
+        {"1234", 2, 0, "9", "12934", 3},
+    };
+    for (const Case& C : Cases) {
+        ZipForm F;
+        F.Type(C.Typed);
+        F.Edit->SetSelStart(C.SelStart);
+        F.Edit->SetSelLength(C.SelLength);
+        if (C.Key == "\b")
+            F.Backspace();
+        else
+            F.Type(C.Key);
+        EXPECT_EQ(F.Edit->Text(), C.Shown)
+            << C.Typed << " at " << C.SelStart << " key " << C.Key.toStdString();
+        EXPECT_EQ(F.Edit->SelStart(), C.Caret)
+            << C.Typed << " at " << C.SelStart << " key " << C.Key.toStdString();
+    }
+}
+
+TEST(PostalEditOnForm, FitTest) {
+    ZipForm F;
+    F.Edit->SetFormat("A#A #A#", 0);
+    EXPECT_EQ(F.Edit->GetSwitchLength(), 7);
+    struct Case {
+        char C;
+        int Pos;
+        bool Fits;
+    } Cases[] = {
+        {'K', 1, true}, {'1', 1, false}, {'1', 2, true}, {'K', 2, false}, {' ', 4, true},
+        {'0', 4, true}, {'K', 4, false}, {'1', 7, true}, {'1', 8, false}, {'-', 2, false},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(F.Edit->ValidateKey(C.C, C.Pos), C.Fits) << C.C << C.Pos;
+}
+
+} // namespace
+} // namespace components

@@ -43,6 +43,14 @@ TEST_F(RegistryRoutinesTest, StoredValuesAreReadAndOthersGiveTheDefault) {
     EXPECT_EQ(Reg.GetDataType("ColumnCount"), rdInteger);
     EXPECT_EQ(Reg.ReadInteger("ColumnCount"), 3);
     EXPECT_EQ(Reg.ReadString("ColumnWidths"), "64,120,30");
+
+    // Binary data is neither text nor a number.
+    const char Bytes[] = {1, 2, 3};
+    Reg.WriteBinaryData("Binary", Bytes, 3);
+    EXPECT_EQ(ReadRegistryString(Reg, "Binary", "dflt", true), "dflt");
+    EXPECT_EQ(ReadRegistryInteger(Reg, "Binary", 7, true), 7);
+    EXPECT_EQ(Reg.GetDataType("Binary"), rdBinary);
+    EXPECT_EQ(ValueCount(), 3);
 }
 
 TEST_F(RegistryRoutinesTest, AMissingValueIsWrittenOnlyWhenAsked) {
@@ -69,6 +77,7 @@ TEST_F(RegistryRoutinesTest, WritesSwallowErrorsButTheDefaultWriteDoesNot) {
     EXPECT_NO_THROW(WriteRegistryInteger(Reg, "ColumnCount", 1));
     EXPECT_EQ(Reg.ReadString("ColumnWidths"), "80,100");
     EXPECT_EQ(Reg.ReadInteger("ColumnCount"), 2);
+    EXPECT_EQ(ReadRegistryString(Reg, "Missing", "x", false), "x");
     EXPECT_THROW(ReadRegistryString(Reg, "Missing", "x", true), ERegistryException);
     EXPECT_THROW(ReadRegistryInteger(Reg, "Missing", 1, true), ERegistryException);
 

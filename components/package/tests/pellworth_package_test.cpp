@@ -91,7 +91,8 @@ TEST_F(PellworthPackage, StartOfWeekEditorOffersTheWeekdayNames) {
         const char* PropName;
     };
     for (const Case& C : {Case{"TPWCalendar", "NoSuchProperty"}, Case{"TNoSuchClass", "Kind"},
-                          Case{"TPWCalendar", "DateFormat"}, Case{nullptr, nullptr}}) {
+                          Case{"TNoSuchClass", "StartOfWeek"}, Case{"TPWCalendar", "DateFormat"},
+                          Case{nullptr, nullptr}}) {
         std::vector<std::string> None;
         EXPECT_EQ(Values(C.ClassName, C.PropName, None), -1)
             << (C.ClassName ? C.ClassName : "null") << "." << (C.PropName ? C.PropName : "null");
@@ -130,7 +131,8 @@ TEST_F(PellworthPackage, CarriesItsDescriptionAndFivePaletteBitmaps) {
             EXPECT_NE(Seen[I], Seen[J]);
     EXPECT_STREQ(Bitmap("tpwcalendar"), Bitmap("TPWCALENDAR"));
     // The other components use the default palette image.
-    EXPECT_EQ(Bitmap("TPELLWORTHGRID"), nullptr);
+    for (const char* Name : {"TPELLWORTHGRID", "TSLIDINGPANEL", "TCUSTOMDATETIMEPICKER", "BBOK"})
+        EXPECT_EQ(Bitmap(Name), nullptr) << Name;
     EXPECT_EQ(Bitmap(nullptr), nullptr);
     EXPECT_EQ(Color(0), 0x000000u);
     EXPECT_EQ(Color(9), 0xFF0000u);

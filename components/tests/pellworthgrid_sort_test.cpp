@@ -20,7 +20,7 @@ using components::TPellworthGrid;
 
 namespace {
 
-class SortingReading : public ::testing::Test {
+class PellworthSorting : public ::testing::Test {
 protected:
     TPellworthGrid* Show(int Cols, int Rows) {
         EnsureQtApplication();
@@ -60,7 +60,7 @@ struct SortCase {
     std::vector<std::string> Expect; // column 1 then column 2 joined, in display order
 };
 
-TEST_F(SortingReading, OrdersRowsByTheirJoinedKeyTextByteByByte) {
+TEST_F(PellworthSorting, OrdersRowsByTheirJoinedKeyTextByteByByte) {
     const SortCase Cases[] = {
         {"ascending", {"b", "A", "a"}, {"", "", ""}, {1}, 0, 0, {"A", "a", "b"}},
         {"descending", {"b", "A", "a"}, {"", "", ""}, {1}, 1, 0, {"b", "a", "A"}},
@@ -93,7 +93,7 @@ TEST_F(SortingReading, OrdersRowsByTheirJoinedKeyTextByteByByte) {
     }
 }
 
-TEST_F(SortingReading, EqualKeysAndNoColumnsStillShowEveryRowOnce) {
+TEST_F(PellworthSorting, EqualKeysAndNoColumnsStillShowEveryRowOnce) {
     TPellworthGrid* G = Show(2, 4);
     Fill(*G, 1, {"AB", "A", "abc", "ABC"});
     Fill(*G, 2, {"C", "BC", "", ""});
@@ -111,7 +111,7 @@ TEST_F(SortingReading, EqualKeysAndNoColumnsStillShowEveryRowOnce) {
     EXPECT_EQ(Data, (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST_F(SortingReading, UnsortShowsEveryDataRowAtItsOwnNumber) {
+TEST_F(PellworthSorting, UnsortShowsEveryDataRowAtItsOwnNumber) {
     TPellworthGrid* G = Show(1, 20);
     std::vector<std::string> T;
     for (int R = 0; R < 20; ++R) T.push_back(std::string(1, static_cast<char>('t' - R)));
@@ -125,7 +125,7 @@ TEST_F(SortingReading, UnsortShowsEveryDataRowAtItsOwnNumber) {
 }
 
 // Large enough for the quicksort part of the sort, with many equal keys.
-TEST_F(SortingReading, ManyRowsComeOutOrderedBothWays) {
+TEST_F(PellworthSorting, ManyRowsComeOutOrderedBothWays) {
     TPellworthGrid* G = Show(1, 300);
     std::vector<std::string> T;
     unsigned S = 12345;
@@ -158,7 +158,7 @@ public:
     void SetValue(int, int, const Variant&) override {}
 };
 
-TEST_F(SortingReading, KeysComeFromTheCellProviderOncePerCell) {
+TEST_F(PellworthSorting, KeysComeFromTheCellProviderOncePerCell) {
     TPellworthGrid* G = Show(1, 3);
     Fill(*G, 1, {"a", "b", "c"});
     KeyProvider P;
@@ -173,7 +173,7 @@ TEST_F(SortingReading, KeysComeFromTheCellProviderOncePerCell) {
     G->CellProvider = nullptr;
 }
 
-TEST_F(SortingReading, AValueWithoutTextStopsTheSortBeforeAnyRowMoves) {
+TEST_F(PellworthSorting, AValueWithoutTextStopsTheSortBeforeAnyRowMoves) {
     TPellworthGrid* G = Show(1, 3);
     KeyProvider P;
     P.Values = {Variant(AnsiString("z")), Null(), Variant(AnsiString("x"))};
@@ -185,7 +185,7 @@ TEST_F(SortingReading, AValueWithoutTextStopsTheSortBeforeAnyRowMoves) {
     G->CellProvider = nullptr;
 }
 
-TEST_F(SortingReading, HiddenRowsStayHiddenAtTheirNewPlaces) {
+TEST_F(PellworthSorting, HiddenRowsStayHiddenAtTheirNewPlaces) {
     TPellworthGrid* G = Show(1, 4);
     Fill(*G, 1, {"d", "c", "b", "a"});
     G->SetRowVisible(2, false);
@@ -204,7 +204,7 @@ TEST_F(SortingReading, HiddenRowsStayHiddenAtTheirNewPlaces) {
 }
 
 // The column's format ("009", "010", "100") is not the key.
-TEST_F(SortingReading, NumbersSortByTheirPlainText) {
+TEST_F(PellworthSorting, NumbersSortByTheirPlainText) {
     TPellworthGrid* G = Show(1, 3);
     G->SetColFormat(1, "000");
     G->SetCellValue(1, 1, Variant(9));
@@ -220,7 +220,7 @@ TEST_F(SortingReading, NumbersSortByTheirPlainText) {
 // Selection marks, heights and the current row go along with their rows;
 // every move is reported while redrawing is off, and the grid is repainted
 // once the rows stand in their new places.
-TEST_F(SortingReading, RowsCarryTheirMarksAndTheGridRepaintsAfterwards) {
+TEST_F(PellworthSorting, RowsCarryTheirMarksAndTheGridRepaintsAfterwards) {
     TPellworthGrid* G = Show(1, 5);
     Fill(*G, 1, {"e", "d", "c", "b", "a"});
     G->SetRowHeight(2, 40);
@@ -254,7 +254,7 @@ TEST_F(SortingReading, RowsCarryTheirMarksAndTheGridRepaintsAfterwards) {
 
 // The moves a sort reports are the moves of showing each row in turn at
 // its place, one at a time.
-TEST_F(SortingReading, ReportsTheSameMovesAsPlacingEachRowInTurn) {
+TEST_F(PellworthSorting, ReportsTheSameMovesAsPlacingEachRowInTurn) {
     const std::vector<std::string> T = {"d", "a", "e", "c", "b", "f"};
     struct Move {
         int To, Count;
@@ -281,7 +281,7 @@ TEST_F(SortingReading, ReportsTheSameMovesAsPlacingEachRowInTurn) {
     G->OnRowMoved = nullptr;
 }
 
-TEST_F(SortingReading, SortedGridPaintsLikeAGridFilledInThatOrder) {
+TEST_F(PellworthSorting, SortedGridPaintsLikeAGridFilledInThatOrder) {
     TPellworthGrid* G = Show(1, 4);
     Fill(*G, 1, {"delta", "alpha", "charlie", "bravo"});
     G->SetCurrentDataRow(2);
@@ -298,7 +298,7 @@ TEST_F(SortingReading, SortedGridPaintsLikeAGridFilledInThatOrder) {
     EXPECT_TRUE(Sorted == Ref);
 }
 
-TEST_F(SortingReading, SelectedRowsListHoldsTheSelectedDisplayRowsAscending) {
+TEST_F(PellworthSorting, SelectedRowsListHoldsTheSelectedDisplayRowsAscending) {
     TPellworthGrid* G = Show(2, 6);
     G->BuildSelectedRowsList();
     EXPECT_TRUE(G->SelectedRowsList().empty());
@@ -318,7 +318,7 @@ TEST_F(SortingReading, SelectedRowsListHoldsTheSelectedDisplayRowsAscending) {
     EXPECT_TRUE(G->SelectedRowsList().empty());
 }
 
-TEST_F(SortingReading, SelectedRowsListFollowsRowsPickedWithTheMouseAfterASort) {
+TEST_F(PellworthSorting, SelectedRowsListFollowsRowsPickedWithTheMouseAfterASort) {
     TPellworthGrid* G = Show(2, 6);
     Fill(*G, 1, {"f", "e", "d", "c", "b", "a"});
     const int One[] = {1};
@@ -349,7 +349,7 @@ TEST_F(SortingReading, SelectedRowsListFollowsRowsPickedWithTheMouseAfterASort) 
 
 // A cell typed into while the rows are sorted keeps its text in its own
 // data row.
-TEST_F(SortingReading, AnEditGoingOnWhileSortingEndsInItsOwnRow) {
+TEST_F(PellworthSorting, AnEditGoingOnWhileSortingEndsInItsOwnRow) {
     TPellworthGrid* G = Show(1, 3);
     Fill(*G, 1, {"b", "c", "a"});
     G->SetFocus();
@@ -370,7 +370,7 @@ TEST_F(SortingReading, AnEditGoingOnWhileSortingEndsInItsOwnRow) {
 }
 
 // A column beyond the grid reads as an empty value and adds nothing.
-TEST_F(SortingReading, EmptyGridsSortAndAColumnBeyondTheGridAddsNothing) {
+TEST_F(PellworthSorting, EmptyGridsSortAndAColumnBeyondTheGridAddsNothing) {
     const int One[] = {1};
     for (int Rows : {0, 1}) {
         TPellworthGrid* G = Show(1, Rows);
@@ -389,7 +389,7 @@ TEST_F(SortingReading, EmptyGridsSortAndAColumnBeyondTheGridAddsNothing) {
 
 // Rows taken out or put in before a sort are sorted with the rest, and
 // the sort after them shows every remaining row once.
-TEST_F(SortingReading, SortsTheRowsLeftAfterDeletingAndInserting) {
+TEST_F(PellworthSorting, SortsTheRowsLeftAfterDeletingAndInserting) {
     TPellworthGrid* G = Show(1, 5);
     Fill(*G, 1, {"e", "x", "c", "b", "a"});
     G->DeleteRows(2, 2);
@@ -407,7 +407,7 @@ TEST_F(SortingReading, SortsTheRowsLeftAfterDeletingAndInserting) {
 }
 
 // A caller that switched redrawing off keeps it off through a sort.
-TEST_F(SortingReading, RedrawSwitchedOffByTheCallerStaysOffThroughASort) {
+TEST_F(PellworthSorting, RedrawSwitchedOffByTheCallerStaysOffThroughASort) {
     TPellworthGrid* G = Show(1, 3);
     Fill(*G, 1, {"c", "b", "a"});
     G->SetEnableRedraw(false);

@@ -7,6 +7,7 @@
 #include "platform/gui/QtApp.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 #include "PellworthCellPixels.h"
+#include "PellworthGridFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +24,15 @@ namespace {
 using namespace components;
 using namespace grid;
 
-class PellworthCells : public ::testing::Test {
+class PellworthCells : public PellworthGridOnForm<> {
 protected:
     void SetUp() override {
-        EnsureQtApplication();
-        Form = new TForm(nullptr);
-        Form->SetBounds(10, 10, 600, 400);
-        Grid = new TPellworthGrid(Form);
+        PellworthGridOnForm::SetUp();
         Grid->SetName("Grid1");
-        Grid->SetParent(Form);
-        Grid->SetBounds(0, 0, 400, 300);
         Grid->SetGridColCount(4);
         Grid->SetGridRowCount(4);
     }
-    void TearDown() override { delete Form; }
     AnsiString Text(int C, int R) { return Grid->GetCellValue(C, R).AsString(); }
-
-    TForm* Form = nullptr;
-    TPellworthGrid* Grid = nullptr;
 };
 
 // A store of values beside the grid, as an application may attach one.
