@@ -267,7 +267,7 @@ namespace {
 struct CallCase {
     const char* Name;
     std::function<AnsiString()> Call;
-    const char* Expected;
+    AnsiString Expected;
 };
 
 } // namespace
@@ -301,6 +301,17 @@ TEST(StrUtil, RemovingPaddingAndCentring) {
         {"CenterStr one in four", [] { return CenterStr("a", 4); }, "  a "},
         {"CenterStr long", [] { return CenterStr("abcd", 3); }, "abcd"},
         {"CenterStr empty", [] { return CenterStr("", 3); }, " " "  "},
+        {"DelChars, other data", [] { return DelChars("a-b--c-", '-'); }, "abc"},
+        {"DelBSpace keeps a tab", [] { return DelBSpace("  \ta "); }, "\ta "},
+        {"DelRSpace all spaces", [] { return DelRSpace("   "); }, ""},
+        {"Tab2Space 0, other data", [] { return Tab2Space("a\tb\t", 0); }, "ab"},
+        {"Tab2Space adjacent tabs", [] { return Tab2Space("\t\t", 2); }, "    "},
+        {"AddChar negative width", [] { return AddChar('0', "42", -3); }, "42"},
+        {"LeftStr never truncates", [] { return LeftStr("abcdef", 2); }, "abcdef"},
+        {"CenterStr 3 in 4", [] { return CenterStr("abc", 4); }, " abc"},
+        {"CenterStr not shorter", [] { return CenterStr("abcd", 4); }, "abcd"},
+        {"CenterStr empty, other data", [] { return CenterStr("", 3); }, "   "},
+        {"Tab2Space wide", [] { return Tab2Space("\t", 255); }, AnsiString(255, ' ')},
     };
     for (const CallCase& C : Cases)
         EXPECT_EQ(C.Call(), C.Expected) << C.Name;
@@ -817,44 +828,6 @@ struct GotCase {
     AnsiString Want;
 };
 
-TEST(StrUtil, RemovalPaddingAndCentring) {
-    const std::vector<GotCase> Cases = {
-        {"DelChars", DelChars("a-b--c-", '-'), "abc"},
-        {"DelSpace", DelSpace(" a b  c "), "abc"},
-        {"DelBSpace keeps a tab", DelBSpace("  \ta "), "\ta "},
-        {"DelESpace", DelESpace(" a  "), " a"},
-        {"DelRSpace", DelRSpace("  a b  "), "a b"},
-        {"DelRSpace all spaces", DelRSpace("   "), ""},
-        {"DelSpace1", DelSpace1("a   b  "), "a b "},
-        {"DelSpace1 leading run", DelSpace1("   a"), " a"},
-        {"Tab2Space 3", Tab2Space("a\tb", 3), "a   b"},
-        {"Tab2Space 0", Tab2Space("a\tb\t", 0), "ab"},
-        {"Tab2Space adjacent tabs", Tab2Space("\t\t", 2), "    "},
-        {"Tab2Space wide", Tab2Space("\t", 255), AnsiString(255, ' ')},
-        {"MakeStr", MakeStr('x', 3), "xxx"},
-        {"MakeStr 0", MakeStr('x', 0), ""},
-        {"MakeStr negative", MakeStr('x', -2), ""},
-        {"MS", MS('-', 2), "--"},
-        {"AddChar", AddChar('0', "42", 5), "00042"},
-        {"AddChar short width", AddChar('0', "42", 1), "42"},
-        {"AddChar negative width", AddChar('0', "42", -3), "42"},
-        {"AddCharR", AddCharR('.', "42", 4), "42.."},
-        {"LeftStr", LeftStr("ab", 4), "ab  "},
-        {"LeftStr never truncates", LeftStr("abcdef", 2), "abcdef"},
-        {"RightStr", RightStr("ab", 4), "  ab"},
-        {"CenterStr 2 in 7", CenterStr("ab", 7), "  ab   "},
-        {"CenterStr 1 in 4", CenterStr("a", 4), "  a "},
-        {"CenterStr 3 in 4", CenterStr("abc", 4), " abc"},
-        {"CenterStr not shorter", CenterStr("abcd", 4), "abcd"},
-        {"CenterStr empty", CenterStr("", 3), "   "},
-    };
-    for (const auto& C : Cases)
-        EXPECT_EQ(C.Got, C.Want) << C.Name;
-
-    EXPECT_TRUE(IsEmptyStr("", TCharSet{' '}));
-    EXPECT_TRUE(IsEmptyStr(" \t ", TCharSet{' ', '\t'}));
-    EXPECT_FALSE(IsEmptyStr(" a ", TCharSet{' '}));
-}
 
 TEST(StrUtil, ComparisonGivesOnlyMinusOneZeroOrOne) {
     EXPECT_EQ(CompStr("a", "zzz"), -1);
