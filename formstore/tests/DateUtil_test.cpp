@@ -376,17 +376,6 @@ TEST_F(DateUtilOnClock, ParsingByPositionThenFreely) {
     EXPECT_EQ(StrToDateFmt("M/d/yyyy", ""), NullDate);
 }
 
-TEST_F(DateUtilOnClock, CenturyWindowFollowsCenturyOffset) {
-    CenturyOffset = 0;
-    EXPECT_EQ(StrToDateFmt("dd/MM/yy", "01/01/99"), EncodeDate(2099, 1, 1));
-    EXPECT_EQ(StrToDateFmt("dd/MM/yy", "01/01/05"), EncodeDate(2005, 1, 1));
-    CenturyOffset = 10;
-    EXPECT_EQ(StrToDateFmt("dd/MM/yy", "01/01/16"), EncodeDate(2016, 1, 1));
-    EXPECT_EQ(StrToDateFmt("dd/MM/yy", "01/01/15"), EncodeDate(2115, 1, 1));
-    // A year of 100 or more stays as it is.
-    EXPECT_EQ(StrToDateFmt("dd/MM/yyyy", "01/01/0150"), EncodeDate(150, 1, 1));
-}
-
 TEST_F(DateUtilOnClock, StrToDateDefReadsTheLocaleFormat) {
     EXPECT_EQ(StrToDateDef("12/31/2001", 0), EncodeDate(2001, 12, 31));
     EXPECT_EQ(StrToDateDef("31/12/2001", 5.5), 5.0);
@@ -779,14 +768,26 @@ TEST_F(DateUtilOnClock, ParsingAgainstAFormat) {
 TEST_F(DateUtilOnClock, CenturyWindowFollowsTheOffset) {
     struct Case {
         int Offset;
+        const char* Format;
         const char* Text;
         TDateTime Expected;
     };
-    for (const Case& C : {Case{0, "31/12/01", Day(2001, 12, 31)}, Case{0, "31/12/99", Day(2099, 12, 31)},
-                          Case{60, "31/12/99", Day(1999, 12, 31)}, Case{10, "31/12/16", Day(2016, 12, 31)},
-                          Case{10, "31/12/15", Day(2115, 12, 31)}}) {
+    const Case Cases[] = {
+        {0, "dd/MM/yyyy", "31/12/01", Day(2001, 12, 31)},
+        {0, "dd/MM/yyyy", "31/12/99", Day(2099, 12, 31)},
+        {60, "dd/MM/yyyy", "31/12/99", Day(1999, 12, 31)},
+        {10, "dd/MM/yyyy", "31/12/16", Day(2016, 12, 31)},
+        {10, "dd/MM/yyyy", "31/12/15", Day(2115, 12, 31)},
+        {0, "dd/MM/yy", "01/01/99", Day(2099, 1, 1)},
+        {0, "dd/MM/yy", "01/01/05", Day(2005, 1, 1)},
+        {10, "dd/MM/yy", "01/01/16", Day(2016, 1, 1)},
+        {10, "dd/MM/yy", "01/01/15", Day(2115, 1, 1)},
+        // A year of 100 or more stays as it is.
+        {60, "dd/MM/yyyy", "01/01/0150", Day(150, 1, 1)},
+    };
+    for (const Case& C : Cases) {
         CenturyOffset = static_cast<std::uint8_t>(C.Offset);
-        EXPECT_DOUBLE_EQ(StrToDateFmt("dd/MM/yyyy", C.Text), C.Expected) << C.Offset << " " << C.Text;
+        EXPECT_DOUBLE_EQ(StrToDateFmt(C.Format, C.Text), C.Expected) << C.Offset << " " << C.Format << " " << C.Text;
     }
 }
 
