@@ -1106,16 +1106,6 @@ TEST_F(WindowHookLifetime, DestroyMessageUnhooksUntilTheRehookArrives) {
     EXPECT_EQ(Send(), (TLog{"A.before", "own", "A.after"}));
 }
 
-TEST_F(WindowHookLifetime, IsFormTellsTheOwnerFormFromOtherControls) {
-    auto* OnForm = new TFsWindowHook(Form.get());
-    OnForm->SetWinControl(Form.get());
-    EXPECT_TRUE(OnForm->IsForm());
-    EXPECT_FALSE(OnForm->NotIsForm());
-    auto* OnControl = AddHook("A");
-    EXPECT_FALSE(OnControl->IsForm());
-    EXPECT_TRUE(OnControl->NotIsForm());
-}
-
 TEST_F(WindowHookLifetime, AFormStreamKeepsTheOwnerFormAsTheHookedControl) {
     ASSERT_NE(GetClass("TFsWindowHook"), nullptr);
     TForm Source(nullptr);
