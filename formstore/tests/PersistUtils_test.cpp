@@ -68,6 +68,27 @@ TEST(PersistUtils, IsWildMatchesTheExampleTable) {
         {"abcd", "a*c", false, false},
         {"abc", "", false, false},
         {"same", "same", false, true},
+        {"", "**", false, true},
+        {"abc", "abc", false, true},
+        {"abc", "a**c", false, true},
+        {"abc", "abcd", false, false},
+        {"abcd", "abc", false, false},
+        {"Form.Sub", "Form\\*", false, false},
+        {"Form\\Sub", "Form\\*", false, true},
+        {"axc", "a*?c", false, true},
+        {"abxc", "a*b?c", false, true},
+        {"abc", "a*b*", false, true},
+        {"abc", "abc*", false, true},
+        {"abc", "abc**", false, true},
+        {"abc", "abc?", false, false},
+        {"", "", false, true},
+        {"a", "", false, false},
+        {"\xc3\xa9t\xc3\xa9", "\xc3\x89T*", true, true},
+        {"\xc3\xa9t\xc3\xa9", "\xc3\x89T*", false, false},
+        {"abc", "*c", false, true},
+        {"abc", "*b", false, false},
+        {"Main.Form1", "main.form?", true, true},
+        {"a.b.c", "*.*.*", false, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsWild(c.Input, c.Pattern, c.IgnoreCase), c.Expected)
@@ -75,11 +96,33 @@ TEST(PersistUtils, IsWildMatchesTheExampleTable) {
 }
 
 TEST(PersistUtils, FindPartTreatsQuestionMarkAsAnyCharacter) {
-    EXPECT_EQ(FindPart("b", "abc"), 2);
-    EXPECT_EQ(FindPart("", "abc"), 0);
-    EXPECT_EQ(FindPart("?c", "abc"), 2);
-    EXPECT_EQ(FindPart("??", "a"), 0);
-    EXPECT_EQ(FindPart("x?", "abc"), 0);
+    struct {
+        const char* Piece;
+        const char* Input;
+        int Expected;
+    } Cases[] = {
+        {"b", "abc", 2},
+        {"", "abc", 0},
+        {"?c", "abc", 2},
+        {"??", "a", 0},
+        {"x?", "abc", 0},
+        {"bc", "abcbc", 2},
+        {"x", "abc", 0},
+        {"b?", "abcbd", 2},
+        {"?d", "abcbd", 4},
+        {"????", "abc", 0},
+        {"???", "abc", 1},
+        {"a?", "a", 0},
+        {"B", "abc", 0},
+        {"cd", "abcdcd", 3},
+        {"c?", "abcdcd", 3},
+        {"?", "", 0},
+        {"??", "abc", 1},
+        {"abcd?", "abcd", 0},
+        {"C", "abc", 0},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(FindPart(C.Piece, C.Input), C.Expected) << C.Piece << " in " << C.Input;
 }
 
 TEST(PersistUtils, XorEncodingExamplesAndRoundTrip) {
@@ -136,71 +179,6 @@ TEST(PersistUtils, ResStrPassesTheTextThrough) {
 
 
 
-using namespace formstore;
-
-namespace {
-
-struct WildCase {
-    const char* Input;
-    const char* Pattern;
-    bool IgnoreCase;
-    bool Expected;
-};
-
-const WildCase WildCases[] = {
-    {"Main.Form1", "Main.*", false, true},
-    {"Main.", "Main.*", false, true},
-    {"Main", "Main.*", false, false},
-    {"Mai", "Main.*", false, false},
-    {"aXbYc", "a*b*b*c", false, false},
-    {"abc", "a?c", false, true},
-    {"ABC", "a*", true, true},
-    {"ABC", "a*", false, false},
-    {"", "*", false, true},
-    {"", "**", false, true},
-    {"", "?", false, false},
-    {"abc", "ab*bc", false, true},
-    {"xxaxbyy", "x*a*b*y", false, true},
-    {"ab", "a*??b", false, false},
-    {"abc", "abc", false, true},
-    {"abc", "a**c", false, true},
-    {"abc", "abcd", false, false},
-    {"abcd", "abc", false, false},
-    {"Form.Sub", "Form\\*", false, false},
-    {"Form\\Sub", "Form\\*", false, true},
-    {"axc", "a*?c", false, true},
-    {"abxc", "a*b?c", false, true},
-    {"abc", "a*b*", false, true},
-    {"abc", "abc*", false, true},
-    {"abc", "abc**", false, true},
-    {"abc", "abc?", false, false},
-    {"", "", false, true},
-    {"a", "", false, false},
-    {"\xc3\xa9t\xc3\xa9", "\xc3\x89T*", true, true},
-    {"\xc3\xa9t\xc3\xa9", "\xc3\x89T*", false, false},
-};
-
-} // namespace
-
-TEST(PersistUtils, WildcardMatchingOfSectionNames) {
-    for (const WildCase& C : WildCases)
-        EXPECT_EQ(IsWild(C.Input, C.Pattern, C.IgnoreCase), C.Expected)
-            << "'" << C.Input << "' against '" << C.Pattern << "' ignore case " << C.IgnoreCase;
-}
-
-TEST(PersistUtils, FindPartWithAndWithoutJokers) {
-    struct {
-        const char* Piece;
-        const char* Input;
-        int Expected;
-    } Cases[] = {
-        {"bc", "abcbc", 2}, {"", "abc", 0},      {"x", "abc", 0},    {"b?", "abcbd", 2},
-        {"?d", "abcbd", 4}, {"????", "abc", 0}, {"???", "abc", 1}, {"a?", "a", 0},
-        {"B", "abc", 0},
-    };
-    for (const auto& C : Cases)
-        EXPECT_EQ(FindPart(C.Piece, C.Input), C.Expected) << C.Piece << " in " << C.Input;
-}
 
 TEST(PersistUtils, WordsOverDelimiterRuns) {
     const TCharSet Comma{','};
@@ -474,53 +452,6 @@ TEST(PersistUtils, TextRoutines) {
     }
     EXPECT_EQ(WordPosition(-1, "a,b", Comma), 0);
     EXPECT_EQ(WordPosition(1, ",,a", Comma), 3);
-}
-
-TEST(PersistUtils, WildcardsAndPieces) {
-    struct Case {
-        const char* Input;
-        const char* Pattern;
-        bool IgnoreCase;
-        bool Match;
-    };
-    const std::vector<Case> Cases = {
-        {"Main.Form1", "Main.*", false, true},
-        {"Main.", "Main.*", false, true},
-        {"Main", "Main.*", false, false},
-        {"Mai", "Main.*", false, false},
-        {"aXbYc", "a*b*b*c", false, false},
-        {"abc", "a?c", false, true},
-        {"ABC", "a*", true, true},
-        {"ABC", "a*", false, false},
-        {"", "*", false, true},
-        {"", "?", false, false},
-        {"", "", false, true},
-        {"abc", "ab*bc", false, true},
-        {"xxaxbyy", "x*a*b*y", false, true},
-        {"ab", "a*??b", false, false},
-        {"abc", "a**c", false, true},
-        {"abcd", "abc", false, false},
-        {"abc", "abcd", false, false},
-        {"abc", "*c", false, true},
-        {"abc", "*b", false, false},
-        {"Main.Form1", "main.form?", true, true},
-        {"a.b.c", "*.*.*", false, true},
-        {"\xc3\xa9t\xc3\xa9", "\xc3\x89T*", true, true},
-        {"\xc3\xa9t\xc3\xa9", "\xc3\x89T*", false, false},
-    };
-    for (const Case& C : Cases)
-        EXPECT_EQ(IsWild(C.Input, C.Pattern, C.IgnoreCase), C.Match)
-            << "'" << C.Input << "' '" << C.Pattern << "' " << C.IgnoreCase;
-
-    struct Part {
-        const char* Piece;
-        const char* Input;
-        int Pos;
-    };
-    for (const Part& P : {Part{"cd", "abcdcd", 3}, Part{"c?", "abcdcd", 3}, Part{"?", "", 0},
-                          Part{"", "abc", 0}, Part{"x?", "abc", 0}, Part{"??", "abc", 1},
-                          Part{"abcd?", "abcd", 0}, Part{"C", "abc", 0}})
-        EXPECT_EQ(FindPart(P.Piece, P.Input), P.Pos) << P.Piece << " in " << P.Input;
 }
 
 class SwitchingToWindow : public ::testing::Test {
