@@ -3,6 +3,8 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Exceptions.h"
 
+#include "FormFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -381,12 +383,7 @@ protected:
     // Reads a form whose texts component is given as text lines.
     std::unique_ptr<TForm> LoadForm(const AnsiString& Props) {
         const AnsiString Text = "object F: TForm\n  object Texts: TuiIntl\n" + Props + "  end\nend\n";
-        TStringStream In(Text), Binary;
-        ObjectTextToBinary(&In, &Binary);
-        Binary.SetPosition(0);
-        auto Form = std::make_unique<TForm>(nullptr);
-        ReadComponentRes(&Binary, Form.get());
-        return Form;
+        return formstore_test::ReadFormTextAsForm(Text);
     }
 };
 
@@ -698,12 +695,7 @@ protected:
 
     // Reads a text form whose root is a TuiIntl; the caller owns it.
     static std::unique_ptr<TuiIntl> ReadForm(const std::string& Text) {
-        TMemoryStream In, Bin;
-        In.Write(Text.data(), static_cast<int>(Text.size()));
-        In.SetPosition(0);
-        ObjectTextToBinary(&In, &Bin);
-        Bin.SetPosition(0);
-        return std::unique_ptr<TuiIntl>(static_cast<TuiIntl*>(ReadComponentRes(&Bin, nullptr)));
+        return std::unique_ptr<TuiIntl>(static_cast<TuiIntl*>(formstore_test::ReadFormText(Text, nullptr)));
     }
 };
 
@@ -869,13 +861,7 @@ TEST_F(UiTextsInStream, TextsPlacedOnAFormCopyOnceTheFormHasLoaded) {
                              "    MonthCalendar.PopupYearLabel = 'Jahr'\n"
                              "  end\n"
                              "end\n";
-    TMemoryStream In, Bin;
-    In.Write(Text.data(), static_cast<int>(Text.size()));
-    In.SetPosition(0);
-    ObjectTextToBinary(&In, &Bin);
-    Bin.SetPosition(0);
-    auto Form = std::make_unique<TForm>(nullptr);
-    ReadComponentRes(&Bin, Form.get());
+    auto Form = formstore_test::ReadFormTextAsForm(Text);
     ASSERT_EQ(Form->ComponentCount(), 1);
     EXPECT_EQ(UiIntl()->BtnOKCaption(), "&Ja");
     EXPECT_EQ(UiIntl()->MonthCalendar()->PopupYearLabel(), "Jahr");

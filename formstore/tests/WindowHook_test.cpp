@@ -7,6 +7,8 @@
 #include "platform/gui/PublishedProps.h"
 #include "platform/rtl/Streams.h"
 
+#include "FormFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -590,13 +592,7 @@ TEST(WindowHookStream, ReadsAndWritesTheHookedControlOrTheOwnerForm) {
                              "    IsForm = True\n"
                              "  end\n"
                              "end\n";
-    TMemoryStream In, Bin;
-    In.Write(Text.data(), static_cast<int>(Text.size()));
-    In.SetPosition(0);
-    ObjectTextToBinary(&In, &Bin);
-    Bin.SetPosition(0);
-    auto Form = std::make_unique<TForm>(nullptr);
-    ReadComponentRes(&Bin, Form.get());
+    auto Form = formstore_test::ReadFormTextAsForm(Text);
     auto* OnPanel = dynamic_cast<TFsWindowHook*>(Form->FindComponent("OnPanel"));
     auto* OnForm = dynamic_cast<TFsWindowHook*>(Form->FindComponent("OnForm"));
     ASSERT_NE(OnPanel, nullptr);
@@ -1692,14 +1688,8 @@ TEST_F(HookMessages, TheFormFlagHooksNothingWhenTheOwnerIsNotAForm) {
                                "    IsForm = True\n"
                                "  end\n"
                                "end\n";
-    TMemoryStream Text;
-    Text.Write(Source.data(), static_cast<int>(Source.size()));
-    Text.SetPosition(0);
-    TMemoryStream Binary;
-    ObjectTextToBinary(&Text, &Binary);
-    Binary.SetPosition(0);
     auto* Root = new TPanel(Form.get());
-    ReadComponentRes(&Binary, Root);
+    formstore_test::ReadFormText(Source, Root);
     auto* Read = dynamic_cast<TFsWindowHook*>(Root->FindComponent("Hook"));
     ASSERT_NE(Read, nullptr);
     EXPECT_EQ(Read->WinControl(), nullptr);
