@@ -276,7 +276,11 @@ TEST_F(UiTexts, IniFileNameGainsItsExtensionInTheGlobalInstance) {
         AnsiString Placed;
         AnsiString Global;
     };
-    for (const Case& C : std::vector<Case>{{"app", "app.ini"}, {".ini", ""}, {"", ""}}) {
+    for (const Case& C : std::vector<Case>{{"app", "app.ini"},
+                                           {".ini", ""},
+                                           {"", ""},
+                                           {"app.ini", "app.ini.ini"},
+                                           {"dir/x", "dir/x.ini"}}) {
         UiIntl()->SetIniFileName("before.ini");
         TuiIntl Placed(nullptr);
         Placed.SetIniFileName(C.Placed);
@@ -284,6 +288,15 @@ TEST_F(UiTexts, IniFileNameGainsItsExtensionInTheGlobalInstance) {
         EXPECT_EQ(UiIntl()->IniFileName(), C.Global) << C.Placed;
         EXPECT_EQ(Placed.IniFileName(), C.Placed);
     }
+
+    // Connecting the same instance again copies its name again.
+    TuiIntl Again(nullptr);
+    Again.SetIniFileName("app");
+    Again.SetConnected(true);
+    UiIntl()->SetIniFileName("previous.ini");
+    Again.SetConnected(false);
+    Again.SetConnected(true);
+    EXPECT_EQ(UiIntl()->IniFileName(), "app.ini");
 }
 
 TEST_F(UiTexts, UnconnectedInstanceLeavesTheGlobalOneAlone) {
@@ -547,22 +560,6 @@ TEST_F(UiTextsOnForm, AnUnconnectedFormComponentLeavesTheProgramAlone) {
     EXPECT_EQ(UiIntl()->CheckBoxInGridStyle(), cbStyleCheckmark);
 }
 
-TEST_F(UiTextsOnForm, IniFileNameGainsItsExtensionInTheProgram) {
-    struct {
-        const char* Name;
-        const char* Global;
-    } Cases[] = {{"", ""}, {".ini", ""}, {"app", "app.ini"}, {"app.ini", "app.ini.ini"},
-                 {"dir/x", "dir/x.ini"}};
-    TuiIntl Local(nullptr);
-    for (const auto& C : Cases) {
-        UiIntl()->SetIniFileName("previous.ini");
-        Local.SetIniFileName(C.Name);
-        Local.SetConnected(false);
-        Local.SetConnected(true);
-        EXPECT_EQ(UiIntl()->IniFileName(), C.Global) << C.Name;
-    }
-}
-
 TEST_F(UiTextsOnForm, TheProgramWideInstanceConnectedToItselfCopiesNothing) {
     TuiIntl* G = UiIntl();
     G->SetIniFileName("x");
@@ -715,20 +712,6 @@ TEST_F(UiTextsInStream, StartUpInstanceBelongsToApplicationWithDefaults) {
     EXPECT_EQ(G->CheckBoxInGridStyle(), cbStyleAuto);
     G->SetVersionQuilldown("9.99");
     EXPECT_EQ(G->VersionQuilldown(), "1.10");
-}
-
-TEST_F(UiTextsInStream, IniFileNameTakesTheExtensionOnlyWhenNamed) {
-    struct Case {
-        const char* Placed;
-        const char* Global;
-    };
-    for (const Case& C : {Case{"app", "app.ini"}, Case{".ini", ""}, Case{"", ""}}) {
-        UiIntl()->SetIniFileName("stale.ini");
-        TuiIntl Placed(nullptr);
-        Placed.SetIniFileName(C.Placed);
-        Placed.SetConnected(true);
-        EXPECT_EQ(UiIntl()->IniFileName(), C.Global) << C.Placed;
-    }
 }
 
 TEST_F(UiTextsInStream, ConnectingCopiesEveryTextAndSettingButVersionAndConnected) {
