@@ -577,12 +577,17 @@ TEST_F(UiTextsOnForm, FreeingTheProgramWideInstanceEmptiesIt) {
         Other.SetConnected(true);
     }
     EXPECT_EQ(UiIntl(), G);
+    const int Before = Application->ComponentCount();
     delete G;
     EXPECT_EQ(UiIntl(), nullptr);
+    EXPECT_EQ(Application->ComponentCount(), Before - 1);
     // With no program-wide instance, connecting copies nowhere.
     TuiIntl Orphan(nullptr);
+    Orphan.SetBtnOKCaption("&Ja");
     EXPECT_NO_THROW(Orphan.SetConnected(true));
     EXPECT_NO_THROW(Orphan.SetCheckBoxInGridStyle(cbStyleXmark));
+    EXPECT_NO_THROW(Orphan.Loaded());
+    EXPECT_EQ(UiIntl(), nullptr);
     Uitexts::Finalization();
     const int Owned = Application->ComponentCount();
     Uitexts::Initialization();
@@ -798,19 +803,6 @@ TEST_F(UiTextsInStream, UnconnectedPlacedInstanceLeavesTheProgramAlone) {
     ASSERT_NE(UiIntl(), nullptr);
     EXPECT_EQ(UiIntl()->BtnOKCaption(), "&OK");
     EXPECT_EQ(UiIntl()->CheckBoxInGridStyle(), cbStyleAuto);
-}
-
-TEST_F(UiTextsInStream, FreeingTheProgramInstanceEmptiesItAndLaterConnectsCopyNothing) {
-    const int Before = Application->ComponentCount();
-    delete UiIntl();
-    EXPECT_EQ(UiIntl(), nullptr);
-    EXPECT_EQ(Application->ComponentCount(), Before - 1);
-    TuiIntl Placed(nullptr);
-    Placed.SetBtnOKCaption("&Ja");
-    EXPECT_NO_THROW(Placed.SetConnected(true));
-    EXPECT_NO_THROW(Placed.SetCheckBoxInGridStyle(cbStyleXmark));
-    EXPECT_NO_THROW(Placed.Loaded());
-    EXPECT_EQ(UiIntl(), nullptr);
 }
 
 TEST_F(UiTextsInStream, ConnectedFormStreamOverwritesTheProgramTexts) {
