@@ -24,6 +24,14 @@ TEST(PersistUtils, ReplaceStrIsLeftToRightWithoutOverlapOrRescan) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReplaceStr(c.Text, c.Search, c.Replacement), c.Expected) << c.Text;
+    {
+        EXPECT_EQ(ReplaceStr("aaa", "aa", "b"), "ba");
+        EXPECT_EQ(ReplaceStr("abc", "", "x"), "abc");
+        EXPECT_EQ(ReplaceStr("abab", "ab", "abab"), "abababab");
+        EXPECT_EQ(ReplaceStr("aXa", "x", "y"), "aXa");
+        EXPECT_EQ(ReplaceStr("a.b.c", ".", ""), "abc");
+        EXPECT_EQ(ReplaceStr("", "a", "b"), "");
+    }
 }
 
 TEST(PersistUtils, WordsOverDelimiterSets) {
@@ -42,6 +50,29 @@ TEST(PersistUtils, WordsOverDelimiterSets) {
     EXPECT_EQ(ExtractWord(3, "10, 20 ,30", Position), "30");
     // Bytes of a UTF-8 character are ordinary word characters here.
     EXPECT_EQ(ExtractWord(1, "\xC3\xA9t\xC3\xA9,x", Comma), "\xC3\xA9t\xC3\xA9");
+    {
+        const TCharSet Comma{','};
+        EXPECT_EQ(WordCount(",,a,,b,", Comma), 2);
+        EXPECT_EQ(WordCount("", Comma), 0);
+        EXPECT_EQ(WordCount(",,,", Comma), 0);
+        EXPECT_EQ(WordPosition(1, ",,a,,b,", Comma), 3);
+        EXPECT_EQ(WordPosition(2, ",,a,,b,", Comma), 6);
+        EXPECT_EQ(WordPosition(3, ",,a,,b,", Comma), 0);
+        EXPECT_EQ(WordPosition(0, ",,a,,b,", Comma), 0);
+        EXPECT_EQ(WordPosition(-1, ",,a,,b,", Comma), 0);
+        EXPECT_EQ(ExtractWord(2, ",,a,,b,", Comma), "b");
+        EXPECT_EQ(ExtractWord(3, ",,a,,b,", Comma), "");
+        EXPECT_EQ(ExtractWord(0, ",,a,,b,", Comma), "");
+        // The stored position lists mix spaces and commas.
+        const TCharSet Both{' ', ','};
+        const AnsiString Stored = " -1, 22 ,,333  4444";
+        EXPECT_EQ(WordCount(Stored, Both), 4);
+        EXPECT_EQ(ExtractWord(1, Stored, Both), "-1");
+        EXPECT_EQ(ExtractWord(3, Stored, Both), "333");
+        EXPECT_EQ(ExtractWord(4, Stored, Both), "4444");
+        // No delimiters: the whole text is one word.
+        EXPECT_EQ(ExtractWord(1, "a b", TCharSet{}), "a b");
+    }
 }
 
 TEST(PersistUtils, IsWildMatchesTheExampleTable) {
@@ -141,6 +172,25 @@ TEST(PersistUtils, XorEncodingExamplesAndRoundTrip) {
             EXPECT_EQ(Encoded.size(), Source.size() * 2);
             EXPECT_EQ(XorDecode(Key, Encoded), Source) << "key '" << Key << "'";
         }
+    {
+        EXPECT_EQ(XorEncode("", "AB"), "4142");
+        EXPECT_EQ(XorDecode("", "4142"), "AB");
+        EXPECT_EQ(XorDecode("", "zz41"), " A");
+        EXPECT_EQ(XorDecode("", "414"), "A");
+        EXPECT_EQ(XorEncode("k", ""), "");
+        // Lower-case hex, two digits per byte, also for bytes above 127.
+        EXPECT_EQ(XorEncode("", std::string("\xff\x0a", 2)), "ff0a");
+        // With a key: 'A' ^ 'A' = 0, 'B' ^ 'B' = 0, the key repeats.
+        EXPECT_EQ(XorEncode("AB", "ABAB"), "00000000");
+        EXPECT_EQ(XorEncode("k", "A"), "2a");
+        // A bad pair reads as 32 before the key is applied.
+        EXPECT_EQ(XorDecode("A", "zz"), std::string(1, char(32 ^ 'A')));
+        for (const char* Key : {"", "k", "key with spaces", "\x01\xff"})
+            for (const char* Src : {"", "secret", "x=1,y=2", "\xc3\xa9t\xc3\xa9"})
+                EXPECT_EQ(XorDecode(Key, XorEncode(Key, Src)), Src) << Key << " / " << Src;
+        // Mixed-case hex decodes too.
+        EXPECT_EQ(XorDecode("", "4A4b"), "JK");
+    }
 }
 
 TEST(PersistUtils, XorStringIsItsOwnInverseOverShortStrings) {
@@ -149,6 +199,17 @@ TEST(PersistUtils, XorStringIsItsOwnInverseOverShortStrings) {
     EXPECT_EQ(XorString(" ", "a"), "A");
     // Short strings hold 255 characters.
     EXPECT_EQ(XorString("k", AnsiString(300, 'x')).size(), 255u);
+    {
+        EXPECT_EQ(XorString("", "abc"), "abc");
+        const AnsiString Once = XorString("key", "source text");
+        EXPECT_EQ(Once.size(), 11u);
+        EXPECT_EQ(XorString("key", Once), "source text");
+        EXPECT_EQ(Once[0], char('k' ^ 's'));
+        EXPECT_EQ(Once[3], char('k' ^ 'r'));
+        // A source beyond 255 characters is cut to the short-string length.
+        const AnsiString Long(300, 'a');
+        EXPECT_EQ(XorString("b", Long).size(), 255u);
+    }
 }
 
 TEST(PersistUtils, NormalDirAddsTheSeparatorOrADriveRoot) {
@@ -160,6 +221,9 @@ TEST(PersistUtils, NormalDirAddsTheSeparatorOrADriveRoot) {
         {"C:", "C:"},  {"C:\\Temp", "C:\\Temp\\"},
         {"1", "1\\"},  {"C:\\Temp\\", "C:\\Temp\\"},
         {"", ""},
+        {"ab", "ab\\"}, {"C:\\", "C:\\"},
+        {"/tmp", "/tmp\\"}, {":", ":"}, {"\\", "\\"},
+        {"\xc3\xa9", "\xc3\xa9\\"}, {"C:\\\xc3\xa9", "C:\\\xc3\xa9\\"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NormalDir(c.Name), c.Expected) << c.Name;
@@ -167,6 +231,8 @@ TEST(PersistUtils, NormalDirAddsTheSeparatorOrADriveRoot) {
 
 TEST(PersistUtils, ResStrPassesTheTextThrough) {
     EXPECT_EQ(ResStr("Text"), "Text");
+    EXPECT_EQ(ResStr("Form %s"), "Form %s");
+    EXPECT_EQ(ResStr(""), "");
 }
 
 } // namespace
@@ -179,88 +245,6 @@ TEST(PersistUtils, ResStrPassesTheTextThrough) {
 
 
 
-
-TEST(PersistUtils, WordsOverDelimiterRuns) {
-    const TCharSet Comma{','};
-    EXPECT_EQ(WordCount(",,a,,b,", Comma), 2);
-    EXPECT_EQ(WordCount("", Comma), 0);
-    EXPECT_EQ(WordCount(",,,", Comma), 0);
-    EXPECT_EQ(WordPosition(1, ",,a,,b,", Comma), 3);
-    EXPECT_EQ(WordPosition(2, ",,a,,b,", Comma), 6);
-    EXPECT_EQ(WordPosition(3, ",,a,,b,", Comma), 0);
-    EXPECT_EQ(WordPosition(0, ",,a,,b,", Comma), 0);
-    EXPECT_EQ(WordPosition(-1, ",,a,,b,", Comma), 0);
-    EXPECT_EQ(ExtractWord(2, ",,a,,b,", Comma), "b");
-    EXPECT_EQ(ExtractWord(3, ",,a,,b,", Comma), "");
-    EXPECT_EQ(ExtractWord(0, ",,a,,b,", Comma), "");
-    // The stored position lists mix spaces and commas.
-    const TCharSet Both{' ', ','};
-    const AnsiString Stored = " -1, 22 ,,333  4444";
-    EXPECT_EQ(WordCount(Stored, Both), 4);
-    EXPECT_EQ(ExtractWord(1, Stored, Both), "-1");
-    EXPECT_EQ(ExtractWord(3, Stored, Both), "333");
-    EXPECT_EQ(ExtractWord(4, Stored, Both), "4444");
-    // No delimiters: the whole text is one word.
-    EXPECT_EQ(ExtractWord(1, "a b", TCharSet{}), "a b");
-}
-
-TEST(PersistUtils, ReplaceIsLeftToRightAndNeverRescans) {
-    EXPECT_EQ(ReplaceStr("aaa", "aa", "b"), "ba");
-    EXPECT_EQ(ReplaceStr("abc", "", "x"), "abc");
-    EXPECT_EQ(ReplaceStr("abab", "ab", "abab"), "abababab");
-    EXPECT_EQ(ReplaceStr("aXa", "x", "y"), "aXa");
-    EXPECT_EQ(ReplaceStr("a.b.c", ".", ""), "abc");
-    EXPECT_EQ(ReplaceStr("", "a", "b"), "");
-}
-
-TEST(PersistUtils, XorScramblingRoundTripsAndReadsBadPairsAsSpace) {
-    EXPECT_EQ(XorEncode("", "AB"), "4142");
-    EXPECT_EQ(XorDecode("", "4142"), "AB");
-    EXPECT_EQ(XorDecode("", "zz41"), " A");
-    EXPECT_EQ(XorDecode("", "414"), "A");
-    EXPECT_EQ(XorEncode("k", ""), "");
-    // Lower-case hex, two digits per byte, also for bytes above 127.
-    EXPECT_EQ(XorEncode("", std::string("\xff\x0a", 2)), "ff0a");
-    // With a key: 'A' ^ 'A' = 0, 'B' ^ 'B' = 0, the key repeats.
-    EXPECT_EQ(XorEncode("AB", "ABAB"), "00000000");
-    EXPECT_EQ(XorEncode("k", "A"), "2a");
-    // A bad pair reads as 32 before the key is applied.
-    EXPECT_EQ(XorDecode("A", "zz"), std::string(1, char(32 ^ 'A')));
-    for (const char* Key : {"", "k", "key with spaces", "\x01\xff"})
-        for (const char* Src : {"", "secret", "x=1,y=2", "\xc3\xa9t\xc3\xa9"})
-            EXPECT_EQ(XorDecode(Key, XorEncode(Key, Src)), Src) << Key << " / " << Src;
-    // Mixed-case hex decodes too.
-    EXPECT_EQ(XorDecode("", "4A4b"), "JK");
-}
-
-TEST(PersistUtils, XorStringUsesAtMostShortStrings) {
-    EXPECT_EQ(XorString("", "abc"), "abc");
-    const AnsiString Once = XorString("key", "source text");
-    EXPECT_EQ(Once.size(), 11u);
-    EXPECT_EQ(XorString("key", Once), "source text");
-    EXPECT_EQ(Once[0], char('k' ^ 's'));
-    EXPECT_EQ(Once[3], char('k' ^ 'r'));
-    // A source beyond 255 characters is cut to the short-string length.
-    const AnsiString Long(300, 'a');
-    EXPECT_EQ(XorString("b", Long).size(), 255u);
-}
-
-TEST(PersistUtils, NormalDirEndsInBackslash) {
-    struct {
-        const char* Name;
-        const char* Expected;
-    } Cases[] = {{"C", "C:\\"},          {"c", "c:\\"},   {"C:", "C:"}, {"C:\\Temp", "C:\\Temp\\"},
-                 {"1", "1\\"},            {"", ""},        {"ab", "ab\\"}, {"C:\\", "C:\\"},
-                 {"/tmp", "/tmp\\"},      {":", ":"},      {"\\", "\\"},
-                 {"\xc3\xa9", "\xc3\xa9\\"}, {"C:\\\xc3\xa9", "C:\\\xc3\xa9\\"}};
-    for (const auto& C : Cases)
-        EXPECT_EQ(NormalDir(C.Name), C.Expected) << C.Name;
-}
-
-TEST(PersistUtils, ResStrPassesTextThrough) {
-    EXPECT_EQ(ResStr("Form %s"), "Form %s");
-    EXPECT_EQ(ResStr(""), "");
-}
 
 TEST(PersistUtils, OnlyTheOutermostWaitPairChangesTheScreenCursor) {
     Screen->SetCursor(crHandPoint);
@@ -284,6 +268,33 @@ TEST(PersistUtils, OnlyTheOutermostWaitPairChangesTheScreenCursor) {
     }
     EXPECT_EQ(Screen->Cursor(), crHandPoint);
     Screen->SetCursor(crDefault);
+    {
+        Screen->SetCursor(crArrow);
+        StartWait();
+        StartWait();
+        StopWait();
+        EXPECT_EQ(Screen->Cursor(), -11);
+        StopWait();
+        EXPECT_EQ(Screen->Cursor(), crArrow);
+        Screen->SetCursor(crDefault);
+        StopWait();
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        // The unbalanced stop left nothing behind: the next section still works.
+        StartWait();
+        EXPECT_EQ(Screen->Cursor(), -11);
+        StopWait();
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+
+        Screen->SetCursor(crArrow);
+        try {
+            TWaitCursor Wait;
+            EXPECT_EQ(Screen->Cursor(), -11);
+            throw std::runtime_error("interrupted");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(Screen->Cursor(), crArrow);
+        Screen->SetCursor(crDefault);
+    }
 }
 
 TEST(PersistUtils, SwitchToWindowBringsAFormToTheFront) {
@@ -365,34 +376,6 @@ TEST(PersistUtils, SwitchToWindowOnAControlFocusesIt) {
 using namespace formstore;
 
 namespace {
-
-TEST(PersistUtils, OnlyTheOutermostWaitChangesTheCursor) {
-    Screen->SetCursor(crArrow);
-    StartWait();
-    StartWait();
-    StopWait();
-    EXPECT_EQ(Screen->Cursor(), -11);
-    StopWait();
-    EXPECT_EQ(Screen->Cursor(), crArrow);
-    Screen->SetCursor(crDefault);
-    StopWait();
-    EXPECT_EQ(Screen->Cursor(), crDefault);
-    // The unbalanced stop left nothing behind: the next section still works.
-    StartWait();
-    EXPECT_EQ(Screen->Cursor(), -11);
-    StopWait();
-    EXPECT_EQ(Screen->Cursor(), crDefault);
-
-    Screen->SetCursor(crArrow);
-    try {
-        TWaitCursor Wait;
-        EXPECT_EQ(Screen->Cursor(), -11);
-        throw std::runtime_error("interrupted");
-    } catch (const std::runtime_error&) {
-    }
-    EXPECT_EQ(Screen->Cursor(), crArrow);
-    Screen->SetCursor(crDefault);
-}
 
 TEST(PersistUtils, TextRoutines) {
     struct Case {
