@@ -392,61 +392,6 @@ TEST_F(DateUtilOnClock, StrToDateDefReadsTheLocaleFormat) {
     EXPECT_EQ(StrToDateFmt("yyyy/MM/dd", "H 2001/12/31"), EncodeDate(2001, 12, 31));
 }
 
-TEST_F(DateUtilOnClock, CalendarShiftsKeepTheTimeOfDay) {
-    struct {
-        int Y, M, D, Days, Months, Years;
-        int EY, EM, ED;
-    } Cases[] = {
-        {2001, 1, 31, 0, 1, 0, 2001, 2, 28},   {2000, 1, 31, 0, 1, 0, 2000, 2, 29},
-        {2000, 2, 29, 0, 0, 1, 2001, 2, 28},   {2001, 1, 15, 0, -1, 0, 2000, 12, 15},
-        {2001, 1, 15, 0, -13, 0, 1999, 12, 15}, {2001, 1, 15, 0, 12, 0, 2002, 1, 15},
-        {2001, 12, 15, 0, 1, 0, 2002, 1, 15},  {2001, 3, 31, 1, -1, 0, 2001, 3, 1},
-        {2001, 1, 15, 0, 25, 0, 2003, 2, 15},  {2001, 1, 1, -1, 0, 0, 2000, 12, 31},
-    };
-    const TDateTime Time = EncodeTime(13, 45, 0, 0);
-    for (const auto& C : Cases) {
-        const TDateTime Got = IncDate(EncodeDate(C.Y, C.M, C.D) + Time, C.Days, C.Months, C.Years);
-        EXPECT_NEAR(Got, EncodeDate(C.EY, C.EM, C.ED) + Time, 1e-9)
-            << C.Y << "-" << C.M << "-" << C.D << " by " << C.Days << "d " << C.Months << "m "
-            << C.Years << "y";
-    }
-    EXPECT_EQ(formstore::IncMonth(EncodeDate(2001, 1, 31), 1), EncodeDate(2001, 2, 28));
-    EXPECT_EQ(IncYear(EncodeDate(2000, 2, 29), 4), EncodeDate(2004, 2, 29));
-    EXPECT_EQ(IncDay(EncodeDate(2001, 2, 28), 1), EncodeDate(2001, 3, 1));
-    EXPECT_THROW(IncYear(EncodeDate(9999, 6, 1), 1), EConvertError);
-    EXPECT_THROW(formstore::IncMonth(EncodeDate(1, 1, 1), -1), EConvertError);
-}
-
-TEST_F(DateUtilOnClock, DifferencesInEitherOrder) {
-    struct {
-        int Y1, M1, D1, Y2, M2, D2;
-        Word Years, Months, Days;
-        double Between;
-    } Cases[] = {
-        {2001, 1, 31, 2001, 3, 1, 0, 1, 1, 1.0},
-        {2001, 1, 1, 2001, 3, 8, 0, 2, 7, 2.5},
-        {2001, 1, 1, 2001, 2, 2, 0, 1, 1, 1.0},
-        {2001, 1, 1, 2001, 1, 1, 0, 0, 0, 0.0},
-        {2000, 12, 31, 2001, 1, 1, 0, 0, 1, 0.0},
-        {2000, 6, 15, 2001, 6, 10, 0, 11, 25, 12.0},
-        {2000, 6, 10, 2002, 3, 10, 1, 9, 0, 21.0},
-        {2001, 1, 1, 2001, 1, 3, 0, 0, 2, 0.25},
-        {2001, 1, 1, 2001, 1, 16, 0, 0, 15, 0.75},
-        {2001, 1, 1, 2001, 1, 22, 0, 0, 21, 1.0},
-    };
-    for (const auto& C : Cases) {
-        const TDateTime A = EncodeDate(C.Y1, C.M1, C.D1), B = EncodeDate(C.Y2, C.M2, C.D2);
-        for (bool Swap : {false, true}) {
-            Word Days = 99, Months = 99, Years = 99;
-            DateDiff(Swap ? B : A, Swap ? A : B, Days, Months, Years);
-            EXPECT_EQ(Years, C.Years) << C.Y1 << "-" << C.M1 << "-" << C.D1 << " swap " << Swap;
-            EXPECT_EQ(Months, C.Months) << C.Y1 << "-" << C.M1 << "-" << C.D1 << " swap " << Swap;
-            EXPECT_EQ(Days, C.Days) << C.Y1 << "-" << C.M1 << "-" << C.D1 << " swap " << Swap;
-            EXPECT_DOUBLE_EQ(MonthsBetween(Swap ? B : A, Swap ? A : B), C.Between);
-        }
-    }
-}
-
 TEST_F(DateUtilOnClock, DayCountsAndValidity) {
     const TDateTime D1 = EncodeDate(2001, 5, 1), D2 = EncodeDate(2001, 5, 2);
     EXPECT_EQ(DaysBetween(D1, D1), 1);
@@ -477,30 +422,6 @@ TEST_F(DateUtilOnClock, DayCountsAndValidity) {
     EXPECT_FALSE(formstore::IsLeapYear(1900));
 }
 
-TEST_F(DateUtilOnClock, TimeShiftsAddOneDayOnlyBelowZero) {
-    const TDateTime Day = EncodeDate(2001, 5, 2);
-    EXPECT_NEAR(IncHour(Day + EncodeTime(0, 30, 0, 0), -1), Day - 1 + EncodeTime(23, 30, 0, 0), 1e-9);
-    EXPECT_NEAR(IncHour(EncodeTime(0, 30, 0, 0), -1), EncodeTime(23, 30, 0, 0), 1e-9);
-    EXPECT_NEAR(IncHour(Day, 30), Day + 1 + EncodeTime(6, 0, 0, 0), 1e-9);
-    EXPECT_NEAR(IncMinute(Day, 90), Day + EncodeTime(1, 30, 0, 0), 1e-9);
-    EXPECT_NEAR(IncSecond(Day, 61), Day + EncodeTime(0, 1, 1, 0), 1e-9);
-    EXPECT_NEAR(IncMSec(Day, 1500), Day + EncodeTime(0, 0, 1, 500), 1e-9);
-    EXPECT_NEAR(IncTime(Day, -25, 0, 0, 0), Day - 1 - 1.0 / 24, 1e-9);
-}
-
-TEST_F(DateUtilOnClock, MonthsAroundTodayFromTheClock) {
-    Clock.SetNow(EncodeDate(2026, 12, 15) + 0.5);
-    EXPECT_EQ(FirstDayOfNextMonth(), EncodeDate(2027, 1, 1));
-    EXPECT_EQ(FirstDayOfPrevMonth(), EncodeDate(2026, 11, 1));
-    EXPECT_EQ(LastDayOfPrevMonth(), EncodeDate(2026, 11, 30));
-    Clock.SetNow(EncodeDate(2024, 1, 31));
-    EXPECT_EQ(FirstDayOfPrevMonth(), EncodeDate(2023, 12, 1));
-    EXPECT_EQ(LastDayOfPrevMonth(), EncodeDate(2023, 12, 31));
-    Clock.SetNow(EncodeDate(2024, 3, 31));
-    EXPECT_EQ(LastDayOfPrevMonth(), EncodeDate(2024, 2, 29));
-    EXPECT_EQ(formstore::CurrentYear(), 2024);
-}
-
 TEST_F(DateUtilOnClock, DateOrderAndMonthNames) {
     struct {
         const char* Format;
@@ -517,25 +438,6 @@ TEST_F(DateUtilOnClock, DateOrderAndMonthNames) {
                  {"Juxx", 4, 0},  {"march", 10, 3}, {"Dec", 3, 12}, {"xyz", 3, 0}};
     for (const auto& N : Names)
         EXPECT_EQ(MonthFromName(N.Text, N.Len), N.Month) << N.Text;
-}
-
-TEST_F(DateUtilOnClock, DefaultFormatsAndMasksFollowTheLocaleOrder) {
-    struct {
-        const char* Locale;
-        const char* Four;
-        const char* Two;
-        const char* FourMask;
-    } Cases[] = {{"M/d/yyyy", "MM/DD/YYYY", "MM/DD/YY", "!99/99/9999;1;"},
-                 {"dd.MM.yy", "DD/MM/YYYY", "DD/MM/YY", "!99/99/9999;1;"},
-                 {"yyyy-MM-dd", "YYYY/MM/DD", "YY/MM/DD", "!9999/99/99;1;"}};
-    for (const auto& C : Cases) {
-        FormatSettings().ShortDateFormat = C.Locale;
-        EXPECT_EQ(DefDateFormat(true), C.Four) << C.Locale;
-        EXPECT_EQ(DefDateFormat(false), C.Two) << C.Locale;
-        EXPECT_EQ(DefDateMask('_', true), AnsiString(C.FourMask) + "_") << C.Locale;
-        EXPECT_EQ(DefDateMask(' ', false), "!99/99/99;1; ") << C.Locale;
-    }
-    EXPECT_TRUE(FourDigitYear);
 }
 
 TEST_F(DateUtilOnClock, LongDateTexts) {
@@ -641,6 +543,30 @@ TEST_F(DateUtilOnClock, CalendarShifts) {
     EXPECT_DOUBLE_EQ(formstore::IncYear(Day(2004, 2, 29), -4), Day(2000, 2, 29));
     EXPECT_DOUBLE_EQ(formstore::IncDay(Day(2004, 2, 28), 2), Day(2004, 3, 1));
     EXPECT_THROW(formstore::IncYear(Day(9999, 12, 1), 1), EConvertError);
+    {
+        struct {
+            int Y, M, D, Days, Months, Years;
+            int EY, EM, ED;
+        } Cases[] = {
+            {2001, 1, 31, 0, 1, 0, 2001, 2, 28},   {2000, 1, 31, 0, 1, 0, 2000, 2, 29},
+            {2000, 2, 29, 0, 0, 1, 2001, 2, 28},   {2001, 1, 15, 0, -1, 0, 2000, 12, 15},
+            {2001, 1, 15, 0, -13, 0, 1999, 12, 15}, {2001, 1, 15, 0, 12, 0, 2002, 1, 15},
+            {2001, 12, 15, 0, 1, 0, 2002, 1, 15},  {2001, 3, 31, 1, -1, 0, 2001, 3, 1},
+            {2001, 1, 15, 0, 25, 0, 2003, 2, 15},  {2001, 1, 1, -1, 0, 0, 2000, 12, 31},
+        };
+        const TDateTime Time = EncodeTime(13, 45, 0, 0);
+        for (const auto& C : Cases) {
+            const TDateTime Got = IncDate(EncodeDate(C.Y, C.M, C.D) + Time, C.Days, C.Months, C.Years);
+            EXPECT_NEAR(Got, EncodeDate(C.EY, C.EM, C.ED) + Time, 1e-9)
+                << C.Y << "-" << C.M << "-" << C.D << " by " << C.Days << "d " << C.Months << "m "
+                << C.Years << "y";
+        }
+        EXPECT_EQ(formstore::IncMonth(EncodeDate(2001, 1, 31), 1), EncodeDate(2001, 2, 28));
+        EXPECT_EQ(IncYear(EncodeDate(2000, 2, 29), 4), EncodeDate(2004, 2, 29));
+        EXPECT_EQ(IncDay(EncodeDate(2001, 2, 28), 1), EncodeDate(2001, 3, 1));
+        EXPECT_THROW(IncYear(EncodeDate(9999, 6, 1), 1), EConvertError);
+        EXPECT_THROW(formstore::IncMonth(EncodeDate(1, 1, 1), -1), EConvertError);
+    }
 }
 
 TEST_F(DateUtilOnClock, CalendarDistances) {
@@ -681,6 +607,35 @@ TEST_F(DateUtilOnClock, CalendarDistances) {
     EXPECT_TRUE(ValidDate(D1));
     EXPECT_FALSE(ValidDate(1e9));
     EXPECT_FALSE(ValidDate(-1e9));
+    {
+        struct {
+            int Y1, M1, D1, Y2, M2, D2;
+            Word Years, Months, Days;
+            double Between;
+        } Cases[] = {
+            {2001, 1, 31, 2001, 3, 1, 0, 1, 1, 1.0},
+            {2001, 1, 1, 2001, 3, 8, 0, 2, 7, 2.5},
+            {2001, 1, 1, 2001, 2, 2, 0, 1, 1, 1.0},
+            {2001, 1, 1, 2001, 1, 1, 0, 0, 0, 0.0},
+            {2000, 12, 31, 2001, 1, 1, 0, 0, 1, 0.0},
+            {2000, 6, 15, 2001, 6, 10, 0, 11, 25, 12.0},
+            {2000, 6, 10, 2002, 3, 10, 1, 9, 0, 21.0},
+            {2001, 1, 1, 2001, 1, 3, 0, 0, 2, 0.25},
+            {2001, 1, 1, 2001, 1, 16, 0, 0, 15, 0.75},
+            {2001, 1, 1, 2001, 1, 22, 0, 0, 21, 1.0},
+        };
+        for (const auto& C : Cases) {
+            const TDateTime A = EncodeDate(C.Y1, C.M1, C.D1), B = EncodeDate(C.Y2, C.M2, C.D2);
+            for (bool Swap : {false, true}) {
+                Word Days = 99, Months = 99, Years = 99;
+                DateDiff(Swap ? B : A, Swap ? A : B, Days, Months, Years);
+                EXPECT_EQ(Years, C.Years) << C.Y1 << "-" << C.M1 << "-" << C.D1 << " swap " << Swap;
+                EXPECT_EQ(Months, C.Months) << C.Y1 << "-" << C.M1 << "-" << C.D1 << " swap " << Swap;
+                EXPECT_EQ(Days, C.Days) << C.Y1 << "-" << C.M1 << "-" << C.D1 << " swap " << Swap;
+                EXPECT_DOUBLE_EQ(MonthsBetween(Swap ? B : A, Swap ? A : B), C.Between);
+            }
+        }
+    }
 }
 
 TEST_F(DateUtilOnClock, TimeShifts) {
@@ -693,6 +648,16 @@ TEST_F(DateUtilOnClock, TimeShifts) {
     EXPECT_NEAR(IncSecond(Day(2001, 1, 15), -1), Day(2001, 1, 14) + EncodeTime(23, 59, 59, 0), 1e-9);
     EXPECT_NEAR(IncMSec(Day(2001, 1, 15), 500), Day(2001, 1, 15) + 500.0 / 86400000, 1e-12);
     EXPECT_DOUBLE_EQ(CutTime(Day(2001, 1, 15) + 0.9), Day(2001, 1, 15));
+    {
+        const TDateTime Day = EncodeDate(2001, 5, 2);
+        EXPECT_NEAR(IncHour(Day + EncodeTime(0, 30, 0, 0), -1), Day - 1 + EncodeTime(23, 30, 0, 0), 1e-9);
+        EXPECT_NEAR(IncHour(EncodeTime(0, 30, 0, 0), -1), EncodeTime(23, 30, 0, 0), 1e-9);
+        EXPECT_NEAR(IncHour(Day, 30), Day + 1 + EncodeTime(6, 0, 0, 0), 1e-9);
+        EXPECT_NEAR(IncMinute(Day, 90), Day + EncodeTime(1, 30, 0, 0), 1e-9);
+        EXPECT_NEAR(IncSecond(Day, 61), Day + EncodeTime(0, 1, 1, 0), 1e-9);
+        EXPECT_NEAR(IncMSec(Day, 1500), Day + EncodeTime(0, 0, 1, 500), 1e-9);
+        EXPECT_NEAR(IncTime(Day, -25, 0, 0, 0), Day - 1 - 1.0 / 24, 1e-9);
+    }
 }
 
 TEST_F(DateUtilOnClock, TodayComesFromTheClock) {
@@ -712,6 +677,18 @@ TEST_F(DateUtilOnClock, TodayComesFromTheClock) {
     EXPECT_FALSE(formstore::IsLeapYear(1900));
     EXPECT_EQ(formstore::DaysPerMonth(2024, 2), 29);
     EXPECT_EQ(formstore::DaysPerMonth(2023, 2), 28);
+    {
+        Clock.SetNow(EncodeDate(2026, 12, 15) + 0.5);
+        EXPECT_EQ(FirstDayOfNextMonth(), EncodeDate(2027, 1, 1));
+        EXPECT_EQ(FirstDayOfPrevMonth(), EncodeDate(2026, 11, 1));
+        EXPECT_EQ(LastDayOfPrevMonth(), EncodeDate(2026, 11, 30));
+        Clock.SetNow(EncodeDate(2024, 1, 31));
+        EXPECT_EQ(FirstDayOfPrevMonth(), EncodeDate(2023, 12, 1));
+        EXPECT_EQ(LastDayOfPrevMonth(), EncodeDate(2023, 12, 31));
+        Clock.SetNow(EncodeDate(2024, 3, 31));
+        EXPECT_EQ(LastDayOfPrevMonth(), EncodeDate(2024, 2, 29));
+        EXPECT_EQ(formstore::CurrentYear(), 2024);
+    }
 }
 
 TEST_F(DateUtilOnClock, ParsingAgainstAFormat) {
@@ -834,6 +811,24 @@ TEST_F(DateUtilOnClock, OrdersFormatsAndMasks) {
     for (const MonthCase& C : {MonthCase{"dec", 3, 12}, MonthCase{"Ju", 2, 6}, MonthCase{"JULY", 3, 7},
                                MonthCase{"", 3, 0}, MonthCase{"xyz", 3, 0}})
         EXPECT_EQ(MonthFromName(C.Text, static_cast<std::uint8_t>(C.Len)), C.Month) << C.Text;
+    {
+        struct {
+            const char* Locale;
+            const char* Four;
+            const char* Two;
+            const char* FourMask;
+        } Cases[] = {{"M/d/yyyy", "MM/DD/YYYY", "MM/DD/YY", "!99/99/9999;1;"},
+                     {"dd.MM.yy", "DD/MM/YYYY", "DD/MM/YY", "!99/99/9999;1;"},
+                     {"yyyy-MM-dd", "YYYY/MM/DD", "YY/MM/DD", "!9999/99/99;1;"}};
+        for (const auto& C : Cases) {
+            FormatSettings().ShortDateFormat = C.Locale;
+            EXPECT_EQ(DefDateFormat(true), C.Four) << C.Locale;
+            EXPECT_EQ(DefDateFormat(false), C.Two) << C.Locale;
+            EXPECT_EQ(DefDateMask('_', true), AnsiString(C.FourMask) + "_") << C.Locale;
+            EXPECT_EQ(DefDateMask(' ', false), "!99/99/99;1; ") << C.Locale;
+        }
+        EXPECT_TRUE(FourDigitYear);
+    }
 }
 
 
