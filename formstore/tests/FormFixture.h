@@ -5,10 +5,13 @@
 
 #include "formstore/FormStorage.h"
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/ObjectText.h"
 #include "platform/gui/Forms.h"
 #include "platform/registry/RegIniFile.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Streams.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +20,24 @@
 #include <vector>
 
 namespace formstore_test {
+
+// Reads a form written as text lines into Root, as a form resource is read;
+// with no Root the stream makes its own, which the caller then owns.
+inline TComponent* ReadFormText(const std::string& Text, TComponent* Root) {
+    TMemoryStream In, Binary;
+    In.Write(Text.data(), static_cast<int>(Text.size()));
+    In.SetPosition(0);
+    ObjectTextToBinary(&In, &Binary);
+    Binary.SetPosition(0);
+    return ReadComponentRes(&Binary, Root);
+}
+
+// A fresh form read from its text lines.
+inline std::unique_ptr<TForm> ReadFormTextAsForm(const std::string& Text) {
+    auto Form = std::make_unique<TForm>(nullptr);
+    ReadFormText(Text, Form.get());
+    return Form;
+}
 
 class TMainFormWindow : public TForm {
 public:
