@@ -23,6 +23,17 @@ TRect Bounds(int Left, int Top, int Width, int Height) {
     return Rect(Left, Top, Left + Width, Top + Height);
 }
 
+// The part two rectangles share; its width or height is not above 0 when
+// they share none.
+TRect Intersection(const TRect& A, const TRect& B) {
+    return Rect(std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+                std::min(A.Bottom, B.Bottom));
+}
+
+bool IsEmpty(const TRect& R) {
+    return R.Right <= R.Left || R.Bottom <= R.Top;
+}
+
 // Saves a canvas's brush and puts it back on leaving.
 class TBrushKeeper {
 public:
@@ -51,11 +62,19 @@ private:
 
 void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TColor EndColor,
                       TFillDirection Direction, std::uint8_t Colors) {
-    if (ARect.Right <= ARect.Left || ARect.Bottom <= ARect.Top) return;
+    if (IsEmpty(ARect)) return;
     TBrushKeeper Keep(Canvas);
+    // Only what lies on the canvas is filled: the bands are reckoned in 64
+    // bits, so a rectangle spanning the whole int range fills its visible
+    // part as its bands fall.
+    const TRect Visible = Canvas->ClipRect();
+    auto Fill = [&](const TRect& R) {
+        const TRect Part = Intersection(R, Visible);
+        if (!IsEmpty(Part)) Canvas->FillRect(Part);
+    };
     if (Colors < 2) {
         Canvas->Brush()->SetColor(StartColor);
-        Canvas->FillRect(ARect);
+        Fill(ARect);
         return;
     }
     const TColor Start = ColorToRGB(StartColor);
@@ -68,15 +87,18 @@ void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TC
     const int DeltaB = Blue(Other) - Blue(Base);
 
     const bool Vertical = Direction == fdTopToBottom || Direction == fdBottomToTop;
-    const int Extent = Vertical ? ARect.Height() : ARect.Width();
-    const int N = std::max(2, std::min<int>(Colors, Extent));
-    const int Band = Extent / N;
-    // Band I as a rectangle: Length pixels from Offset along the gradient.
-    auto Strip = [&](int Offset, int Length) {
-        return Vertical
-                   ? Rect(ARect.Left, ARect.Top + Offset, ARect.Right, ARect.Top + Offset + Length)
-                   : Rect(ARect.Left + Offset, ARect.Top, ARect.Left + Offset + Length,
-                          ARect.Bottom);
+    const long long Extent = Vertical ? static_cast<long long>(ARect.Bottom) - ARect.Top
+                                      : static_cast<long long>(ARect.Right) - ARect.Left;
+    const int N = static_cast<int>(std::max<long long>(2, std::min<long long>(Colors, Extent)));
+    const long long Band = Extent / N;
+    // Length pixels from Offset along the gradient as a rectangle; its ends
+    // lie within the rectangle's, so they fit an int.
+    auto Strip = [&](long long Offset, long long Length) {
+        const long long From = (Vertical ? ARect.Top : ARect.Left) + Offset;
+        const int Start = static_cast<int>(From);
+        const int Stop = static_cast<int>(From + Length);
+        return Vertical ? Rect(ARect.Left, Start, ARect.Right, Stop)
+                        : Rect(Start, ARect.Top, Stop, ARect.Bottom);
     };
     if (Band > 0) {
         for (int I = 0; I < N; ++I) {
@@ -84,13 +106,13 @@ void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TC
                 RGB(static_cast<std::uint8_t>(Red(Base) + MulDiv(I, DeltaR, N - 1)),
                     static_cast<std::uint8_t>(Green(Base) + MulDiv(I, DeltaG, N - 1)),
                     static_cast<std::uint8_t>(Blue(Base) + MulDiv(I, DeltaB, N - 1))));
-            Canvas->FillRect(Strip(I * Band, Band));
+            Fill(Strip(I * Band, Band));
         }
     }
-    const int Rest = Extent % N;
+    const long long Rest = Extent % N;
     if (Rest > 0) {
         Canvas->Brush()->SetColor(Forward ? End : Start);
-        Canvas->FillRect(Strip(Extent - Rest, Rest));
+        Fill(Strip(Extent - Rest, Rest));
     }
 }
 

@@ -103,6 +103,43 @@ TEST_F(DrawUtil, GradientWithOneColourFillsAndAnEmptyRectanglePaintsNothing) {
     EXPECT_EQ(C->Pixels(5, 5), Marker);
 }
 
+TEST_F(DrawUtil, GradientOverTheWholeIntRangeFillsTheVisiblePartAsItsBandsFall) {
+    const struct {
+        TFillDirection Direction;
+        TRect Area;
+        std::uint8_t Colors;
+        std::vector<int> Levels; // grey level of rows or columns 0 to 5 of the canvas
+    } Cases[] = {
+        // Two bands of 2^31 - 3 pixels: the first ends two pixels into the canvas.
+        {fdTopToBottom, Rect(0, INT_MIN + 5, 3, INT_MAX), 2, {0, 0, 255, 255, 255, 255}},
+        {fdRightToLeft, Rect(INT_MIN + 5, 0, INT_MAX, 3), 2, {255, 255, 0, 0, 0, 0}},
+        // 255 bands: the canvas lies within band 127.
+        {fdTopToBottom, Rect(0, INT_MIN, 3, INT_MAX), 255, {128, 128, 128, 128, 128, 128}},
+        {fdLeftToRight, Rect(INT_MIN, 0, INT_MAX, 3), 255, {128, 128, 128, 128, 128, 128}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(static_cast<int>(Case.Direction));
+        const bool Vertical = Case.Direction == fdTopToBottom || Case.Direction == fdBottomToTop;
+        auto Bitmap = Filled(6, 6, Marker);
+        TCanvas* C = Bitmap->Canvas();
+        C->Brush()->SetColor(clYellow);
+        GradientFillRect(C, Case.Area, clBlack, clWhite, Case.Direction, Case.Colors);
+        for (int I = 0; I < 6; ++I) {
+            SCOPED_TRACE(I);
+            EXPECT_EQ(C->Pixels(Vertical ? 1 : I, Vertical ? I : 1),
+                      Grey(Case.Levels[static_cast<std::size_t>(I)]));
+            // The rectangle's three-pixel breadth is kept.
+            EXPECT_EQ(C->Pixels(Vertical ? 4 : I, Vertical ? I : 4), Marker);
+        }
+        EXPECT_EQ(C->Brush()->Color(), clYellow);
+    }
+    auto Bitmap = Filled(6, 6, Marker);
+    GradientFillRect(Bitmap->Canvas(), Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), clBlue, clWhite,
+                     fdTopToBottom, 1);
+    EXPECT_EQ(Bitmap->Canvas()->Pixels(0, 0), clBlue);
+    EXPECT_EQ(Bitmap->Canvas()->Pixels(5, 5), clBlue);
+}
+
 TEST_F(DrawUtil, TwoColourPatternIsACheckerboard) {
     auto Pattern = CreateTwoColorsBrushPattern(clWhite, clNavy);
     ASSERT_EQ(Pattern->Width(), 8);
