@@ -34,6 +34,13 @@ bool IsEmpty(const TRect& R) {
     return R.Right <= R.Left || R.Bottom <= R.Top;
 }
 
+// A coordinate reckoned in 64 bits, brought into a range no surface
+// reaches beyond, so that it draws where it falls without overflowing.
+int Coordinate(long long Value) {
+    constexpr long long Far = 1LL << 30;
+    return static_cast<int>(std::clamp(Value, -Far, Far));
+}
+
 // Saves a canvas's brush and puts it back on leaving.
 class TBrushKeeper {
 public:
@@ -398,8 +405,11 @@ TBitmap& DrawBitmap() {
 
 void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const AnsiString& Text,
                TAlignment Alignment, bool WordWrap, bool ARightToLeft) {
-    const int Width = ARect.Width();
-    const int Height = ARect.Height();
+    // Sizes and positions within the cell are reckoned in 64 bits: a cell
+    // may span the whole int range. Only its part on the canvas is drawn.
+    const long long Width = static_cast<long long>(ARect.Right) - ARect.Left;
+    const long long Height = static_cast<long long>(ARect.Bottom) - ARect.Top;
+    const TRect Shown = Intersection(ARect, ACanvas->ClipRect());
     const bool Mirrored = ACanvas->MirrorWidth() > 0;
     // Every colour is a pure colour of a 32-bit surface, so a single line
     // is drawn straight onto the canvas.
@@ -407,51 +417,75 @@ void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const AnsiS
         // A mirrored canvas places x from its right edge: text that is not
         // to read right to left keeps the side it is aligned to as seen.
         if (Mirrored && !ARightToLeft) Alignment = Swapped(Alignment);
-        int X = ARect.Left + DX;
+        long long X = static_cast<long long>(ARect.Left) + DX;
         if (Alignment == taRightJustify)
-            X = ARect.Right - ACanvas->TextWidth(Text) - 3;
+            X = static_cast<long long>(ARect.Right) - ACanvas->TextWidth(Text) - 3;
         else if (Alignment == taCenter)
             X = ARect.Left + Width / 2 - ACanvas->TextWidth(Text) / 2;
-        ACanvas->TextRect(ARect, X, ARect.Top + DY, Text);
+        if (!IsEmpty(Shown))
+            ACanvas->TextRect(Shown, Coordinate(X),
+                              Coordinate(static_cast<long long>(ARect.Top) + DY), Text);
         return;
     }
-    if (Width <= 0 || Height <= 0) return;
+    if (Width <= 0 || Height <= 0 || IsEmpty(Shown)) return;
     // The lines are composed left to right and copied into the cell as
     // they are, so they already sit as seen; right-to-left reading on a
     // mirrored canvas starts them from the other side.
     if (Mirrored && ARightToLeft) Alignment = Swapped(Alignment);
 
+    // The shared bitmap holds the shown part of the cell alone, which lies
+    // this far into the cell as composed; on a mirrored canvas the
+    // composition runs from the cell's right edge.
+    const long long OffsetX = Mirrored ? static_cast<long long>(ARect.Right) - Shown.Right
+                                       : static_cast<long long>(Shown.Left) - ARect.Left;
+    const long long OffsetY = static_cast<long long>(Shown.Top) - ARect.Top;
+    const int ShownWidth = Shown.Width();
+    const int ShownHeight = Shown.Height();
+    const TRect Composed = Rect(0, 0, ShownWidth, ShownHeight);
+
     TBitmap& Bitmap = DrawBitmap();
     TCanvas* Canvas = Bitmap.Canvas();
     TCanvasLock Lock(Canvas);
-    Bitmap.SetSize(std::max(Bitmap.Width(), Width), std::max(Bitmap.Height(), Height));
+    Bitmap.SetSize(std::max(Bitmap.Width(), ShownWidth), std::max(Bitmap.Height(), ShownHeight));
     Canvas->Font()->Assign(ACanvas->Font());
     Canvas->Brush()->Assign(ACanvas->Brush());
     // Without a brush the text goes over what the cell already shows, not
     // over whatever the last cell left in the shared bitmap.
     if (ACanvas->Brush()->Style() == bsClear) {
         Canvas->SetCopyMode(cmSrcCopy);
-        Canvas->CopyRect(Rect(0, 0, Width, Height), ACanvas, ARect);
+        Canvas->CopyRect(Composed, ACanvas, Shown);
     } else {
-        Canvas->FillRect(Rect(0, 0, Width, Height));
+        Canvas->FillRect(Composed);
     }
     Canvas->Brush()->SetStyle(bsClear);
 
-    const TRect Area = Rect(DX, DY, Width - 1, Height - 1);
+    // The text area (DX, DY, width - 1, height - 1) of the cell, placed
+    // where the shown part puts it.
+    const long long AreaLeft = DX - OffsetX;
+    const long long AreaTop = DY - OffsetY;
+    const long long AreaRight = Width - 1 - OffsetX;
+    const long long AreaBottom = Height - 1 - OffsetY;
+    const long long AreaWidth = AreaRight - AreaLeft;
+    const TRect Clip =
+        Rect(Coordinate(AreaLeft), Coordinate(AreaTop), Coordinate(AreaRight), Coordinate(AreaBottom));
     const TTextLayout Layout(Canvas, 8 * GetAveCharSize(Canvas).X);
     const int LineHeight = Canvas->TextHeight("W");
-    int Y = Area.Top;
-    for (const AnsiString& Line : Layout.Lines(Text, WordWrap, Area.Width())) {
-        if (Y >= Area.Bottom) break;
-        int X = Area.Left;
-        if (Alignment == taRightJustify)
-            X = Area.Right - Layout.Width(Line);
-        else if (Alignment == taCenter)
-            X = Area.Left + (Area.Width() - Layout.Width(Line)) / 2;
-        Layout.Draw(Area, X, Y, Line);
+    const int WrapWidth = static_cast<int>(std::clamp<long long>(AreaWidth, INT_MIN, INT_MAX));
+    long long Y = AreaTop;
+    for (const AnsiString& Line : Layout.Lines(Text, WordWrap, WrapWidth)) {
+        // Lines below the area, or below the shown part, show nothing.
+        if (Y >= AreaBottom || Y >= ShownHeight) break;
+        if (Y + LineHeight > 0) {
+            long long X = AreaLeft;
+            if (Alignment == taRightJustify)
+                X = AreaRight - Layout.Width(Line);
+            else if (Alignment == taCenter)
+                X = AreaLeft + (AreaWidth - Layout.Width(Line)) / 2;
+            Layout.Draw(Clip, Coordinate(X), static_cast<int>(Y), Line);
+        }
         Y += LineHeight;
     }
-    ACanvas->CopyRect(ARect, Canvas, Rect(0, 0, Width, Height));
+    ACanvas->CopyRect(Shown, Canvas, Composed);
 }
 
 void DrawCellTextEx(TCustomControl* Control, int /*ACol*/, int /*ARow*/, const AnsiString& S,

@@ -338,6 +338,50 @@ TEST_F(DrawUtil, SingleLineCellTextIsPlacedByItsAlignment) {
     }
 }
 
+TEST_F(DrawUtil, WrappedTextInARectangleFarLargerThanTheCanvasDrawsWhatShows) {
+    // Each far larger rectangle places the text where the canvas-sized one does.
+    constexpr int Width = 300;
+    constexpr int Height = 40;
+    const TRect Canvas = Rect(0, 0, Width, Height);
+    const struct {
+        TAlignment Align;
+        bool Mirrored;
+        TRect Large;
+    } Cases[] = {
+        {taLeftJustify, false, Rect(0, 0, 200000, 200000)},
+        {taRightJustify, false, Rect(-200000, 0, Width, 200000)},
+        {taCenter, false, Rect(-100000, 0, Width + 100000, 200000)},
+        {taLeftJustify, true, Rect(-200000, 0, Width, 200000)},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(static_cast<int>(Case.Align) * 2 + Case.Mirrored);
+        auto Expected = Filled(Width, Height, clWhite);
+        auto Drawn = Filled(Width, Height, clWhite);
+        for (TBitmap* B : {Expected.get(), Drawn.get()}) {
+            B->Canvas()->Font()->SetColor(clBlack);
+            B->Canvas()->Brush()->SetColor(clYellow);
+            if (Case.Mirrored) B->Canvas()->SetMirrorWidth(Width);
+        }
+        WriteText(Expected->Canvas(), Canvas, 4, 2, "Mmmm Mmmm", Case.Align, true);
+        WriteText(Drawn->Canvas(), Case.Large, 4, 2, "Mmmm Mmmm", Case.Align, true);
+        ASSERT_TRUE(HasInk(Expected->Canvas(), Canvas, clYellow));
+        for (int Y = 0; Y < Height; ++Y)
+            for (int X = 0; X < Width; ++X)
+                ASSERT_EQ(Drawn->Canvas()->Pixels(X, Y), Expected->Canvas()->Pixels(X, Y))
+                    << X << "," << Y;
+    }
+    // The whole int range, wrapped or not, fills what shows with the brush.
+    for (const bool Wrap : {true, false}) {
+        SCOPED_TRACE(Wrap);
+        auto Bitmap = Filled(8, 8, clWhite);
+        Bitmap->Canvas()->Brush()->SetColor(clYellow);
+        WriteText(Bitmap->Canvas(), Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), 4, 2, "Mmmm",
+                  taCenter, Wrap);
+        EXPECT_EQ(Bitmap->Canvas()->Pixels(0, 7), clYellow);
+        EXPECT_EQ(Bitmap->Canvas()->Pixels(7, 0), clYellow);
+    }
+}
+
 TEST_F(DrawUtil, MinimizeTextShortensUntilItFits) {
     auto Bitmap = Filled(4, 4, clWhite);
     TCanvas* C = Bitmap->Canvas();
