@@ -166,9 +166,17 @@ void ShadeRect(TCanvas* Canvas, const TRect& Rect) {
 
 namespace {
 
-void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor TransparentColor, int DstX,
-                              int DstY, int DstW, int DstH, int SrcX, int SrcY, int SrcW,
-                              int SrcH) {
+// Where source edge Edge (counted from the source part's start) falls
+// within a target Target pixels long stretched from Source pixels: the
+// first target pixel that shows the source pixel at Edge.
+long long StretchedEdge(long long Edge, long long Target, long long Source) {
+    const __int128 Product = static_cast<__int128>(Edge) * Target;
+    return static_cast<long long>((Product + Source - 1) / Source);
+}
+
+void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor TransparentColor,
+                              long long DstX, long long DstY, long long DstW, long long DstH,
+                              long long SrcX, long long SrcY, long long SrcW, long long SrcH) {
     if (!Dest || !Bitmap || Bitmap->Empty()) return;
     if (DstW < 1) DstW = Bitmap->Width();
     if (DstH < 1) DstH = Bitmap->Height();
@@ -178,10 +186,29 @@ void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor Transparent
         SrcW = Bitmap->Width();
         SrcH = Bitmap->Height();
     }
+    // A source part reaching past the bitmap has no pixels there, and
+    // leaves the canvas under them as it was (as a plain copy does): only
+    // its part on the bitmap is drawn, where the whole part would put it.
+    // A source part far larger than the bitmap then needs no piece of its
+    // size.
+    const long long Left = std::max<long long>(SrcX, 0);
+    const long long Top = std::max<long long>(SrcY, 0);
+    const long long Right = std::min<long long>(SrcX + SrcW, Bitmap->Width());
+    const long long Bottom = std::min<long long>(SrcY + SrcH, Bitmap->Height());
+    if (Right <= Left || Bottom <= Top) return;
+    // Target edges are reckoned in 64 bits; one beyond any surface's reach
+    // is held at that reach, so a target spanning the int range draws its
+    // visible part without overflowing.
+    const TRect Target = Rect(Coordinate(DstX + StretchedEdge(Left - SrcX, DstW, SrcW)),
+                              Coordinate(DstY + StretchedEdge(Top - SrcY, DstH, SrcH)),
+                              Coordinate(DstX + StretchedEdge(Right - SrcX, DstW, SrcW)),
+                              Coordinate(DstY + StretchedEdge(Bottom - SrcY, DstH, SrcH)));
+    if (IsEmpty(Target)) return;
+    const int PartWidth = static_cast<int>(Right - Left);
+    const int PartHeight = static_cast<int>(Bottom - Top);
+    const TRect Part = Bounds(static_cast<int>(Left), static_cast<int>(Top), PartWidth, PartHeight);
     TCanvas* Source = Bitmap->Canvas();
     TCanvasLock Lock(Source);
-    const TRect Target = Bounds(DstX, DstY, DstW, DstH);
-    const TRect Part = Bounds(SrcX, SrcY, SrcW, SrcH);
     if (TransparentColor == clNone) {
         Dest->CopyRect(Target, Source, Part);
         return;
@@ -191,8 +218,8 @@ void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor Transparent
     else if (TransparentColor == clDefault)
         TransparentColor = Source->Pixels(0, Bitmap->Height() - 1);
     TBitmap Piece;
-    Piece.SetSize(SrcW, SrcH);
-    Piece.Canvas()->CopyRect(Rect(0, 0, SrcW, SrcH), Source, Part);
+    Piece.SetSize(PartWidth, PartHeight);
+    Piece.Canvas()->CopyRect(Rect(0, 0, PartWidth, PartHeight), Source, Part);
     Piece.SetTransparentColor(ColorToRGB(TransparentColor));
     Piece.SetTransparent(true);
     Dest->StretchDraw(Target, &Piece);
@@ -208,14 +235,16 @@ TColor ResolveTransparent(TBitmap* Bitmap, TColor Color) {
 void StretchBitmapRectTransparent(TCanvas* Dest, int DstX, int DstY, int DstW, int DstH,
                                   const TRect& SrcRect, TBitmap* Bitmap, TColor TransparentColor) {
     StretchBitmapTransparent(Dest, Bitmap, TransparentColor, DstX, DstY, DstW, DstH, SrcRect.Left,
-                             SrcRect.Top, SrcRect.Width(), SrcRect.Height());
+                             SrcRect.Top, static_cast<long long>(SrcRect.Right) - SrcRect.Left,
+                             static_cast<long long>(SrcRect.Bottom) - SrcRect.Top);
 }
 
 void DrawBitmapRectTransparent(TCanvas* Dest, int DstX, int DstY, const TRect& SrcRect,
                                TBitmap* Bitmap, TColor TransparentColor) {
-    StretchBitmapTransparent(Dest, Bitmap, TransparentColor, DstX, DstY, SrcRect.Width(),
-                             SrcRect.Height(), SrcRect.Left, SrcRect.Top, SrcRect.Width(),
-                             SrcRect.Height());
+    const long long Width = static_cast<long long>(SrcRect.Right) - SrcRect.Left;
+    const long long Height = static_cast<long long>(SrcRect.Bottom) - SrcRect.Top;
+    StretchBitmapTransparent(Dest, Bitmap, TransparentColor, DstX, DstY, Width, Height,
+                             SrcRect.Left, SrcRect.Top, Width, Height);
 }
 
 void DrawBitmapTransparent(TCanvas* Dest, int DstX, int DstY, TBitmap* Bitmap,

@@ -215,6 +215,44 @@ TEST_F(DrawUtil, StretchedTransparentPartCoversTheTargetSize) {
     EXPECT_EQ(C->Pixels(5, 1), Grey(128));
 }
 
+TEST_F(DrawUtil, StretchAtTheEndsOfTheIntRangeDrawsWhatShows) {
+    // The 2 x 2 red, green / blue, white source on a 4 x 4 grey canvas; a
+    // source pixel off the bitmap leaves the canvas as it was.
+    const TColor Canvas = Grey(128);
+    const struct {
+        int X, Y, W, H;
+        TRect Source;
+        std::vector<TColor> Expected; // at (0,0), (3,0), (3,3)
+    } Cases[] = {
+        {INT_MAX, INT_MAX, 4, 4, Rect(0, 0, 2, 2), {Canvas, Canvas, Canvas}},
+        {0, 0, INT_MAX, INT_MAX, Rect(0, 0, 2, 2), {clRed, clRed, clRed}},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, Rect(0, 0, 2, 2), {Canvas, Canvas, Canvas}},
+        {0, 0, 4, 4, Rect(0, 0, INT_MAX, INT_MAX), {clRed, Canvas, Canvas}},
+        {0, 0, 4, 4, Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), {Canvas, Canvas, Canvas}},
+        {0, 0, 4, 4, Rect(1, 0, 3, 2), {clLime, Canvas, Canvas}},
+    };
+    auto Source = FourColours();
+    for (const auto& Case : Cases) {
+        for (const TColor Transparent : {clWhite, clNone}) {
+            SCOPED_TRACE(testing::Message() << Case.X << "," << Case.W << " " << Case.Source.Left
+                                            << ".." << Case.Source.Right << " " << Transparent);
+            auto Target = Filled(4, 4, Canvas);
+            TCanvas* C = Target->Canvas();
+            StretchBitmapRectTransparent(C, Case.X, Case.Y, Case.W, Case.H, Case.Source,
+                                         Source.get(), Transparent);
+            EXPECT_EQ(C->Pixels(0, 0), Case.Expected[0]);
+            EXPECT_EQ(C->Pixels(3, 0), Case.Expected[1]);
+            EXPECT_EQ(C->Pixels(3, 3), Case.Expected[2]);
+        }
+    }
+    // The source pixel a stretch ending just inside the canvas puts last.
+    auto Target = Filled(4, 4, Canvas);
+    StretchBitmapRectTransparent(Target->Canvas(), INT_MIN + 2, INT_MIN + 2, INT_MAX, INT_MAX,
+                                 Rect(0, 0, 2, 2), Source.get(), clNone);
+    EXPECT_EQ(Target->Canvas()->Pixels(0, 0), clWhite);
+    EXPECT_EQ(Target->Canvas()->Pixels(1, 1), Canvas);
+}
+
 TEST_F(DrawUtil, DisabledBitmapEmbossesTheShape) {
     // A white bitmap with one black pixel and one red pixel; white is transparent.
     auto Source = Filled(4, 4, clWhite);
