@@ -432,8 +432,12 @@ TBitmap& DrawBitmap() {
 
 } // namespace
 
-void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const AnsiString& Text,
-               TAlignment Alignment, bool WordWrap, bool ARightToLeft) {
+namespace {
+
+// WriteText with the text's offsets in 64 bits: in a cell spanning the int
+// range they may pass it.
+void WriteTextAt(TCanvas* ACanvas, const TRect& ARect, long long DX, long long DY,
+                 const AnsiString& Text, TAlignment Alignment, bool WordWrap, bool ARightToLeft) {
     // Sizes and positions within the cell are reckoned in 64 bits: a cell
     // may span the whole int range. Only its part on the canvas is drawn.
     const long long Width = static_cast<long long>(ARect.Right) - ARect.Left;
@@ -517,16 +521,24 @@ void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const AnsiS
     ACanvas->CopyRect(Shown, Canvas, Composed);
 }
 
+} // namespace
+
+void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const AnsiString& Text,
+               TAlignment Alignment, bool WordWrap, bool ARightToLeft) {
+    WriteTextAt(ACanvas, ARect, DX, DY, Text, Alignment, WordWrap, ARightToLeft);
+}
+
 void DrawCellTextEx(TCustomControl* Control, int /*ACol*/, int /*ARow*/, const AnsiString& S,
                     const TRect& ARect, TAlignment Align, TVertAlignment VertAlign, bool WordWrap,
                     bool ARightToLeft) {
     TCanvas* Canvas = Control->Canvas();
-    int DY = 2;
+    const long long Height = static_cast<long long>(ARect.Bottom) - ARect.Top;
+    long long DY = 2;
     if (VertAlign == vaCenter)
-        DY = std::max(1, (ARect.Height() - Canvas->TextHeight("W")) / 2);
+        DY = std::max<long long>(1, (Height - Canvas->TextHeight("W")) / 2);
     else if (VertAlign == vaBottomJustify)
-        DY = std::max(2, ARect.Height() - Canvas->TextHeight("W"));
-    WriteText(Canvas, ARect, 2, DY, S, Align, WordWrap, ARightToLeft);
+        DY = std::max<long long>(2, Height - Canvas->TextHeight("W"));
+    WriteTextAt(Canvas, ARect, 2, DY, S, Align, WordWrap, ARightToLeft);
 }
 
 void DrawCellText(TCustomControl* Control, int ACol, int ARow, const AnsiString& S,
@@ -539,8 +551,11 @@ void DrawCellText(TCustomControl* Control, int ACol, int ARow, const AnsiString&
 void DrawCellBitmap(TCustomControl* Control, int /*ACol*/, int /*ARow*/, TGraphic* Graphic,
                     const TRect& Rect) {
     if (!Graphic) return;
-    Control->Canvas()->Draw(Rect.Left + (Rect.Width() - Graphic->Width()) / 2,
-                            Rect.Top + (Rect.Height() - Graphic->Height()) / 2, Graphic);
+    // Reckoned in 64 bits: the cell may span the int range.
+    const long long Width = static_cast<long long>(Rect.Right) - Rect.Left;
+    const long long Height = static_cast<long long>(Rect.Bottom) - Rect.Top;
+    Control->Canvas()->Draw(Coordinate(Rect.Left + (Width - Graphic->Width()) / 2),
+                            Coordinate(Rect.Top + (Height - Graphic->Height()) / 2), Graphic);
 }
 
 AnsiString MinimizeText(const AnsiString& Text, TCanvas* Canvas, int MaxWidth) {

@@ -420,6 +420,49 @@ TEST_F(DrawUtil, WrappedTextInARectangleFarLargerThanTheCanvasDrawsWhatShows) {
     }
 }
 
+TEST_F(DrawUtil, CellTextInACellTallerThanTheIntRangeSitsWhereItsAlignmentPutsIt) {
+    // A cell spanning the int range places its text where a smaller cell
+    // with the same bottom, or the same centre, does.
+    constexpr int Width = 120;
+    constexpr int Height = 40;
+    const struct {
+        TVertAlignment VertAlign;
+        TRect Large;
+        TRect Small;
+    } Cases[] = {
+        {vaBottomJustify, Rect(0, INT_MIN, Width, Height), Rect(0, 0, Width, Height)},
+        {vaCenter, Rect(0, INT_MIN, Width, INT_MAX), Rect(0, -100, Width, 99)},
+    };
+    for (const auto& Case : Cases) {
+        for (const bool Wrap : {false, true}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(Case.VertAlign) << " " << Wrap);
+            TCellSurface Expected(nullptr);
+            TCellSurface Drawn(nullptr);
+            for (TCellSurface* Control : {&Expected, &Drawn}) {
+                Control->SetBounds(0, 0, Width, Height);
+                Control->Canvas()->Font()->SetColor(clBlack);
+                Control->Canvas()->Brush()->SetColor(clWhite);
+                Control->Canvas()->FillRect(Rect(0, 0, Width, Height));
+            }
+            DrawCellTextEx(&Expected, 0, 0, "Mmmm", Case.Small, taLeftJustify, Case.VertAlign,
+                           Wrap);
+            DrawCellTextEx(&Drawn, 0, 0, "Mmmm", Case.Large, taLeftJustify, Case.VertAlign, Wrap);
+            ASSERT_TRUE(HasInk(Expected.Canvas(), Rect(0, 0, Width, Height), clWhite));
+            for (int Y = 0; Y < Height; ++Y)
+                for (int X = 0; X < Width; ++X)
+                    ASSERT_EQ(Drawn.Canvas()->Pixels(X, Y), Expected.Canvas()->Pixels(X, Y))
+                        << X << "," << Y;
+        }
+    }
+    // A graphic centred in such a cell.
+    TCellSurface Control(nullptr);
+    Control.SetBounds(0, 0, Width, Height);
+    auto Graphic = FourColours();
+    DrawCellBitmap(&Control, 0, 0, Graphic.get(), Rect(INT_MIN + 3, INT_MIN + 3, INT_MAX, INT_MAX));
+    EXPECT_EQ(Control.Canvas()->Pixels(0, 0), clRed);
+    EXPECT_EQ(Control.Canvas()->Pixels(1, 1), clWhite);
+}
+
 TEST_F(DrawUtil, MinimizeTextShortensUntilItFits) {
     auto Bitmap = Filled(4, 4, clWhite);
     TCanvas* C = Bitmap->Canvas();
