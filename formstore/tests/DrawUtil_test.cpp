@@ -271,6 +271,23 @@ TEST_F(DrawUtil, DisabledBitmapEmbossesTheShape) {
     }
 }
 
+TEST_F(DrawUtil, AnEmptyBitmapGivesEmptyCopiesAndDrawsNothing) {
+    TBitmap Empty;
+    const std::unique_ptr<TBitmap> Copies[] = {
+        ChangeBitmapColor(&Empty, clLime, clFuchsia),
+        CreateDisabledBitmap(&Empty, clDefault),
+        CreateDisabledBitmapEx(&Empty, clWhite, clSilver, clYellow, clGray, true),
+    };
+    for (const auto& Copy : Copies) {
+        EXPECT_EQ(Copy->Width(), 0);
+        EXPECT_EQ(Copy->Height(), 0);
+    }
+    auto Target = Filled(4, 4, Grey(128));
+    DrawBitmapTransparent(Target->Canvas(), 0, 0, &Empty, clDefault);
+    StretchBitmapRectTransparent(Target->Canvas(), 0, 0, 4, 4, Rect(0, 0, 2, 2), &Empty, clNone);
+    EXPECT_FALSE(HasInk(Target->Canvas(), Rect(0, 0, 4, 4), Grey(128)));
+}
+
 TEST_F(DrawUtil, ChangeBitmapColourReplacesOnlyThatColour) {
     auto Source = FourColours();
     auto Changed = ChangeBitmapColor(Source.get(), clLime, clFuchsia);
@@ -484,6 +501,23 @@ TEST_F(DrawUtil, MinimizeTextShortensUntilItFits) {
     for (int Width = 0; Width < C->TextWidth(Accented); Width += 3) {
         const AnsiString Cut = MinimizeText(Accented, C, Width);
         EXPECT_EQ((Cut.size() - 3) % 2, 0u) << Width;
+    }
+
+    // Characters of three and four bytes, and mixed lengths, are kept whole
+    // at every width, however narrow.
+    for (const AnsiString Wide : {AnsiString("\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"),
+                                  AnsiString("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"),
+                                  AnsiString("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z")}) {
+        for (const int Width : {INT_MIN, -1, 0, 1, 12, 18, 24, 30, 36}) {
+            SCOPED_TRACE(testing::Message() << Wide << " " << Width);
+            const AnsiString Cut = MinimizeText(Wide, C, Width);
+            if (Cut == Wide) continue;
+            ASSERT_TRUE(Cut.ends_with("...")) << Cut;
+            const std::size_t Kept = Cut.size() - 3;
+            EXPECT_TRUE(Wide.starts_with(Cut.substr(0, Kept)));
+            EXPECT_NE(static_cast<unsigned char>(Wide[Kept]) & 0xC0, 0x80) << Cut;
+            EXPECT_TRUE(Kept == 0 || C->TextWidth(Cut) <= Width) << Cut;
+        }
     }
 }
 
