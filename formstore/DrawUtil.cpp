@@ -157,7 +157,10 @@ void ShadeRect(TCanvas* Canvas, const TRect& Rect) {
     Canvas->Brush()->SetColor(clBlack);
     Canvas->Font()->SetColor(clWhite);
     Canvas->SetCopyMode(0x00A000C9);
-    Canvas->CopyRect(Rect, Canvas, Rect);
+    // Only the part on the canvas: the pattern lies fixed to the canvas, so
+    // a rectangle past its edges hatches what shows alike.
+    const TRect Shown = Intersection(Rect, Canvas->ClipRect());
+    if (!IsEmpty(Shown)) Canvas->CopyRect(Shown, Canvas, Shown);
     Canvas->SetCopyMode(SavedMode);
     Canvas->Font()->SetColor(SavedText);
 }

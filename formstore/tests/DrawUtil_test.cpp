@@ -175,6 +175,13 @@ TEST_F(DrawUtil, ShadeRectBlackensADiagonalHatchAndKeepsTheCanvasSettings) {
     EXPECT_EQ(C->Brush()->Bitmap(), nullptr);
     EXPECT_EQ(C->Font()->Color(), clGreen);
     EXPECT_EQ(C->CopyMode(), cmSrcCopy);
+
+    // A rectangle spanning the int range hatches the whole canvas alike.
+    auto Whole = Filled(8, 8, Paper);
+    ShadeRect(Whole->Canvas(), Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+    for (int Y = 0; Y < 8; ++Y)
+        for (int X = 0; X < 8; ++X)
+            EXPECT_EQ(Whole->Canvas()->Pixels(X, Y), C->Pixels(X, Y)) << X << "," << Y;
 }
 
 TEST_F(DrawUtil, TransparentDrawingLeavesOutTheTransparentColour) {
