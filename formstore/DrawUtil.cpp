@@ -502,8 +502,8 @@ void WriteTextAt(TCanvas* ACanvas, const TRect& ARect, long long DX, long long D
     const long long AreaRight = Width - 1 - OffsetX;
     const long long AreaBottom = Height - 1 - OffsetY;
     const long long AreaWidth = AreaRight - AreaLeft;
-    const TRect Clip =
-        Rect(Coordinate(AreaLeft), Coordinate(AreaTop), Coordinate(AreaRight), Coordinate(AreaBottom));
+    const TRect Clip = Rect(Coordinate(AreaLeft), Coordinate(AreaTop), Coordinate(AreaRight),
+                            Coordinate(AreaBottom));
     const TTextLayout Layout(Canvas, 8 * GetAveCharSize(Canvas).X);
     const int LineHeight = Canvas->TextHeight("W");
     const int WrapWidth = static_cast<int>(std::clamp<long long>(AreaWidth, INT_MIN, INT_MAX));

@@ -513,8 +513,8 @@ TEST_F(DrawUtil, MinimizeTextShortensUntilItFits) {
     // Characters of three and four bytes, and mixed lengths, are kept whole
     // at every width, however narrow.
     for (const AnsiString& Wide : {AnsiString("\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"),
-                                  AnsiString("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"),
-                                  AnsiString("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z")}) {
+                                   AnsiString("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"),
+                                   AnsiString("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z")}) {
         for (const int Width : {INT_MIN, -1, 0, 1, 12, 18, 24, 30, 36}) {
             SCOPED_TRACE(testing::Message() << Wide << " " << Width);
             const AnsiString Cut = MinimizeText(Wide, C, Width);
