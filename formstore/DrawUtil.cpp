@@ -23,6 +23,24 @@ TRect Bounds(int Left, int Top, int Width, int Height) {
     return Rect(Left, Top, Left + Width, Top + Height);
 }
 
+// The part two rectangles share; its width or height is not above 0 when
+// they share none.
+TRect Intersection(const TRect& A, const TRect& B) {
+    return Rect(std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+                std::min(A.Bottom, B.Bottom));
+}
+
+bool IsEmpty(const TRect& R) {
+    return R.Right <= R.Left || R.Bottom <= R.Top;
+}
+
+// A coordinate reckoned in 64 bits, brought into a range no surface
+// reaches beyond, so that it draws where it falls without overflowing.
+int Coordinate(long long Value) {
+    constexpr long long Far = 1LL << 30;
+    return static_cast<int>(std::clamp(Value, -Far, Far));
+}
+
 // Saves a canvas's brush and puts it back on leaving.
 class TBrushKeeper {
 public:
@@ -51,11 +69,19 @@ private:
 
 void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TColor EndColor,
                       TFillDirection Direction, std::uint8_t Colors) {
-    if (ARect.Right <= ARect.Left || ARect.Bottom <= ARect.Top) return;
+    if (IsEmpty(ARect)) return;
     TBrushKeeper Keep(Canvas);
+    // Only what lies on the canvas is filled: the bands are reckoned in 64
+    // bits, so a rectangle spanning the whole int range fills its visible
+    // part as its bands fall.
+    const TRect Visible = Canvas->ClipRect();
+    auto Fill = [&](const TRect& R) {
+        const TRect Part = Intersection(R, Visible);
+        if (!IsEmpty(Part)) Canvas->FillRect(Part);
+    };
     if (Colors < 2) {
         Canvas->Brush()->SetColor(StartColor);
-        Canvas->FillRect(ARect);
+        Fill(ARect);
         return;
     }
     const TColor Start = ColorToRGB(StartColor);
@@ -68,15 +94,18 @@ void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TC
     const int DeltaB = Blue(Other) - Blue(Base);
 
     const bool Vertical = Direction == fdTopToBottom || Direction == fdBottomToTop;
-    const int Extent = Vertical ? ARect.Height() : ARect.Width();
-    const int N = std::max(2, std::min<int>(Colors, Extent));
-    const int Band = Extent / N;
-    // Band I as a rectangle: Length pixels from Offset along the gradient.
-    auto Strip = [&](int Offset, int Length) {
-        return Vertical
-                   ? Rect(ARect.Left, ARect.Top + Offset, ARect.Right, ARect.Top + Offset + Length)
-                   : Rect(ARect.Left + Offset, ARect.Top, ARect.Left + Offset + Length,
-                          ARect.Bottom);
+    const long long Extent = Vertical ? static_cast<long long>(ARect.Bottom) - ARect.Top
+                                      : static_cast<long long>(ARect.Right) - ARect.Left;
+    const int N = static_cast<int>(std::max<long long>(2, std::min<long long>(Colors, Extent)));
+    const long long Band = Extent / N;
+    // Length pixels from Offset along the gradient as a rectangle; its ends
+    // lie within the rectangle's, so they fit an int.
+    auto Strip = [&](long long Offset, long long Length) {
+        const long long From = (Vertical ? ARect.Top : ARect.Left) + Offset;
+        const int Start = static_cast<int>(From);
+        const int Stop = static_cast<int>(From + Length);
+        return Vertical ? Rect(ARect.Left, Start, ARect.Right, Stop)
+                        : Rect(Start, ARect.Top, Stop, ARect.Bottom);
     };
     if (Band > 0) {
         for (int I = 0; I < N; ++I) {
@@ -84,13 +113,13 @@ void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TC
                 RGB(static_cast<std::uint8_t>(Red(Base) + MulDiv(I, DeltaR, N - 1)),
                     static_cast<std::uint8_t>(Green(Base) + MulDiv(I, DeltaG, N - 1)),
                     static_cast<std::uint8_t>(Blue(Base) + MulDiv(I, DeltaB, N - 1))));
-            Canvas->FillRect(Strip(I * Band, Band));
+            Fill(Strip(I * Band, Band));
         }
     }
-    const int Rest = Extent % N;
+    const long long Rest = Extent % N;
     if (Rest > 0) {
         Canvas->Brush()->SetColor(Forward ? End : Start);
-        Canvas->FillRect(Strip(Extent - Rest, Rest));
+        Fill(Strip(Extent - Rest, Rest));
     }
 }
 
@@ -128,7 +157,10 @@ void ShadeRect(TCanvas* Canvas, const TRect& Rect) {
     Canvas->Brush()->SetColor(clBlack);
     Canvas->Font()->SetColor(clWhite);
     Canvas->SetCopyMode(0x00A000C9);
-    Canvas->CopyRect(Rect, Canvas, Rect);
+    // Only the part on the canvas: the pattern lies fixed to the canvas, so
+    // a rectangle past its edges hatches what shows alike.
+    const TRect Shown = Intersection(Rect, Canvas->ClipRect());
+    if (!IsEmpty(Shown)) Canvas->CopyRect(Shown, Canvas, Shown);
     Canvas->SetCopyMode(SavedMode);
     Canvas->Font()->SetColor(SavedText);
 }
@@ -137,9 +169,17 @@ void ShadeRect(TCanvas* Canvas, const TRect& Rect) {
 
 namespace {
 
-void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor TransparentColor, int DstX,
-                              int DstY, int DstW, int DstH, int SrcX, int SrcY, int SrcW,
-                              int SrcH) {
+// Where source edge Edge (counted from the source part's start) falls
+// within a target Target pixels long stretched from Source pixels: the
+// first target pixel that shows the source pixel at Edge.
+long long StretchedEdge(long long Edge, long long Target, long long Source) {
+    const __int128 Product = static_cast<__int128>(Edge) * Target;
+    return static_cast<long long>((Product + Source - 1) / Source);
+}
+
+void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor TransparentColor,
+                              long long DstX, long long DstY, long long DstW, long long DstH,
+                              long long SrcX, long long SrcY, long long SrcW, long long SrcH) {
     if (!Dest || !Bitmap || Bitmap->Empty()) return;
     if (DstW < 1) DstW = Bitmap->Width();
     if (DstH < 1) DstH = Bitmap->Height();
@@ -149,10 +189,29 @@ void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor Transparent
         SrcW = Bitmap->Width();
         SrcH = Bitmap->Height();
     }
+    // A source part reaching past the bitmap has no pixels there, and
+    // leaves the canvas under them as it was (as a plain copy does): only
+    // its part on the bitmap is drawn, where the whole part would put it.
+    // A source part far larger than the bitmap then needs no piece of its
+    // size.
+    const long long Left = std::max<long long>(SrcX, 0);
+    const long long Top = std::max<long long>(SrcY, 0);
+    const long long Right = std::min<long long>(SrcX + SrcW, Bitmap->Width());
+    const long long Bottom = std::min<long long>(SrcY + SrcH, Bitmap->Height());
+    if (Right <= Left || Bottom <= Top) return;
+    // Target edges are reckoned in 64 bits; one beyond any surface's reach
+    // is held at that reach, so a target spanning the int range draws its
+    // visible part without overflowing.
+    const TRect Target = Rect(Coordinate(DstX + StretchedEdge(Left - SrcX, DstW, SrcW)),
+                              Coordinate(DstY + StretchedEdge(Top - SrcY, DstH, SrcH)),
+                              Coordinate(DstX + StretchedEdge(Right - SrcX, DstW, SrcW)),
+                              Coordinate(DstY + StretchedEdge(Bottom - SrcY, DstH, SrcH)));
+    if (IsEmpty(Target)) return;
+    const int PartWidth = static_cast<int>(Right - Left);
+    const int PartHeight = static_cast<int>(Bottom - Top);
+    const TRect Part = Bounds(static_cast<int>(Left), static_cast<int>(Top), PartWidth, PartHeight);
     TCanvas* Source = Bitmap->Canvas();
     TCanvasLock Lock(Source);
-    const TRect Target = Bounds(DstX, DstY, DstW, DstH);
-    const TRect Part = Bounds(SrcX, SrcY, SrcW, SrcH);
     if (TransparentColor == clNone) {
         Dest->CopyRect(Target, Source, Part);
         return;
@@ -162,8 +221,8 @@ void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor Transparent
     else if (TransparentColor == clDefault)
         TransparentColor = Source->Pixels(0, Bitmap->Height() - 1);
     TBitmap Piece;
-    Piece.SetSize(SrcW, SrcH);
-    Piece.Canvas()->CopyRect(Rect(0, 0, SrcW, SrcH), Source, Part);
+    Piece.SetSize(PartWidth, PartHeight);
+    Piece.Canvas()->CopyRect(Rect(0, 0, PartWidth, PartHeight), Source, Part);
     Piece.SetTransparentColor(ColorToRGB(TransparentColor));
     Piece.SetTransparent(true);
     Dest->StretchDraw(Target, &Piece);
@@ -179,14 +238,16 @@ TColor ResolveTransparent(TBitmap* Bitmap, TColor Color) {
 void StretchBitmapRectTransparent(TCanvas* Dest, int DstX, int DstY, int DstW, int DstH,
                                   const TRect& SrcRect, TBitmap* Bitmap, TColor TransparentColor) {
     StretchBitmapTransparent(Dest, Bitmap, TransparentColor, DstX, DstY, DstW, DstH, SrcRect.Left,
-                             SrcRect.Top, SrcRect.Width(), SrcRect.Height());
+                             SrcRect.Top, static_cast<long long>(SrcRect.Right) - SrcRect.Left,
+                             static_cast<long long>(SrcRect.Bottom) - SrcRect.Top);
 }
 
 void DrawBitmapRectTransparent(TCanvas* Dest, int DstX, int DstY, const TRect& SrcRect,
                                TBitmap* Bitmap, TColor TransparentColor) {
-    StretchBitmapTransparent(Dest, Bitmap, TransparentColor, DstX, DstY, SrcRect.Width(),
-                             SrcRect.Height(), SrcRect.Left, SrcRect.Top, SrcRect.Width(),
-                             SrcRect.Height());
+    const long long Width = static_cast<long long>(SrcRect.Right) - SrcRect.Left;
+    const long long Height = static_cast<long long>(SrcRect.Bottom) - SrcRect.Top;
+    StretchBitmapTransparent(Dest, Bitmap, TransparentColor, DstX, DstY, Width, Height,
+                             SrcRect.Left, SrcRect.Top, Width, Height);
 }
 
 void DrawBitmapTransparent(TCanvas* Dest, int DstX, int DstY, TBitmap* Bitmap,
@@ -374,10 +435,17 @@ TBitmap& DrawBitmap() {
 
 } // namespace
 
-void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const AnsiString& Text,
-               TAlignment Alignment, bool WordWrap, bool ARightToLeft) {
-    const int Width = ARect.Width();
-    const int Height = ARect.Height();
+namespace {
+
+// WriteText with the text's offsets in 64 bits: in a cell spanning the int
+// range they may pass it.
+void WriteTextAt(TCanvas* ACanvas, const TRect& ARect, long long DX, long long DY,
+                 const AnsiString& Text, TAlignment Alignment, bool WordWrap, bool ARightToLeft) {
+    // Sizes and positions within the cell are reckoned in 64 bits: a cell
+    // may span the whole int range. Only its part on the canvas is drawn.
+    const long long Width = static_cast<long long>(ARect.Right) - ARect.Left;
+    const long long Height = static_cast<long long>(ARect.Bottom) - ARect.Top;
+    const TRect Shown = Intersection(ARect, ACanvas->ClipRect());
     const bool Mirrored = ACanvas->MirrorWidth() > 0;
     // Every colour is a pure colour of a 32-bit surface, so a single line
     // is drawn straight onto the canvas.
@@ -385,63 +453,95 @@ void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const AnsiS
         // A mirrored canvas places x from its right edge: text that is not
         // to read right to left keeps the side it is aligned to as seen.
         if (Mirrored && !ARightToLeft) Alignment = Swapped(Alignment);
-        int X = ARect.Left + DX;
+        long long X = static_cast<long long>(ARect.Left) + DX;
         if (Alignment == taRightJustify)
-            X = ARect.Right - ACanvas->TextWidth(Text) - 3;
+            X = static_cast<long long>(ARect.Right) - ACanvas->TextWidth(Text) - 3;
         else if (Alignment == taCenter)
             X = ARect.Left + Width / 2 - ACanvas->TextWidth(Text) / 2;
-        ACanvas->TextRect(ARect, X, ARect.Top + DY, Text);
+        if (!IsEmpty(Shown))
+            ACanvas->TextRect(Shown, Coordinate(X),
+                              Coordinate(static_cast<long long>(ARect.Top) + DY), Text);
         return;
     }
-    if (Width <= 0 || Height <= 0) return;
+    if (Width <= 0 || Height <= 0 || IsEmpty(Shown)) return;
     // The lines are composed left to right and copied into the cell as
     // they are, so they already sit as seen; right-to-left reading on a
     // mirrored canvas starts them from the other side.
     if (Mirrored && ARightToLeft) Alignment = Swapped(Alignment);
 
+    // The shared bitmap holds the shown part of the cell alone, which lies
+    // this far into the cell as composed; on a mirrored canvas the
+    // composition runs from the cell's right edge.
+    const long long OffsetX = Mirrored ? static_cast<long long>(ARect.Right) - Shown.Right
+                                       : static_cast<long long>(Shown.Left) - ARect.Left;
+    const long long OffsetY = static_cast<long long>(Shown.Top) - ARect.Top;
+    const int ShownWidth = Shown.Width();
+    const int ShownHeight = Shown.Height();
+    const TRect Composed = Rect(0, 0, ShownWidth, ShownHeight);
+
     TBitmap& Bitmap = DrawBitmap();
     TCanvas* Canvas = Bitmap.Canvas();
     TCanvasLock Lock(Canvas);
-    Bitmap.SetSize(std::max(Bitmap.Width(), Width), std::max(Bitmap.Height(), Height));
+    Bitmap.SetSize(std::max(Bitmap.Width(), ShownWidth), std::max(Bitmap.Height(), ShownHeight));
     Canvas->Font()->Assign(ACanvas->Font());
     Canvas->Brush()->Assign(ACanvas->Brush());
     // Without a brush the text goes over what the cell already shows, not
     // over whatever the last cell left in the shared bitmap.
     if (ACanvas->Brush()->Style() == bsClear) {
         Canvas->SetCopyMode(cmSrcCopy);
-        Canvas->CopyRect(Rect(0, 0, Width, Height), ACanvas, ARect);
+        Canvas->CopyRect(Composed, ACanvas, Shown);
     } else {
-        Canvas->FillRect(Rect(0, 0, Width, Height));
+        Canvas->FillRect(Composed);
     }
     Canvas->Brush()->SetStyle(bsClear);
 
-    const TRect Area = Rect(DX, DY, Width - 1, Height - 1);
+    // The text area (DX, DY, width - 1, height - 1) of the cell, placed
+    // where the shown part puts it.
+    const long long AreaLeft = DX - OffsetX;
+    const long long AreaTop = DY - OffsetY;
+    const long long AreaRight = Width - 1 - OffsetX;
+    const long long AreaBottom = Height - 1 - OffsetY;
+    const long long AreaWidth = AreaRight - AreaLeft;
+    const TRect Clip = Rect(Coordinate(AreaLeft), Coordinate(AreaTop), Coordinate(AreaRight),
+                            Coordinate(AreaBottom));
     const TTextLayout Layout(Canvas, 8 * GetAveCharSize(Canvas).X);
     const int LineHeight = Canvas->TextHeight("W");
-    int Y = Area.Top;
-    for (const AnsiString& Line : Layout.Lines(Text, WordWrap, Area.Width())) {
-        if (Y >= Area.Bottom) break;
-        int X = Area.Left;
-        if (Alignment == taRightJustify)
-            X = Area.Right - Layout.Width(Line);
-        else if (Alignment == taCenter)
-            X = Area.Left + (Area.Width() - Layout.Width(Line)) / 2;
-        Layout.Draw(Area, X, Y, Line);
+    const int WrapWidth = static_cast<int>(std::clamp<long long>(AreaWidth, INT_MIN, INT_MAX));
+    long long Y = AreaTop;
+    for (const AnsiString& Line : Layout.Lines(Text, WordWrap, WrapWidth)) {
+        // Lines below the area, or below the shown part, show nothing.
+        if (Y >= AreaBottom || Y >= ShownHeight) break;
+        if (Y + LineHeight > 0) {
+            long long X = AreaLeft;
+            if (Alignment == taRightJustify)
+                X = AreaRight - Layout.Width(Line);
+            else if (Alignment == taCenter)
+                X = AreaLeft + (AreaWidth - Layout.Width(Line)) / 2;
+            Layout.Draw(Clip, Coordinate(X), static_cast<int>(Y), Line);
+        }
         Y += LineHeight;
     }
-    ACanvas->CopyRect(ARect, Canvas, Rect(0, 0, Width, Height));
+    ACanvas->CopyRect(Shown, Canvas, Composed);
+}
+
+} // namespace
+
+void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const AnsiString& Text,
+               TAlignment Alignment, bool WordWrap, bool ARightToLeft) {
+    WriteTextAt(ACanvas, ARect, DX, DY, Text, Alignment, WordWrap, ARightToLeft);
 }
 
 void DrawCellTextEx(TCustomControl* Control, int /*ACol*/, int /*ARow*/, const AnsiString& S,
                     const TRect& ARect, TAlignment Align, TVertAlignment VertAlign, bool WordWrap,
                     bool ARightToLeft) {
     TCanvas* Canvas = Control->Canvas();
-    int DY = 2;
+    const long long Height = static_cast<long long>(ARect.Bottom) - ARect.Top;
+    long long DY = 2;
     if (VertAlign == vaCenter)
-        DY = std::max(1, (ARect.Height() - Canvas->TextHeight("W")) / 2);
+        DY = std::max<long long>(1, (Height - Canvas->TextHeight("W")) / 2);
     else if (VertAlign == vaBottomJustify)
-        DY = std::max(2, ARect.Height() - Canvas->TextHeight("W"));
-    WriteText(Canvas, ARect, 2, DY, S, Align, WordWrap, ARightToLeft);
+        DY = std::max<long long>(2, Height - Canvas->TextHeight("W"));
+    WriteTextAt(Canvas, ARect, 2, DY, S, Align, WordWrap, ARightToLeft);
 }
 
 void DrawCellText(TCustomControl* Control, int ACol, int ARow, const AnsiString& S,
@@ -454,8 +554,11 @@ void DrawCellText(TCustomControl* Control, int ACol, int ARow, const AnsiString&
 void DrawCellBitmap(TCustomControl* Control, int /*ACol*/, int /*ARow*/, TGraphic* Graphic,
                     const TRect& Rect) {
     if (!Graphic) return;
-    Control->Canvas()->Draw(Rect.Left + (Rect.Width() - Graphic->Width()) / 2,
-                            Rect.Top + (Rect.Height() - Graphic->Height()) / 2, Graphic);
+    // Reckoned in 64 bits: the cell may span the int range.
+    const long long Width = static_cast<long long>(Rect.Right) - Rect.Left;
+    const long long Height = static_cast<long long>(Rect.Bottom) - Rect.Top;
+    Control->Canvas()->Draw(Coordinate(Rect.Left + (Width - Graphic->Width()) / 2),
+                            Coordinate(Rect.Top + (Height - Graphic->Height()) / 2), Graphic);
 }
 
 AnsiString MinimizeText(const AnsiString& Text, TCanvas* Canvas, int MaxWidth) {

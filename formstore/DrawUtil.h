@@ -51,7 +51,8 @@ void ShadeRect(TCanvas* Canvas, const TRect& Rect);
 // The SrcRect part of Bitmap stretched to DstW x DstH at (DstX, DstY), the
 // pixels of TransparentColor left out. A destination width or height below
 // 1 takes the bitmap's own; a source rectangle without area means the whole
-// bitmap. clNone draws a plain copy with the canvas's copy mode, clDefault
+// bitmap; where the source rectangle lies off the bitmap the canvas stays
+// as it was. clNone draws a plain copy with the canvas's copy mode, clDefault
 // takes the colour of the bitmap's bottom-left pixel, and a monochrome
 // bitmap always leaves out its white.
 void StretchBitmapRectTransparent(TCanvas* Dest, int DstX, int DstY, int DstW, int DstH,

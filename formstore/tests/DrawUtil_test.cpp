@@ -111,6 +111,43 @@ TEST_F(DrawUtil, GradientWithOneColourFillsAndAnEmptyRectanglePaintsNothing) {
     EXPECT_EQ(C->Pixels(5, 5), Marker);
 }
 
+TEST_F(DrawUtil, GradientOverTheWholeIntRangeFillsTheVisiblePartAsItsBandsFall) {
+    const struct {
+        TFillDirection Direction;
+        TRect Area;
+        std::uint8_t Colors;
+        std::vector<int> Levels; // grey level of rows or columns 0 to 5 of the canvas
+    } Cases[] = {
+        // Two bands of 2^31 - 3 pixels: the first ends two pixels into the canvas.
+        {fdTopToBottom, Rect(0, INT_MIN + 5, 3, INT_MAX), 2, {0, 0, 255, 255, 255, 255}},
+        {fdRightToLeft, Rect(INT_MIN + 5, 0, INT_MAX, 3), 2, {255, 255, 0, 0, 0, 0}},
+        // 255 bands: the canvas lies within band 127.
+        {fdTopToBottom, Rect(0, INT_MIN, 3, INT_MAX), 255, {128, 128, 128, 128, 128, 128}},
+        {fdLeftToRight, Rect(INT_MIN, 0, INT_MAX, 3), 255, {128, 128, 128, 128, 128, 128}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(static_cast<int>(Case.Direction));
+        const bool Vertical = Case.Direction == fdTopToBottom || Case.Direction == fdBottomToTop;
+        auto Bitmap = Filled(6, 6, Marker);
+        TCanvas* C = Bitmap->Canvas();
+        C->Brush()->SetColor(clYellow);
+        GradientFillRect(C, Case.Area, clBlack, clWhite, Case.Direction, Case.Colors);
+        for (int I = 0; I < 6; ++I) {
+            SCOPED_TRACE(I);
+            EXPECT_EQ(C->Pixels(Vertical ? 1 : I, Vertical ? I : 1),
+                      Grey(Case.Levels[static_cast<std::size_t>(I)]));
+            // The rectangle's three-pixel breadth is kept.
+            EXPECT_EQ(C->Pixels(Vertical ? 4 : I, Vertical ? I : 4), Marker);
+        }
+        EXPECT_EQ(C->Brush()->Color(), clYellow);
+    }
+    auto Bitmap = Filled(6, 6, Marker);
+    GradientFillRect(Bitmap->Canvas(), Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), clBlue, clWhite,
+                     fdTopToBottom, 1);
+    EXPECT_EQ(Bitmap->Canvas()->Pixels(0, 0), clBlue);
+    EXPECT_EQ(Bitmap->Canvas()->Pixels(5, 5), clBlue);
+}
+
 TEST_F(DrawUtil, TwoColourPatternIsACheckerboard) {
     auto Pattern = CreateTwoColorsBrushPattern(clWhite, clNavy);
     ASSERT_EQ(Pattern->Width(), 8);
@@ -146,6 +183,13 @@ TEST_F(DrawUtil, ShadeRectBlackensADiagonalHatchAndKeepsTheCanvasSettings) {
     EXPECT_EQ(C->Brush()->Bitmap(), nullptr);
     EXPECT_EQ(C->Font()->Color(), clGreen);
     EXPECT_EQ(C->CopyMode(), cmSrcCopy);
+
+    // A rectangle spanning the int range hatches the whole canvas alike.
+    auto Whole = Filled(8, 8, Paper);
+    ShadeRect(Whole->Canvas(), Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+    for (int Y = 0; Y < 8; ++Y)
+        for (int X = 0; X < 8; ++X)
+            EXPECT_EQ(Whole->Canvas()->Pixels(X, Y), C->Pixels(X, Y)) << X << "," << Y;
 }
 
 TEST_F(DrawUtil, TransparentDrawingLeavesOutTheTransparentColour) {
@@ -186,6 +230,44 @@ TEST_F(DrawUtil, StretchedTransparentPartCoversTheTargetSize) {
     EXPECT_EQ(C->Pixels(5, 1), Grey(128));
 }
 
+TEST_F(DrawUtil, StretchAtTheEndsOfTheIntRangeDrawsWhatShows) {
+    // The 2 x 2 red, green / blue, white source on a 4 x 4 grey canvas; a
+    // source pixel off the bitmap leaves the canvas as it was.
+    const TColor Canvas = Grey(128);
+    const struct {
+        int X, Y, W, H;
+        TRect Source;
+        std::vector<TColor> Expected; // at (0,0), (3,0), (3,3)
+    } Cases[] = {
+        {INT_MAX, INT_MAX, 4, 4, Rect(0, 0, 2, 2), {Canvas, Canvas, Canvas}},
+        {0, 0, INT_MAX, INT_MAX, Rect(0, 0, 2, 2), {clRed, clRed, clRed}},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, Rect(0, 0, 2, 2), {Canvas, Canvas, Canvas}},
+        {0, 0, 4, 4, Rect(0, 0, INT_MAX, INT_MAX), {clRed, Canvas, Canvas}},
+        {0, 0, 4, 4, Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), {Canvas, Canvas, Canvas}},
+        {0, 0, 4, 4, Rect(1, 0, 3, 2), {clLime, Canvas, Canvas}},
+    };
+    auto Source = FourColours();
+    for (const auto& Case : Cases) {
+        for (const TColor Transparent : {clWhite, clNone}) {
+            SCOPED_TRACE(testing::Message() << Case.X << "," << Case.W << " " << Case.Source.Left
+                                            << ".." << Case.Source.Right << " " << Transparent);
+            auto Target = Filled(4, 4, Canvas);
+            TCanvas* C = Target->Canvas();
+            StretchBitmapRectTransparent(C, Case.X, Case.Y, Case.W, Case.H, Case.Source,
+                                         Source.get(), Transparent);
+            EXPECT_EQ(C->Pixels(0, 0), Case.Expected[0]);
+            EXPECT_EQ(C->Pixels(3, 0), Case.Expected[1]);
+            EXPECT_EQ(C->Pixels(3, 3), Case.Expected[2]);
+        }
+    }
+    // The source pixel a stretch ending just inside the canvas puts last.
+    auto Target = Filled(4, 4, Canvas);
+    StretchBitmapRectTransparent(Target->Canvas(), INT_MIN + 2, INT_MIN + 2, INT_MAX, INT_MAX,
+                                 Rect(0, 0, 2, 2), Source.get(), clNone);
+    EXPECT_EQ(Target->Canvas()->Pixels(0, 0), clWhite);
+    EXPECT_EQ(Target->Canvas()->Pixels(1, 1), Canvas);
+}
+
 TEST_F(DrawUtil, DisabledBitmapEmbossesTheShape) {
     // A white bitmap with one black pixel and one red pixel; white is transparent.
     auto Source = Filled(4, 4, clWhite);
@@ -202,6 +284,23 @@ TEST_F(DrawUtil, DisabledBitmapEmbossesTheShape) {
         EXPECT_EQ(C->Pixels(0, 0), clSilver);
         EXPECT_EQ(C->Pixels(3, 1), clSilver); // the red pixel's highlight falls outside
     }
+}
+
+TEST_F(DrawUtil, AnEmptyBitmapGivesEmptyCopiesAndDrawsNothing) {
+    TBitmap Empty;
+    const std::unique_ptr<TBitmap> Copies[] = {
+        ChangeBitmapColor(&Empty, clLime, clFuchsia),
+        CreateDisabledBitmap(&Empty, clDefault),
+        CreateDisabledBitmapEx(&Empty, clWhite, clSilver, clYellow, clGray, true),
+    };
+    for (const auto& Copy : Copies) {
+        EXPECT_EQ(Copy->Width(), 0);
+        EXPECT_EQ(Copy->Height(), 0);
+    }
+    auto Target = Filled(4, 4, Grey(128));
+    DrawBitmapTransparent(Target->Canvas(), 0, 0, &Empty, clDefault);
+    StretchBitmapRectTransparent(Target->Canvas(), 0, 0, 4, 4, Rect(0, 0, 2, 2), &Empty, clNone);
+    EXPECT_FALSE(HasInk(Target->Canvas(), Rect(0, 0, 4, 4), Grey(128)));
 }
 
 TEST_F(DrawUtil, ChangeBitmapColourReplacesOnlyThatColour) {
@@ -309,6 +408,93 @@ TEST_F(DrawUtil, SingleLineCellTextIsPlacedByItsAlignment) {
     }
 }
 
+TEST_F(DrawUtil, WrappedTextInARectangleFarLargerThanTheCanvasDrawsWhatShows) {
+    // Each far larger rectangle places the text where the canvas-sized one does.
+    constexpr int Width = 300;
+    constexpr int Height = 40;
+    const TRect Canvas = Rect(0, 0, Width, Height);
+    const struct {
+        TAlignment Align;
+        bool Mirrored;
+        TRect Large;
+    } Cases[] = {
+        {taLeftJustify, false, Rect(0, 0, 200000, 200000)},
+        {taRightJustify, false, Rect(-200000, 0, Width, 200000)},
+        {taCenter, false, Rect(-100000, 0, Width + 100000, 200000)},
+        {taLeftJustify, true, Rect(-200000, 0, Width, 200000)},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(static_cast<int>(Case.Align) * 2 + Case.Mirrored);
+        auto Expected = Filled(Width, Height, clWhite);
+        auto Drawn = Filled(Width, Height, clWhite);
+        for (TBitmap* B : {Expected.get(), Drawn.get()}) {
+            B->Canvas()->Font()->SetColor(clBlack);
+            B->Canvas()->Brush()->SetColor(clYellow);
+            if (Case.Mirrored) B->Canvas()->SetMirrorWidth(Width);
+        }
+        WriteText(Expected->Canvas(), Canvas, 4, 2, "Mmmm Mmmm", Case.Align, true);
+        WriteText(Drawn->Canvas(), Case.Large, 4, 2, "Mmmm Mmmm", Case.Align, true);
+        ASSERT_TRUE(HasInk(Expected->Canvas(), Canvas, clYellow));
+        for (int Y = 0; Y < Height; ++Y)
+            for (int X = 0; X < Width; ++X)
+                ASSERT_EQ(Drawn->Canvas()->Pixels(X, Y), Expected->Canvas()->Pixels(X, Y))
+                    << X << "," << Y;
+    }
+    // The whole int range, wrapped or not, fills what shows with the brush.
+    for (const bool Wrap : {true, false}) {
+        SCOPED_TRACE(Wrap);
+        auto Bitmap = Filled(8, 8, clWhite);
+        Bitmap->Canvas()->Brush()->SetColor(clYellow);
+        WriteText(Bitmap->Canvas(), Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), 4, 2, "Mmmm",
+                  taCenter, Wrap);
+        EXPECT_EQ(Bitmap->Canvas()->Pixels(0, 7), clYellow);
+        EXPECT_EQ(Bitmap->Canvas()->Pixels(7, 0), clYellow);
+    }
+}
+
+TEST_F(DrawUtil, CellTextInACellTallerThanTheIntRangeSitsWhereItsAlignmentPutsIt) {
+    // A cell spanning the int range places its text where a smaller cell
+    // with the same bottom, or the same centre, does.
+    constexpr int Width = 120;
+    constexpr int Height = 40;
+    const struct {
+        TVertAlignment VertAlign;
+        TRect Large;
+        TRect Small;
+    } Cases[] = {
+        {vaBottomJustify, Rect(0, INT_MIN, Width, Height), Rect(0, 0, Width, Height)},
+        {vaCenter, Rect(0, INT_MIN, Width, INT_MAX), Rect(0, -100, Width, 99)},
+    };
+    for (const auto& Case : Cases) {
+        for (const bool Wrap : {false, true}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(Case.VertAlign) << " " << Wrap);
+            TCellSurface Expected(nullptr);
+            TCellSurface Drawn(nullptr);
+            for (TCellSurface* Control : {&Expected, &Drawn}) {
+                Control->SetBounds(0, 0, Width, Height);
+                Control->Canvas()->Font()->SetColor(clBlack);
+                Control->Canvas()->Brush()->SetColor(clWhite);
+                Control->Canvas()->FillRect(Rect(0, 0, Width, Height));
+            }
+            DrawCellTextEx(&Expected, 0, 0, "Mmmm", Case.Small, taLeftJustify, Case.VertAlign,
+                           Wrap);
+            DrawCellTextEx(&Drawn, 0, 0, "Mmmm", Case.Large, taLeftJustify, Case.VertAlign, Wrap);
+            ASSERT_TRUE(HasInk(Expected.Canvas(), Rect(0, 0, Width, Height), clWhite));
+            for (int Y = 0; Y < Height; ++Y)
+                for (int X = 0; X < Width; ++X)
+                    ASSERT_EQ(Drawn.Canvas()->Pixels(X, Y), Expected.Canvas()->Pixels(X, Y))
+                        << X << "," << Y;
+        }
+    }
+    // A graphic centred in such a cell.
+    TCellSurface Control(nullptr);
+    Control.SetBounds(0, 0, Width, Height);
+    auto Graphic = FourColours();
+    DrawCellBitmap(&Control, 0, 0, Graphic.get(), Rect(INT_MIN + 3, INT_MIN + 3, INT_MAX, INT_MAX));
+    EXPECT_EQ(Control.Canvas()->Pixels(0, 0), clRed);
+    EXPECT_EQ(Control.Canvas()->Pixels(1, 1), clWhite);
+}
+
 TEST_F(DrawUtil, MinimizeTextShortensUntilItFits) {
     auto Bitmap = Filled(4, 4, clWhite);
     TCanvas* C = Bitmap->Canvas();
@@ -330,6 +516,23 @@ TEST_F(DrawUtil, MinimizeTextShortensUntilItFits) {
     for (int Width = 0; Width < C->TextWidth(Accented); Width += 3) {
         const AnsiString Cut = MinimizeText(Accented, C, Width);
         EXPECT_EQ((Cut.size() - 3) % 2, 0u) << Width;
+    }
+
+    // Characters of three and four bytes, and mixed lengths, are kept whole
+    // at every width, however narrow.
+    for (const AnsiString& Wide : {AnsiString("\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"),
+                                   AnsiString("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"),
+                                   AnsiString("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z")}) {
+        for (const int Width : {INT_MIN, -1, 0, 1, 12, 18, 24, 30, 36}) {
+            SCOPED_TRACE(testing::Message() << Wide << " " << Width);
+            const AnsiString Cut = MinimizeText(Wide, C, Width);
+            if (Cut == Wide) continue;
+            ASSERT_TRUE(Cut.ends_with("...")) << Cut;
+            const std::size_t Kept = Cut.size() - 3;
+            EXPECT_TRUE(Wide.starts_with(Cut.substr(0, Kept)));
+            EXPECT_NE(static_cast<unsigned char>(Wide[Kept]) & 0xC0, 0x80) << Cut;
+            EXPECT_TRUE(Kept == 0 || C->TextWidth(Cut) <= Width) << Cut;
+        }
     }
 }
 
