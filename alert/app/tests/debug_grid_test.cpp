@@ -387,6 +387,30 @@ TEST_F(DebugGrid, WithoutTheSwitchAlertsAreCountedButNotShown) {
     }
 }
 
+// A batch of one alert on the demo employee's setting is counted either
+// way, and shown only with the switch; "Clear Results" empties the grid.
+TEST_F(DebugGrid, ABatchOfOneAlertIsShownOnlyWithTheSwitchUntilCleared) {
+    for (const bool Debug : {false, true}) {
+        SCOPED_TRACE(Debug ? "debug" : "no debug");
+        Restart();
+        Clock.SetNow(EncodeDate(2026, 3, 4) + EncodeTime(14, 7, 0, 0));
+        Exec("DELETE FROM ALERT_TRANSACTION;"
+             "INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
+             "VALUES (29, 1, 3, 1, 10);"
+             "INSERT INTO ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
+             "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
+             "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');");
+        Open(Debug);
+        const int Before = Grid().RowCount();
+        Window->RunAlertBatch(2, false);
+        EXPECT_EQ(Window->GeneratedCount(), 1);
+        EXPECT_EQ(Grid().RowCount() - Before, Debug ? 1 : 0);
+        EXPECT_EQ(Grid().GetGridRowCount(), Debug ? 1 : 0);
+        Window->btnClear->Click();
+        EXPECT_EQ(Grid().GetGridRowCount(), 0);
+    }
+}
+
 // A batch over our own transactions: one row per alert, its date in the
 // options' order and its recipient the forward-to employee where asked.
 TEST_F(DebugGrid, ABatchShowsOneRowPerAlertInTheOptionsDateOrder) {

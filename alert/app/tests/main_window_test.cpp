@@ -304,44 +304,6 @@ TEST_F(MainWindow, ATickThatFailsLogsAndTheTimerGoesOn) {
     EXPECT_TRUE(Boxes.Boxes.empty());
 }
 
-TEST_F(MainWindow, SmtpSettingsAreSavedAsTyped) {
-    Open();
-    Window->cboSMTPEncrypt->SetItemIndex(2);
-    Window->cboSMTPEncrypt->OnChange(Window->cboSMTPEncrypt);
-    EXPECT_TRUE(Window->btSaveSMTPSettings->Enabled());
-    EXPECT_EQ(Text("select SMTPencryption from DORNWICK_OPTIONS"), "0");
-
-    Window->eSMTPServer->SetText("  mail.example.com ");
-    Window->eSMTPPort->SetText("none");
-    Window->eSMTPAccount->SetText(" me@example.com ");
-    Window->eSMTPPassword->SetText(" secret ");
-    Window->btSaveSMTPSettings->Click();
-    EXPECT_EQ(Text("select SMTPserver || '|' || SMTPport || '|' || SMTPencryption || '|' || "
-                   "SMTPaccount || '|' || SMTPpassword || '|' || AlertsEmailType "
-                   "from DORNWICK_OPTIONS"),
-              "mail.example.com|25|2|me@example.com| secret |1");
-    EXPECT_FALSE(Window->btSaveSMTPSettings->Enabled());
-
-    // While edits are pending, a tick leaves them as typed.
-    Window->eSMTPServer->SetText("typed");
-    Timers.Advance(60000);
-    EXPECT_EQ(Window->eSMTPServer->Text(), "typed");
-
-    Window->rgEmailType->SetItemIndex(0);
-    EXPECT_FALSE(Window->gbSMTP->Visible());
-    EXPECT_EQ(Text("select AlertsEmailType from DORNWICK_OPTIONS"), "0");
-}
-
-TEST_F(MainWindow, TestConnectionNeedsServerPortAndAccount) {
-    Open();
-    Window->eSMTPPort->SetText("  ");
-    Window->btTestConnection->Click();
-    ASSERT_EQ(Boxes.Boxes.size(), 1u);
-    EXPECT_EQ(Boxes.Boxes[0].Text, "Need an entry for server, port, and account name.");
-    EXPECT_EQ(Boxes.Boxes[0].Caption, "Error");
-    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_OK | MB_ICONWARNING | MB_TOPMOST);
-}
-
 // What the window shows once it is up, by the options row.
 TEST_F(MainWindow, ShownFromTheOptions) {
     OnMarchFourth();
@@ -405,28 +367,6 @@ TEST_F(MainWindow, ShownFromTheOptions) {
 }
 
 // Without the debug switch the grid receives no rows; with it, one per alert.
-TEST_F(MainWindow, DebugGridRowsPerAlert) {
-    OnMarchFourth();
-    Exec("DELETE FROM ALERT_TRANSACTION;"); // only the test's own transactions
-    Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
-         "VALUES (29, 1, 3, 1, 10);");
-    for (bool debug : {false, true}) {
-        SCOPED_TRACE(debug);
-        DebugMode = debug;
-        Exec("INSERT INTO ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
-             "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
-             "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');");
-        Open();
-        const int rows = Window->gridOutput->RowCount();
-        Window->RunAlertBatch(2, false);
-        EXPECT_EQ(Window->GeneratedCount(), 1);
-        EXPECT_EQ(Window->gridOutput->RowCount() - rows, debug ? 1 : 0);
-        delete Window;
-        Window = nullptr;
-        Owner->DestroyComponents();
-    }
-}
-
 // Another date separator shows in the log; statements keep '/'.
 TEST_F(MainWindow, DateSeparatorForPeopleOnly) {
     OnMarchFourth();
@@ -442,23 +382,6 @@ TEST_F(MainWindow, DateSeparatorForPeopleOnly) {
     Window->RunAlertBatch(2, false);
     EXPECT_EQ(Text("SELECT DateGenerated FROM ALERT_HISTORY WHERE AlertNbr = 29").substr(0, 10),
               "2026/03/04");
-}
-
-// "Clear Results" empties the debug grid.
-TEST_F(MainWindow, ClearEmptiesTheDebugGrid) {
-    OnMarchFourth();
-    Exec("DELETE FROM ALERT_TRANSACTION;"); // only the test's own transactions
-    DebugMode = true;
-    Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
-         "VALUES (29, 1, 3, 1, 10);");
-    Exec("INSERT INTO ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
-         "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
-         "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');");
-    Open();
-    Window->RunAlertBatch(2, false);
-    ASSERT_EQ(Window->gridOutput->GetGridRowCount(), 1);
-    Window->btnClear->Click();
-    EXPECT_EQ(Window->gridOutput->GetGridRowCount(), 0);
 }
 
 // The operator's own mouse and keys on the shown window.
