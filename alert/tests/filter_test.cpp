@@ -89,15 +89,6 @@ protected:
 using FilterBySource = FilterTest;
 using FilterProcessing = FilterTest;
 
-struct FilterCase {
-    const char* Name;
-    int Source;
-    int EmpNbr;
-    std::vector<int> SourceIds;
-    AlertTransaction Alert;
-    bool Expected;
-};
-
 AlertTransaction On(int JobNbr, int WoNbr, int PoNbr, int EmpNbr = -99, int InvNbr = 0) {
     AlertTransaction alert;
     alert.AlertNbr = 21;
@@ -109,49 +100,6 @@ AlertTransaction On(int JobNbr, int WoNbr, int PoNbr, int EmpNbr = -99, int InvN
     return alert;
 }
 
-TEST_F(FilterTest, SourceTypes) {
-    const FilterCase cases[] = {
-        {"job manager is the employee", 1, 3, {9}, On(10, 0, 0), true},
-        {"job manager is someone else", 1, 9, {3}, On(10, 0, 0), false},
-        {"job without manager", 1, 3, {}, On(11, 0, 0), false},
-        {"job manager among the ids", 7, 1, {5, 3}, On(10, 0, 0), true},
-        {"job manager not among the ids", 7, 3, {5, 9}, On(10, 0, 0), false},
-        {"job without manager, by ids", 7, 1, {-99}, On(11, 0, 0), false},
-        {"work-order employee", 2, 5, {}, On(0, 30, 0), true},
-        {"work-order employee among the ids", 8, 1, {5}, On(0, 30, 0), true},
-        {"order employee", 3, 6, {}, On(0, 0, 40), true},
-        {"order employee among the ids", 9, 1, {6}, On(0, 0, 40), true},
-        {"order without employee", 9, 1, {-99}, On(0, 0, 41), false},
-        {"order requester", 4, 4, {}, On(0, 0, 40), true},
-        {"order employee is not the requester", 4, 6, {}, On(0, 0, 40), false},
-        {"a job of the order", 5, 4, {}, On(0, 0, 41), true},
-        {"no job of the order", 5, 6, {}, On(0, 0, 41), false},
-        {"a work order of the order", 6, 5, {}, On(0, 0, 41), true},
-        {"no work order of the order", 6, 3, {}, On(0, 0, 41), false},
-        {"event employee's department", 11, 1, {2, 3}, On(0, 0, 0, 7), true},
-        {"another department", 11, 1, {4}, On(0, 0, 0, 7), false},
-        {"no event employee", 11, 1, {-99}, On(0, 0, 0, -99), false},
-        {"inventory type", 13, 1, {17}, On(0, 0, 0, -99, 70), true},
-        {"another inventory type", 13, 1, {18}, On(0, 0, 0, -99, 70), false},
-        {"job with a disposition", 16, 1, {}, On(10, 0, 0), true},
-        {"job with disposition 0", 16, 1, {}, On(12, 0, 0), false},
-        {"job without disposition", 16, 1, {}, On(11, 0, 0), false},
-        {"no filter 10", 10, 1, {}, On(0, 0, 0), true},
-        {"no filter 12", 12, 1, {}, On(0, 0, 0), true},
-        {"no filter 14", 14, 1, {}, On(0, 0, 0), true},
-        {"no filter 15", 15, 1, {}, On(0, 0, 0), true},
-        {"source 0", 0, 1, {1}, On(10, 30, 40), false},
-        {"source 17", 17, 1, {1}, On(10, 30, 40), false},
-        {"source 20", 20, 1, {1}, On(10, 30, 40), false},
-    };
-    for (const FilterCase& c : cases) {
-        AlertTransaction alert = c.Alert;
-        AlertSetting setting = Setting(c.Source, c.EmpNbr, c.SourceIds);
-        EXPECT_EQ(CheckAlertSettingFilter(*Context, alert, setting), c.Expected) << c.Name;
-        // The cached setting is handed out as it is and never changed.
-        EXPECT_EQ(setting.SourceIds, c.SourceIds) << c.Name;
-    }
-}
 
 TEST_F(FilterTest, ProcessingReachesEverySettingWhoseFilterPassesInListOrder) {
     // Random lists of the person-matching sources (1 to 4), one matching by
@@ -332,7 +280,11 @@ TEST_F(FilterTest, DeletedRecordsTakeTheirKeyFromTheThirdArgument) {
     }
 }
 
-TEST_F(FilterBySource, EachSourceTypeMatchesItsOwnPeople) {
+// Whether a setting's source finds its employee among the people of the
+// event, in each of the three shops; the jobs and work orders an order's
+// sources found are held on the transaction, and the setting is handed out
+// as it is and never changed.
+TEST_F(FilterTest, EachSourceTypeMatchesItsOwnPeople) {
     struct Case {
         const char* What;
         AlertSetting Setting;
@@ -401,6 +353,63 @@ TEST_F(FilterBySource, EachSourceTypeMatchesItsOwnPeople) {
         {"source 0", Setting(0, 1), job(110), false},
         {"source 17", Setting(17, 3), job(110), false},
         {"source 20", Setting(20, 3), job(110), false},
+        // The first shop.
+        {"job manager is the employee", Setting(1, 3, {9}), On(10, 0, 0), true},
+        {"job manager is someone else", Setting(1, 9, {3}), On(10, 0, 0), false},
+        {"job without manager", Setting(1, 3, {}), On(11, 0, 0), false},
+        {"job manager among the ids", Setting(7, 1, {5, 3}), On(10, 0, 0), true},
+        {"job manager not among the ids", Setting(7, 3, {5, 9}), On(10, 0, 0), false},
+        {"job without manager, by ids", Setting(7, 1, {-99}), On(11, 0, 0), false},
+        {"work-order employee", Setting(2, 5, {}), On(0, 30, 0), true},
+        {"work-order employee among the ids", Setting(8, 1, {5}), On(0, 30, 0), true},
+        {"order employee", Setting(3, 6, {}), On(0, 0, 40), true},
+        {"order employee among the ids", Setting(9, 1, {6}), On(0, 0, 40), true},
+        {"order without employee", Setting(9, 1, {-99}), On(0, 0, 41), false},
+        {"order requester", Setting(4, 4, {}), On(0, 0, 40), true},
+        {"order employee is not the requester", Setting(4, 6, {}), On(0, 0, 40), false},
+        {"a job of the order", Setting(5, 4, {}), On(0, 0, 41), true, {12}},
+        {"no job of the order", Setting(5, 6, {}), On(0, 0, 41), false},
+        {"a work order of the order", Setting(6, 5, {}), On(0, 0, 41), true, {}, {30}},
+        {"no work order of the order", Setting(6, 3, {}), On(0, 0, 41), false},
+        {"event employee's department", Setting(11, 1, {2, 3}), On(0, 0, 0, 7), true},
+        {"another department", Setting(11, 1, {4}), On(0, 0, 0, 7), false},
+        {"no event employee", Setting(11, 1, {-99}), On(0, 0, 0, -99), false},
+        {"inventory type", Setting(13, 1, {17}), On(0, 0, 0, -99, 70), true},
+        {"another inventory type", Setting(13, 1, {18}), On(0, 0, 0, -99, 70), false},
+        {"job with a disposition", Setting(16, 1, {}), On(10, 0, 0), true},
+        {"job with disposition 0", Setting(16, 1, {}), On(12, 0, 0), false},
+        {"job without disposition", Setting(16, 1, {}), On(11, 0, 0), false},
+        {"no filter 10", Setting(10, 1, {}), On(0, 0, 0), true},
+        {"no filter 12", Setting(12, 1, {}), On(0, 0, 0), true},
+        {"no filter 14", Setting(14, 1, {}), On(0, 0, 0), true},
+        {"no filter 15", Setting(15, 1, {}), On(0, 0, 0), true},
+        {"source 0", Setting(0, 1, {1}), On(10, 30, 40), false},
+        {"source 17", Setting(17, 1, {1}), On(10, 30, 40), false},
+        {"source 20", Setting(20, 1, {1}), On(10, 30, 40), false},
+        // The processing shop.
+        {"1 manager is the employee", Setting(1, 3, {99}), On(210, 0, 0), true},
+        {"1 manager is someone else", Setting(1, 4, {3}), On(210, 0, 0), false},
+        {"1 job without manager", Setting(1, 3, {}), On(214, 0, 0), false},
+        {"7 manager among the ids", Setting(7, 1, {5, 4}), On(212, 0, 0), true},
+        {"7 manager not among the ids", Setting(7, 4, {5, 9}), On(212, 0, 0), false},
+        {"7 job without manager", Setting(7, 1, {-99}), On(214, 0, 0), false},
+        {"3 order employee", Setting(3, 5, {}), On(0, 0, 220), true},
+        {"9 order employee among ids", Setting(9, 1, {5}), On(0, 0, 220), true},
+        {"4 requester", Setting(4, 6, {}), On(0, 0, 220), true},
+        {"4 buyer is not the requester", Setting(4, 5, {}), On(0, 0, 220), false},
+        {"5 a job of the order", Setting(5, 4, {}), On(0, 0, 220), true, {212}},
+        {"5 no job of the employee", Setting(5, 9, {}), On(0, 0, 220), false},
+        {"16 disposition 2", Setting(16, 1, {}), On(212, 0, 0), true},
+        {"16 disposition 0", Setting(16, 1, {}), On(210, 0, 0), false},
+        {"16 disposition NULL", Setting(16, 1, {}), On(214, 0, 0), false},
+        {"10 no filter", Setting(10, 1, {}), On(0, 0, 0), true},
+        {"12 no filter", Setting(12, 1, {}), On(0, 0, 0), true},
+        {"14 no filter", Setting(14, 1, {}), On(0, 0, 0), true},
+        {"15 no filter", Setting(15, 1, {}), On(0, 0, 0), true},
+        {"0 never", Setting(0, 3, {3}), On(210, 0, 220), false},
+        {"17 never", Setting(17, 3, {3}), On(210, 0, 220), false},
+        {"20 never", Setting(20, 3, {3}), On(210, 0, 220), false},
+        {"255 never", Setting(255, 3, {3}), On(210, 0, 220), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -505,51 +514,6 @@ TEST_F(FilterBySource, OrderJobsOfAFailedSettingDoNotMultiplyTheNextOnesAlert) {
               "42:-");
 }
 
-TEST_F(FilterProcessing, SourceTypesMatchTheirOwnPerson) {
-    struct Case {
-        const char* Name;
-        int JobNbr;
-        int PoNbr;
-        int Source;
-        int EmpNbr;
-        std::vector<int> Ids;
-        bool Match;
-    };
-    const Case cases[] = {
-        {"1 manager is the employee", 210, 0, 1, 3, {99}, true},
-        {"1 manager is someone else", 210, 0, 1, 4, {3}, false},
-        {"1 job without manager", 214, 0, 1, 3, {}, false},
-        {"7 manager among the ids", 212, 0, 7, 1, {5, 4}, true},
-        {"7 manager not among the ids", 212, 0, 7, 4, {5, 9}, false},
-        {"7 job without manager", 214, 0, 7, 1, {-99}, false},
-        {"3 order employee", 0, 220, 3, 5, {}, true},
-        {"9 order employee among ids", 0, 220, 9, 1, {5}, true},
-        {"4 requester", 0, 220, 4, 6, {}, true},
-        {"4 buyer is not the requester", 0, 220, 4, 5, {}, false},
-        {"5 a job of the order", 0, 220, 5, 4, {}, true},
-        {"5 no job of the employee", 0, 220, 5, 9, {}, false},
-        {"16 disposition 2", 212, 0, 16, 1, {}, true},
-        {"16 disposition 0", 210, 0, 16, 1, {}, false},
-        {"16 disposition NULL", 214, 0, 16, 1, {}, false},
-        {"10 no filter", 0, 0, 10, 1, {}, true},
-        {"12 no filter", 0, 0, 12, 1, {}, true},
-        {"14 no filter", 0, 0, 14, 1, {}, true},
-        {"15 no filter", 0, 0, 15, 1, {}, true},
-        {"0 never", 210, 220, 0, 3, {3}, false},
-        {"17 never", 210, 220, 17, 3, {3}, false},
-        {"20 never", 210, 220, 20, 3, {3}, false},
-        {"255 never", 210, 220, 255, 3, {3}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        AlertTransaction alert;
-        alert.AlertNbr = 26;
-        alert.JobNbr = c.JobNbr;
-        alert.PoNbr = c.PoNbr;
-        const AlertSetting setting = Setting(c.Source, c.EmpNbr, c.Ids);
-        EXPECT_EQ(CheckAlertSettingFilter(*Context, alert, setting), c.Match);
-    }
-}
 
 TEST_F(FilterProcessing, WorkOrderDepartmentAndInventorySources) {
     // Work order 230 of employee 8, 231 without one; order 222 links both
