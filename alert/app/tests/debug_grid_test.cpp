@@ -2,6 +2,7 @@
 // alert history row a batch writes, what the window shows of them, their
 // export, and the button that clears them.
 #include "ProgramWindowTest.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 #include "alert/app/CommandLine.h"
 #include "alert/app/GeneratedAlertsGrid.h"
 #include "alert/app/GeneratedAlertsView.h"
@@ -19,6 +20,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Format.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -407,6 +409,23 @@ TEST_F(DebugGrid, ABatchOfOneAlertIsShownOnlyWithTheSwitchUntilCleared) {
         EXPECT_EQ(Grid().RowCount() - Before, Debug ? 1 : 0);
         EXPECT_EQ(Grid().GetGridRowCount(), Debug ? 1 : 0);
         Window->btnClear->Click();
+        EXPECT_EQ(Grid().GetGridRowCount(), 0);
+    }
+}
+
+// "Clear Results" empties the grid by the operator's click, with the switch
+// or without it; the button takes the click even where the debug box is
+// hidden.
+TEST_F(DebugGrid, ClearResultsEmptiesTheGeneratedAlertsGrid) {
+    for (const bool Debug : {true, false}) {
+        SCOPED_TRACE(Debug ? "debug" : "no debug");
+        Restart();
+        Open(Debug);
+        EXPECT_EQ(Window->gbDebug->Visible(), Debug);
+        Grid().SetGridRowCount(3);
+        ASSERT_EQ(Grid().GetGridRowCount(), 3);
+        ClickAt(Window->btnClear->Widget(), Window->btnClear->Widget()->rect().center());
+        QApplication::processEvents();
         EXPECT_EQ(Grid().GetGridRowCount(), 0);
     }
 }

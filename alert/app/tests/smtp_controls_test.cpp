@@ -576,21 +576,4 @@ TEST_F(SmtpControls, APortThatIsNoNumberStopsTheTestBeforeConnecting) {
     EXPECT_NE(Message.find("25x"), std::string::npos) << Message;
 }
 
-TEST_F(SmtpControls, ClearResultsEmptiesTheGeneratedAlertsGrid) {
-    for (const bool Debug : {true, false}) {
-        SCOPED_TRACE(Debug ? "debug" : "no debug");
-        Restart();
-        DebugMode = Debug;
-        Open();
-        DebugMode = false;
-        EXPECT_EQ(Window->gbDebug->Visible(), Debug);
-        Window->gridOutput->SetGridRowCount(3);
-        ASSERT_EQ(Window->gridOutput->GetGridRowCount(), 3);
-        // The button takes the click even where the debug box is hidden.
-        ClickAt(Window->btnClear->Widget(), Window->btnClear->Widget()->rect().center());
-        QApplication::processEvents();
-        EXPECT_EQ(Window->gridOutput->GetGridRowCount(), 0);
-    }
-}
-
 } // namespace
