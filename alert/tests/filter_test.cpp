@@ -154,18 +154,34 @@ TEST_F(FilterTest, ProcessingReachesEverySettingWhoseFilterPassesInListOrder) {
     EXPECT_TRUE(Host.Log.empty());
 }
 
+// An order's sources list the setting employee's jobs (5) or work orders
+// (6) of the order on the transaction, each setting afresh, and keep the
+// managers of all the order's jobs.
 TEST_F(FilterTest, OrderOwnersListTheEmployeesJobsAndWorkOrders) {
-    AlertTransaction alert = On(0, 0, 41);
-    AlertSetting setting;
-    setting.Source = 5;
-    setting.EmpNbr = 4;
-    ASSERT_TRUE(CheckAlertSettingFilter(*Context, alert, setting));
-    EXPECT_EQ(alert.JobList, std::vector<int>{12});
-    EXPECT_EQ(alert.PoJobManagers, (std::map<int, int>{{10, 3}, {12, 4}}));
-
-    setting.Source = 6;
-    ASSERT_TRUE(CheckAlertSettingFilter(*Context, alert, setting));
-    EXPECT_EQ(alert.WoList, std::vector<int>{31});
+    struct Step {
+        int Source, EmpNbr;
+        std::vector<int> Listed; // jobs for source 5, work orders for 6
+    };
+    struct Case {
+        const char* Shop;
+        int PoNbr;
+        std::map<int, int> Managers; // job: manager
+        std::vector<Step> Steps;
+    };
+    const Case cases[] = {
+        {"first", 41, {{10, 3}, {12, 4}}, {{5, 4, {12}}, {6, 4, {31}}}},
+        {"processing", 220, {{210, 3}, {212, 4}}, {{5, 4, {212}}, {5, 3, {210}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Shop);
+        AlertTransaction alert = On(0, 0, c.PoNbr);
+        for (const Step& step : c.Steps) {
+            SCOPED_TRACE(Format("source %d, employee %d", step.Source, step.EmpNbr));
+            ASSERT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(step.Source, step.EmpNbr)));
+            EXPECT_EQ(step.Source == 5 ? alert.JobList : alert.WoList, step.Listed);
+            EXPECT_EQ(alert.PoJobManagers, c.Managers);
+        }
+    }
 }
 
 // Each shop's job and order are read once however many settings ask about
@@ -573,16 +589,6 @@ TEST_F(FilterProcessing, OrderWithoutOwnersIsAskedAgainPerSetting) {
     EXPECT_FALSE(CheckAlertSettingFilter(*Context, alert, Setting(5, 2)));
     EXPECT_EQ(Shop->Calls["OpenPoJobs"], 2);
     EXPECT_TRUE(alert.JobList.empty());
-}
-
-TEST_F(FilterProcessing, OrderJobListHoldsTheEmployeesJobs) {
-    AlertTransaction alert;
-    alert.AlertNbr = 26;
-    alert.PoNbr = 220;
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(5, 4)));
-    EXPECT_EQ(alert.JobList, std::vector<std::int32_t>{212});
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(5, 3)));
-    EXPECT_EQ(alert.JobList, std::vector<std::int32_t>{210});
 }
 
 TEST_F(FilterProcessing, UnsetEventEmployeeGivesNoDepartment) {
