@@ -1,18 +1,12 @@
 #include "EngineTest.h"
 #include "alert/AlertProcessing.h"
 #include "platform/rtl/Exceptions.h"
-
-#include <iterator>
-#include <random>
-#include <string>
-
-#include "EngineTest.h"
-
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,22 +28,66 @@ const char* const FilterRows =
     "insert into EMPLOYEE (EmpNbr, DeptNbr) values (7, 3);"
     "insert into INVENTORY_ITEM (InvNbr, InvTypeNbr) values (70, 17);";
 
+// Jobs 110 (manager 3, disposition 0), 112 (manager 4, disposition 2), 114
+// (no manager, disposition NULL), 116 (manager 4); work orders 120 (employee
+// 5) and 121 (none); order 130 (buyer 6, requester 7) whose one item serves
+// jobs 112, 110 and 116 and work orders 120 and 121; employee 150 is in
+// department 8, 151 in none; item 160 is of type 17.
+const char* const SourceRows =
+    "insert into JOBS (JobNbr, ProjManagerId, DispNbr) values (110, 3, 0), (112, 4, 2), "
+    "(114, NULL, NULL), (116, 4, 1);"
+    "insert into JOB_ITEM (JobItemNbr, JobNbr) values (1100, 110), (1120, 112), (1160, 116);"
+    "insert into WO (WoNbr, JobNbr, EmpNbr) values (120, 112, 5), (121, 110, NULL);"
+    "insert into PURCHASE_ORDER (POnbr, EmpNbr, ReqByEmpNbr) values (130, 6, 7);"
+    "insert into PO_ITEM (PoItemNbr, PoNbr) values (1300, 130);"
+    "insert into PO_ITEM_JOB (PoItemNbr, JobItemNbr, WoNbr) values (1300, 1120, 120), "
+    "(1300, 1100, 121), (1300, 1160, NULL);"
+    "insert into EMPLOYEE (EmpNbr, DeptNbr) values (150, 8), (151, NULL);"
+    "insert into INVENTORY_ITEM (InvNbr, InvTypeNbr) values (160, 17);";
+
+// Job 210 managed by 3 (disposition 0), job 212 by 4 (disposition 2), job
+// 214 without a manager; order 220 bought by 5 for requester 6, with items
+// on items of jobs 210 and 212.
+const char* const ProcessingRows =
+    "insert into JOBS (JobNbr, JobId, ProjManagerId, DispNbr) values "
+    "(210, 'J210', 3, 0), (212, 'J212', 4, 2), (214, 'J214', NULL, NULL);"
+    "insert into PURCHASE_ORDER (POnbr, EmpNbr, ReqByEmpNbr) values (220, 5, 6);"
+    "insert into PO_ITEM (PoItemNbr, PoNbr) values (2200, 220), (2201, 220);"
+    "insert into JOB_ITEM (JobItemNbr, JobNbr) values (2100, 210), (2120, 212);"
+    "insert into PO_ITEM_JOB (PoItemNbr, JobNbr, JobItemNbr) values (2200, 210, 2100), "
+    "(2201, 212, 2120);";
+
+// The three shops live side by side, each with keys of its own.
 class FilterTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         Exec(FilterRows);
+        Exec(SourceRows);
+        Exec(ProcessingRows);
+    }
+    // The recipients of the alerts the host heard of, in order.
+    std::vector<int> Recipients() const {
+        std::vector<int> recipients;
+        for (const AlertTransaction& generated : Host.Generated)
+            recipients.push_back(generated.RecipientNbr);
+        return recipients;
+    }
+    static AlertSetting Setting(int Source, int EmpNbr, std::vector<int> Ids = {}) {
+        AlertSetting setting;
+        setting.AlertSettingNbr = 77;
+        setting.AlertId = 26;
+        setting.Source = static_cast<std::uint8_t>(Source);
+        setting.EmpNbr = EmpNbr;
+        setting.SourceIds = std::move(Ids);
+        return setting;
     }
 };
 
-struct FilterCase {
-    const char* Name;
-    int Source;
-    int EmpNbr;
-    std::vector<int> SourceIds;
-    AlertTransaction Alert;
-    bool Expected;
-};
+// Whether an event concerns a setting's employee, the settings of an alert id
+// as the cache serves them, and one transaction against all its settings.
+using FilterBySource = FilterTest;
+using FilterProcessing = FilterTest;
 
 AlertTransaction On(int JobNbr, int WoNbr, int PoNbr, int EmpNbr = -99, int InvNbr = 0) {
     AlertTransaction alert;
@@ -62,57 +100,6 @@ AlertTransaction On(int JobNbr, int WoNbr, int PoNbr, int EmpNbr = -99, int InvN
     return alert;
 }
 
-AlertSetting Setting(int EmpNbr, int Source, std::vector<int> SourceIds = {}) {
-    AlertSetting setting;
-    setting.EmpNbr = EmpNbr;
-    setting.Source = static_cast<std::uint8_t>(Source);
-    setting.SourceIds = std::move(SourceIds);
-    return setting;
-}
-
-TEST_F(FilterTest, SourceTypes) {
-    const FilterCase cases[] = {
-        {"job manager is the employee", 1, 3, {9}, On(10, 0, 0), true},
-        {"job manager is someone else", 1, 9, {3}, On(10, 0, 0), false},
-        {"job without manager", 1, 3, {}, On(11, 0, 0), false},
-        {"job manager among the ids", 7, 1, {5, 3}, On(10, 0, 0), true},
-        {"job manager not among the ids", 7, 3, {5, 9}, On(10, 0, 0), false},
-        {"job without manager, by ids", 7, 1, {-99}, On(11, 0, 0), false},
-        {"work-order employee", 2, 5, {}, On(0, 30, 0), true},
-        {"work-order employee among the ids", 8, 1, {5}, On(0, 30, 0), true},
-        {"order employee", 3, 6, {}, On(0, 0, 40), true},
-        {"order employee among the ids", 9, 1, {6}, On(0, 0, 40), true},
-        {"order without employee", 9, 1, {-99}, On(0, 0, 41), false},
-        {"order requester", 4, 4, {}, On(0, 0, 40), true},
-        {"order employee is not the requester", 4, 6, {}, On(0, 0, 40), false},
-        {"a job of the order", 5, 4, {}, On(0, 0, 41), true},
-        {"no job of the order", 5, 6, {}, On(0, 0, 41), false},
-        {"a work order of the order", 6, 5, {}, On(0, 0, 41), true},
-        {"no work order of the order", 6, 3, {}, On(0, 0, 41), false},
-        {"event employee's department", 11, 1, {2, 3}, On(0, 0, 0, 7), true},
-        {"another department", 11, 1, {4}, On(0, 0, 0, 7), false},
-        {"no event employee", 11, 1, {-99}, On(0, 0, 0, -99), false},
-        {"inventory type", 13, 1, {17}, On(0, 0, 0, -99, 70), true},
-        {"another inventory type", 13, 1, {18}, On(0, 0, 0, -99, 70), false},
-        {"job with a disposition", 16, 1, {}, On(10, 0, 0), true},
-        {"job with disposition 0", 16, 1, {}, On(12, 0, 0), false},
-        {"job without disposition", 16, 1, {}, On(11, 0, 0), false},
-        {"no filter 10", 10, 1, {}, On(0, 0, 0), true},
-        {"no filter 12", 12, 1, {}, On(0, 0, 0), true},
-        {"no filter 14", 14, 1, {}, On(0, 0, 0), true},
-        {"no filter 15", 15, 1, {}, On(0, 0, 0), true},
-        {"source 0", 0, 1, {1}, On(10, 30, 40), false},
-        {"source 17", 17, 1, {1}, On(10, 30, 40), false},
-        {"source 20", 20, 1, {1}, On(10, 30, 40), false},
-    };
-    for (const FilterCase& c : cases) {
-        AlertTransaction alert = c.Alert;
-        AlertSetting setting = Setting(c.EmpNbr, c.Source, c.SourceIds);
-        EXPECT_EQ(CheckAlertSettingFilter(*Context, alert, setting), c.Expected) << c.Name;
-        // The cached setting is handed out as it is and never changed.
-        EXPECT_EQ(setting.SourceIds, c.SourceIds) << c.Name;
-    }
-}
 
 TEST_F(FilterTest, ProcessingReachesEverySettingWhoseFilterPassesInListOrder) {
     // Random lists of the person-matching sources (1 to 4), one matching by
@@ -167,118 +154,153 @@ TEST_F(FilterTest, ProcessingReachesEverySettingWhoseFilterPassesInListOrder) {
     EXPECT_TRUE(Host.Log.empty());
 }
 
+// An order's sources list the setting employee's jobs (5) or work orders
+// (6) of the order on the transaction, each setting afresh, and keep the
+// managers of all the order's jobs.
 TEST_F(FilterTest, OrderOwnersListTheEmployeesJobsAndWorkOrders) {
-    AlertTransaction alert = On(0, 0, 41);
-    AlertSetting setting;
-    setting.Source = 5;
-    setting.EmpNbr = 4;
-    ASSERT_TRUE(CheckAlertSettingFilter(*Context, alert, setting));
-    EXPECT_EQ(alert.JobList, std::vector<int>{12});
-    EXPECT_EQ(alert.PoJobManagers, (std::map<int, int>{{10, 3}, {12, 4}}));
-
-    setting.Source = 6;
-    ASSERT_TRUE(CheckAlertSettingFilter(*Context, alert, setting));
-    EXPECT_EQ(alert.WoList, std::vector<int>{31});
-}
-
-TEST_F(FilterTest, RelatedRecordsAreLookedUpOncePerTransaction) {
-    AlertTransaction alert = On(10, 0, 40);
-    AlertSetting byManager = Setting(3, 1);
-    AlertSetting byIds = Setting(8, 7, {3});
-    AlertSetting requester = Setting(4, 4);
-    AlertSetting orderEmployee = Setting(6, 3);
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, byManager));
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, byIds));
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, requester));
-    // The requester's lookup brought the order employee along.
-    EXPECT_EQ(alert.PoEmployee, 6);
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, orderEmployee));
-    EXPECT_EQ(Shop->Calls["SelectJob"], 1);
-    EXPECT_EQ(Shop->Calls["SelectPurchaseOrder"], 1);
-}
-
-TEST_F(FilterTest, DeletedRecordsCarryTheirValuesInTheThirdArgument) {
-    // A deleted job's manager comes from Arg3; text that is no number is nobody.
-    const std::pair<const char*, bool> managers[] = {{"3", true}, {"", false}, {"x3", false}};
-    for (const auto& [arg3, expected] : managers) {
-        AlertTransaction alert = On(0, 0, 0);
-        alert.AlertNbr = 29;
-        alert.Arg3 = arg3;
-        AlertSetting setting = Setting(3, 1);
-        EXPECT_EQ(CheckAlertSettingFilter(*Context, alert, setting), expected) << arg3;
-    }
-    AlertTransaction alert = On(0, 0, 0);
-    alert.AlertNbr = 69;
-    alert.Arg3 = "17";
-    AlertSetting setting = Setting(1, 13, {17});
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, setting));
-    EXPECT_EQ(Shop->Calls["SelectInventoryItem"], 0);
-    alert.Arg3 = "type 17";
-    EXPECT_THROW(CheckAlertSettingFilter(*Context, alert, setting), EConvertError);
-}
-
-TEST_F(FilterTest, LookupsWithoutTheirKeyNameTheTransactionAndSetting) {
+    struct Step {
+        int Source, EmpNbr;
+        std::vector<int> Listed; // jobs for source 5, work orders for 6
+    };
     struct Case {
-        int Source;
-        const char* Message;
+        const char* Shop;
+        int PoNbr;
+        std::map<int, int> Managers; // job: manager
+        std::vector<Step> Steps;
     };
     const Case cases[] = {
-        {1, "Looking up PM without Job info. Transaction (5), Setting (9). "},
-        {2, "Looking up WO without record info. Transaction (5), Setting (9). "},
-        {4, "Looking up PO without record info. Transaction (5), Setting (9). "},
-        {6, "Looking up PO without record info. Transaction (5), Setting (9). "},
-        {11, "Looking up Employee without record info. Transaction (5), Setting (9). "},
-        {13, "Looking up Inventory without record info. Transaction (5), Setting (9). "},
-        {16, "Looking up Job without record info. Transaction (5), Setting (9). "},
+        {"first", 41, {{10, 3}, {12, 4}}, {{5, 4, {12}}, {6, 4, {31}}}},
+        {"processing", 220, {{210, 3}, {212, 4}}, {{5, 4, {212}}, {5, 3, {210}}}},
     };
     for (const Case& c : cases) {
-        AlertTransaction alert = On(0, 0, 0, 0);
-        alert.AlertTransToken = 5;
-        AlertSetting setting = Setting(1, c.Source);
-        setting.AlertSettingNbr = 9;
-        EXPECT_EQ(MessageOf<Exception>([&] { CheckAlertSettingFilter(*Context, alert, setting); }),
-                  c.Message);
+        SCOPED_TRACE(c.Shop);
+        AlertTransaction alert = On(0, 0, c.PoNbr);
+        for (const Step& step : c.Steps) {
+            SCOPED_TRACE(Format("source %d, employee %d", step.Source, step.EmpNbr));
+            ASSERT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(step.Source, step.EmpNbr)));
+            EXPECT_EQ(step.Source == 5 ? alert.JobList : alert.WoList, step.Listed);
+            EXPECT_EQ(alert.PoJobManagers, c.Managers);
+        }
     }
 }
 
-} // namespace
-
-// Whether an event concerns a setting's employee, the settings of an alert id
-// as the cache serves them, and one transaction against all its settings.
-
-namespace {
-
-class FilterBySource : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        // Jobs 10 (manager 3, no disposition), 12 (manager 4, disposition 2),
-        // 14 (no manager, disposition NULL), 16 (manager 4); work orders 20
-        // (employee 5) and 21 (none); order 30 (buyer 6, requester 7) whose
-        // one item serves jobs 12, 10 and 16 and work orders 20 and 21.
-        Exec("insert into JOBS (JobNbr, ProjManagerId, DispNbr) values (10, 3, 0), (12, 4, 2), "
-             "(14, NULL, NULL), (16, 4, 1);"
-             "insert into JOB_ITEM (JobItemNbr, JobNbr) values (100, 10), (120, 12), (160, 16);"
-             "insert into WO (WoNbr, JobNbr, EmpNbr) values (20, 12, 5), (21, 10, NULL);"
-             "insert into PURCHASE_ORDER (POnbr, EmpNbr, ReqByEmpNbr) values (30, 6, 7);"
-             "insert into PO_ITEM (PoItemNbr, PoNbr) values (300, 30);"
-             "insert into PO_ITEM_JOB (PoItemNbr, JobItemNbr, WoNbr) values (300, 120, 20), "
-             "(300, 100, 21), (300, 160, NULL);"
-             "insert into EMPLOYEE (EmpNbr, DeptNbr) values (50, 8), (51, NULL);"
-             "insert into INVENTORY_ITEM (InvNbr, InvTypeNbr) values (60, 17);");
+// Each shop's job and order are read once however many settings ask about
+// their people; the requester's lookup brings the buyer along, and one walk
+// of the order's jobs serves every later setting.
+TEST_F(FilterTest, RelatedRecordsAreLookedUpOncePerTransaction) {
+    struct Case {
+        const char* Shop;
+        int JobNbr, PoNbr;
+        int Manager;
+        std::vector<int> ManagerIds; // a by-ids setting naming the manager
+        int IdsEmp;
+        int Requester, Buyer;
+        std::vector<int> JobsOfManager3; // empty: the order serves no job of 3
+    };
+    const Case cases[] = {
+        {"first", 10, 40, 3, {3}, 8, 4, 6, {}},
+        {"by source", 110, 130, 3, {3}, 1, 7, 6, {110}},
+        {"processing", 210, 220, 3, {5, 3}, 1, 6, 5, {210}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Shop);
+        Shop->Calls.clear();
+        AlertTransaction alert = On(c.JobNbr, 0, c.PoNbr);
+        EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(1, c.Manager)));
+        EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(7, c.IdsEmp, c.ManagerIds)));
+        EXPECT_EQ(Shop->Calls["SelectJob"], 1);
+        EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(4, c.Requester)));
+        EXPECT_EQ(alert.PoEmployee, c.Buyer);
+        EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(3, c.Buyer)));
+        EXPECT_EQ(Shop->Calls["SelectJob"], 1);
+        EXPECT_EQ(Shop->Calls["SelectPurchaseOrder"], 1);
+        EXPECT_EQ(alert.JobManager, c.Manager);
+        EXPECT_EQ(alert.PoRequester, c.Requester);
+        if (c.JobsOfManager3.empty()) continue;
+        Shop->Calls.clear();
+        EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(5, 4)));
+        EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(5, 3)));
+        EXPECT_EQ(alert.JobList, c.JobsOfManager3);
+        EXPECT_EQ(Shop->Calls["OpenPoJobs"], 1);
     }
-    static AlertSetting Setting(int Source, int EmpNbr, std::vector<int> Ids = {}) {
-        AlertSetting setting;
-        setting.AlertSettingNbr = 77;
-        setting.AlertId = 30;
-        setting.Source = static_cast<std::uint8_t>(Source);
-        setting.EmpNbr = EmpNbr;
-        setting.SourceIds = std::move(Ids);
-        return setting;
-    }
-};
+}
 
-TEST_F(FilterBySource, EachSourceTypeMatchesItsOwnPeople) {
+// A source that needs a record the transaction does not name stops with the
+// transaction's token and the setting's number, whichever alert asks.
+TEST_F(FilterTest, MissingKeyNamesTheTransactionAndTheSetting) {
+    const std::pair<int, const char*> lookups[] = {
+        {1, "PM without Job info"},         {7, "PM without Job info"},
+        {2, "WO without record info"},      {8, "WO without record info"},
+        {3, "PO without record info"},      {4, "PO without record info"},
+        {5, "PO without record info"},      {6, "PO without record info"},
+        {9, "PO without record info"},      {11, "Employee without record info"},
+        {13, "Inventory without record info"}, {16, "Job without record info"},
+    };
+    struct Asker {
+        int AlertNbr, Token, SettingNbr;
+        std::vector<int> Ids;
+    };
+    const Asker askers[] = {{21, 5, 9, {}}, {30, 5, 77, {1}}, {26, 41, 77, {1}}};
+    for (const Asker& asker : askers) {
+        for (const auto& [source, what] : lookups) {
+            SCOPED_TRACE(Format("alert %d, source %d", asker.AlertNbr, source));
+            AlertTransaction alert = On(0, 0, 0, 0);
+            alert.AlertNbr = asker.AlertNbr;
+            alert.AlertTransToken = asker.Token;
+            AlertSetting setting = Setting(source, 1, asker.Ids);
+            setting.AlertSettingNbr = asker.SettingNbr;
+            EXPECT_EQ(MessageOf<Exception>([&] { CheckAlertSettingFilter(*Context, alert, setting); }),
+                      Format("Looking up %s. Transaction (%d), Setting (%d). ", what, asker.Token,
+                             asker.SettingNbr));
+        }
+    }
+}
+
+// A deleted job names its manager, a deleted item its type, in the third
+// argument: no record is looked up, and text that is no number is nobody for
+// a job but a conversion error for an item's type.
+TEST_F(FilterTest, DeletedRecordsTakeTheirKeyFromTheThirdArgument) {
+    struct Case {
+        int AlertId;
+        int Source;
+        const char* Arg3;
+        int EmpNbr;
+        std::vector<int> Ids;
+        bool Match;
+    };
+    const Case cases[] = {
+        {29, 1, "3", 3, {}, true},     {29, 7, "3", 1, {3}, true},     {29, 1, "", 3, {}, false},
+        {29, 1, "x", 3, {}, false},    {29, 1, "x3", 3, {}, false},    {69, 13, "17", 1, {17}, true},
+        {69, 13, "17", 1, {18}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.AlertId) + " '" + c.Arg3 + "'");
+        AlertTransaction alert = On(0, 0, 0);
+        alert.AlertNbr = c.AlertId;
+        alert.Arg3 = c.Arg3;
+        const int jobs = Shop->Calls["SelectJob"];
+        const int items = Shop->Calls["SelectInventoryItem"];
+        EXPECT_EQ(CheckAlertSettingFilter(*Context, alert, Setting(c.Source, c.EmpNbr, c.Ids)),
+                  c.Match);
+        EXPECT_EQ(Shop->Calls["SelectJob"], jobs);
+        EXPECT_EQ(Shop->Calls["SelectInventoryItem"], items);
+    }
+    EXPECT_EQ(Shop->Calls["SelectInventoryItem"], 0);
+    for (const char* type : {"type 17", "x", ""}) {
+        SCOPED_TRACE(type);
+        AlertTransaction alert = On(0, 0, 0);
+        alert.AlertNbr = 69;
+        alert.Arg3 = type;
+        EXPECT_THROW(CheckAlertSettingFilter(*Context, alert, Setting(13, 1, {17})),
+                     EConvertError);
+    }
+}
+
+// Whether a setting's source finds its employee among the people of the
+// event, in each of the three shops; the jobs and work orders an order's
+// sources found are held on the transaction, and the setting is handed out
+// as it is and never changed.
+TEST_F(FilterTest, EachSourceTypeMatchesItsOwnPeople) {
     struct Case {
         const char* What;
         AlertSetting Setting;
@@ -297,32 +319,32 @@ TEST_F(FilterBySource, EachSourceTypeMatchesItsOwnPeople) {
     const auto wo = [&](int Nbr) { return alert([&](AlertTransaction& a) { a.WoNbr = Nbr; }); };
     const auto po = [&](int Nbr) { return alert([&](AlertTransaction& a) { a.PoNbr = Nbr; }); };
     const Case cases[] = {
-        {"manager, stored ids ignored", Setting(1, 3, {99}), job(10), true},
-        {"manager is someone else", Setting(1, 4, {3}), job(10), false},
-        {"job without manager", Setting(1, 3), job(14), false},
-        {"manager among the ids", Setting(7, 1, {5, 3}), job(10), true},
-        {"manager not among the ids", Setting(7, 3, {5}), job(10), false},
-        {"no manager, ids hold -99", Setting(7, 1, {-99}), job(14), false},
-        {"work-order employee", Setting(2, 5), wo(20), true},
-        {"work order without employee", Setting(8, 1, {-99}), wo(21), false},
-        {"buyer", Setting(3, 6), po(30), true},
-        {"buyer among ids", Setting(9, 1, {6}), po(30), true},
-        {"requester", Setting(4, 7), po(30), true},
-        {"buyer is no requester", Setting(4, 6), po(30), false},
-        {"manager of two order jobs", Setting(5, 4), po(30), true, {12, 16}},
-        {"manager of one order job", Setting(5, 3), po(30), true, {10}},
-        {"manager of no order job", Setting(5, 9), po(30), false},
-        {"employee of an order work order", Setting(6, 5), po(30), true, {}, {20}},
-        {"department", Setting(11, 1, {8}), alert([](AlertTransaction& a) { a.EmpNbr = 50; }),
+        {"manager, stored ids ignored", Setting(1, 3, {99}), job(110), true},
+        {"manager is someone else", Setting(1, 4, {3}), job(110), false},
+        {"job without manager", Setting(1, 3), job(114), false},
+        {"manager among the ids", Setting(7, 1, {5, 3}), job(110), true},
+        {"manager not among the ids", Setting(7, 3, {5}), job(110), false},
+        {"no manager, ids hold -99", Setting(7, 1, {-99}), job(114), false},
+        {"work-order employee", Setting(2, 5), wo(120), true},
+        {"work order without employee", Setting(8, 1, {-99}), wo(121), false},
+        {"buyer", Setting(3, 6), po(130), true},
+        {"buyer among ids", Setting(9, 1, {6}), po(130), true},
+        {"requester", Setting(4, 7), po(130), true},
+        {"buyer is no requester", Setting(4, 6), po(130), false},
+        {"manager of two order jobs", Setting(5, 4), po(130), true, {112, 116}},
+        {"manager of one order job", Setting(5, 3), po(130), true, {110}},
+        {"manager of no order job", Setting(5, 9), po(130), false},
+        {"employee of an order work order", Setting(6, 5), po(130), true, {}, {120}},
+        {"department", Setting(11, 1, {8}), alert([](AlertTransaction& a) { a.EmpNbr = 150; }),
          true},
         {"employee without department", Setting(11, 1, {8, -99}),
-         alert([](AlertTransaction& a) { a.EmpNbr = 51; }), false},
+         alert([](AlertTransaction& a) { a.EmpNbr = 151; }), false},
         {"no event employee", Setting(11, 1, {8}), alert([](AlertTransaction&) {}), false},
-        {"inventory type", Setting(13, 1, {17}), alert([](AlertTransaction& a) { a.InvNbr = 60; }),
+        {"inventory type", Setting(13, 1, {17}), alert([](AlertTransaction& a) { a.InvNbr = 160; }),
          true},
-        {"disposition 2", Setting(16, 1), job(12), true},
-        {"disposition 0", Setting(16, 1), job(10), false},
-        {"disposition NULL", Setting(16, 1), job(14), false},
+        {"disposition 2", Setting(16, 1), job(112), true},
+        {"disposition 0", Setting(16, 1), job(110), false},
+        {"disposition NULL", Setting(16, 1), job(114), false},
         {"deleted job: manager from Arg3", Setting(1, 3), alert([](AlertTransaction& a) {
              a.AlertNbr = 29;
              a.Arg3 = "3";
@@ -344,9 +366,66 @@ TEST_F(FilterBySource, EachSourceTypeMatchesItsOwnPeople) {
         {"no filter 12", Setting(12, 1), alert([](AlertTransaction&) {}), true},
         {"no filter 14", Setting(14, 1), alert([](AlertTransaction&) {}), true},
         {"no filter 15", Setting(15, 1), alert([](AlertTransaction&) {}), true},
-        {"source 0", Setting(0, 1), job(10), false},
-        {"source 17", Setting(17, 3), job(10), false},
-        {"source 20", Setting(20, 3), job(10), false},
+        {"source 0", Setting(0, 1), job(110), false},
+        {"source 17", Setting(17, 3), job(110), false},
+        {"source 20", Setting(20, 3), job(110), false},
+        // The first shop.
+        {"job manager is the employee", Setting(1, 3, {9}), On(10, 0, 0), true},
+        {"job manager is someone else", Setting(1, 9, {3}), On(10, 0, 0), false},
+        {"job without manager", Setting(1, 3, {}), On(11, 0, 0), false},
+        {"job manager among the ids", Setting(7, 1, {5, 3}), On(10, 0, 0), true},
+        {"job manager not among the ids", Setting(7, 3, {5, 9}), On(10, 0, 0), false},
+        {"job without manager, by ids", Setting(7, 1, {-99}), On(11, 0, 0), false},
+        {"work-order employee", Setting(2, 5, {}), On(0, 30, 0), true},
+        {"work-order employee among the ids", Setting(8, 1, {5}), On(0, 30, 0), true},
+        {"order employee", Setting(3, 6, {}), On(0, 0, 40), true},
+        {"order employee among the ids", Setting(9, 1, {6}), On(0, 0, 40), true},
+        {"order without employee", Setting(9, 1, {-99}), On(0, 0, 41), false},
+        {"order requester", Setting(4, 4, {}), On(0, 0, 40), true},
+        {"order employee is not the requester", Setting(4, 6, {}), On(0, 0, 40), false},
+        {"a job of the order", Setting(5, 4, {}), On(0, 0, 41), true, {12}},
+        {"no job of the order", Setting(5, 6, {}), On(0, 0, 41), false},
+        {"a work order of the order", Setting(6, 5, {}), On(0, 0, 41), true, {}, {30}},
+        {"no work order of the order", Setting(6, 3, {}), On(0, 0, 41), false},
+        {"event employee's department", Setting(11, 1, {2, 3}), On(0, 0, 0, 7), true},
+        {"another department", Setting(11, 1, {4}), On(0, 0, 0, 7), false},
+        {"no event employee", Setting(11, 1, {-99}), On(0, 0, 0, -99), false},
+        {"inventory type", Setting(13, 1, {17}), On(0, 0, 0, -99, 70), true},
+        {"another inventory type", Setting(13, 1, {18}), On(0, 0, 0, -99, 70), false},
+        {"job with a disposition", Setting(16, 1, {}), On(10, 0, 0), true},
+        {"job with disposition 0", Setting(16, 1, {}), On(12, 0, 0), false},
+        {"job without disposition", Setting(16, 1, {}), On(11, 0, 0), false},
+        {"no filter 10", Setting(10, 1, {}), On(0, 0, 0), true},
+        {"no filter 12", Setting(12, 1, {}), On(0, 0, 0), true},
+        {"no filter 14", Setting(14, 1, {}), On(0, 0, 0), true},
+        {"no filter 15", Setting(15, 1, {}), On(0, 0, 0), true},
+        {"source 0", Setting(0, 1, {1}), On(10, 30, 40), false},
+        {"source 17", Setting(17, 1, {1}), On(10, 30, 40), false},
+        {"source 20", Setting(20, 1, {1}), On(10, 30, 40), false},
+        // The processing shop.
+        {"1 manager is the employee", Setting(1, 3, {99}), On(210, 0, 0), true},
+        {"1 manager is someone else", Setting(1, 4, {3}), On(210, 0, 0), false},
+        {"1 job without manager", Setting(1, 3, {}), On(214, 0, 0), false},
+        {"7 manager among the ids", Setting(7, 1, {5, 4}), On(212, 0, 0), true},
+        {"7 manager not among the ids", Setting(7, 4, {5, 9}), On(212, 0, 0), false},
+        {"7 job without manager", Setting(7, 1, {-99}), On(214, 0, 0), false},
+        {"3 order employee", Setting(3, 5, {}), On(0, 0, 220), true},
+        {"9 order employee among ids", Setting(9, 1, {5}), On(0, 0, 220), true},
+        {"4 requester", Setting(4, 6, {}), On(0, 0, 220), true},
+        {"4 buyer is not the requester", Setting(4, 5, {}), On(0, 0, 220), false},
+        {"5 a job of the order", Setting(5, 4, {}), On(0, 0, 220), true, {212}},
+        {"5 no job of the employee", Setting(5, 9, {}), On(0, 0, 220), false},
+        {"16 disposition 2", Setting(16, 1, {}), On(212, 0, 0), true},
+        {"16 disposition 0", Setting(16, 1, {}), On(210, 0, 0), false},
+        {"16 disposition NULL", Setting(16, 1, {}), On(214, 0, 0), false},
+        {"10 no filter", Setting(10, 1, {}), On(0, 0, 0), true},
+        {"12 no filter", Setting(12, 1, {}), On(0, 0, 0), true},
+        {"14 no filter", Setting(14, 1, {}), On(0, 0, 0), true},
+        {"15 no filter", Setting(15, 1, {}), On(0, 0, 0), true},
+        {"0 never", Setting(0, 3, {3}), On(210, 0, 220), false},
+        {"17 never", Setting(17, 3, {3}), On(210, 0, 220), false},
+        {"20 never", Setting(20, 3, {3}), On(210, 0, 220), false},
+        {"255 never", Setting(255, 3, {3}), On(210, 0, 220), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -357,65 +436,6 @@ TEST_F(FilterBySource, EachSourceTypeMatchesItsOwnPeople) {
         EXPECT_EQ(a.WoList, c.WoList);
         EXPECT_EQ(c.Setting.SourceIds, before.SourceIds);
     }
-}
-
-TEST_F(FilterBySource, MissingKeyNamesTheTransactionAndTheSetting) {
-    struct Case {
-        int Source;
-        const char* Message;
-    };
-    const Case cases[] = {
-        {1, "Looking up PM without Job info. Transaction (5), Setting (77). "},
-        {7, "Looking up PM without Job info. Transaction (5), Setting (77). "},
-        {2, "Looking up WO without record info. Transaction (5), Setting (77). "},
-        {8, "Looking up WO without record info. Transaction (5), Setting (77). "},
-        {3, "Looking up PO without record info. Transaction (5), Setting (77). "},
-        {4, "Looking up PO without record info. Transaction (5), Setting (77). "},
-        {5, "Looking up PO without record info. Transaction (5), Setting (77). "},
-        {6, "Looking up PO without record info. Transaction (5), Setting (77). "},
-        {9, "Looking up PO without record info. Transaction (5), Setting (77). "},
-        {11, "Looking up Employee without record info. Transaction (5), Setting (77). "},
-        {13, "Looking up Inventory without record info. Transaction (5), Setting (77). "},
-        {16, "Looking up Job without record info. Transaction (5), Setting (77). "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Source);
-        AlertTransaction a;
-        a.AlertNbr = 30;
-        a.AlertTransToken = 5;
-        a.EmpNbr = 0;
-        EXPECT_EQ(MessageOf<Exception>(
-                      [&] { CheckAlertSettingFilter(*Context, a, Setting(c.Source, 1, {1})); }),
-                  c.Message);
-    }
-    // A deleted inventory item whose type is no number: the conversion error.
-    for (const char* type : {"x", ""}) {
-        SCOPED_TRACE(type);
-        AlertTransaction a;
-        a.AlertNbr = 69;
-        a.Arg3 = type;
-        EXPECT_THROW(CheckAlertSettingFilter(*Context, a, Setting(13, 1, {17})), EConvertError);
-    }
-}
-
-TEST_F(FilterBySource, RelatedRecordsAreLookedUpOncePerTransaction) {
-    AlertTransaction a;
-    a.AlertNbr = 30;
-    a.JobNbr = 10;
-    a.PoNbr = 30;
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(1, 3)));
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(7, 1, {3})));
-    EXPECT_EQ(Shop->Calls["SelectJob"], 1);
-    // The requester's lookup caches the buyer as well.
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(4, 7)));
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(3, 6)));
-    EXPECT_EQ(Shop->Calls["SelectPurchaseOrder"], 1);
-    // The order's job managers: one walk serves every later setting.
-    Shop->Calls.clear();
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(5, 4)));
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, a, Setting(5, 3)));
-    EXPECT_EQ(a.JobList, (std::vector<std::int32_t>{10}));
-    EXPECT_EQ(Shop->Calls["OpenPoJobs"], 1);
 }
 
 // The settings of an alert id are read once, an empty list as well: a
@@ -460,7 +480,7 @@ TEST_F(FilterBySource, EveryPassingSettingGetsItsOwnAlert) {
     CheckAlertSettingMarkers(*Context);
     AlertTransaction a;
     a.AlertNbr = 27;
-    a.JobNbr = 10;
+    a.JobNbr = 110;
     a.Arg2 = "Open";
     ProcessAlertTransaction(*Context, a);
     EXPECT_EQ(Text("select group_concat(AlertRecipientNbr || ':' || Priority || ':' || SendEmail, "
@@ -471,7 +491,7 @@ TEST_F(FilterBySource, EveryPassingSettingGetsItsOwnAlert) {
 }
 
 TEST_F(FilterBySource, AlertsComeInTheOrderOfTheSettings) {
-    // Settings of several sources, interleaved; job 10's manager is 3.
+    // Settings of several sources, interleaved; job 110's manager is 3.
     AddSetting({.AlertId = 30, .EmpNbr = 41});
     AddSetting({.AlertId = 30, .EmpNbr = 3, .Source = 1});
     AddSetting({.AlertId = 30, .EmpNbr = 42, .Source = 7, .SourceIds = {3}});
@@ -484,7 +504,7 @@ TEST_F(FilterBySource, AlertsComeInTheOrderOfTheSettings) {
         if (setting.EmpNbr != 4 && setting.EmpNbr != 1) listed.push_back(setting.EmpNbr);
     AlertTransaction a;
     a.AlertNbr = 30;
-    a.JobNbr = 10;
+    a.JobNbr = 110;
     ProcessAlertTransaction(*Context, a);
     std::vector<std::int32_t> written;
     for (const std::string& row : History())
@@ -494,7 +514,7 @@ TEST_F(FilterBySource, AlertsComeInTheOrderOfTheSettings) {
 }
 
 TEST_F(FilterBySource, OrderJobsOfAFailedSettingDoNotMultiplyTheNextOnesAlert) {
-    // Setting of manager 4 passes the filter (jobs 12 and 16) but asks for
+    // Setting of manager 4 passes the filter (jobs 112 and 116) but asks for
     // another status; the next setting, without filter, passes both.
     Exec("insert into JOB_STATUS (JobStatusNbr, JobStatus) values (2, 'Open');");
     AddSetting({.AlertId = 27, .EmpNbr = 4, .Source = 5, .Groups = {{9}}});
@@ -502,7 +522,7 @@ TEST_F(FilterBySource, OrderJobsOfAFailedSettingDoNotMultiplyTheNextOnesAlert) {
     CheckAlertSettingMarkers(*Context);
     AlertTransaction a;
     a.AlertNbr = 27;
-    a.PoNbr = 30;
+    a.PoNbr = 130;
     a.Arg2 = "Open";
     ProcessAlertTransaction(*Context, a);
     EXPECT_EQ(Text("select group_concat(AlertRecipientNbr || ':' || ifnull(JobNbr, '-'), ' ') "
@@ -510,101 +530,18 @@ TEST_F(FilterBySource, OrderJobsOfAFailedSettingDoNotMultiplyTheNextOnesAlert) {
               "42:-");
 }
 
-} // namespace
-
-// The filter that decides whether an event concerns a setting's employee,
-// and the settings cache behind the processing, through the engine's calls.
-
-namespace {
-
-class FilterProcessing : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        // Job 10 managed by 3, job 12 by 4, job 14 without a manager; order
-        // 20 bought by 5 for requester 6, with items on items of jobs 10 and 12.
-        Exec("insert into JOBS (JobNbr, JobId, ProjManagerId, DispNbr) values "
-             "(10, 'J10', 3, 0), (12, 'J12', 4, 2), (14, 'J14', NULL, NULL);"
-             "insert into PURCHASE_ORDER (POnbr, EmpNbr, ReqByEmpNbr) values (20, 5, 6);"
-             "insert into PO_ITEM (PoItemNbr, PoNbr) values (200, 20), (201, 20);"
-             "insert into JOB_ITEM (JobItemNbr, JobNbr) values (100, 10), (120, 12);"
-             "insert into PO_ITEM_JOB (PoItemNbr, JobNbr, JobItemNbr) values (200, 10, 100), "
-             "(201, 12, 120);");
-    }
-    // The recipients of the alerts the host heard of, in order.
-    std::vector<int> Recipients() const {
-        std::vector<int> recipients;
-        for (const AlertTransaction& generated : Host.Generated)
-            recipients.push_back(generated.RecipientNbr);
-        return recipients;
-    }
-    static AlertSetting Setting(int Source, int EmpNbr, std::vector<int> Ids = {}) {
-        AlertSetting setting;
-        setting.AlertSettingNbr = 77;
-        setting.AlertId = 26;
-        setting.EmpNbr = EmpNbr;
-        setting.Source = static_cast<std::uint8_t>(Source);
-        setting.SourceIds.assign(Ids.begin(), Ids.end());
-        return setting;
-    }
-};
-
-TEST_F(FilterProcessing, SourceTypesMatchTheirOwnPerson) {
-    struct Case {
-        const char* Name;
-        int JobNbr;
-        int PoNbr;
-        int Source;
-        int EmpNbr;
-        std::vector<int> Ids;
-        bool Match;
-    };
-    const Case cases[] = {
-        {"1 manager is the employee", 10, 0, 1, 3, {99}, true},
-        {"1 manager is someone else", 10, 0, 1, 4, {3}, false},
-        {"1 job without manager", 14, 0, 1, 3, {}, false},
-        {"7 manager among the ids", 12, 0, 7, 1, {5, 4}, true},
-        {"7 manager not among the ids", 12, 0, 7, 4, {5, 9}, false},
-        {"7 job without manager", 14, 0, 7, 1, {-99}, false},
-        {"3 order employee", 0, 20, 3, 5, {}, true},
-        {"9 order employee among ids", 0, 20, 9, 1, {5}, true},
-        {"4 requester", 0, 20, 4, 6, {}, true},
-        {"4 buyer is not the requester", 0, 20, 4, 5, {}, false},
-        {"5 a job of the order", 0, 20, 5, 4, {}, true},
-        {"5 no job of the employee", 0, 20, 5, 9, {}, false},
-        {"16 disposition 2", 12, 0, 16, 1, {}, true},
-        {"16 disposition 0", 10, 0, 16, 1, {}, false},
-        {"16 disposition NULL", 14, 0, 16, 1, {}, false},
-        {"10 no filter", 0, 0, 10, 1, {}, true},
-        {"12 no filter", 0, 0, 12, 1, {}, true},
-        {"14 no filter", 0, 0, 14, 1, {}, true},
-        {"15 no filter", 0, 0, 15, 1, {}, true},
-        {"0 never", 10, 20, 0, 3, {3}, false},
-        {"17 never", 10, 20, 17, 3, {3}, false},
-        {"20 never", 10, 20, 20, 3, {3}, false},
-        {"255 never", 10, 20, 255, 3, {3}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        AlertTransaction alert;
-        alert.AlertNbr = 26;
-        alert.JobNbr = c.JobNbr;
-        alert.PoNbr = c.PoNbr;
-        const AlertSetting setting = Setting(c.Source, c.EmpNbr, c.Ids);
-        EXPECT_EQ(CheckAlertSettingFilter(*Context, alert, setting), c.Match);
-    }
-}
 
 TEST_F(FilterProcessing, WorkOrderDepartmentAndInventorySources) {
-    // Work order 30 of employee 8, 31 without one; order 22 links both and
-    // an item without a work order. Employee 8 is in department 40, 9 in
-    // none; item 50 is of type 17, 51 of none.
-    Exec("insert into WO (WoNbr, JobNbr, EmpNbr) values (30, 10, 8), (31, 10, NULL);"
-         "insert into PURCHASE_ORDER (POnbr, EmpNbr, ReqByEmpNbr) values (22, NULL, NULL);"
-         "insert into PO_ITEM (PoItemNbr, PoNbr) values (220, 22), (221, 22), (222, 22);"
-         "insert into PO_ITEM_JOB (PoItemNbr, WoNbr) values (220, 30), (221, 31), (222, NULL);"
+    // Work order 230 of employee 8, 231 without one; order 222 links both
+    // and an item without a work order. Employee 8 is in department 40, 9 in
+    // none; item 250 is of type 17, 251 of none.
+    Exec("insert into WO (WoNbr, JobNbr, EmpNbr) values (230, 210, 8), (231, 210, NULL);"
+         "insert into PURCHASE_ORDER (POnbr, EmpNbr, ReqByEmpNbr) values (222, NULL, NULL);"
+         "insert into PO_ITEM (PoItemNbr, PoNbr) values (2220, 222), (2221, 222), (2222, 222);"
+         "insert into PO_ITEM_JOB (PoItemNbr, WoNbr) values (2220, 230), (2221, 231), "
+         "(2222, NULL);"
          "insert into EMPLOYEE (EmpNbr, DeptNbr) values (8, 40), (9, NULL);"
-         "insert into INVENTORY_ITEM (InvNbr, InvTypeNbr) values (50, 17), (51, NULL);");
+         "insert into INVENTORY_ITEM (InvNbr, InvTypeNbr) values (250, 17), (251, NULL);");
     struct Case {
         const char* Name;
         int WoNbr, PoNbr, EmpNbr, InvNbr;
@@ -614,20 +551,20 @@ TEST_F(FilterProcessing, WorkOrderDepartmentAndInventorySources) {
         bool Match;
     };
     const Case cases[] = {
-        {"2 work-order employee", 30, 0, 0, 0, 2, 8, {}, true},
-        {"2 someone else", 30, 0, 0, 0, 2, 9, {8}, false},
-        {"8 among ids", 30, 0, 0, 0, 8, 1, {7, 8}, true},
-        {"8 work order without employee", 31, 0, 0, 0, 8, 1, {-99}, false},
-        {"6 a work order of the order", 0, 22, 0, 0, 6, 8, {}, true},
-        {"6 none of the employee", 0, 22, 0, 0, 6, 9, {}, false},
-        {"3 order without buyer", 0, 22, 0, 0, 3, 1, {}, false},
-        {"9 order without buyer", 0, 22, 0, 0, 9, 1, {-99}, false},
-        {"4 order without requester", 0, 22, 0, 0, 4, 1, {}, false},
+        {"2 work-order employee", 230, 0, 0, 0, 2, 8, {}, true},
+        {"2 someone else", 230, 0, 0, 0, 2, 9, {8}, false},
+        {"8 among ids", 230, 0, 0, 0, 8, 1, {7, 8}, true},
+        {"8 work order without employee", 231, 0, 0, 0, 8, 1, {-99}, false},
+        {"6 a work order of the order", 0, 222, 0, 0, 6, 8, {}, true},
+        {"6 none of the employee", 0, 222, 0, 0, 6, 9, {}, false},
+        {"3 order without buyer", 0, 222, 0, 0, 3, 1, {}, false},
+        {"9 order without buyer", 0, 222, 0, 0, 9, 1, {-99}, false},
+        {"4 order without requester", 0, 222, 0, 0, 4, 1, {}, false},
         {"11 department among ids", 0, 0, 8, 0, 11, 1, {39, 40}, true},
         {"11 department not among ids", 0, 0, 8, 0, 11, 1, {41}, false},
         {"11 employee without department", 0, 0, 9, 0, 11, 1, {-99}, false},
-        {"13 type among ids", 0, 0, 0, 50, 13, 1, {17}, true},
-        {"13 item without type", 0, 0, 0, 51, 13, 1, {-99}, false},
+        {"13 type among ids", 0, 0, 0, 250, 13, 1, {17}, true},
+        {"13 item without type", 0, 0, 0, 251, 13, 1, {-99}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -639,110 +576,19 @@ TEST_F(FilterProcessing, WorkOrderDepartmentAndInventorySources) {
         alert.InvNbr = c.InvNbr;
         EXPECT_EQ(CheckAlertSettingFilter(*Context, alert, Setting(c.Source, c.SettingEmp, c.Ids)),
                   c.Match);
-        if (c.Source == 6 && c.Match) EXPECT_EQ(alert.WoList, std::vector<std::int32_t>{30});
+        if (c.Source == 6 && c.Match) EXPECT_EQ(alert.WoList, std::vector<std::int32_t>{230});
     }
 }
 
 TEST_F(FilterProcessing, OrderWithoutOwnersIsAskedAgainPerSetting) {
-    Exec("insert into PURCHASE_ORDER (POnbr, EmpNbr) values (23, 1);");
+    Exec("insert into PURCHASE_ORDER (POnbr, EmpNbr) values (223, 1);");
     AlertTransaction alert;
     alert.AlertNbr = 26;
-    alert.PoNbr = 23;
+    alert.PoNbr = 223;
     EXPECT_FALSE(CheckAlertSettingFilter(*Context, alert, Setting(5, 1)));
     EXPECT_FALSE(CheckAlertSettingFilter(*Context, alert, Setting(5, 2)));
     EXPECT_EQ(Shop->Calls["OpenPoJobs"], 2);
     EXPECT_TRUE(alert.JobList.empty());
-}
-
-TEST_F(FilterProcessing, RelatedRecordsAreLookedUpOncePerTransaction) {
-    AlertTransaction alert;
-    alert.AlertNbr = 26;
-    alert.JobNbr = 10;
-    alert.PoNbr = 20;
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(1, 3)));
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(7, 1, {5, 3})));
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(4, 6)));
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(3, 5)));
-    EXPECT_EQ(Shop->Calls["SelectJob"], 1);
-    EXPECT_EQ(Shop->Calls["SelectPurchaseOrder"], 1);
-    EXPECT_EQ(alert.JobManager, 3);
-    EXPECT_EQ(alert.PoEmployee, 5);
-    EXPECT_EQ(alert.PoRequester, 6);
-}
-
-TEST_F(FilterProcessing, OrderJobListHoldsTheEmployeesJobs) {
-    AlertTransaction alert;
-    alert.AlertNbr = 26;
-    alert.PoNbr = 20;
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(5, 4)));
-    EXPECT_EQ(alert.JobList, std::vector<std::int32_t>{12});
-    EXPECT_TRUE(CheckAlertSettingFilter(*Context, alert, Setting(5, 3)));
-    EXPECT_EQ(alert.JobList, std::vector<std::int32_t>{10});
-}
-
-TEST_F(FilterProcessing, MissingKeyRaisesWithTokenAndSetting) {
-    struct Case {
-        int Source;
-        const char* Message;
-    };
-    const Case cases[] = {
-        {1, "Looking up PM without Job info. Transaction (41), Setting (77). "},
-        {7, "Looking up PM without Job info. Transaction (41), Setting (77). "},
-        {2, "Looking up WO without record info. Transaction (41), Setting (77). "},
-        {8, "Looking up WO without record info. Transaction (41), Setting (77). "},
-        {3, "Looking up PO without record info. Transaction (41), Setting (77). "},
-        {4, "Looking up PO without record info. Transaction (41), Setting (77). "},
-        {5, "Looking up PO without record info. Transaction (41), Setting (77). "},
-        {6, "Looking up PO without record info. Transaction (41), Setting (77). "},
-        {9, "Looking up PO without record info. Transaction (41), Setting (77). "},
-        {11, "Looking up Employee without record info. Transaction (41), Setting (77). "},
-        {13, "Looking up Inventory without record info. Transaction (41), Setting (77). "},
-        {16, "Looking up Job without record info. Transaction (41), Setting (77). "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Source);
-        AlertTransaction alert;
-        alert.AlertTransToken = 41;
-        alert.AlertNbr = 26;
-        alert.EmpNbr = 0;
-        try {
-            CheckAlertSettingFilter(*Context, alert, Setting(c.Source, 1, {1}));
-            ADD_FAILURE() << "no error";
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.Message.c_str()), c.Message);
-        }
-    }
-}
-
-TEST_F(FilterProcessing, DeletedRecordsTakeTheirKeyFromTheThirdArgument) {
-    struct Case {
-        int AlertId;
-        int Source;
-        const char* Arg3;
-        int EmpNbr;
-        std::vector<int> Ids;
-        bool Match;
-    };
-    const Case cases[] = {
-        {29, 1, "3", 3, {}, true},  {29, 7, "3", 1, {3}, true},    {29, 1, "", 3, {}, false},
-        {29, 1, "x", 3, {}, false}, {69, 13, "17", 1, {17}, true}, {69, 13, "17", 1, {18}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.AlertId) + " '" + c.Arg3 + "'");
-        AlertTransaction alert;
-        alert.AlertNbr = c.AlertId;
-        alert.Arg3 = c.Arg3;
-        const int jobs = Shop->Calls["SelectJob"];
-        const int items = Shop->Calls["SelectInventoryItem"];
-        EXPECT_EQ(CheckAlertSettingFilter(*Context, alert, Setting(c.Source, c.EmpNbr, c.Ids)),
-                  c.Match);
-        EXPECT_EQ(Shop->Calls["SelectJob"], jobs);
-        EXPECT_EQ(Shop->Calls["SelectInventoryItem"], items);
-    }
-    AlertTransaction bad;
-    bad.AlertNbr = 69;
-    bad.Arg3 = "x";
-    EXPECT_ANY_THROW(CheckAlertSettingFilter(*Context, bad, Setting(13, 1, {17})));
 }
 
 TEST_F(FilterProcessing, UnsetEventEmployeeGivesNoDepartment) {
@@ -760,7 +606,7 @@ TEST_F(FilterProcessing, ProcessingSetsTheSettingsFieldsPerAlert) {
     CheckAlertSettingMarkers(*Context);
     AlertTransaction alert;
     alert.AlertNbr = 26;
-    alert.JobNbr = 12;
+    alert.JobNbr = 212;
     ProcessAlertTransaction(*Context, alert);
     ASSERT_EQ(Host.Generated.size(), 1u);
     EXPECT_EQ(Host.Generated[0].RecipientNbr, 4);
@@ -780,13 +626,13 @@ TEST_F(FilterProcessing, JobsOfASettingWhoseConditionFailedDoNotReachTheNext) {
     CheckAlertSettingMarkers(*Context);
     AlertTransaction alert;
     alert.AlertNbr = 27;
-    alert.PoNbr = 20;
-    alert.JobNbr = 12;
+    alert.PoNbr = 220;
+    alert.JobNbr = 212;
     alert.Arg2 = "In Production";
     ProcessAlertTransaction(*Context, alert);
     ASSERT_EQ(Host.Generated.size(), 1u);
     EXPECT_EQ(Host.Generated[0].RecipientNbr, 7);
-    EXPECT_EQ(Host.Generated[0].JobNbr, 12);
+    EXPECT_EQ(Host.Generated[0].JobNbr, 212);
     EXPECT_EQ(History().size(), 1u);
 }
 
@@ -812,21 +658,21 @@ TEST_F(FilterProcessing, ProcessingWeighsEverySettingInListOrder) {
         std::vector<int> Recipients;
     };
     const Case cases[] = {
-        {10, {3, 4, 5, 6, 21, 22, 23, 24}}, {12, {4, 5, 6, 21, 23, 24}}, {14, {4, 5, 6, 21, 23}}};
+        {210, {3, 4, 5, 6, 21, 22, 23, 24}}, {212, {4, 5, 6, 21, 23, 24}}, {214, {4, 5, 6, 21, 23}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.JobNbr);
         Host.Generated.clear();
         AlertTransaction alert;
         alert.AlertNbr = 26;
         alert.JobNbr = c.JobNbr;
-        alert.PoNbr = 20;
+        alert.PoNbr = 220;
         ProcessAlertTransaction(*Context, alert);
         std::vector<int> recipients;
         for (const AlertTransaction& generated : Host.Generated) {
             recipients.push_back(generated.RecipientNbr);
-            // The order-jobs alert is about employee 4's job; the settings
+            // The order-jobs alert is about employee 4's job (212); the settings
             // after it see the transaction's own job again.
-            EXPECT_EQ(generated.JobNbr, generated.RecipientNbr == 4 ? 12 : c.JobNbr)
+            EXPECT_EQ(generated.JobNbr, generated.RecipientNbr == 4 ? 212 : c.JobNbr)
                 << generated.RecipientNbr;
         }
         EXPECT_EQ(recipients, c.Recipients);
@@ -885,7 +731,7 @@ TEST_F(FilterProcessing, DeletedJobReachesItsManagerFromTheArgument) {
 }
 
 TEST_F(FilterProcessing, WorkOrderSettingsAreWeighedInProcessing) {
-    Exec("insert into WO (WoNbr, JobNbr, EmpNbr) values (30, 10, 8), (31, 10, 9);");
+    Exec("insert into WO (WoNbr, JobNbr, EmpNbr) values (230, 210, 8), (231, 210, 9);");
     AddSetting({26, 8, 2});
     AddSetting({26, 9, 2});
     AddSetting({26, 21, 8, {8}});
@@ -894,7 +740,7 @@ TEST_F(FilterProcessing, WorkOrderSettingsAreWeighedInProcessing) {
     const struct {
         int WoNbr;
         std::vector<int> Recipients;
-    } cases[] = {{30, {8, 21, 22}}, {31, {9, 22}}};
+    } cases[] = {{230, {8, 21, 22}}, {231, {9, 22}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.WoNbr);
         Host.Generated.clear();

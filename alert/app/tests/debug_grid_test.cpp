@@ -2,6 +2,7 @@
 // alert history row a batch writes, what the window shows of them, their
 // export, and the button that clears them.
 #include "ProgramWindowTest.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 #include "alert/app/CommandLine.h"
 #include "alert/app/GeneratedAlertsGrid.h"
 #include "alert/app/GeneratedAlertsView.h"
@@ -19,6 +20,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Format.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -383,6 +385,47 @@ TEST_F(DebugGrid, WithoutTheSwitchAlertsAreCountedButNotShown) {
             EXPECT_GT(Window->GeneratedCount(), 0);
         else
             EXPECT_EQ(Window->GeneratedCount(), C.Counted);
+        EXPECT_EQ(Grid().GetGridRowCount(), 0);
+    }
+}
+
+// A batch of one alert on the demo employee's setting is counted either
+// way, and shown only with the switch; "Clear Results" empties the grid.
+TEST_F(DebugGrid, ABatchOfOneAlertIsShownOnlyWithTheSwitchUntilCleared) {
+    for (const bool Debug : {false, true}) {
+        SCOPED_TRACE(Debug ? "debug" : "no debug");
+        Restart();
+        Clock.SetNow(EncodeDate(2026, 3, 4) + EncodeTime(14, 7, 0, 0));
+        Exec("DELETE FROM ALERT_TRANSACTION;"
+             "INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
+             "VALUES (29, 1, 3, 1, 10);"
+             "INSERT INTO ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
+             "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
+             "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');");
+        Open(Debug);
+        const int Before = Grid().RowCount();
+        Window->RunAlertBatch(2, false);
+        EXPECT_EQ(Window->GeneratedCount(), 1);
+        EXPECT_EQ(Grid().RowCount() - Before, Debug ? 1 : 0);
+        EXPECT_EQ(Grid().GetGridRowCount(), Debug ? 1 : 0);
+        Window->btnClear->Click();
+        EXPECT_EQ(Grid().GetGridRowCount(), 0);
+    }
+}
+
+// "Clear Results" empties the grid by the operator's click, with the switch
+// or without it; the button takes the click even where the debug box is
+// hidden.
+TEST_F(DebugGrid, ClearResultsEmptiesTheGeneratedAlertsGrid) {
+    for (const bool Debug : {true, false}) {
+        SCOPED_TRACE(Debug ? "debug" : "no debug");
+        Restart();
+        Open(Debug);
+        EXPECT_EQ(Window->gbDebug->Visible(), Debug);
+        Grid().SetGridRowCount(3);
+        ASSERT_EQ(Grid().GetGridRowCount(), 3);
+        ClickAt(Window->btnClear->Widget(), Window->btnClear->Widget()->rect().center());
+        QApplication::processEvents();
         EXPECT_EQ(Grid().GetGridRowCount(), 0);
     }
 }

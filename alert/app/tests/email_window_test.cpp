@@ -251,31 +251,78 @@ TEST_F(EmailWindowTest, ARefusedRecipientStaysDueWhileTheOthersAreSent) {
     }
 }
 
-// A 421 to one recipient ends the run at the connection level; the log
-// names the connection with the server's reply and everybody still due.
-// That recipient goes last in the next run, so the others are served then.
+// A 421 to one recipient ends the run at the connection level: everybody
+// stays due, and the log names the connection with the server's reply and
+// everybody still due. That recipient goes last in the next run, so the
+// others are served then.
 TEST_F(EmailWindowTest, ARecipientWhoseMessageEndsTheRunGoesLastInTheNext) {
-    Open();
-    DueForMariaWhoseMessageClosesTheConnection();
-    const Certificates& Files = Certificates::Get();
-    mailtest::SmtpPeer Server("plain", Files.LocalhostCert(), Files.LocalhostKey());
-    UseServer(std::to_string(Server.Port()));
-    const std::string Connection =
-        "Connection to the SMTP server localhost:" + std::to_string(Server.Port()) +
-        " failed: 421 4.7.0 <closing-maria@example.com>: too many errors, closing the connection"
-        "\r\nUnable to send email to closing-maria@example.com (employee 1)";
+    struct Case {
+        const char* Name;
+        const char* Addresses;
+        std::vector<std::pair<int, const char*>> Due; // recipient, text
+        const char* Closing;
+        const char* OthersDue; // as the first run's log lists them
+        const char* CodesBefore; // everybody still due
+        std::vector<std::string> ServedNext;
+        const char* CodesAfter;
+    };
+    const Case Cases[] = {
+        {"Maria, Tom and Priya",
+         "update EMPLOYEE set AlertEmail = 'closing-maria@example.com' where EmpNbr = 1;"
+         "update EMPLOYEE set AlertEmail = 'tom@example.com' where EmpNbr = 2;",
+         {{1, "Maria hourly"}, {2, "Tom hourly"}, {3, "Priya hourly"}},
+         "closing-maria@example.com",
+         ", tom@example.com (employee 2), priya.shah@example.com (employee 3)",
+         "3,3,3",
+         {"tom@example.com", "priya.shah@example.com"},
+         "3,0,0"},
+        {"Maria and Tom",
+         "update EMPLOYEE set AlertEmail = 'closing@example.com' where EmpNbr = 1;",
+         {{1, "For Maria."}, {2, "For Tom."}},
+         "closing@example.com",
+         ", tom.becker@example.com (employee 2)",
+         "3,3",
+         {"tom.becker@example.com"},
+         "3,0"},
+    };
+    bool First = true;
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (!First) {
+            // A fresh database and store: nobody is held last from the case before.
+            TearDown();
+            Window = nullptr;
+            SetUp();
+        }
+        First = false;
+        Open();
+        Exec(C.Addresses);
+        for (const auto& [Recipient, Text] : C.Due)
+            AddDue(Recipient, 3, Text);
+        const Certificates& Files = Certificates::Get();
+        mailtest::SmtpPeer Server("plain", Files.LocalhostCert(), Files.LocalhostKey());
+        UseServer(std::to_string(Server.Port()));
+        const std::string Connection =
+            "Connection to the SMTP server localhost:" + std::to_string(Server.Port()) +
+            " failed: 421 4.7.0 <" + C.Closing +
+            ">: too many errors, closing the connection\r\nUnable to send email to " + C.Closing +
+            " (employee 1)";
 
-    Window->RunAlertBatch(3, false);
-    EXPECT_EQ(Codes(), "3,3,3");
-    EXPECT_NE(MemoText().find(Connection + ", tom@example.com (employee 2), "
-                                           "priya.shah@example.com (employee 3)\r\n"),
-              std::string::npos)
-        << MemoText();
+        Window->RunAlertBatch(3, false);
+        EXPECT_EQ(Codes(), C.CodesBefore);
+        EXPECT_EQ(Window->EmailedCount(), 0);
+        EXPECT_NE(MemoText().find(Connection + C.OthersDue + "\r\n"), std::string::npos)
+            << MemoText();
 
-    Window->RunAlertBatch(3, false);
-    ExpectTomAndPriyaServedFirst(Server);
-    EXPECT_NE(MemoText().find(Connection + "\r\n"), std::string::npos) << MemoText();
-    EXPECT_EQ(Window->EmailedCount(), 0);
+        Window->RunAlertBatch(3, false);
+        const std::vector<mailtest::ReceivedMessage> Got = Server.Messages(C.ServedNext.size());
+        ASSERT_EQ(Got.size(), C.ServedNext.size());
+        for (std::size_t I = 0; I < Got.size(); ++I)
+            EXPECT_EQ(Got[I].Recipients, std::vector<std::string>{C.ServedNext[I]});
+        EXPECT_EQ(Codes(), C.CodesAfter);
+        EXPECT_NE(MemoText().find(Connection + "\r\n"), std::string::npos) << MemoText();
+        EXPECT_EQ(Window->EmailedCount(), 0);
+    }
 }
 
 // The order that puts such a recipient last outlives the program: after a
@@ -768,25 +815,6 @@ TEST_F(EmailWindowBatches, UnplacedAlertsAreNotLost) {
     for (const std::string& line : messages[0].Lines) body += line + "\n";
     for (const char* text : {"Unknown alert id.", "Odd priority.", "PO posted.", "Job number zero."})
         EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
-}
-
-// A recipient the server answers by closing the connection ends that run:
-// everybody stays due, and the next run serves the others first.
-TEST_F(EmailWindowBatches, ClosingServerKeepsEverybodyDue) {
-    Exec("UPDATE EMPLOYEE SET AlertEmail = 'closing@example.com' WHERE EmpNbr = 1;");
-    Open();
-    mailtest::SmtpPeer peer("plain", EmailCerts().LocalhostCert(), EmailCerts().LocalhostKey());
-    PointAt(peer.Port());
-    Due(1, 33, 1, "For Maria.", "NULL", 0, 3);
-    Due(2, 33, 1, "For Tom.", "NULL", 1, 3);
-    Window->RunAlertBatch(3, false);
-    EXPECT_EQ(DueCodes(), "3,3");
-    EXPECT_EQ(Window->EmailedCount(), 0);
-    Window->RunAlertBatch(3, false);
-    const auto messages = peer.Messages(1);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].Recipients, std::vector<std::string>{"tom.becker@example.com"});
-    EXPECT_EQ(DueCodes(), "3");
 }
 
 // Each encryption choice reaches the server its way: in the clear, TLS from

@@ -265,85 +265,6 @@ TEST_F(MainWindow, AFullDatabaseEndsTheBatchWithOneLineAndLosesNothing) {
     EXPECT_EQ(Count("ALERT_HISTORY") - Start, Copies * PerTransaction);
 }
 
-TEST_F(MainWindow, RunDailyAlertsNowAskedAndAnsweredYes) {
-    Open();
-    Boxes.Answers = {IDNO};
-    Window->btnRun->Click();
-    ASSERT_EQ(Boxes.Boxes.size(), 1u);
-    EXPECT_EQ(Boxes.Boxes[0].Text, "Check the daily alerts batch ahead of scheduled run time?");
-    EXPECT_EQ(Boxes.Boxes[0].Caption, "Confirm");
-    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2 | MB_TOPMOST);
-    EXPECT_EQ(Count("ALERT_HISTORY"), 0);
-
-    Boxes.Answers = {IDYES};
-    Window->btnRun->Click();
-    const int Written = Count("ALERT_HISTORY");
-    // The demo's event alerts and its date-driven ones.
-    EXPECT_GT(Written, 8);
-    EXPECT_EQ(Count("ALERT_TRANSACTION"), 0);
-    EXPECT_EQ(Text("select count(*) from ALERT_HISTORY where SendEmail in (1, 3, 4, 5)"), "0");
-    EXPECT_EQ(MailedRuns, std::vector<int>{1});
-    EXPECT_EQ(Memo()[0], Format("Generated alerts: %d, Emailed alerts: 1", Written));
-    EXPECT_TRUE(Window->TimerAutoRun->Enabled());
-}
-
-TEST_F(MainWindow, TicksAlignToTheGridAndMakeTheDailyRunOnce) {
-    Open();                // 05:58:30, the first tick a minute later
-    Timers.Advance(60000); // 05:59:30: aligning, and 30 s before the run time
-    EXPECT_EQ(Window->TimerAutoRun->Interval(), 30100u);
-    EXPECT_EQ(Count("ALERT_TRANSACTION"), 0);
-    const int EventAlerts = Count("ALERT_HISTORY");
-    EXPECT_GT(EventAlerts, 0);
-    EXPECT_EQ(MailedRuns, std::vector<int>{2});
-
-    Timers.Advance(30100); // 06:00:00.100: the daily run
-    EXPECT_EQ(MailedRuns, (std::vector<int>{2, 1}));
-    EXPECT_GT(Count("ALERT_HISTORY"), EventAlerts);
-    EXPECT_EQ(Window->TimerAutoRun->Interval(), 300000u);
-
-    Timers.Advance(15 * 60000); // 06:05, 06:10 plain, 06:15 quarter-hourly
-    EXPECT_EQ(MailedRuns, (std::vector<int>{2, 1, 2, 2, 5}));
-    EXPECT_EQ(Memo()[0], Format("Generated alerts: %d, Emailed alerts: 2",
-                                std::stoi(Text("select count(*) from ALERT_HISTORY"))));
-    EXPECT_TRUE(Boxes.Boxes.empty());
-}
-
-TEST_F(MainWindow, MovingTheRunTimeLaterOnTheDayOfTheRunDoesNotRunItAgain) {
-    Open();
-    Timers.Advance(60000 + 30100); // the daily run at 06:00:00.100
-    ASSERT_EQ(MailedRuns, (std::vector<int>{2, 1}));
-    const int DailyAlerts = Count("ALERT_HISTORY");
-
-    // The operator moves the time to 06:12 at 06:01.
-    Timers.Advance(60000 - 100);
-    Window->dtpTargetTime->SetTime(EncodeTime(6, 12, 0, 0));
-    Window->dtpTargetTime->OnChange(Window->dtpTargetTime);
-    Timers.Advance(30 * 60000);
-    EXPECT_EQ(std::count(MailedRuns.begin(), MailedRuns.end(), 1), 1);
-    EXPECT_EQ(Count("ALERT_HISTORY"), DailyAlerts);
-
-    // "Run Daily Alerts Now" still runs it on purpose.
-    Boxes.Answers = {IDYES};
-    Window->btnRun->Click();
-    EXPECT_EQ(MailedRuns.back(), 1);
-}
-
-TEST_F(MainWindow, GenerationOffStopsTheTickAndZeroesTheCounters) {
-    Open();
-    Boxes.Answers = {IDYES};
-    Window->btnRun->Click();
-    ASSERT_GT(Window->GeneratedCount(), 0);
-    Exec("update DORNWICK_OPTIONS set AlertsGenInd = 0;"
-         "insert into ALERT_TRANSACTION (AlertNbr, EventTimeStamp) values (27, '2024/05/06');");
-    Timers.Advance(60000);
-    EXPECT_EQ(Window->lblOnOff->Caption(), "Off");
-    EXPECT_EQ(Window->GeneratedCount(), 0);
-    EXPECT_EQ(Window->EmailedCount(), 0);
-    EXPECT_EQ(Memo()[0], "Generated alerts: 0, Emailed alerts: 0");
-    EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
-    EXPECT_EQ(Count("ALERT_TRANSACTION"), 1);
-}
-
 TEST_F(MainWindow, ASettingsChangeEmptiesTheCache) {
     Open();
     Window->RunAlertBatch(2, false);
@@ -381,44 +302,6 @@ TEST_F(MainWindow, ATickThatFailsLogsAndTheTimerGoesOn) {
     EXPECT_EQ(LogTexts().size(), 4u);
     EXPECT_TRUE(Window->TimerAutoRun->Enabled());
     EXPECT_TRUE(Boxes.Boxes.empty());
-}
-
-TEST_F(MainWindow, SmtpSettingsAreSavedAsTyped) {
-    Open();
-    Window->cboSMTPEncrypt->SetItemIndex(2);
-    Window->cboSMTPEncrypt->OnChange(Window->cboSMTPEncrypt);
-    EXPECT_TRUE(Window->btSaveSMTPSettings->Enabled());
-    EXPECT_EQ(Text("select SMTPencryption from DORNWICK_OPTIONS"), "0");
-
-    Window->eSMTPServer->SetText("  mail.example.com ");
-    Window->eSMTPPort->SetText("none");
-    Window->eSMTPAccount->SetText(" me@example.com ");
-    Window->eSMTPPassword->SetText(" secret ");
-    Window->btSaveSMTPSettings->Click();
-    EXPECT_EQ(Text("select SMTPserver || '|' || SMTPport || '|' || SMTPencryption || '|' || "
-                   "SMTPaccount || '|' || SMTPpassword || '|' || AlertsEmailType "
-                   "from DORNWICK_OPTIONS"),
-              "mail.example.com|25|2|me@example.com| secret |1");
-    EXPECT_FALSE(Window->btSaveSMTPSettings->Enabled());
-
-    // While edits are pending, a tick leaves them as typed.
-    Window->eSMTPServer->SetText("typed");
-    Timers.Advance(60000);
-    EXPECT_EQ(Window->eSMTPServer->Text(), "typed");
-
-    Window->rgEmailType->SetItemIndex(0);
-    EXPECT_FALSE(Window->gbSMTP->Visible());
-    EXPECT_EQ(Text("select AlertsEmailType from DORNWICK_OPTIONS"), "0");
-}
-
-TEST_F(MainWindow, TestConnectionNeedsServerPortAndAccount) {
-    Open();
-    Window->eSMTPPort->SetText("  ");
-    Window->btTestConnection->Click();
-    ASSERT_EQ(Boxes.Boxes.size(), 1u);
-    EXPECT_EQ(Boxes.Boxes[0].Text, "Need an entry for server, port, and account name.");
-    EXPECT_EQ(Boxes.Boxes[0].Caption, "Error");
-    EXPECT_EQ(Boxes.Boxes[0].Flags, MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
 // What the window shows once it is up, by the options row.
@@ -484,28 +367,6 @@ TEST_F(MainWindow, ShownFromTheOptions) {
 }
 
 // Without the debug switch the grid receives no rows; with it, one per alert.
-TEST_F(MainWindow, DebugGridRowsPerAlert) {
-    OnMarchFourth();
-    Exec("DELETE FROM ALERT_TRANSACTION;"); // only the test's own transactions
-    Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
-         "VALUES (29, 1, 3, 1, 10);");
-    for (bool debug : {false, true}) {
-        SCOPED_TRACE(debug);
-        DebugMode = debug;
-        Exec("INSERT INTO ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
-             "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
-             "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');");
-        Open();
-        const int rows = Window->gridOutput->RowCount();
-        Window->RunAlertBatch(2, false);
-        EXPECT_EQ(Window->GeneratedCount(), 1);
-        EXPECT_EQ(Window->gridOutput->RowCount() - rows, debug ? 1 : 0);
-        delete Window;
-        Window = nullptr;
-        Owner->DestroyComponents();
-    }
-}
-
 // Another date separator shows in the log; statements keep '/'.
 TEST_F(MainWindow, DateSeparatorForPeopleOnly) {
     OnMarchFourth();
@@ -521,23 +382,6 @@ TEST_F(MainWindow, DateSeparatorForPeopleOnly) {
     Window->RunAlertBatch(2, false);
     EXPECT_EQ(Text("SELECT DateGenerated FROM ALERT_HISTORY WHERE AlertNbr = 29").substr(0, 10),
               "2026/03/04");
-}
-
-// "Clear Results" empties the debug grid.
-TEST_F(MainWindow, ClearEmptiesTheDebugGrid) {
-    OnMarchFourth();
-    Exec("DELETE FROM ALERT_TRANSACTION;"); // only the test's own transactions
-    DebugMode = true;
-    Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
-         "VALUES (29, 1, 3, 1, 10);");
-    Exec("INSERT INTO ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
-         "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
-         "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');");
-    Open();
-    Window->RunAlertBatch(2, false);
-    ASSERT_EQ(Window->gridOutput->GetGridRowCount(), 1);
-    Window->btnClear->Click();
-    EXPECT_EQ(Window->gridOutput->GetGridRowCount(), 0);
 }
 
 // The operator's own mouse and keys on the shown window.

@@ -16,6 +16,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/gui/TimerService.h"
 
@@ -181,29 +182,47 @@ TEST(AlertSchedulerTest, TheDailyRunIsMadeOnceADayWhateverTheTimeIsMovedTo) {
 
 namespace {
 
-// Records the class of every batch that came to its e-mail step.
+// Records the class of every batch that came to its e-mail step; a plain
+// run (class 2) reports a message sent only when PlainRunsSend.
 class ClassRecorder : public IAlertMailer {
 public:
-    explicit ClassRecorder(std::vector<int>& Classes) : FClasses(Classes) {}
+    ClassRecorder(std::vector<int>& Classes, bool PlainRunsSend)
+        : FClasses(Classes), FPlainRunsSend(PlainRunsSend) {}
     bool SendAlertEmails(std::uint8_t RunClass) override {
         FClasses.push_back(RunClass);
-        return true;
+        return FPlainRunsSend || RunClass != 2;
     }
     void TestConnection() override {}
 
 private:
     std::vector<int>& FClasses;
+    bool FPlainRunsSend;
 };
 
 TDateTime TimeAt(int Hour, int Minute, int Second, int Ms = 0) {
     return EncodeDate(2026, 3, 4) + EncodeTime(Hour, Minute, Second, Ms);
 }
 
+// The day the demo's dates were written for, at a time of the test's choice.
+TDateTime DemoDayAt(int Hour, int Minute, int Second = 0) {
+    return static_cast<double>(static_cast<int>(SystemClock().Now())) +
+           EncodeTime(Hour, Minute, Second, 0);
+}
+
 class SchedulerTicks : public ProgramWindowTest {
 protected:
     void SetUp() override {
         ProgramWindowTest::SetUp();
-        Exec("DELETE FROM ALERT_TRANSACTION;");
+        if (!DemoShop) Exec("DELETE FROM ALERT_TRANSACTION;");
+    }
+
+    // A fresh database holding the demo shop as it comes, its transactions
+    // waiting; its plain runs report nothing sent.
+    void RestartOnTheDemoShop() {
+        TearDown();
+        Window = nullptr;
+        DemoShop = true;
+        SetUp();
     }
 
     // The window shown at Shown with the daily run at Hour:Minute (24-hour).
@@ -217,7 +236,7 @@ protected:
         Clock.SetNow(Shown);
         CreateShopDataModules(Owner);
         Window = new TMainFormWindow(Owner);
-        Window->SetMailer(std::make_unique<ClassRecorder>(Classes));
+        Window->SetMailer(std::make_unique<ClassRecorder>(Classes, !DemoShop));
         Window->Show();
     }
 
@@ -242,6 +261,10 @@ protected:
         sqlite3_close(db);
         return value;
     }
+    int Count(const std::string& Table) const {
+        return std::stoi(Scalar("SELECT count(*) FROM " + Table));
+    }
+    std::string Counters() const { return Window->memoResults->Lines()->Strings(0).c_str(); }
     std::vector<int> Codes() const {
         std::vector<int> codes;
         const std::string text =
@@ -257,6 +280,7 @@ protected:
     ScopedClock UseClock{Clock};
     ScopedTimerService UseTimers{Timers};
     std::vector<int> Classes;
+    bool DemoShop = false;
 };
 
 TEST_F(SchedulerTicks, TickClassesAndGridAlignment) {
@@ -333,17 +357,178 @@ TEST_F(SchedulerTicks, FailedRunNowIsShownAndTheTimerRuns) {
     Exec("ALTER TABLE HISTORY_AWAY RENAME TO ALERT_HISTORY;");
 }
 
-// One daily run a day: not again on the ticks after it, nor when the time is
-// moved later on the same day; the next day's run still comes.
-TEST_F(SchedulerTicks, DailyRunOncePerDay) {
-    Open(TimeAt(5, 59, 0), 6, 0);
-    const std::vector<int> first = RunUntil(TimeAt(6, 10, 1));
-    EXPECT_EQ(std::count(first.begin(), first.end(), 1), 1);
+// On the demo shop: the first tick aligns to the grid and brings the daily
+// run within reach, the daily run is made once and the ticks after it keep
+// to the grid; only runs that sent a message are counted. Neither moving the
+// time later on the same day runs it again, and the next day's run still
+// comes.
+TEST_F(SchedulerTicks, TicksAlignToTheGridAndMakeTheDailyRunOnce) {
+    RestartOnTheDemoShop();
+    TMessageBoxRecorder boxes;
+    Open(DemoDayAt(5, 58, 30), 6, 0); // the first tick a minute later
+    Timers.Advance(60000);             // 05:59:30: aligning, and 30 s before the run time
+    EXPECT_EQ(Window->TimerAutoRun->Interval(), 30100u);
+    EXPECT_EQ(Count("ALERT_TRANSACTION"), 0);
+    const int eventAlerts = Count("ALERT_HISTORY");
+    EXPECT_GT(eventAlerts, 0);
+    EXPECT_EQ(Classes, std::vector<int>{2});
+
+    Timers.Advance(30100); // 06:00:00.100: the daily run
+    EXPECT_EQ(Classes, (std::vector<int>{2, 1}));
+    EXPECT_GT(Count("ALERT_HISTORY"), eventAlerts);
+    EXPECT_EQ(Window->TimerAutoRun->Interval(), 300000u);
+
+    Timers.Advance(15 * 60000); // 06:05, 06:10 plain, 06:15 quarter-hourly
+    EXPECT_EQ(Classes, (std::vector<int>{2, 1, 2, 2, 5}));
+    EXPECT_EQ(Counters(),
+              Format("Generated alerts: %d, Emailed alerts: 2", Count("ALERT_HISTORY")).c_str());
+    EXPECT_TRUE(boxes.Boxes.empty());
+
     Exec("UPDATE DORNWICK_OPTIONS SET AlertsProcessHour = 7;");
-    const std::vector<int> moved = RunUntil(TimeAt(7, 10, 1));
+    const std::vector<int> moved = RunUntil(DemoDayAt(7, 10, 1));
     EXPECT_EQ(std::count(moved.begin(), moved.end(), 1), 0);
-    const std::vector<int> day = RunUntil(TimeAt(7, 10, 1) + 1.0);
+    const std::vector<int> day = RunUntil(DemoDayAt(7, 10, 1) + 1.0);
     EXPECT_EQ(std::count(day.begin(), day.end(), 1), 1);
+}
+
+// Moved later by the operator on a day whose run is made, the time neither
+// runs again nor pulls the timer off the grid (the new time brings one tick
+// within a minute first), and nothing more is written;
+// "Run Daily Alerts Now" still runs it on purpose.
+TEST_F(SchedulerTicks, MovingTheRunTimeLaterOnTheDayOfTheRunDoesNotRunItAgain) {
+    struct Case {
+        const char* Name;
+        TDateTime Shown;
+        int Hour, Minute; // the daily run
+        TDateTime MovedAt;
+        int NewHour, NewMinute;
+        std::vector<int> ClassesBefore;
+        TDateTime Until;
+        std::vector<int> ClassesAfter;
+    };
+    const Case cases[] = {
+        {"on the grid", DemoDayAt(5, 58, 30), 6, 0, DemoDayAt(6, 1, 0), 6, 12, {2, 1},
+         DemoDayAt(6, 31, 0), {2, 2, 2, 5, 2, 2, 4}},
+        {"off the grid", DemoDayAt(5, 59, 0), 6, 3, DemoDayAt(6, 4, 0), 6, 8, {3, 1},
+         DemoDayAt(6, 20, 1), {2, 2, 5, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RestartOnTheDemoShop();
+        Open(c.Shown, c.Hour, c.Minute);
+        ASSERT_EQ(RunUntil(c.MovedAt), c.ClassesBefore);
+        const int dailyAlerts = Count("ALERT_HISTORY");
+
+        Window->dtpTargetTime->SetTime(EncodeTime(c.NewHour, c.NewMinute, 0, 0));
+        Window->dtpTargetTime->OnChange(Window->dtpTargetTime);
+        EXPECT_EQ(RunUntil(c.Until), c.ClassesAfter);
+        EXPECT_EQ(Window->TimerAutoRun->Interval(), 300000u);
+        EXPECT_EQ(Count("ALERT_HISTORY"), dailyAlerts);
+
+        TMessageBoxRecorder boxes;
+        boxes.Answers = {IDYES};
+        Window->btnRun->Click();
+        ASSERT_FALSE(Classes.empty());
+        EXPECT_EQ(Classes.back(), 1);
+    }
+}
+
+// Switched off (by the shop product, say): the tick shows "Off", zeroes the
+// counters and leaves the transactions, whether a tick or the operator's
+// "run now" raised them; switched on again, the next tick runs and takes
+// the waiting transaction.
+TEST_F(SchedulerTicks, GenerationOffStopsTheTickAndZeroesTheCounters) {
+    struct Case {
+        const char* Name;
+        bool DemoShop; // else one alert setting and transaction of the test's own
+        const char* Transaction;
+        std::int64_t OffFor; // ms of ticks while off
+    };
+    const Case cases[] = {
+        {"raised by a tick", false,
+         "INSERT INTO ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
+         "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
+         "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');",
+         (18 * 60 + 59) * 1000},
+        {"raised by run now", true,
+         "INSERT INTO ALERT_TRANSACTION (AlertNbr, EventTimeStamp) VALUES (27, '2024/05/06');",
+         60000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.DemoShop) {
+            RestartOnTheDemoShop();
+            Open(DemoDayAt(5, 58, 30), 6, 0);
+            TMessageBoxRecorder boxes;
+            boxes.Answers = {IDYES};
+            Window->btnRun->Click();
+            ASSERT_GT(Window->GeneratedCount(), 0);
+        } else {
+            Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
+                 "VALUES (29, 1, 3, 1, 10);");
+            Exec(c.Transaction);
+            Open(TimeAt(10, 0, 0), 6, 0);
+            RunUntil(TimeAt(10, 1, 1));
+            ASSERT_EQ(Window->GeneratedCount(), 1);
+            ASSERT_EQ(Window->EmailedCount(), 1);
+        }
+        Exec("UPDATE DORNWICK_OPTIONS SET AlertsGenInd = 0;");
+        Exec(c.Transaction);
+        // The off ticks keep the timer's interval as it is.
+        if (!c.DemoShop) Window->TimerAutoRun->SetInterval(60000);
+        Classes.clear();
+        Timers.Advance(c.OffFor);
+        EXPECT_TRUE(Classes.empty());
+        EXPECT_EQ(Window->GeneratedCount(), 0);
+        EXPECT_EQ(Window->EmailedCount(), 0);
+        EXPECT_EQ(Window->lblOnOff->Caption(), "Off");
+        EXPECT_EQ(Counters(), "Generated alerts: 0, Emailed alerts: 0");
+        EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
+        EXPECT_EQ(Count("ALERT_TRANSACTION"), 1);
+        if (c.DemoShop) continue;
+
+        Exec("UPDATE DORNWICK_OPTIONS SET AlertsGenInd = 1;");
+        Classes.clear();
+        Timers.Advance(60000);
+        EXPECT_FALSE(Classes.empty());
+        EXPECT_EQ(Window->lblOnOff->Caption(), "On");
+        EXPECT_EQ(Count("ALERT_TRANSACTION"), 0);
+    }
+}
+
+// "Run Daily Alerts Now": asked first; No does nothing, Yes runs a daily
+// batch that takes the waiting transactions and the date-driven alerts,
+// clears the codes it sends, and leaves the timer running. The day's
+// scheduled run still comes after a manual one.
+TEST_F(SchedulerTicks, RunDailyAlertsNowAskedAndAnsweredYes) {
+    RestartOnTheDemoShop();
+    Open(DemoDayAt(5, 58, 30), 6, 0);
+    TMessageBoxRecorder boxes;
+    boxes.Answers = {IDNO};
+    Window->btnRun->Click();
+    EXPECT_TRUE(Classes.empty());
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, "Check the daily alerts batch ahead of scheduled run time?");
+    EXPECT_EQ(boxes.Boxes[0].Caption, "Confirm");
+    EXPECT_EQ(boxes.Boxes[0].Flags, MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2 | MB_TOPMOST);
+    EXPECT_EQ(Count("ALERT_HISTORY"), 0);
+
+    boxes.Answers = {IDYES};
+    Window->btnRun->Click();
+    EXPECT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(Classes, std::vector<int>{1});
+    const int written = Count("ALERT_HISTORY");
+    // The demo's event alerts and its date-driven ones.
+    EXPECT_GT(written, 8);
+    EXPECT_EQ(Count("ALERT_TRANSACTION"), 0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM ALERT_HISTORY WHERE SendEmail IN (1, 3, 4, 5)"), "0");
+    EXPECT_EQ(Counters(), Format("Generated alerts: %d, Emailed alerts: 1", written).c_str());
+    EXPECT_TRUE(Window->TimerAutoRun->Enabled());
+    EXPECT_EQ(Timers.Count(), 1);
+
+    Exec("UPDATE DORNWICK_OPTIONS SET AlertsProcessHour = 11;");
+    const std::vector<int> later = RunUntil(DemoDayAt(11, 0, 1));
+    EXPECT_EQ(std::count(later.begin(), later.end(), 1), 1);
 }
 
 // A daily time just before midnight: its run is made once, not again on the
@@ -354,48 +539,6 @@ TEST_F(SchedulerTicks, DailyRunJustBeforeMidnight) {
     EXPECT_EQ(std::count(night.begin(), night.end(), 1), 1);
     const std::vector<int> nextDay = RunUntil(TimeAt(0, 10, 1) + 2.0);
     EXPECT_EQ(std::count(nextDay.begin(), nextDay.end(), 1), 1);
-}
-
-// Moved later on a day whose run is made, the time neither runs again nor
-// pulls the timer off the grid.
-TEST_F(SchedulerTicks, MovedLaterAfterTheDailyRun) {
-    Open(TimeAt(5, 59, 0), 6, 3);
-    RunUntil(TimeAt(6, 4, 0));
-    Window->dtpTargetTime->SetTime(EncodeTime(6, 8, 0, 0));
-    Window->dtpTargetTimeChange(Window->dtpTargetTime);
-    EXPECT_EQ(RunUntil(TimeAt(6, 20, 1)), (std::vector<int>{2, 2, 5, 2}));
-    EXPECT_EQ(Window->TimerAutoRun->Interval(), 300000u);
-}
-
-// Switched off (by the shop product, say): the tick shows "Off", zeroes the
-// counters and leaves the transactions; switched on again, it runs.
-TEST_F(SchedulerTicks, GenerationOffRunsNothing) {
-    Exec("INSERT INTO ALERT_SETTING (AlertId, EmpNbr, EmailFrequency, Priority, Source) "
-         "VALUES (29, 1, 3, 1, 10);");
-    const auto transaction = [this] {
-        Exec("INSERT INTO ALERT_TRANSACTION (AlertNbr, TransType, EventTimeStamp, "
-             "EmpNbrGeneratedTrans, Tag1, Arg1, Tag2, Arg2) VALUES (29, 1, "
-             "'2026/03/04 09:00:00', 2, 'JobId', '24-900', 'JobDescr', 'Gone');");
-    };
-    transaction();
-    Open(TimeAt(10, 0, 0), 6, 0);
-    RunUntil(TimeAt(10, 1, 1));
-    ASSERT_EQ(Window->GeneratedCount(), 1);
-    ASSERT_EQ(Window->EmailedCount(), 1);
-    Exec("UPDATE DORNWICK_OPTIONS SET AlertsGenInd = 0;");
-    transaction();
-    Window->TimerAutoRun->SetInterval(60000);
-    EXPECT_TRUE(RunUntil(TimeAt(10, 20, 0)).empty());
-    EXPECT_EQ(Window->GeneratedCount(), 0);
-    EXPECT_EQ(Window->EmailedCount(), 0);
-    EXPECT_EQ(Window->lblOnOff->Caption(), "Off");
-    EXPECT_EQ(Window->memoResults->Lines()->Strings(0), "Generated alerts: 0, Emailed alerts: 0");
-    EXPECT_EQ(Window->TimerAutoRun->Interval(), 60000u);
-    EXPECT_EQ(Scalar("SELECT count(*) FROM ALERT_TRANSACTION"), "1");
-    Exec("UPDATE DORNWICK_OPTIONS SET AlertsGenInd = 1;");
-    EXPECT_FALSE(RunUntil(TimeAt(10, 21, 0)).empty());
-    EXPECT_EQ(Window->lblOnOff->Caption(), "On");
-    EXPECT_EQ(Scalar("SELECT count(*) FROM ALERT_TRANSACTION"), "0");
 }
 
 // A tick whose options cannot be read says so in the log (no box waits on
@@ -413,28 +556,6 @@ TEST_F(SchedulerTicks, FailedTickIsRetried) {
     EXPECT_TRUE(Window->TimerAutoRun->Enabled());
     Exec("ALTER TABLE OPTIONS_AWAY RENAME TO DORNWICK_OPTIONS;");
     EXPECT_EQ(RunUntil(TimeAt(10, 2, 31)), std::vector<int>{2});
-}
-
-// "Run Daily Alerts Now": asked first; No does nothing, Yes runs a daily
-// batch and leaves the timer running.
-TEST_F(SchedulerTicks, RunNowAsksFirst) {
-    Open(TimeAt(10, 0, 30), 6, 0);
-    TMessageBoxRecorder boxes;
-    boxes.Answers = {IDNO, IDYES};
-    Window->btnRun->Click();
-    EXPECT_TRUE(Classes.empty());
-    Window->btnRun->Click();
-    EXPECT_EQ(Classes, std::vector<int>{1});
-    ASSERT_EQ(boxes.Boxes.size(), 2u);
-    EXPECT_EQ(boxes.Boxes[0].Text, "Check the daily alerts batch ahead of scheduled run time?");
-    EXPECT_EQ(boxes.Boxes[0].Caption, "Confirm");
-    EXPECT_EQ(boxes.Boxes[0].Flags & (MB_YESNO | MB_DEFBUTTON2), unsigned(MB_YESNO | MB_DEFBUTTON2));
-    EXPECT_TRUE(Window->TimerAutoRun->Enabled());
-    EXPECT_EQ(Timers.Count(), 1);
-    // The day's scheduled run still comes after a manual one.
-    Exec("UPDATE DORNWICK_OPTIONS SET AlertsProcessHour = 11;");
-    const std::vector<int> later = RunUntil(TimeAt(11, 0, 1));
-    EXPECT_EQ(std::count(later.begin(), later.end(), 1), 1);
 }
 
 // The codes a batch clears, by its class, whatever the e-mail step did.

@@ -208,19 +208,26 @@ TEST_F(SmtpControls, ATickLeavesUnsavedEditsAloneAndRefreshesSavedOnes) {
             Window = nullptr;
         }
     } Close{Window};
-    Open("AlertsGenInd = 0");
-    TypeInto(Window->eSMTPServer, "typed");
-    Exec("UPDATE DORNWICK_OPTIONS SET SMTPserver = 'elsewhere', SMTPport = 2626");
-    Timers.Advance(60000);
-    EXPECT_EQ(Window->eSMTPServer->Text(), "typed");
-    EXPECT_EQ(Window->eSMTPPort->Text(), "2525");
-    EXPECT_TRUE(Window->btSaveSMTPSettings->Enabled());
-    Press(Window->btSaveSMTPSettings);
-    Exec("UPDATE DORNWICK_OPTIONS SET SMTPserver = 'elsewhere', SMTPport = 2626");
-    Timers.Advance(300000);
-    EXPECT_EQ(Window->eSMTPServer->Text(), "elsewhere");
-    EXPECT_EQ(Window->eSMTPPort->Text(), "2626");
-    EXPECT_FALSE(Window->btSaveSMTPSettings->Enabled());
+    for (const bool ByCall : {false, true}) {
+        SCOPED_TRACE(ByCall ? "set by a calling program" : "typed");
+        if (ByCall) Restart();
+        Open("AlertsGenInd = 0");
+        if (ByCall)
+            Window->eSMTPServer->SetText("typed");
+        else
+            TypeInto(Window->eSMTPServer, "typed");
+        Exec("UPDATE DORNWICK_OPTIONS SET SMTPserver = 'elsewhere', SMTPport = 2626");
+        Timers.Advance(60000);
+        EXPECT_EQ(Window->eSMTPServer->Text(), "typed");
+        EXPECT_EQ(Window->eSMTPPort->Text(), "2525");
+        EXPECT_TRUE(Window->btSaveSMTPSettings->Enabled());
+        Press(Window->btSaveSMTPSettings);
+        Exec("UPDATE DORNWICK_OPTIONS SET SMTPserver = 'elsewhere', SMTPport = 2626");
+        Timers.Advance(300000);
+        EXPECT_EQ(Window->eSMTPServer->Text(), "elsewhere");
+        EXPECT_EQ(Window->eSMTPPort->Text(), "2626");
+        EXPECT_FALSE(Window->btSaveSMTPSettings->Enabled());
+    }
 }
 
 TEST_F(SmtpControls, EveryEditAndTheEncryptionChoiceEnableSaveWithoutStoring) {
@@ -280,12 +287,16 @@ TEST_F(SmtpControls, SaveStoresTrimmedSettingsWithTheUntrimmedPasswordAndDisable
                   "mail.example.com|587|me@example.com| pw with blanks |2", true},
              Case{"mail.example.com", "", "me", "pw", 0, "mail.example.com|25|me|pw|0", true},
              Case{"mail.example.com", "25x", "me", "pw", 1, "mail.example.com|25|me|pw|1", true},
+             Case{"  mail.example.com ", "none", " me@example.com ", " secret ", 2,
+                  "mail.example.com|25|me@example.com| secret |2", true},
          }) {
         SCOPED_TRACE(std::string(C.Expected) + (C.ByCall ? " by call" : " typed"));
         Restart();
         Open("AlertsEmailType = 1, SMTPencryption = 0");
+        const std::string Before = Stored(SmtpSettingsColumns);
         Fill(C.ByCall, C.Server, C.Port, C.Account, C.Password, C.Encryption);
         ASSERT_TRUE(Window->btSaveSMTPSettings->Enabled());
+        EXPECT_EQ(Stored(SmtpSettingsColumns), Before) << "stored before Save";
         Press(Window->btSaveSMTPSettings);
         EXPECT_EQ(Stored(SmtpSettingsColumns), C.Expected);
         EXPECT_EQ(Stored("AlertsEmailType"), "1");
@@ -336,24 +347,35 @@ TEST_F(SmtpControls, ATestWithoutServerPortOrAccountAsksForThemAndConnectsNowher
     const std::string Closed = std::to_string(ClosedPort());
     struct Case {
         std::string Server, Port, Account;
+        bool ByCall = false; // set and clicked by a calling program instead of typed
     };
     const std::vector<Case> Cases = {
         {"  ", Closed, "a"},         {"127.0.0.1", " ", "a"},  {"127.0.0.1", Closed, "\t"},
         {"   ", "25", "bob"},        {"host", "", "bob"},      {"host", "  ", "bob"},
         {"host", "25", " \t "},      {"", Closed, "alerts"},   {"localhost", "  ", "alerts"},
-        {"localhost", Closed, " "},
+        {"localhost", Closed, " "},  {"localhost", "  ", "alerts", true},
     };
     const std::string Before = Stored("SMTPserver || SMTPport || SMTPaccount");
     for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Server + "|" + C.Port + "|" + C.Account);
-        TypeInto(Window->eSMTPServer, C.Server);
-        TypeInto(Window->eSMTPPort, C.Port);
-        TypeInto(Window->eSMTPAccount, C.Account);
+        SCOPED_TRACE(C.Server + "|" + C.Port + "|" + C.Account + (C.ByCall ? " by call" : ""));
+        if (C.ByCall) {
+            Window->eSMTPServer->SetText(C.Server.c_str());
+            Window->eSMTPPort->SetText(C.Port.c_str());
+            Window->eSMTPAccount->SetText(C.Account.c_str());
+        } else {
+            TypeInto(Window->eSMTPServer, C.Server);
+            TypeInto(Window->eSMTPPort, C.Port);
+            TypeInto(Window->eSMTPAccount, C.Account);
+        }
         EXPECT_FALSE(Window->SmtpSettingsComplete());
         TMessageBoxRecorder Boxes;
-        Press(Window->btTestConnection);
+        if (C.ByCall)
+            Window->btTestConnection->Click();
+        else
+            Press(Window->btTestConnection);
         ExpectBox(Boxes, "Need an entry for server, port, and account name.", "Error", MB_ICONWARNING);
         EXPECT_EQ(Boxes.Boxes[0].Text, "Need an entry for server, port, and account name.");
+        EXPECT_EQ(Boxes.Boxes[0].Flags, MB_OK | MB_ICONWARNING | MB_TOPMOST);
         EXPECT_EQ(Stored("SMTPserver || SMTPport || SMTPaccount"), Before);
     }
     TypeInto(Window->eSMTPServer, " h ");
@@ -552,23 +574,6 @@ TEST_F(SmtpControls, APortThatIsNoNumberStopsTheTestBeforeConnecting) {
     TMessageBoxRecorder Boxes;
     const std::string Message = MessageOf<Exception>([this] { Window->btTestConnection->Click(); });
     EXPECT_NE(Message.find("25x"), std::string::npos) << Message;
-}
-
-TEST_F(SmtpControls, ClearResultsEmptiesTheGeneratedAlertsGrid) {
-    for (const bool Debug : {true, false}) {
-        SCOPED_TRACE(Debug ? "debug" : "no debug");
-        Restart();
-        DebugMode = Debug;
-        Open();
-        DebugMode = false;
-        EXPECT_EQ(Window->gbDebug->Visible(), Debug);
-        Window->gridOutput->SetGridRowCount(3);
-        ASSERT_EQ(Window->gridOutput->GetGridRowCount(), 3);
-        // The button takes the click even where the debug box is hidden.
-        ClickAt(Window->btnClear->Widget(), Window->btnClear->Widget()->rect().center());
-        QApplication::processEvents();
-        EXPECT_EQ(Window->gridOutput->GetGridRowCount(), 0);
-    }
 }
 
 } // namespace
