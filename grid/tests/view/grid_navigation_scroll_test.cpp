@@ -1,6 +1,7 @@
 // Scrolling that moves the pixels already on screen: whatever the mode, the
 // picture afterwards is the one a full repaint gives; and the auto-scroll
 // wait between two steps.
+#include "grid/model/Columns.h"
 #include "grid/model/GxGrid.h"
 #include "grid/tests/FilledGridFixture.h"
 #include "platform/gui/Forms.h"
