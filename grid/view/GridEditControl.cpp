@@ -127,12 +127,18 @@ private:
     TgxBaseGrid& FGrid;
 };
 
+// The grid whose last key from its in-place control went to an open
+// date-time drop-down: that key is the drop-down's (Tab closes it and is
+// left alone), so the control's own end of the key moves nothing after it.
+const TgxBaseGrid* KeyToDateTimeOf = nullptr;
+
 } // namespace
 
 // Keys that reach the grid through its in-place control are the user's
 // input as much as those the grid's own window gets.
 void TgxBaseGrid::CtrlOnKeyDown(TObject*, Word& Key, TShiftState Shift) {
     const TCountScope Input(FUserInput);
+    KeyToDateTimeOf = DateTimeVisible() ? this : nullptr;
     {
         TKeyBlock Block(*this);
         KeyDown(Key, Shift);
@@ -175,6 +181,10 @@ void TgxBaseGrid::CtrlOnKeyPress(TObject*, char& Key) {
 
 void TgxBaseGrid::CtrlOnEndKeyDown(TObject*, Word& Key, TShiftState Shift) {
     const TCountScope Input(FUserInput);
+    if (KeyToDateTimeOf == this) {
+        KeyToDateTimeOf = nullptr;
+        return;
+    }
     ProcessKeyDown(Key, Shift);
 }
 

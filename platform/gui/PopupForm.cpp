@@ -2,6 +2,7 @@
 
 #include "platform/gui/QtApp.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -89,12 +90,27 @@ void TPopupForm::UpdateWidgetVisible() {
         if (!Visible()) return;
         UpdateWidgetBounds();
         // Shown where it was put and as it is: no activation, no focus.
+        FGiveActivationTo = QApplication::activeWindow();
         W->show();
     } else {
         W->hide();
         DoHide();
     }
     UpdateHook();
+}
+
+void TPopupForm::Activate() {
+    TCustomForm::Activate();
+    // A platform that activates every window it shows (offscreen does)
+    // would leave the keyboard with no widget at all: the window that was
+    // active gets the activation back, and with it its focus.
+    QWidget* Back = FGiveActivationTo;
+    if (!Back || Back == Widget() || !Back->isVisible() || QApplication::activeWindow() != Widget())
+        return;
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(Back);
+    QT_WARNING_POP
 }
 
 void TPopupForm::UpdateHook() {

@@ -9,6 +9,9 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputHook.h"
 
+#include <QPointer>
+#include <QWidget>
+
 class TPopupForm : public TCustomForm {
 public:
     // The owner window is AOwner when that is a windowed control.
@@ -30,6 +33,7 @@ protected:
     void WidgetCreated() override;
     void UpdateWidgetVisible() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Activate() override;
 
 private:
     void ApplyPopupWindow();
@@ -39,4 +43,6 @@ private:
     TWinControl* FOwnerWindow = nullptr;
     bool FCloseOnOutsidePress = false;
     TInputHook FHook;
+    // The window that was active as the form showed.
+    QPointer<QWidget> FGiveActivationTo;
 };

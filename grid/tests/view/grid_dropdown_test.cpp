@@ -442,6 +442,47 @@ TEST_F(ComboBesideEdit, WorkInsideTheGridNeitherLeavesItNorClosesItsList) {
     EXPECT_FALSE(Edit->Focused());
 }
 
+// Closing the list from the keyboard keeps the keyboard where it was: the
+// keys go on reaching the grid, and a character typed lands in the cell,
+// with no exit or entry on the way.
+TEST_F(ComboBesideEdit, AListClosedByAKeyLeavesTheFocusInTheGrid) {
+    Grid->SetStoreData(true);
+    const auto Focused = [] { return QApplication::focusWidget(); };
+    struct Case {
+        const char* Name;
+        int OpenKey;
+        Qt::KeyboardModifiers OpenMods;
+        int CloseKey;
+        Qt::KeyboardModifiers CloseMods;
+    };
+    const Case Cases[] = {
+        {"Alt+Down, Esc", Qt::Key_Down, Qt::AltModifier, Qt::Key_Escape, Qt::NoModifier},
+        {"Alt+Down, Alt+Up", Qt::Key_Down, Qt::AltModifier, Qt::Key_Up, Qt::AltModifier},
+        {"F4, Esc", Qt::Key_F4, Qt::NoModifier, Qt::Key_Escape, Qt::NoModifier},
+    };
+    int Row = 1;
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        GoTo(1, Row);
+        ASSERT_NE(Focused(), nullptr);
+        TypeKey(Focused(), C.OpenKey, {}, C.OpenMods);
+        QApplication::processEvents();
+        ASSERT_TRUE(Grid->ComboVisible());
+        ASSERT_NE(Focused(), nullptr);
+        TypeKey(Focused(), C.CloseKey, {}, C.CloseMods);
+        QApplication::processEvents();
+        EXPECT_FALSE(Grid->ComboVisible());
+        QWidget* Now = Focused();
+        ASSERT_NE(Now, nullptr);
+        EXPECT_TRUE(Grid->Focused() || Editor()->Focused());
+        EXPECT_TRUE(Focus.empty()) << Focus.front();
+        TypeText(Now, "q");
+        QApplication::processEvents();
+        EXPECT_EQ(CurrentText(), "q");
+        ++Row;
+    }
+}
+
 // A roll-up handler that raises keeps no other grid's list open: a press
 // elsewhere or another window taking the activation closes every list, and
 // the error is reported once.

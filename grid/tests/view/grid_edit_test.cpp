@@ -5,6 +5,7 @@
 #include "grid/model/Combo.h"
 #include "grid/model/ControlWrappers.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TimerService.h"
 
@@ -901,6 +902,56 @@ TEST_F(GridEdit, TabShiftTabAndAPressBringTheFocusFromTheControlsBeside) {
     QApplication::processEvents();
     Press(Qt::Key_Tab);
     EXPECT_TRUE(After->Focused());
+}
+
+// A grid that leaves Tab to its form is left by Tab and by Shift+Tab for an
+// edit inside a panel beside it: one exit and one entry each for the grid,
+// the panel and the edit, the text being typed into the cell is kept, and
+// the next key reaches the edit.
+TEST_F(GridEdit, TabAndShiftTabTakeTheFocusToAnEditInAPanelBeside) {
+    auto* Box = new TPanel(Form);
+    Box->SetParent(Form);
+    Box->SetBounds(440, 10, 160, 100);
+    auto* Edit = new TEdit(Box);
+    Edit->SetParent(Box);
+    Edit->SetBounds(10, 10, 120, 24);
+    QApplication::processEvents();
+    std::vector<std::string> Focus;
+    Grid->OnEnter = [&Focus](TObject*) { Focus.push_back("grid enter"); };
+    Grid->OnExit = [&Focus](TObject*) { Focus.push_back("grid exit"); };
+    Box->OnEnter = [&Focus](TObject*) { Focus.push_back("panel enter"); };
+    Box->OnExit = [&Focus](TObject*) { Focus.push_back("panel exit"); };
+    Edit->OnEnter = [&Focus](TObject*) { Focus.push_back("edit enter"); };
+    Edit->OnExit = [&Focus](TObject*) { Focus.push_back("edit exit"); };
+    struct Case {
+        const char* What;
+        int QtKey;
+        Qt::KeyboardModifiers Mods;
+    };
+    const Case Cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+    };
+    Grid->SetWantTabs(false);
+    int Row = 1;
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Grid->SetFocus();
+        GoTo(2, Row);
+        ASSERT_TRUE(Grid->Focused() || Grid->GridControl()->Focused());
+        Type("k");
+        Focus.clear();
+        Press(C.QtKey, C.Mods);
+        EXPECT_EQ(Focus, (std::vector<std::string>{"grid exit", "panel enter", "edit enter"}));
+        EXPECT_TRUE(Edit->Focused());
+        EXPECT_EQ(QApplication::focusWidget(), Edit->Widget());
+        EXPECT_FALSE(Grid->Focused() || Grid->GridControl()->Focused());
+        EXPECT_EQ(Stored(2, Row), "k");
+        Edit->SetText("");
+        Type("z");
+        EXPECT_EQ(Edit->Text(), "z");
+        ++Row;
+    }
 }
 
 // A grid with another control on its form: moving the current cell hides

@@ -3,6 +3,7 @@
 #include "PanelForm.h"
 
 #include "platform/gui/PopupForm.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/WindowPos.h"
 
 #include <QWindow>
@@ -53,6 +54,31 @@ TEST_F(PopupFormTest, ShownAtTheScreenPointWithoutTakingTheActivation) {
     EXPECT_FALSE(ShowWindow(Popup, SW_SHOWNOACTIVATE));
     EXPECT_TRUE(W->isVisible());
     EXPECT_TRUE(Form->Active());
+}
+
+// Once the platform has had its say the form the user works in is still
+// the active one and its control keeps the keyboard: the popup neither
+// took the focus nor, watching its owner's form, closed itself.
+TEST_F(PopupFormTest, TheKeyboardStaysWithTheOwnersFormAfterThePopupShows) {
+    auto* Edit = new TEdit(Form);
+    Edit->SetParent(Form);
+    Edit->SetBounds(260, 10, 100, 24);
+    Edit->SetFocus();
+    QApplication::processEvents();
+    for (const bool WatchOutside : {false, true}) {
+        SCOPED_TRACE(WatchOutside ? "closing on outside presses" : "left to its owner");
+        Popup->SetCloseOnOutsidePress(WatchOutside);
+        DropDown();
+        QApplication::processEvents();
+        EXPECT_TRUE(Popup->Visible());
+        EXPECT_TRUE(Form->Active());
+        EXPECT_FALSE(Popup->Active());
+        EXPECT_EQ(QApplication::focusWidget(), Edit->Widget());
+        TypeText(QApplication::focusWidget(), "ab");
+        EXPECT_EQ(Edit->Text(), WatchOutside ? "abab" : "ab");
+        Popup->SetVisible(false);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(PopupFormTest, ClosesOnAPressOutsideItAndItsOwner) {
