@@ -8,14 +8,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 namespace mail {
 
 namespace {
 
 // A handshake is part of the connect and follows its rule: 0 waits without
-// limit, -1 takes the default and -2 (or less) waits without limit.
+// limit, -1 takes the default and -2 waits without limit. Below -2 no
+// time-out is meant: taken as no limit, a silent peer would hold the
+// handshake for ever, so it is refused before anything goes out.
 int HandshakeLimit(int ATimeout) {
+    if (ATimeout < MxTimeoutInfinite)
+        throw EMxOpenSSLError("The handshake time-out " + std::to_string(ATimeout) +
+                              " ms is neither a number of milliseconds nor -1 (the default), "
+                              "0 or -2 (no limit).");
     if (ATimeout == MxTimeoutDefault) return MxDefaultHandshakeTimeout;
     return ATimeout > 0 ? ATimeout : MxTimeoutInfinite;
 }
@@ -81,13 +88,13 @@ void TMxSSLIOHandlerSocket::CreateClientContext() {
 
 void TMxSSLIOHandlerSocket::StartTls() {
     if (FSSLSocket) return;
+    const int limit = HandshakeLimit(HandshakeTimeout);
     if (!FContext) throw EMxOSSLCouldNotLoadSSLLibrary("Could not load SSL library.");
     if (!SocketBinding() || !SocketBinding()->HandleAllocated())
         throw EMxClosedSocket("Disconnected.");
     auto socket = std::make_unique<TMxSSLSocket>(this);
     try {
-        socket->ConnectTls(SocketBinding()->Handle(), FContext, FHost,
-                           BoundedTimeout(HandshakeLimit(HandshakeTimeout)));
+        socket->ConnectTls(SocketBinding()->Handle(), FContext, FHost, BoundedTimeout(limit));
     } catch (...) {
         // Half a handshake leaves the stream unusable in either mode:
         // nothing may go on over it, encrypted or not.
@@ -107,6 +114,7 @@ void TMxSSLIOHandlerSocket::ConnectTransport(const AnsiString& AHost, int APort,
                                              int ABoundPortMax, int ABoundPortMin, int ABoundPort,
                                              const AnsiString& ABoundIP) {
     ReleaseTls();
+    HandshakeLimit(HandshakeTimeout);
     FHost = AHost;
     TMxIOHandlerSocket::ConnectTransport(AHost, APort, ATimeout, ABoundPortMax, ABoundPortMin,
                                          ABoundPort, ABoundIP);
@@ -174,11 +182,11 @@ int TMxSSLIOHandlerSocket::SendEncrypted(const void* ABuffer, int ALength) {
 }
 
 void TMxSSLIOHandlerSocket::OnAccepted() {
+    const int limit = HandshakeLimit(HandshakeTimeout);
     try {
         if (!FSSLSocket) FSSLSocket = std::make_unique<TMxSSLSocket>(this);
         if (!SocketBinding()) throw EMxClosedSocket("Disconnected.");
-        FSSLSocket->AcceptTls(SocketBinding()->Handle(), FContext,
-                              BoundedTimeout(HandshakeLimit(HandshakeTimeout)));
+        FSSLSocket->AcceptTls(SocketBinding()->Handle(), FContext, BoundedTimeout(limit));
     } catch (...) {
         CloseTransport();
         throw;

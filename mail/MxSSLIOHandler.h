@@ -37,7 +37,7 @@ public:
     TVerifyPeerEvent OnVerifyPeer;
     TNotifyEvent OnBeforeConnect;
     // A handshake that has not finished within this many ms fails; 0 or
-    // -2 waits without limit, -1 takes the default.
+    // -2 waits without limit, -1 takes the default; below -2 is refused.
     int HandshakeTimeout = MxDefaultHandshakeTimeout;
 
     bool BypassTls() const { return FBypassTls; }

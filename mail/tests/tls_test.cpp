@@ -1,4 +1,5 @@
 #include "Certificates.h"
+#include "ClosedPort.h"
 #include "Peer.h"
 #include "SmtpPeer.h"
 #include "TlsPeers.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <netinet/in.h>
@@ -1122,6 +1124,62 @@ TEST(MxSSLIOHandlerSocket, ServerHandlerAcceptsAndRefusesHandshakes) {
         }
         client.join();
         EXPECT_EQ(clientError, "");
+    }
+}
+
+// A handshake time-out below -2 means no time-out at all: taken as no limit,
+// a silent peer would hold the handshake for ever. It is refused by value
+// before anything goes out, on the implicit connect, on the switch to TLS
+// and on the server's accept.
+TEST(MxSSLIOHandlerSocket, AHandshakeTimeOutBelowMinusTwoIsRefusedByValue) {
+    for (int timeout : {-3, INT_MIN}) {
+        SCOPED_TRACE(timeout);
+        const std::string named = "handshake time-out " + std::to_string(timeout) + " ms";
+        auto expectNamed = [&](const std::function<void()>& AStep, const char* APath) {
+            try {
+                AStep();
+                ADD_FAILURE() << APath << ": no error";
+            } catch (const EMxOpenSSLError& e) {
+                EXPECT_NE(e.Message.find(named), AnsiString::npos) << APath << ": " << e.Message;
+            } catch (const EMxException& e) {
+                ADD_FAILURE() << APath << ": " << e.what();
+            }
+        };
+
+        // Implicit TLS: refused before the connect, so a closed port is
+        // never even tried.
+        TlsPortClient implicit(mailtest::ClosedPort());
+        implicit.Handler->HandshakeTimeout = timeout;
+        expectNamed([&] { implicit.Client->Connect(2000); }, "connect");
+        EXPECT_FALSE(implicit.Client->IsConnected());
+
+        // STARTTLS: the plain connection stays as it was and no handshake
+        // byte is sent.
+        mailtest::ScriptedPeer peer({"drain"});
+        TlsPortClient startTls(peer.Port());
+        startTls.Handler->SetBypassTls(true);
+        startTls.Client->Connect(5000);
+        startTls.Handler->HandshakeTimeout = timeout;
+        expectNamed([&] { startTls.Handler->SetBypassTls(false); }, "switch");
+        EXPECT_TRUE(startTls.Handler->BypassTls());
+        EXPECT_EQ(startTls.Handler->SSLSocket(), nullptr);
+        startTls.Client->Disconnect();
+        EXPECT_EQ(peer.Finish(), (std::vector<std::string>{"CLOSED ", "DONE"}));
+
+        // The server's accept.
+        const Certificates& certs = Certificates::Get();
+        TMxServerIOHandlerSSL server;
+        server.SSLOptions()->CertFile = certs.LocalhostCert();
+        server.SSLOptions()->KeyFile = certs.LocalhostKey();
+        server.HandshakeTimeout = timeout;
+        TlsListener listener;
+        TMxTCPClient plain;
+        plain.SetHost("127.0.0.1");
+        plain.SetPort(listener.Port);
+        plain.Connect(5000);
+        std::unique_ptr<TMxIOHandler> accepted(server.Accept(listener.Handle.Handle()));
+        ASSERT_NE(accepted, nullptr);
+        expectNamed([&] { accepted->OnAccepted(); }, "accept");
     }
 }
 
