@@ -58,7 +58,10 @@ void TMxSocketHandle::BindLocal() {
     }
     const AnsiString range =
         "(" + std::to_string(ClientPortMin) + " - " + std::to_string(ClientPortMax) + ")";
-    if (ClientPortMax < ClientPortMin) throw EMxInvalidPortRange("Invalid Port Range " + range);
+    // A range that reached port 0 would take whatever port the system
+    // picks, outside the range, as a success.
+    if (ClientPortMax < ClientPortMin || ClientPortMin < 0 || ClientPortMax > 65535)
+        throw EMxInvalidPortRange("Invalid Port Range " + range);
     if (!BindPortRange()) throw EMxCanNotBindPortInRange("Can not bind in port range " + range);
 }
 

@@ -764,6 +764,10 @@ TEST(MxSocketHandle, BindingTakesOnePortOrTheHighestFreeOfARange) {
         {"half a range is none", 0, 0, top, 0, nullptr},
         {"highest free first", 0, top - 3, top, top - 1, nullptr},
         {"max below min", 0, top, top - 3, -1, nullptr},
+        // Port 0 inside a range would let the system pick any port, and
+        // one past 65535 none: both bounds are refused as given.
+        {"range below zero", 0, -1, 1, -1, nullptr},
+        {"range past the top", 0, 65530, 65540, -1, nullptr},
         {"whole range busy", 0, top, top, -1, nullptr},
     };
     for (const Case& k : cases) {
