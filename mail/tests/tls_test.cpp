@@ -53,9 +53,11 @@ private:
 class TlsServer {
 public:
     using TScript = std::function<void(TMxTCPConnection&, TMxSSLIOHandlerSocket&)>;
+    using TSetUp = std::function<void(TMxServerIOHandlerSSL&)>;
 
+    // ASetUp, when given, adds to the server handler's settings.
     TlsServer(const std::string& ACert, const std::string& AKey, TScript AScript,
-              bool AStartInClear = false) {
+              bool AStartInClear = false, TSetUp ASetUp = nullptr) {
         FListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -66,7 +68,8 @@ public:
             getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             throw std::runtime_error("cannot listen");
         FPort = ntohs(address.sin_port);
-        FThread = std::thread([=, this] { Serve(ACert, AKey, AScript, AStartInClear); });
+        FThread =
+            std::thread([=, this] { Serve(ACert, AKey, AScript, AStartInClear, ASetUp); });
     }
 
     ~TlsServer() {
@@ -84,7 +87,7 @@ public:
 
 private:
     void Serve(const std::string& ACert, const std::string& AKey, const TScript& AScript,
-               bool AStartInClear) {
+               bool AStartInClear, const TSetUp& ASetUp) {
         try {
             pollfd ready{FListener, POLLIN, 0};
             if (poll(&ready, 1, 5000) != 1) throw std::runtime_error("no client came");
@@ -92,6 +95,7 @@ private:
             server.SSLOptions()->CertFile = ACert;
             server.SSLOptions()->KeyFile = AKey;
             server.HandshakeTimeout = 5000;
+            if (ASetUp) ASetUp(server);
             std::unique_ptr<TMxIOHandler> handler(server.Accept(FListener));
             auto* peer = static_cast<TMxSSLIOHandlerSocket*>(handler.get());
             if (AStartInClear) {
@@ -624,6 +628,75 @@ TEST(MxServerIOHandlerSSL, OpenSslClientsConnectFromTheStartAndAfterStartTls) {
         EXPECT_EQ(server.Finish(), "") << c.Name;
         EXPECT_EQ(received, "hello over tls") << c.Name;
         EXPECT_EQ(client.Finish(mailtest::kPeerWait), 0) << c.Name << client.Output;
+    }
+}
+
+TEST(MxServerIOHandlerSSL, AServerThatVerifiesClientsNamesItsAuthorityAndRefusesTheRest) {
+    // openssl s_client in a second process, in TLS 1.2 and 1.3, against
+    // our server verifying client certificates against the test CA: the
+    // client hears that CA's name as the one to show a certificate of, a
+    // certificate it signed is let in, and a missing one (when required),
+    // a self-signed or an expired one is refused in the handshake.
+    const Certificates& files = Certificates::Get();
+    using V = TMxSSLVerifyMode;
+    const TMxSSLVerifyModeSet required{V::sslvrfPeer, V::sslvrfFailIfNoPeerCert};
+    const auto certOf = [](const std::string& ACert, const std::string& AKey) {
+        return " -cert '" + ACert + "' -key '" + AKey + "'";
+    };
+    struct Case {
+        const char* Name;
+        std::string Options;
+        TMxSSLVerifyModeSet Mode;
+        bool Accepted;
+    };
+    const std::vector<Case> cases = {
+        {"none, required, TLS 1.2", "-tls1_2", required, false},
+        {"none, required, TLS 1.3", "-tls1_3", required, false},
+        {"none, asked only", "-tls1_3", {V::sslvrfPeer}, true},
+        {"signed, TLS 1.2", "-tls1_2" + certOf(files.LocalhostCert(), files.LocalhostKey()),
+         required, true},
+        {"signed, once, TLS 1.3", "-tls1_3" + certOf(files.LocalhostCert(), files.LocalhostKey()),
+         {V::sslvrfPeer, V::sslvrfClientOnce}, true},
+        {"self-signed", "-tls1_3" + certOf(files.SelfSignedCert(), files.SelfSignedKey()),
+         required, false},
+        {"expired", "-tls1_2" + certOf(files.ExpiredCert(), files.ExpiredKey()), {V::sslvrfPeer},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string received;
+        TlsServer server(
+            files.LocalhostCert(), files.LocalhostKey(),
+            [&](TMxTCPConnection& AConnection, TMxSSLIOHandlerSocket&) {
+                received = AConnection.ReadLine();
+                AConnection.WriteLine("welcome");
+                AConnection.Disconnect();
+            },
+            false,
+            [&](TMxServerIOHandlerSSL& AServer) {
+                AServer.SSLOptions()->RootCertFile = files.CA();
+                AServer.SSLOptions()->VerifyMode = c.Mode;
+                AServer.SSLOptions()->VerifyDepth = 5;
+            });
+        mailtest::ChildProcess client(
+            {"sh", "-c",
+             "printf 'hello\\n' | openssl s_client -ign_eof -connect 127.0.0.1:" +
+                 std::to_string(server.Port()) + " -CAfile '" + files.CA() + "' " + c.Options},
+            "openssl s_client", mailtest::ChildProcess::Streams::OutputAndErrors);
+        const bool welcomed = client.WaitForLine("welcome", mailtest::kPeerWait);
+        const std::string error = server.Finish();
+        client.Finish(mailtest::kPeerWait);
+        EXPECT_EQ(welcomed, c.Accepted) << client.Output;
+        if (c.Accepted) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(received, "hello");
+        } else {
+            EXPECT_EQ(error, "Error accepting connection with SSL.");
+        }
+        const std::size_t names = client.Output.find("Acceptable client certificate CA names");
+        ASSERT_NE(names, std::string::npos) << client.Output;
+        EXPECT_NE(client.Output.find("CN = Beaconmill Test CA", names), std::string::npos)
+            << client.Output;
     }
 }
 
