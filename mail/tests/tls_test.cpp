@@ -18,6 +18,9 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <netinet/in.h>
@@ -25,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -348,6 +352,81 @@ TEST(MxSSLIOHandlerSocket, AServerMustShowItsCertificateWhateverTheCipherList) {
         client.Client.WriteLine("hello");
         EXPECT_EQ(client.Client.ReadLine(), "olleh") << c.Name;
         client.Client.Disconnect();
+    }
+}
+
+TEST(MxSSLIOHandlerSocket, ASessionTheServerRenewsCarriesOnBothWays) {
+    // openssl s_server as the peer, driven line by line through a pipe:
+    // between two lines it renegotiates the TLS 1.2 session (also asking
+    // for a client certificate) or updates the TLS 1.3 keys, asking ours
+    // to be updated too. Both lines are read, and a line written after
+    // the renewal reaches the server.
+    const Certificates& files = Certificates::Get();
+    struct Case {
+        const char* Name;
+        const char* Protocol;
+        const char* Command; // the s_server key that renews the session
+        bool Renegotiates;
+    };
+    const std::vector<Case> cases = {
+        {"renegotiation", "-tls1_2", "r", true},
+        {"renegotiation asking for a certificate", "-tls1_2", "R", true},
+        {"key update", "-tls1_3", "K", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string folder = (std::filesystem::temp_directory_path() / "mxrenewXXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        const std::string pipe = folder + "/keys";
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        const int port = mailtest::FreeLoopbackPort();
+        mailtest::ChildProcess server(
+            {"sh", "-c",
+             "exec openssl s_server -accept 127.0.0.1:" + std::to_string(port) +
+                 " -naccept 1 " + c.Protocol + " -cert '" + files.LocalhostCert() + "' -key '" +
+                 files.LocalhostKey() + "' < '" + pipe + "'"},
+            "openssl s_server", mailtest::ChildProcess::Streams::OutputAndErrors);
+        const int keys = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(keys, 0);
+        // Each write is one read of the server's: a key alone on its line
+        // is a command, anything else goes to the client.
+        const auto type = [&](const std::string& ALine) {
+            const std::string line = ALine + "\n";
+            return write(keys, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        };
+        ASSERT_TRUE(server.WaitForLine("ACCEPT", mailtest::kPeerWait)) << server.Output;
+
+        TlsClient client;
+        client.Handler.SSLOptions()->RootCertFile = files.CA();
+        client.Client.SetPort(port);
+        try {
+            client.Client.Connect(5000);
+            EXPECT_TRUE(type("first"));
+            EXPECT_EQ(client.Client.ReadLine(), "first");
+            EXPECT_TRUE(type(c.Command));
+            // The server looks at its keys before the client's data, so
+            // once it shows this line the command has run.
+            client.Client.WriteLine("command typed");
+            EXPECT_TRUE(server.WaitForLine("command typed", mailtest::kPeerWait))
+                << server.Output;
+            EXPECT_TRUE(type("second"));
+            EXPECT_EQ(client.Client.ReadLine(), "second");
+            client.Client.WriteLine("after the renewal");
+            EXPECT_TRUE(server.WaitForLine("after the renewal", mailtest::kPeerWait))
+                << server.Output;
+        } catch (const EMxException& e) {
+            ADD_FAILURE() << e.what() << server.Output;
+        }
+        client.Client.Disconnect();
+        close(keys);
+        server.Finish(mailtest::kPeerWait);
+        if (c.Renegotiates) {
+            EXPECT_NE(server.Output.find(" server renegotiates"), std::string::npos)
+                << server.Output;
+            EXPECT_EQ(server.Output.find(" 0 server renegotiates"), std::string::npos)
+                << server.Output;
+        }
+        std::filesystem::remove_all(folder);
     }
 }
 
