@@ -163,6 +163,10 @@ int TMxSSLIOHandlerSocket::SendBytes(const void* ABuffer, int ALength) {
 
 int TMxSSLIOHandlerSocket::ReceiveEncrypted(void* ABuffer, int ALength) {
     if (!FSSLSocket || !IsConnected()) throw EMxClosedSocket("Disconnected.");
+    // OpenSSL takes a transfer of no bytes, or of a negative count, for a
+    // broken session; the socket calls answer 0 and a bad argument, and
+    // the session goes on.
+    if (ALength <= 0) return ALength == 0 ? 0 : TMxIOHandlerSocket::ReceiveBytes(ABuffer, ALength);
     try {
         return FSSLSocket->ReadTls(ABuffer, ALength);
     } catch (...) {
@@ -173,6 +177,7 @@ int TMxSSLIOHandlerSocket::ReceiveEncrypted(void* ABuffer, int ALength) {
 
 int TMxSSLIOHandlerSocket::SendEncrypted(const void* ABuffer, int ALength) {
     if (!FSSLSocket || !IsConnected()) throw EMxClosedSocket("Disconnected.");
+    if (ALength <= 0) return ALength == 0 ? 0 : TMxIOHandlerSocket::SendBytes(ABuffer, ALength);
     try {
         return FSSLSocket->WriteTls(ABuffer, ALength);
     } catch (...) {

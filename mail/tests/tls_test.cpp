@@ -430,6 +430,44 @@ TEST(MxSSLIOHandlerSocket, ASessionTheServerRenewsCarriesOnBothWays) {
     }
 }
 
+TEST(MxSSLIOHandlerSocket, TransfersOfNoBytesOrANegativeCountLeaveTheSessionAsItWas) {
+    // openssl s_server as the peer. As on a plain socket, a transfer of no
+    // bytes gives 0 and a negative count is a bad argument (-1, code
+    // 10022); neither may end the session.
+    const Certificates& files = Certificates::Get();
+    mailtest::OpenSslServer server({"-cert", files.LocalhostCert(), "-key", files.LocalhostKey()});
+    TlsClient client;
+    client.Handler.SSLOptions()->RootCertFile = files.CA();
+    client.Client.SetPort(server.Port());
+    client.Client.Connect(5000);
+    char buffer[8] = {};
+    struct Case {
+        const char* Name;
+        std::function<int()> Transfer;
+        int Result;
+    };
+    TMxSSLIOHandlerSocket& handler = client.Handler;
+    const std::vector<Case> cases = {
+        {"send 0", [&] { return handler.SendBytes(buffer, 0); }, 0},
+        {"send -1", [&] { return handler.SendBytes(buffer, -1); }, MxSocketError},
+        {"receive 0", [&] { return handler.ReceiveBytes(buffer, 0); }, 0},
+        {"receive -1", [&] { return handler.ReceiveBytes(buffer, -1); }, MxSocketError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            EXPECT_EQ(c.Transfer(), c.Result);
+            if (c.Result == MxSocketError) EXPECT_EQ(Stack().SockLastError(), 10022);
+        } catch (const EMxException& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_TRUE(handler.IsConnected());
+    }
+    client.Client.WriteLine("still there");
+    EXPECT_EQ(client.Client.ReadLine(), "ereht llits");
+    client.Client.Disconnect();
+}
+
 TEST(MxSSLIOHandlerSocket, DataOpenSSLAlreadyHoldsIsReadWithoutWaiting) {
     const Certificates& files = Certificates::Get();
     // One record carries both lines; the client takes four bytes a read,
