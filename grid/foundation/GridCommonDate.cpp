@@ -155,7 +155,13 @@ AnsiString DateRemoveDayName(const AnsiString& Text) {
 TDateTime StringToDateTime(const AnsiString& Text) {
     const AnsiString T = Trim(Text);
     const auto FirstOther = T.find_first_not_of("0123456789");
-    if (!T.empty() && FirstOther == AnsiString::npos) return TDateTime(StrToInt(T));
+    if (!T.empty() && FirstOther == AnsiString::npos) {
+        // A day number past the calendar's last day is no date, as the
+        // year 10000 written out is none.
+        const TDateTime Day(StrToInt(T));
+        if (!HasCalendarDate(Day)) throw EConvertError("'" + Text + "' is not a valid date and time");
+        return Day;
+    }
     if (FirstOther != AnsiString::npos && T[FirstOther] == FormatSettings().TimeSeparator)
         return StrToTime(T);
 

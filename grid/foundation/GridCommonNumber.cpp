@@ -4,6 +4,7 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace grid {
 
@@ -90,6 +91,9 @@ AnsiString IncStrNum(const AnsiString& Text, double Step) {
     double Value = 0;
     bool Grouped = false;
     if (!ReadNumber(Text, Value, Grouped)) return Text;
+    // A sum past the largest number would read "INF", which is no number
+    // to step on from: the number stays as it is.
+    if (!std::isfinite(Value + Step)) return Text;
     const AnsiString Sum = FloatToStr(Value + Step);
     return Grouped ? Group(Sum) : Sum;
 }

@@ -90,6 +90,12 @@ void TgxMask::SetPicture(const AnsiString& Value) {
         Changed();
         if (CheckRaise()) throw;
         return;
+    } catch (...) {
+        // A parse-error handler that fails: its error goes on, and the
+        // picture that the text mask now holds is the mask's as well.
+        FPicture = FTextMask->Picture();
+        Changed();
+        throw;
     }
     FPicture = FTextMask->Picture();
     Changed();

@@ -449,8 +449,10 @@ void TgxMaskMatcher::Sub(const TPending& P) {
                    std::uint32_t(P.Step), std::uint32_t(Iteration), std::uint32_t(P.Literals)};
     if (!FirstVisit(Key, 2 * static_cast<std::size_t>(P.Step) + (Iteration & 1))) return;
 
-    // Failing this alternative, the next one, from the same place.
-    if (Step.NextAlternative >= 0 && !P.Alone)
+    // Failing this alternative, the next one, from the same place. Only
+    // where the alternative begins: after repetitions of its first item
+    // have taken text, another alternative would start in the middle of it.
+    if (Step.NextAlternative >= 0 && !P.Alone && P.Iteration == 0)
         FPending.push_back({TTask::Sub, P.Options, P.Fresh, P.Entry, Step.NextAlternative, 0,
                             P.Literals, P.Changes});
     const int K = EntryOf({P.Entry, P.Step, Iteration});

@@ -88,8 +88,10 @@ void TgxMaskMatcher::Overwrite(int Pos, std::string_view Bytes) {
 bool TgxMaskMatcher::SearchSub(int Parent, const TgxPictureNode* Node, int Iteration,
                                std::uint16_t Bits) {
     const TCountScope Nested(FDepth);
-    // Failing one alternative, the next is tried from the same place.
-    for (; Node; Node = Node->NextAlternative.get(), Iteration = 0) {
+    // Failing one alternative, the next is tried from the same place; a
+    // repetition of an alternative's first item has no alternatives.
+    const bool Entering = Iteration == 0;
+    for (; Node; Node = Entering ? Node->NextAlternative.get() : nullptr, Iteration = 0) {
         if (!Affordable()) return false;
         if (Iteration == 0 && !Node->Optional) Iteration = 1;
         if (Node->Count != -1 && Iteration > Node->Count) return false;

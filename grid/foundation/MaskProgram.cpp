@@ -137,8 +137,7 @@ int TgxMaskProgram::Lay(const TgxPictureNode* First) {
 // characters among the iterations converts them alike, so the folded form
 // finds the same answers, while its repeat counts no longer multiply the
 // ways there are to reach a text position. A group that is the first of
-// several alternatives is left as it is: a failed repetition of it goes on
-// to the next alternative from wherever that repetition began.
+// several alternatives is left as it is.
 void TgxMaskProgram::Fold(int Index) {
     const TgxMaskStep G = At(Index);
     if (G.Type != pntGroup || G.Child < 0 || G.NextAlternative >= 0 || G.Count == 0) return;

@@ -33,6 +33,8 @@ TEST_F(GridCommonNumber, IncrementKeepsGroupingWhenItIsValid) {
         {"", 0.5, "0.5"},      {"-1", -1, "-2"},      {"1,234,567", 1, "1,234,568"},
         {"-1,000", 1, "-999"}, {"12,34", 1, "12,34"}, {"1,2345", 1, "1,2345"},
         {"abc", 1, "abc"},     {"0.1", 0.2, "0.3"},   {"1,000.5", 0.5, "1,001"},
+        // A step past the largest number leaves the number as it is.
+        {"1.7e308", 1e308, "1.7e308"}, {"-1.7e308", -1e308, "-1.7e308"},
     };
     for (const auto& C : Cases)
         EXPECT_EQ(IncStrNum(C.Text, C.Step), C.Result) << C.Text;

@@ -194,6 +194,11 @@ TEST_F(GridCommonDate, DatesAtAndPastTheEndsOfTheCalendar) {
     for (const char* Text : {"1/1/10000", "12/31/20245", "1/1/10000 10:00"})
         EXPECT_THROW(StringToDateTime(Text), EConvertError) << Text;
     EXPECT_DOUBLE_EQ(VariantToDateTime(Variant("1/1/10000")), Clock.Now());
+    // Typed as a day number, the last day reads as itself; the day after it
+    // is no date either.
+    EXPECT_EQ(StringToDateTime("2958465"), TDateTime(EncodeDate(9999, 12, 31)));
+    EXPECT_THROW(StringToDateTime("2958466"), EConvertError);
+    EXPECT_DOUBLE_EQ(VariantToDateTime(Variant("2958466")), Clock.Now());
     Locale("yyyy-MM-dd", '-');
     EXPECT_THROW(StringToDateTime("10000-01-01"), EConvertError);
     EXPECT_DOUBLE_EQ(StringToDateTime("9999-12-31"), EncodeDate(9999, 12, 31));

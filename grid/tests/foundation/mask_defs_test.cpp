@@ -11,6 +11,7 @@
 #include "platform/gui/QtApp.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/StrUtils.h"
+#include <stdexcept>
 #include <string>
 
 using namespace grid;
@@ -897,6 +898,19 @@ TEST(MaskDefs, ParseErrorHandlerSeesTheRaiseFlagSetAndIsReattachedOnCollectionCh
     Seen = false;
     EXPECT_THROW(M->SetPicture("[##"), EgxMaskError);
     EXPECT_FALSE(Seen);
+
+    // A handler that fails passes its own error on; the mask still holds
+    // the picture it was given, as the text it checks with.
+    M->SetPicture("###");
+    int Changes = 0;
+    M->SetOnChange([&](TObject*) { ++Changes; });
+    M->SetOnParseError([](TObject*, const AnsiString&, bool&) {
+        throw std::runtime_error("handler failed");
+    });
+    EXPECT_THROW(M->SetPicture("{##"), std::runtime_error);
+    EXPECT_EQ(M->GetPicture(), "{##");
+    EXPECT_EQ(Changes, 1);
+    EXPECT_TRUE(M->ValidText("abc", true));
 }
 
 TEST(MaskDefs, FindingMasksByNameOrIndex) {

@@ -50,6 +50,7 @@ private:
     void Sub(const Entry* Parent, const TgxPictureNode* Node, int I, int Pos,
              const std::string& Lits) {
         if (!Node || --FBudget <= 0) return;
+        const bool Entering = I == 0;
         if (I == 0 && !Node->Optional) I = 1;
         if (Node->Count != -1 && I > Node->Count) return;
         const Entry K{Parent, Node, I, Pos};
@@ -84,8 +85,9 @@ private:
                     Next(&K, At, Lits);
             }
         }
-        // Every way is followed, so the next alternative always is too.
-        if (Node->NextAlternative) Sub(Parent, Node->NextAlternative.get(), 0, Pos, Lits);
+        // Every way is followed, so the next alternative always is too,
+        // where the alternative begins.
+        if (Entering && Node->NextAlternative) Sub(Parent, Node->NextAlternative.get(), 0, Pos, Lits);
     }
 
     static bool Fits(char PictureChar, char C) {
@@ -483,6 +485,7 @@ private:
     bool CheckSub(int Parent, const TgxPictureNode* Node, int Iteration, unsigned Options) {
         if (++Steps > Limit) return false;
         if (!Node) return false;
+        const bool Entering = Iteration == 0;
         if (Iteration == 0 && !Node->Optional) Iteration = 1;
         if (Node->Count != -1 && Iteration > Node->Count) return false;
         const Record Saved = Save();
@@ -523,7 +526,8 @@ private:
         if (Ok && Bookkeeping(Options)) return true;
         Stack.pop_back();
         Restore(Saved);
-        if (Node->NextAlternative) return CheckSub(Parent, Node->NextAlternative.get(), 0, Options);
+        if (Entering && Node->NextAlternative)
+            return CheckSub(Parent, Node->NextAlternative.get(), 0, Options);
         return false;
     }
 

@@ -99,6 +99,15 @@ TEST(TextMask, ValidTextAgainstPictures) {
         {"{#,##}-", "1-", true, true},
         {"*[ab]c", "ababc", true, true},
         {"*[ab]c", "abac", true, false},
+        // An alternative is tried from where the group begins, never from
+        // the middle of repetitions of an earlier alternative's first item.
+        {"{*#.#,#}", "12", true, false},
+        {"{*#.#,#}", "12.5", true, true},
+        {"{*#.#,#}", "7", true, true},
+        {"{*@x,[0-4]}*2#", "52345", true, false},
+        {"{*@x,[0-4]}*2#", "ab-x12", true, true},
+        {"{*@x,[0-4]}*2#", "312", true, true},
+        {"*2{*1?,*3?{^B-Y},{2-f}}", "cy3", true, false},
         {"é#", "é1", true, true},
         {"{à-é}", "ä", true, true},
         {"{à-é}", "ê", true, false},
@@ -1234,6 +1243,7 @@ private:
     bool SubItems(int Parent, unsigned Opts, int Iter, const TgxPictureNode* N) {
         if (++Steps > 2'000'000) throw std::runtime_error("reference search too long");
         if (!N) return false;
+        const bool Entering = Iter == 0;
         if (Iter == 0 && !N->Optional) Iter = 1;
         if (N->Count != -1 && Iter > N->Count) return false;
         Rec Saved = In;
@@ -1280,7 +1290,7 @@ private:
         if (R && Bookkeeping(Opts)) return true;
         Stack.resize(K - 1);
         In = Saved;
-        if (N->NextAlternative) return SubItems(Parent, Opts, 0, N->NextAlternative.get());
+        if (Entering && N->NextAlternative) return SubItems(Parent, Opts, 0, N->NextAlternative.get());
         return false;
     }
 
