@@ -358,6 +358,9 @@ TGridRect TCustomGrid_ts::Selection() const {
 }
 
 void TCustomGrid_ts::SetSelection(const TGridRect& Value) {
+    // Both corners become cells (anchor and current): each must be one.
+    CheckCellIndex(Value.Left, Value.Top);
+    CheckCellIndex(Value.Right, Value.Bottom);
     const TGridRect Old = Selection();
     FAnchor = {Value.Left, Value.Top};
     FCurrent = {Value.Right, Value.Bottom};
