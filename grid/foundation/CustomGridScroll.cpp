@@ -128,6 +128,10 @@ void TCustomGrid_ts::ClampInView(const TGridCoord& Coord) {
 // ---- top-left and pixel scrolling -----------------------------------------------------------
 
 void TCustomGrid_ts::MoveTopLeft(int ALeft, int ATop) {
+    // A first cell among the fixed ones or past the last one would lay out
+    // cells that are not there: it is held to the scrolling cells.
+    ALeft = std::clamp(ALeft, FFixedCols, FColCount - 1);
+    ATop = std::clamp(ATop, FFixedRows, FRowCount - 1);
     if (ALeft == FTopLeft.X && ATop == FTopLeft.Y) return;
     // What waits to be painted is not painted first: scrolling moves the
     // waiting area with the pixels, and the one paint after the move draws
