@@ -96,6 +96,9 @@ void TGridExtents::Move(int From, int To) {
 
 TCustomGrid_ts::TCustomGrid_ts(TComponent* AOwner) : TCustomControl(AOwner) {
     ControlStyle << csCaptureMouse << csOpaque << csDoubleClicks;
+    // The mouse handling raises the click and double-click events itself:
+    // a click on a fixed cell is none, and no click is heard twice.
+    ControlStyle >> csClickEvents;
     SetParentColor(false);
     SetColor(clWindow);
     SetTabStop(true);
