@@ -96,6 +96,9 @@ void TGridExtents::Move(int From, int To) {
 
 TCustomGrid_ts::TCustomGrid_ts(TComponent* AOwner) : TCustomControl(AOwner) {
     ControlStyle << csCaptureMouse << csOpaque << csDoubleClicks;
+    // The mouse handling raises the click and double-click events itself:
+    // a click on a fixed cell is none, and no click is heard twice.
+    ControlStyle >> csClickEvents;
     SetParentColor(false);
     SetColor(clWindow);
     SetTabStop(true);
@@ -358,6 +361,9 @@ TGridRect TCustomGrid_ts::Selection() const {
 }
 
 void TCustomGrid_ts::SetSelection(const TGridRect& Value) {
+    // Both corners become cells (anchor and current): each must be one.
+    CheckCellIndex(Value.Left, Value.Top);
+    CheckCellIndex(Value.Right, Value.Bottom);
     const TGridRect Old = Selection();
     FAnchor = {Value.Left, Value.Top};
     FCurrent = {Value.Right, Value.Bottom};

@@ -128,6 +128,10 @@ void TCustomGrid_ts::ClampInView(const TGridCoord& Coord) {
 // ---- top-left and pixel scrolling -----------------------------------------------------------
 
 void TCustomGrid_ts::MoveTopLeft(int ALeft, int ATop) {
+    // A first cell among the fixed ones or past the last one would lay out
+    // cells that are not there: it is held to the scrolling cells.
+    ALeft = std::clamp(ALeft, FFixedCols, FColCount - 1);
+    ATop = std::clamp(ATop, FFixedRows, FRowCount - 1);
     if (ALeft == FTopLeft.X && ATop == FTopLeft.Y) return;
     // What waits to be painted is not painted first: scrolling moves the
     // waiting area with the pixels, and the one paint after the move draws
@@ -428,7 +432,12 @@ void TCustomGrid_ts::KeyDown(Word& Key, TShiftState Shift) {
     const int PageWidth = std::max(1, DrawInfo.Horz.LastFullVisibleCell - FTopLeft.X);
     const int PageHeight = std::max(1, DrawInfo.Vert.LastFullVisibleCell - FTopLeft.Y);
     const bool RowSelect = FOptions.Contains(goRowSelect);
-    TGridCoord NewCurrent = FCurrent, NewTopLeft = FTopLeft;
+    // Worked out wide and clamped after: a page down from the last rows of
+    // the largest grid goes past what an int holds.
+    struct TWideCoord {
+        long long X, Y;
+    };
+    TWideCoord NewCurrent{FCurrent.X, FCurrent.Y}, NewTopLeft{FTopLeft.X, FTopLeft.Y};
     bool TabMove = false, RepaintAll = false;
 
     if (Shift.Contains(ssCtrl)) {
@@ -510,7 +519,9 @@ void TCustomGrid_ts::KeyDown(Word& Key, TShiftState Shift) {
             break;
         case VK_TAB:
             if (!Shift.Contains(ssAlt)) {
-                TabStep(NewCurrent, Shift.Contains(ssShift));
+                TGridCoord Step = FCurrent;
+                TabStep(Step, Shift.Contains(ssShift));
+                NewCurrent = {Step.X, Step.Y};
                 TabMove = true;
             }
             break;
@@ -523,13 +534,16 @@ void TCustomGrid_ts::KeyDown(Word& Key, TShiftState Shift) {
     }
 
     const TGridCoord MaxTopLeft = CalcMaxTopLeft(TGridCoord{FColCount - 1, FRowCount - 1}, DrawInfo);
-    NewTopLeft.X = std::clamp(NewTopLeft.X, FFixedCols, std::max(FFixedCols, MaxTopLeft.X));
-    NewTopLeft.Y = std::clamp(NewTopLeft.Y, FFixedRows, std::max(FFixedRows, MaxTopLeft.Y));
-    if (NewTopLeft != FTopLeft) MoveTopLeft(NewTopLeft.X, NewTopLeft.Y);
-    NewCurrent.X = std::clamp(NewCurrent.X, FFixedCols, FColCount - 1);
-    NewCurrent.Y = std::clamp(NewCurrent.Y, FFixedRows, FRowCount - 1);
-    if (NewCurrent != FCurrent)
-        FocusCell(NewCurrent.X, NewCurrent.Y, TabMove || !Shift.Contains(ssShift));
+    auto Within = [](long long Value, int Min, int Max) {
+        return static_cast<int>(std::clamp<long long>(Value, Min, std::max(Min, Max)));
+    };
+    const TGridCoord TopLeft{Within(NewTopLeft.X, FFixedCols, MaxTopLeft.X),
+                             Within(NewTopLeft.Y, FFixedRows, MaxTopLeft.Y)};
+    if (TopLeft != FTopLeft) MoveTopLeft(TopLeft.X, TopLeft.Y);
+    const TGridCoord Current{Within(NewCurrent.X, FFixedCols, FColCount - 1),
+                             Within(NewCurrent.Y, FFixedRows, FRowCount - 1)};
+    if (Current != FCurrent)
+        FocusCell(Current.X, Current.Y, TabMove || !Shift.Contains(ssShift));
     if (RepaintAll) InvalidateGrid();
 }
 

@@ -268,6 +268,31 @@ void TStringGrid_ts::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawS
     TDrawGrid_ts::DrawCell(ACol, ARow, ARect, AState);
 }
 
+void TStringGrid_ts::DeleteColumn(int ACol) {
+    const int OldCount = ColCount();
+    TDrawGrid_ts::DeleteColumn(ACol);
+    if (ColCount() == OldCount) return;
+    // The column was moved to the end and the count dropped below it.
+    const int Gone = OldCount - 1;
+    FData->VisitItems([&](int, void* Item) {
+        auto* Row = static_cast<TStringSparseList*>(Item);
+        if (Gone < Row->GetCount()) {
+            Row->PutObject(Gone, nullptr);
+            Row->Put(Gone, AnsiString());
+        }
+        return 0;
+    });
+}
+
+void TStringGrid_ts::DeleteRow(int ARow) {
+    const int OldCount = RowCount();
+    TDrawGrid_ts::DeleteRow(ARow);
+    if (RowCount() == OldCount) return;
+    // The row was moved to the end and the count dropped below it; its
+    // emptied list stays for a row written there later.
+    if (TStringSparseList* Row = DataRow(OldCount - 1)) Row->Clear();
+}
+
 void TStringGrid_ts::ColumnMoved(int FromIndex, int ToIndex) {
     FData->VisitItems([&](int, void* Item) {
         auto* Row = static_cast<TStringSparseList*>(Item);

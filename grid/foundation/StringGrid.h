@@ -69,6 +69,11 @@ public:
     // While updating, changes note a repaint; the end repaints once.
     void SetUpdateState(bool Updating);
 
+    // The deleted column's (row's) cells go with it: a column (row) added
+    // later starts empty.
+    void DeleteColumn(int ACol) override;
+    void DeleteRow(int ARow) override;
+
     AnsiString GetEditText(int ACol, int ARow) override;
     // Writes the cell only when the text differs, then OnSetEditText.
     void SetEditText(int ACol, int ARow, const AnsiString& Value) override;

@@ -3,6 +3,8 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 
+#include <limits>
+
 namespace gridtest {
 namespace {
 
@@ -77,6 +79,33 @@ TEST_F(BaseGridKeys, PageDownMovesTopAndCurrentTogetherAndStopsAtTheEnd) {
     Grid->CalcDrawInfo(Info);
     EXPECT_EQ(Grid->TopRow(), Grid->CalcMaxTopLeft(TGridCoord{19, 99}, Info).Y);
     EXPECT_EQ(Grid->Row(), 99);
+}
+
+// On a grid of the largest counts, the keys that step a page from its
+// last cell stay on that cell, left to right and right to left.
+TEST_F(BaseGridKeys, PagingOnFromTheLastCellOfTheLargestGridStaysOnIt) {
+    const int Most = std::numeric_limits<int>::max();
+    Grid->SetColCount(Most);
+    Grid->SetRowCount(Most);
+    struct TCase {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Mods;
+        bool RightToLeft;
+    };
+    const TCase Cases[] = {
+        {"page down", Qt::Key_PageDown, Qt::NoModifier, false},
+        {"ctrl+right", Qt::Key_Right, Qt::ControlModifier, false},
+        {"ctrl+left right to left", Qt::Key_Left, Qt::ControlModifier, true},
+    };
+    for (const TCase& C : Cases) {
+        Grid->SetBiDiMode(C.RightToLeft ? bdRightToLeft : bdLeftToRight);
+        TypeKey(Grid->Widget(), Qt::Key_End, QString(), Qt::ControlModifier);
+        const int Top = Grid->TopRow(), Left = Grid->LeftCol();
+        TypeKey(Grid->Widget(), C.Key, QString(), C.Mods);
+        EXPECT_EQ((TGridCoord{Grid->Col(), Grid->Row()}), (TGridCoord{Most - 1, Most - 1})) << C.Name;
+        EXPECT_EQ((TGridCoord{Grid->LeftCol(), Grid->TopRow()}), (TGridCoord{Left, Top})) << C.Name;
+    }
 }
 
 TEST_F(BaseGridKeys, ShiftExtendsTheSelectionFromTheAnchor) {

@@ -49,6 +49,30 @@ TEST_F(BaseGridLayout, ACellScrolledOutOfViewHasNoRectangle) {
     EXPECT_NE(Grid->CellRect(5, 10), TRect{});
 }
 
+// A left column or top row set before the scrolling cells or past the last
+// one is held to them: the grid still paints and hits its cells.
+TEST_F(BaseGridLayout, ATopLeftSetOutsideTheScrollingCellsIsHeldToThem) {
+    struct TCase {
+        bool Rows;
+        int Value, Held;
+    };
+    const TCase Cases[] = {{false, -3, 1}, {false, 0, 1}, {false, 50, 4},
+                           {true, -1, 1}, {true, 0, 1}, {true, 50, 4}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << (C.Rows ? "top row " : "left col ") << C.Value);
+        Grid->MoveTopLeft(1, 1);
+        if (C.Rows)
+            Grid->SetTopRow(C.Value);
+        else
+            Grid->SetLeftCol(C.Value);
+        EXPECT_EQ(C.Rows ? Grid->TopRow() : Grid->LeftCol(), C.Held);
+        EXPECT_NO_THROW(PaintAll());
+        const TRect R = Grid->CellRect(C.Rows ? 1 : C.Held, C.Rows ? C.Held : 1);
+        EXPECT_EQ(Grid->MouseCoord(R.Left + 2, R.Top + 2),
+                  (TGridCoord{C.Rows ? 1 : C.Held, C.Rows ? C.Held : 1}));
+    }
+}
+
 // A grid of the largest row count goes to its last row by key and lays it
 // out on screen like any other.
 TEST_F(BaseGridLayout, TheLastRowOfTheLargestGridIsReachedAndLaidOut) {

@@ -406,6 +406,10 @@ TEST_F(BaseGridModelEvents, BadFixedCountsAndIndexesNameTheFault) {
         {"width below 0", [](auto& G) { (void)G.ColWidths(-1); }, "Grid index out of range"},
         {"delete too many", [](auto& G) { G.AdjustSize(2, -4, false); },
          "Too many rows or columns deleted"},
+        {"selection past the last row", [](auto& G) { G.SetSelection({1, 1, 2, 20}); },
+         "Grid index out of range"},
+        {"selection before the first column", [](auto& G) { G.SetSelection({-2, 1, 2, 2}); },
+         "Grid index out of range"},
     };
     for (const Case& C : Cases) {
         TProbeDrawGrid G(nullptr);
@@ -413,6 +417,7 @@ TEST_F(BaseGridModelEvents, BadFixedCountsAndIndexesNameTheFault) {
         EXPECT_EQ(G.ColCount(), 5) << C.What;
         EXPECT_EQ(G.FixedCols(), 1) << C.What;
         EXPECT_EQ(G.FixedRows(), 1) << C.What;
+        EXPECT_EQ(G.Selection(), (TGridRect{1, 1, 1, 1})) << C.What;
     }
 }
 

@@ -2,6 +2,7 @@
 // and dragging columns.
 #include "BaseGridFixture.h"
 
+#include "platform/gui/tests/GuiTestSupport.h"
 #include "platform/rtl/Clock.h"
 
 namespace gridtest {
@@ -150,6 +151,45 @@ TEST_F(BaseGridMouse, SelectingLeftOfAGridWithoutFixedColumnsScrollsOneColumnPer
     EXPECT_EQ(Grid->LeftCol(), 9);
     MouseUp(-3, Y);
     EXPECT_EQ(Grid->Selection(), (TGridRect{9, 2, 11, 2}));
+}
+
+// A click on a scrolling cell is heard once, with or without editing, and a
+// double click once; a click on a fixed cell selects nothing and is no click.
+TEST_F(BaseGridMouse, EachClickAndDoubleClickIsHeardOnce) {
+    int Clicks = 0, DoubleClicks = 0;
+    Grid->OnClick = [&](TObject*) { ++Clicks; };
+    Grid->OnDblClick = [&](TObject*) { ++DoubleClicks; };
+    QWidget* W = Grid->Widget();
+    struct TCase {
+        const char* Name;
+        TGridCoord Cell;
+        bool Editing;
+        int Clicks;
+    };
+    const TCase Cases[] = {
+        {"scrolling cell", {3, 3}, false, 1},
+        {"scrolling cell while editing", {2, 3}, true, 1},
+        {"fixed cell", {2, 0}, false, 0},
+    };
+    for (const TCase& C : Cases) {
+        Grid->SetOptions(C.Editing ? Grid->Options() + TGridOptions{goEditing}
+                                   : Grid->Options() - TGridOptions{goEditing});
+        Clicks = 0;
+        const TRect R = Grid->CellRect(C.Cell.X, C.Cell.Y);
+        ClickAt(W, QPoint(R.Left + 10, R.Top + 10));
+        EXPECT_EQ(Clicks, C.Clicks) << C.Name;
+    }
+    Grid->SetOptions(Grid->Options() - TGridOptions{goEditing});
+    const TRect R = Grid->CellRect(3, 3);
+    const QPoint At(R.Left + 10, R.Top + 10);
+    Clicks = 0;
+    SendMouse(W, QEvent::MouseButtonPress, At);
+    SendMouse(W, QEvent::MouseButtonRelease, At);
+    SendMouse(W, QEvent::MouseButtonDblClick, At);
+    SendMouse(W, QEvent::MouseButtonRelease, At);
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(DoubleClicks, 1);
+    EXPECT_EQ(Grid->GridState(), gsNormal);
 }
 
 } // namespace

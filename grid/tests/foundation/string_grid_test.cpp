@@ -84,6 +84,42 @@ TEST_F(StringGridTest, MovingRowsAndColumnsCarriesTheirCells) {
     EXPECT_EQ(Grid->Cells(3, 1), "c");
 }
 
+// A deleted column or row takes its texts and objects with it: the ones
+// after it move up, and one added again at the end starts empty.
+TEST_F(StringGridTest, ADeletedColumnOrRowTakesItsCellsAlong) {
+    TObject Tag;
+    for (const bool Rows : {false, true}) {
+        SCOPED_TRACE(Rows ? "row" : "column");
+        auto At = [&](int Line, int Other) {
+            return Rows ? std::pair{Other, Line} : std::pair{Line, Other};
+        };
+        for (int Line = 1; Line < 5; ++Line) {
+            const auto [C, R] = At(Line, 2);
+            Grid->SetCells(C, R, "L" + std::to_string(Line));
+        }
+        const auto [TagC, TagR] = At(2, 3);
+        Grid->SetObjects(TagC, TagR, &Tag);
+        if (Rows)
+            Grid->DeleteRow(2);
+        else
+            Grid->DeleteColumn(2);
+        if (Rows)
+            Grid->SetRowCount(5);
+        else
+            Grid->SetColCount(5);
+        std::vector<std::string> Texts;
+        for (int Line = 1; Line < 5; ++Line) {
+            const auto [C, R] = At(Line, 2);
+            Texts.push_back(Grid->Cells(C, R));
+            const auto [OC, OR] = At(Line, 3);
+            EXPECT_EQ(Grid->Objects(OC, OR), nullptr) << Line;
+        }
+        EXPECT_EQ(Texts, (std::vector<std::string>{"L1", "L3", "L4", ""}));
+        Grid->Rows(2)->Clear();
+        Grid->Cols(2)->Clear();
+    }
+}
+
 TEST_F(StringGridTest, MovingAColumnFarCostsWhatItsStoredCellsDo) {
     Grid->SetColCount(1000000);
     Grid->SetRowCount(100);
