@@ -189,11 +189,19 @@ void TgxCol::SetControlType(TgxControlType Value) {
 }
 
 void TgxCol::SetWidth(int Value) {
+    Value = HeldWidth(Value);
     FSetWidth = Value;
     CopyWidth(Value);
 }
 
+// The column's width reads what the grid shows: no width below 0, none past
+// the largest the grid can show.
+int TgxCol::HeldWidth(int Value) {
+    return std::clamp(Value, 0, TCustomGrid_ts::MaxExtent);
+}
+
 void TgxCol::CopyWidth(int Value) {
+    Value = HeldWidth(Value);
     if (Value == FWidth) return;
     const int Old = FWidth;
     FWidth = Value;
