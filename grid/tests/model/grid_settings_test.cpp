@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 using namespace grid;
@@ -114,6 +115,51 @@ TEST_F(GridSettings, ScalingRowsColumnsAndFonts) {
     Grid->SetCellFont(1, 1, &Big);
     Grid->ScaleCells(1, 2, TScalingFlags{sfFont});
     EXPECT_EQ(Grid->GetCellFont(1, 1)->Size(), 5);
+}
+
+// A factor past the int range scales up to the largest size the grid
+// shows, never round to a small one; a factor of 0 or below scales nothing.
+TEST_F(GridSettings, ScalingPastTheIntRangeHoldsAndNoFactorBelowOneScales) {
+    const struct {
+        const char* What;
+        int M, D;
+        bool Grows;
+    } Cases[] = {{"int max up", INT_MAX, 1, true},
+                 {"zero", 0, 1, false},
+                 {"negative", -1, 1, false},
+                 {"negative divisor", 1, -1, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        if (&C != &Cases[0]) delete Form;
+        ShowGrid(3, 4);
+        TFont Own;
+        Own.Assign(Grid->Font());
+        Own.SetSize(10);
+        Grid->SetRowHeight(2, 20);
+        Grid->SetRowFont(3, &Own);
+        Grid->GetCol(2)->SetWidth(50);
+        Grid->GetCol(3)->SetFont(&Own);
+        Grid->SetCellFont(1, 1, &Own);
+        const TScalingFlags All{sfWidth, sfHeight, sfFont};
+        Grid->ScaleRows(C.M, C.D, All);
+        Grid->ScaleCols(C.M, C.D, All);
+        Grid->ScaleCells(C.M, C.D, All);
+        const int Most = TCustomGrid_ts::MaxExtent;
+        EXPECT_EQ(Grid->DefaultRowHeight(), C.Grows ? Most : 14);
+        EXPECT_EQ(Grid->GetRowHeight(2), C.Grows ? Most : 20);
+        EXPECT_EQ(Grid->RowHeights(Grid->GetDisplayRow(2)), C.Grows ? Most : 20);
+        EXPECT_EQ(Grid->DefaultColWidth(), C.Grows ? Most : 64);
+        EXPECT_EQ(Grid->GetCol(2)->Width(), C.Grows ? Most : 50);
+        EXPECT_EQ(Grid->ColWidths(Grid->GetDisplayCol(2)), C.Grows ? Most : 50);
+        for (TFont* F : {Grid->GetRowFont(3), Grid->GetCol(3)->GetFont(), Grid->GetCellFont(1, 1)}) {
+            if (C.Grows)
+                EXPECT_GT(F->Size(), 10);
+            else
+                EXPECT_EQ(F->Size(), 10);
+        }
+        Grid->Invalidate();
+        Grid->Update();
+    }
 }
 
 TEST_F(GridSettings, CheckBoxValuesWithoutABarAreRefused) {
