@@ -285,24 +285,50 @@ AnsiString ColorText(TColor Color) {
     return Buffer;
 }
 
-void ReplaceFirst(AnsiString& Text, const char* What, const AnsiString& By) {
-    const auto At = Text.find(What);
-    if (At != AnsiString::npos) Text.replace(At, std::char_traits<char>::length(What), By);
+// The font name inside the style's single-quoted family and its
+// double-quoted attribute: a quote, a backslash or markup in the name stays
+// part of the name instead of ending the family or the attribute.
+AnsiString StyleFontName(const AnsiString& Name) {
+    AnsiString Text;
+    for (const char C : Name) {
+        switch (C) {
+        case '\\':
+            Text += "\\\\";
+            break;
+        case '\'':
+            Text += "\\'";
+            break;
+        case '"':
+            Text += "&quot;";
+            break;
+        case '&':
+            Text += "&amp;";
+            break;
+        case '<':
+            Text += "&lt;";
+            break;
+        case '>':
+            Text += "&gt;";
+            break;
+        default:
+            Text += C;
+        }
+    }
+    return Text;
 }
 
 } // namespace
 
+// Written in one pass: a font name that holds a word of the pattern
+// ("FNSIZE", say) is not taken for one.
 AnsiString TgxBaseGrid::HTMLFont() {
-    AnsiString Text = " style=\"font-family: 'FONTNAME'; font-size: FNSIZE; background: BGCOLOR; "
-                      "color: FNCOLOR; font-weight: FNBOLD; height: HDHEIGHTpx;\"";
     TFont* F = Font();
-    ReplaceFirst(Text, "FONTNAME", F->Name());
-    ReplaceFirst(Text, "BGCOLOR", ColorText(TranslateColor(FHeadingColor)));
-    ReplaceFirst(Text, "FNCOLOR", ColorText(TranslateColor(F->Color())));
-    ReplaceFirst(Text, "FNSIZE", std::to_string(F->Size()));
-    ReplaceFirst(Text, "FNBOLD", F->Style().Contains(fsBold) ? "BOLD" : "NORMAL");
-    ReplaceFirst(Text, "HDHEIGHT", std::to_string(GetHeadingHeight()));
-    return Text;
+    return " style=\"font-family: '" + StyleFontName(F->Name()) +
+           "'; font-size: " + std::to_string(F->Size()) +
+           "; background: " + ColorText(TranslateColor(FHeadingColor)) +
+           "; color: " + ColorText(TranslateColor(F->Color())) +
+           "; font-weight: " + (F->Style().Contains(fsBold) ? "BOLD" : "NORMAL") +
+           "; height: " + std::to_string(GetHeadingHeight()) + "px;\"";
 }
 
 } // namespace grid

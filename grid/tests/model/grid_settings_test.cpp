@@ -195,6 +195,34 @@ TEST_F(GridSettings, HeadingStyleForHTML) {
     EXPECT_NE(Grid->HTMLFont().find("color: $00123456;"), AnsiString::npos) << Grid->HTMLFont();
 }
 
+// The font name stays the family's name whatever it holds: a quote or
+// markup neither ends the family nor the attribute, and a word of the
+// pattern is not replaced inside it.
+TEST_F(GridSettings, HeadingStyleKeepsAnyFontNameInsideItsFamily) {
+    ShowGrid(2, 2);
+    Grid->Font()->SetSize(8);
+    Grid->SetHeadingHeight(15);
+    const struct {
+        const char* Name;
+        const char* Family;
+    } Cases[] = {{"Chef's Hand", "'Chef\\'s Hand'"},
+                 {"Say \"Hi\"", "'Say &quot;Hi&quot;'"},
+                 {"A<b>&c", "'A&lt;b&gt;&amp;c'"},
+                 {"Back\\slash", "'Back\\\\slash'"},
+                 {"FNSIZE BGCOLOR HDHEIGHT", "'FNSIZE BGCOLOR HDHEIGHT'"},
+                 {"Dé€𝄞", "'Dé€𝄞'"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->Font()->SetName(C.Name);
+        const AnsiString Style = Grid->HTMLFont();
+        EXPECT_EQ(Style.substr(0, Style.find("; font-size: ")),
+                  AnsiString(" style=\"font-family: ") + C.Family);
+        EXPECT_NE(Style.find("; font-size: 8; background: "), AnsiString::npos);
+        EXPECT_NE(Style.find("; height: 15px;\""), AnsiString::npos);
+        EXPECT_EQ(Style.find('"', 8), Style.size() - 1);
+    }
+}
+
 TEST_F(GridSettings, SelectionLookSettersRepaintTheSelection) {
     ShowGrid(4, 4);
     Grid->SelectRows(2, 2, true);
