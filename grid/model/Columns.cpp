@@ -633,9 +633,21 @@ AnsiString TgxCol::HTMLCell(const AnsiString& Data) const {
     return "<td" + AlignmentText(FAlignState.Alignment) + Data + "</td>";
 }
 
+// The heading is text: "&" and "<" in it read as themselves, not as markup.
 AnsiString TgxCol::HTMLHeader() const {
-    return "<th width=" + std::to_string(FWidth) + AlignmentText(FAlignState.Alignment) +
-           GetHeading() + "</th>";
+    AnsiString Heading;
+    for (const char C : GetHeading()) {
+        if (C == '&')
+            Heading += "&amp;";
+        else if (C == '<')
+            Heading += "&lt;";
+        else if (C == '>')
+            Heading += "&gt;";
+        else
+            Heading += C;
+    }
+    return "<th width=" + std::to_string(FWidth) + AlignmentText(FAlignState.Alignment) + Heading +
+           "</th>";
 }
 
 AnsiString TgxCol::XMLHeading() const {

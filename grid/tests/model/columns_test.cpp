@@ -101,6 +101,10 @@ TEST_F(ColumnsTest, HeadingTextsAndMarkup) {
         EXPECT_EQ(C->HTMLCell("x"), K.Cell);
         EXPECT_EQ(C->HTMLHeader(), K.Header);
     }
+    // A heading is text, whatever characters it holds.
+    C->SetHorzAlignment(htaLeft);
+    C->SetHeading("Profit & Loss <net> é€𝄞");
+    EXPECT_EQ(C->HTMLHeader(), "<th width=80>Profit &amp; Loss &lt;net&gt; é€𝄞</th>");
 }
 
 TEST_F(ColumnsTest, AcceleratorPositionOfTheHeading) {
