@@ -151,10 +151,13 @@ int ScanNumChars(const AnsiString& Text, int Position, int Step) {
 }
 
 AnsiString IncStrNum(const AnsiString& Text, double Step) {
-    if (Text.empty()) return FloatToStr(Step);
+    if (Text.empty()) return std::isfinite(Step) ? FloatToStr(Step) : Text;
     double Value = 0;
     bool Grouped = false;
     if (!ReadNumber(Text, Value, Grouped)) return Text;
+    // A step that is no number, or a sum past the largest, leaves the text:
+    // "NAN" or "INF" is no number a field could hold.
+    if (!std::isfinite(Value + Step)) return Text;
     AnsiString Sum;
     if (!AddWholeStep(Text, Grouped, Step, Sum)) Sum = FloatToStr(Value + Step);
     return Grouped ? Group(Sum) : Sum;

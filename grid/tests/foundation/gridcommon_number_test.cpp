@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace grid;
 
 namespace {
@@ -39,6 +41,9 @@ TEST_F(GridCommonNumber, IncrementKeepsGroupingWhenItIsValid) {
         {"-10000000000000000000", 1, "-9999999999999999999"},
         {"1,234,567,890,123,456,789", 1, "1,234,567,890,123,456,790"},
         {"-0", 1, "1"},        {"007", -8, "-1"},
+        // A step that is no number, or a sum past the largest, changes nothing.
+        {"10", std::nan(""), "10"}, {"10", HUGE_VAL, "10"}, {"1e308", 1e308, "1e308"},
+        {"", std::nan(""), ""},
     };
     for (const auto& C : Cases)
         EXPECT_EQ(IncStrNum(C.Text, C.Step), C.Result) << C.Text;
