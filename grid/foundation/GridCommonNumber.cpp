@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace grid {
 
@@ -76,6 +77,69 @@ AnsiString Group(const AnsiString& Number) {
     return Result;
 }
 
+// Digit strings without leading zeros ("" is 0), the larger first.
+AnsiString AddDigits(const AnsiString& A, const AnsiString& B) {
+    AnsiString Sum;
+    int Carry = 0;
+    for (std::size_t I = 0; I < A.size() || I < B.size() || Carry; ++I) {
+        const int D = Carry + (I < A.size() ? A[A.size() - 1 - I] - '0' : 0) +
+                      (I < B.size() ? B[B.size() - 1 - I] - '0' : 0);
+        Sum.insert(Sum.begin(), static_cast<char>('0' + D % 10));
+        Carry = D / 10;
+    }
+    return Sum;
+}
+
+AnsiString SubtractDigits(const AnsiString& A, const AnsiString& B) {
+    AnsiString Rest;
+    int Borrow = 0;
+    for (std::size_t I = 0; I < A.size(); ++I) {
+        int D = A[A.size() - 1 - I] - '0' - Borrow - (I < B.size() ? B[B.size() - 1 - I] - '0' : 0);
+        Borrow = D < 0 ? 1 : 0;
+        Rest.insert(Rest.begin(), static_cast<char>('0' + D + 10 * Borrow));
+    }
+    Rest.erase(0, std::min(Rest.find_first_not_of('0'), Rest.size()));
+    return Rest;
+}
+
+bool LessDigits(const AnsiString& A, const AnsiString& B) {
+    return A.size() != B.size() ? A.size() < B.size() : A < B;
+}
+
+// A whole number stepped by a whole step, digit by digit: in floating point
+// a number of more than fifteen digits would lose its last ones and come
+// out in exponent form. False for anything else.
+bool AddWholeStep(const AnsiString& Text, bool Grouped, double Step, AnsiString& Sum) {
+    constexpr double Largest = 1e15;
+    if (Step != std::trunc(Step) || std::fabs(Step) >= Largest) return false;
+    AnsiString Plain = Text;
+    if (Grouped)
+        Plain.erase(std::remove(Plain.begin(), Plain.end(), FormatSettings().ThousandSeparator),
+                    Plain.end());
+    const bool Negative = !Plain.empty() && Plain[0] == '-';
+    const std::size_t Begin = !Plain.empty() && (Plain[0] == '-' || Plain[0] == '+') ? 1 : 0;
+    if (Begin == Plain.size() ||
+        !std::all_of(Plain.begin() + static_cast<std::ptrdiff_t>(Begin), Plain.end(), IsDigit))
+        return false;
+    AnsiString Digits = Plain.substr(Begin);
+    Digits.erase(0, std::min(Digits.find_first_not_of('0'), Digits.size()));
+    const bool StepNegative = Step < 0;
+    AnsiString StepDigits = std::to_string(static_cast<long long>(std::fabs(Step)));
+    if (StepDigits == "0") StepDigits.clear();
+    bool ResultNegative = Negative;
+    AnsiString Result;
+    if (Negative == StepNegative) {
+        Result = AddDigits(Digits, StepDigits);
+    } else if (LessDigits(Digits, StepDigits)) {
+        Result = SubtractDigits(StepDigits, Digits);
+        ResultNegative = StepNegative;
+    } else {
+        Result = SubtractDigits(Digits, StepDigits);
+    }
+    Sum = Result.empty() ? AnsiString("0") : (ResultNegative ? "-" : "") + Result;
+    return true;
+}
+
 } // namespace
 
 int ScanNum(const AnsiString& Text, int Position, int Step) {
@@ -87,14 +151,15 @@ int ScanNumChars(const AnsiString& Text, int Position, int Step) {
 }
 
 AnsiString IncStrNum(const AnsiString& Text, double Step) {
-    if (Text.empty()) return FloatToStr(Step);
+    if (Text.empty()) return std::isfinite(Step) ? FloatToStr(Step) : Text;
     double Value = 0;
     bool Grouped = false;
     if (!ReadNumber(Text, Value, Grouped)) return Text;
-    // A sum past the largest number would read "INF", which is no number
-    // to step on from: the number stays as it is.
+    // A step that is no number, or a sum past the largest, leaves the text:
+    // "NAN" or "INF" is no number a field could hold.
     if (!std::isfinite(Value + Step)) return Text;
-    const AnsiString Sum = FloatToStr(Value + Step);
+    AnsiString Sum;
+    if (!AddWholeStep(Text, Grouped, Step, Sum)) Sum = FloatToStr(Value + Step);
     return Grouped ? Group(Sum) : Sum;
 }
 

@@ -189,11 +189,19 @@ void TgxCol::SetControlType(TgxControlType Value) {
 }
 
 void TgxCol::SetWidth(int Value) {
+    Value = HeldWidth(Value);
     FSetWidth = Value;
     CopyWidth(Value);
 }
 
+// The column's width reads what the grid shows: no width below 0, none past
+// the largest the grid can show.
+int TgxCol::HeldWidth(int Value) {
+    return std::clamp(Value, 0, TCustomGrid_ts::MaxExtent);
+}
+
 void TgxCol::CopyWidth(int Value) {
+    Value = HeldWidth(Value);
     if (Value == FWidth) return;
     const int Old = FWidth;
     FWidth = Value;
@@ -625,9 +633,21 @@ AnsiString TgxCol::HTMLCell(const AnsiString& Data) const {
     return "<td" + AlignmentText(FAlignState.Alignment) + Data + "</td>";
 }
 
+// The heading is text: "&" and "<" in it read as themselves, not as markup.
 AnsiString TgxCol::HTMLHeader() const {
-    return "<th width=" + std::to_string(FWidth) + AlignmentText(FAlignState.Alignment) +
-           GetHeading() + "</th>";
+    AnsiString Heading;
+    for (const char C : GetHeading()) {
+        if (C == '&')
+            Heading += "&amp;";
+        else if (C == '<')
+            Heading += "&lt;";
+        else if (C == '>')
+            Heading += "&gt;";
+        else
+            Heading += C;
+    }
+    return "<th width=" + std::to_string(FWidth) + AlignmentText(FAlignState.Alignment) + Heading +
+           "</th>";
 }
 
 AnsiString TgxCol::XMLHeading() const {

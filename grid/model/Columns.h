@@ -181,6 +181,7 @@ public:
     virtual AnsiString XMLHeading() const;
 
 private:
+    static int HeldWidth(int Value);
     void CheckWidth(int OldWidth);
     void UpdateFont(TFont* Source);
     void FontChange();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace grid {
@@ -132,9 +133,19 @@ bool TgxBaseGrid::ResizeRow(int DisplayRow, int Height, bool Silent) {
 
 namespace {
 
-// A * B / C rounded half away from zero, as the platform scales.
+// A * B / C rounded half away from zero, as the platform scales. A result
+// past the int range is held at its end: wrapped around, a size scaled up
+// would come out small or negative.
 int MulDiv(int A, int B, int C) {
-    return static_cast<int>(std::lround(static_cast<double>(A) * B / C));
+    const double Result = std::round(static_cast<double>(A) * B / C);
+    return static_cast<int>(std::clamp(Result, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+// Only a factor above 0 scales: 0 would take every size away and a
+// negative one would turn sizes and fonts inside out.
+bool ScalesBy(int M, int D) {
+    return M != D && M > 0 && D > 0;
 }
 
 void ScaleFont(TFont* Font, int M, int D) {
@@ -153,7 +164,7 @@ void ScaleComboList(TgxCombo* Combo, int M, int D, TScalingFlags Flags) {
 } // namespace
 
 void TgxBaseGrid::ScaleRows(int M, int D, TScalingFlags Flags) {
-    if (M == D || D == 0) return;
+    if (!ScalesBy(M, D)) return;
     const bool Heights = Flags.Contains(sfHeight);
     try {
         if (Heights) {
@@ -180,7 +191,7 @@ void TgxBaseGrid::ScaleRows(int M, int D, TScalingFlags Flags) {
 }
 
 void TgxBaseGrid::ScaleCols(int M, int D, TScalingFlags Flags) {
-    if (M == D || D == 0) return;
+    if (!ScalesBy(M, D)) return;
     const bool Widths = Flags.Contains(sfWidth);
     try {
         if (Widths) {
@@ -205,7 +216,7 @@ void TgxBaseGrid::ScaleCols(int M, int D, TScalingFlags Flags) {
 }
 
 void TgxBaseGrid::ScaleCells(int M, int D, TScalingFlags Flags) {
-    if (M == D || D == 0) return;
+    if (!ScalesBy(M, D)) return;
     for (TgxCellElement* Element : FCellProps->Elements()) {
         if (Flags.Contains(sfFont) && !Element->ParentFont()) ScaleFont(Element->Font(), M, D);
         ScaleComboList(Element->GetCombo(), M, D, Flags);
@@ -213,7 +224,7 @@ void TgxBaseGrid::ScaleCells(int M, int D, TScalingFlags Flags) {
 }
 
 void TgxBaseGrid::ChangeScale(int M, int D) {
-    if (M == D || D == 0 || !GetAutoScale()) return;
+    if (!ScalesBy(M, D) || !GetAutoScale()) return;
     if (!FHeadingParentFont) ScaleFont(FHeadingFont.get(), M, D);
     SetHeadingHeight(MulDiv(GetHeadingHeight(), M, D));
     if (!ComponentState().Contains(csDesigning)) {
@@ -274,24 +285,50 @@ AnsiString ColorText(TColor Color) {
     return Buffer;
 }
 
-void ReplaceFirst(AnsiString& Text, const char* What, const AnsiString& By) {
-    const auto At = Text.find(What);
-    if (At != AnsiString::npos) Text.replace(At, std::char_traits<char>::length(What), By);
+// The font name inside the style's single-quoted family and its
+// double-quoted attribute: a quote, a backslash or markup in the name stays
+// part of the name instead of ending the family or the attribute.
+AnsiString StyleFontName(const AnsiString& Name) {
+    AnsiString Text;
+    for (const char C : Name) {
+        switch (C) {
+        case '\\':
+            Text += "\\\\";
+            break;
+        case '\'':
+            Text += "\\'";
+            break;
+        case '"':
+            Text += "&quot;";
+            break;
+        case '&':
+            Text += "&amp;";
+            break;
+        case '<':
+            Text += "&lt;";
+            break;
+        case '>':
+            Text += "&gt;";
+            break;
+        default:
+            Text += C;
+        }
+    }
+    return Text;
 }
 
 } // namespace
 
+// Written in one pass: a font name that holds a word of the pattern
+// ("FNSIZE", say) is not taken for one.
 AnsiString TgxBaseGrid::HTMLFont() {
-    AnsiString Text = " style=\"font-family: 'FONTNAME'; font-size: FNSIZE; background: BGCOLOR; "
-                      "color: FNCOLOR; font-weight: FNBOLD; height: HDHEIGHTpx;\"";
     TFont* F = Font();
-    ReplaceFirst(Text, "FONTNAME", F->Name());
-    ReplaceFirst(Text, "BGCOLOR", ColorText(TranslateColor(FHeadingColor)));
-    ReplaceFirst(Text, "FNCOLOR", ColorText(TranslateColor(F->Color())));
-    ReplaceFirst(Text, "FNSIZE", std::to_string(F->Size()));
-    ReplaceFirst(Text, "FNBOLD", F->Style().Contains(fsBold) ? "BOLD" : "NORMAL");
-    ReplaceFirst(Text, "HDHEIGHT", std::to_string(GetHeadingHeight()));
-    return Text;
+    return " style=\"font-family: '" + StyleFontName(F->Name()) +
+           "'; font-size: " + std::to_string(F->Size()) +
+           "; background: " + ColorText(TranslateColor(FHeadingColor)) +
+           "; color: " + ColorText(TranslateColor(F->Color())) +
+           "; font-weight: " + (F->Style().Contains(fsBold) ? "BOLD" : "NORMAL") +
+           "; height: " + std::to_string(GetHeadingHeight()) + "px;\"";
 }
 
 } // namespace grid

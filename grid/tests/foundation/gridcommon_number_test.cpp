@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace grid;
 
 namespace {
@@ -35,6 +37,15 @@ TEST_F(GridCommonNumber, IncrementKeepsGroupingWhenItIsValid) {
         {"abc", 1, "abc"},     {"0.1", 0.2, "0.3"},   {"1,000.5", 0.5, "1,001"},
         // A step past the largest number leaves the number as it is.
         {"1.7e308", 1e308, "1.7e308"}, {"-1.7e308", -1e308, "-1.7e308"},
+        // Whole numbers past fifteen digits keep every digit.
+        {"1234567890123456789", 1, "1234567890123456790"},
+        {"99999999999999999999", 1, "100000000000000000000"},
+        {"-10000000000000000000", 1, "-9999999999999999999"},
+        {"1,234,567,890,123,456,789", 1, "1,234,567,890,123,456,790"},
+        {"-0", 1, "1"},        {"007", -8, "-1"},
+        // A step that is no number, or a sum past the largest, changes nothing.
+        {"10", std::nan(""), "10"}, {"10", HUGE_VAL, "10"}, {"1e308", 1e308, "1e308"},
+        {"", std::nan(""), ""},
     };
     for (const auto& C : Cases)
         EXPECT_EQ(IncStrNum(C.Text, C.Step), C.Result) << C.Text;

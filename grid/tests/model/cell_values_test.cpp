@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <cmath>
 #include <vector>
 #include "GridEditFixture.h"
 #include "grid/foundation/CustomGrid.h"
@@ -742,6 +743,41 @@ TEST_F(CellValuesStored, ASpinPressStepsTheNumberOfATextCell) {
     Grid->Perform(WM_LBUTTONUP, 0, PointToLParam(X, Y));
     EXPECT_EQ(Steps, 2);
     EXPECT_EQ(Grid->GridControl()->GetValue().AsString(), "15");
+}
+
+// A press on either half of the spin button steps a whole number of any
+// length by exactly the step, every digit kept; a step that is no number
+// leaves the text as it is.
+TEST_F(CellValuesStored, ASpinPressStepsByExactlyTheStepOrNotAtAll) {
+    Grid->SetStoreData(true);
+    TgxCol* Col = Grid->GridCols()->GetCol(2);
+    Col->SetControlType(ctText);
+    Col->SetButtonType(btVertSpin);
+    const struct {
+        const char* Text;
+        double Step;
+        bool Up;
+        const char* Result;
+    } Cases[] = {{"1234567890123456789", 1, true, "1234567890123456790"},
+                 {"99999999999999999999", 1, true, "100000000000000000000"},
+                 {"10000000000000000000", 1, false, "9999999999999999999"},
+                 {"-10000000000000000000", 1, true, "-9999999999999999999"},
+                 {"10", 1, true, "11"},
+                 {"10", std::nan(""), true, "10"},
+                 {"10", HUGE_VAL, false, "10"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        Col->SetSpinIncrement(C.Step);
+        Grid->SetCurrentCell(1, 1);
+        Grid->SetCellValue(2, 1, Variant(C.Text));
+        Grid->Update();
+        const TRect R = Grid->CellRect(2, 1);
+        const int X = R.Right - 3, Y = C.Up ? R.Top + 2 : R.Bottom - 3;
+        Grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(X, Y));
+        Grid->Perform(WM_LBUTTONUP, 0, PointToLParam(X, Y));
+        ASSERT_NE(Grid->GridControl(), nullptr);
+        EXPECT_EQ(Grid->GridControl()->GetValue().AsString(), C.Result);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,10 @@ TEST_F(ColumnsTest, HeadingTextsAndMarkup) {
         EXPECT_EQ(C->HTMLCell("x"), K.Cell);
         EXPECT_EQ(C->HTMLHeader(), K.Header);
     }
+    // A heading is text, whatever characters it holds.
+    C->SetHorzAlignment(htaLeft);
+    C->SetHeading("Profit & Loss <net> é€𝄞");
+    EXPECT_EQ(C->HTMLHeader(), "<th width=80>Profit &amp; Loss &lt;net&gt; é€𝄞</th>");
 }
 
 TEST_F(ColumnsTest, AcceleratorPositionOfTheHeading) {
@@ -423,6 +428,37 @@ TEST_F(ColumnsTest, WidthsReachTheBaseGridAndAreReported) {
     // The row bar's column is column 0.
     Grid->GridCols()->GetCol(0)->SetWidth(30);
     EXPECT_EQ(Grid->GetRowBarWidth(), 30);
+}
+
+// A width no grid can show, or below 0, is held to what the grid shows,
+// so the column reads the width on screen and its markup never a negative.
+TEST_F(ColumnsTest, AWidthPastWhatTheGridShowsIsHeldToIt) {
+    ShowGrid(3, 3);
+    const struct {
+        int Given;
+        int Held;
+    } Cases[] = {{INT_MAX, TCustomGrid_ts::MaxExtent},
+                 {65536, TCustomGrid_ts::MaxExtent},
+                 {TCustomGrid_ts::MaxExtent, TCustomGrid_ts::MaxExtent},
+                 {-5, 0},
+                 {INT_MIN, 0},
+                 {0, 0},
+                 {70, 70}};
+    TgxCol* Col = Grid->GetCol(2);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Given);
+        Col->SetWidth(C.Given);
+        EXPECT_EQ(Col->Width(), C.Held);
+        EXPECT_EQ(Grid->ColWidths(Grid->GetDisplayCol(2)), C.Held);
+        EXPECT_EQ(Col->HTMLHeader(), "<th width=" + std::to_string(C.Held) + ">" +
+                                         Col->GetHeading() + "</th>");
+        Col->SetWidth(40);
+        Col->CopyWidth(C.Given);
+        EXPECT_EQ(Col->Width(), C.Held);
+        // A reset goes back to the width last set, held as it was.
+        Col->Reset(TgxProperties{prWidth});
+        EXPECT_EQ(Col->Width(), 40);
+    }
 }
 
 TEST_F(ColumnsTest, CurrentColumnSettingsReachTheEditor) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 using namespace grid;
@@ -116,6 +117,51 @@ TEST_F(GridSettings, ScalingRowsColumnsAndFonts) {
     EXPECT_EQ(Grid->GetCellFont(1, 1)->Size(), 5);
 }
 
+// A factor past the int range scales up to the largest size the grid
+// shows, never round to a small one; a factor of 0 or below scales nothing.
+TEST_F(GridSettings, ScalingPastTheIntRangeHoldsAndNoFactorBelowOneScales) {
+    const struct {
+        const char* What;
+        int M, D;
+        bool Grows;
+    } Cases[] = {{"int max up", INT_MAX, 1, true},
+                 {"zero", 0, 1, false},
+                 {"negative", -1, 1, false},
+                 {"negative divisor", 1, -1, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        if (&C != &Cases[0]) delete Form;
+        ShowGrid(3, 4);
+        TFont Own;
+        Own.Assign(Grid->Font());
+        Own.SetSize(10);
+        Grid->SetRowHeight(2, 20);
+        Grid->SetRowFont(3, &Own);
+        Grid->GetCol(2)->SetWidth(50);
+        Grid->GetCol(3)->SetFont(&Own);
+        Grid->SetCellFont(1, 1, &Own);
+        const TScalingFlags All{sfWidth, sfHeight, sfFont};
+        Grid->ScaleRows(C.M, C.D, All);
+        Grid->ScaleCols(C.M, C.D, All);
+        Grid->ScaleCells(C.M, C.D, All);
+        const int Most = TCustomGrid_ts::MaxExtent;
+        EXPECT_EQ(Grid->DefaultRowHeight(), C.Grows ? Most : 14);
+        EXPECT_EQ(Grid->GetRowHeight(2), C.Grows ? Most : 20);
+        EXPECT_EQ(Grid->RowHeights(Grid->GetDisplayRow(2)), C.Grows ? Most : 20);
+        EXPECT_EQ(Grid->DefaultColWidth(), C.Grows ? Most : 64);
+        EXPECT_EQ(Grid->GetCol(2)->Width(), C.Grows ? Most : 50);
+        EXPECT_EQ(Grid->ColWidths(Grid->GetDisplayCol(2)), C.Grows ? Most : 50);
+        for (TFont* F : {Grid->GetRowFont(3), Grid->GetCol(3)->GetFont(), Grid->GetCellFont(1, 1)}) {
+            if (C.Grows)
+                EXPECT_GT(F->Size(), 10);
+            else
+                EXPECT_EQ(F->Size(), 10);
+        }
+        Grid->Invalidate();
+        Grid->Update();
+    }
+}
+
 TEST_F(GridSettings, CheckBoxValuesWithoutABarAreRefused) {
     ShowGrid(3, 3);
     Grid->SetName("Grid1");
@@ -147,6 +193,34 @@ TEST_F(GridSettings, HeadingStyleForHTML) {
     EXPECT_NE(Grid->HTMLFont().find("font-weight: NORMAL;"), AnsiString::npos);
     Grid->Font()->SetColor(0x123456);
     EXPECT_NE(Grid->HTMLFont().find("color: $00123456;"), AnsiString::npos) << Grid->HTMLFont();
+}
+
+// The font name stays the family's name whatever it holds: a quote or
+// markup neither ends the family nor the attribute, and a word of the
+// pattern is not replaced inside it.
+TEST_F(GridSettings, HeadingStyleKeepsAnyFontNameInsideItsFamily) {
+    ShowGrid(2, 2);
+    Grid->Font()->SetSize(8);
+    Grid->SetHeadingHeight(15);
+    const struct {
+        const char* Name;
+        const char* Family;
+    } Cases[] = {{"Chef's Hand", "'Chef\\'s Hand'"},
+                 {"Say \"Hi\"", "'Say &quot;Hi&quot;'"},
+                 {"A<b>&c", "'A&lt;b&gt;&amp;c'"},
+                 {"Back\\slash", "'Back\\\\slash'"},
+                 {"FNSIZE BGCOLOR HDHEIGHT", "'FNSIZE BGCOLOR HDHEIGHT'"},
+                 {"Dé€𝄞", "'Dé€𝄞'"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->Font()->SetName(C.Name);
+        const AnsiString Style = Grid->HTMLFont();
+        EXPECT_EQ(Style.substr(0, Style.find("; font-size: ")),
+                  AnsiString(" style=\"font-family: ") + C.Family);
+        EXPECT_NE(Style.find("; font-size: 8; background: "), AnsiString::npos);
+        EXPECT_NE(Style.find("; height: 15px;\""), AnsiString::npos);
+        EXPECT_EQ(Style.find('"', 8), Style.size() - 1);
+    }
 }
 
 TEST_F(GridSettings, SelectionLookSettersRepaintTheSelection) {
