@@ -889,6 +889,23 @@ TEST_F(EditBoxEvents, ValueAndRefusedSetText) {
     EXPECT_EQ(Box->EditText(), "new");
 }
 
+// A resize handler that raises while a shorter text arrives as an edit
+// leaves the box on that text: what is typed next goes in at the caret.
+TEST_F(EditBoxEvents, AResizeHandlerThatRaisesOnANewTextLeavesTheBoxEditingIt) {
+    Box->SetText("hello");
+    Box->SetSelStart(5);
+    Box->TextPosToSelStart();
+    Box->OnEditTextResized = [](TObject*, bool) { throw Exception("refused"); };
+    EXPECT_THROW(Box->SetEditText("ab", true), Exception);
+    Box->OnEditTextResized = nullptr;
+    EXPECT_EQ(Box->EditText(), "ab");
+    EXPECT_EQ(Box->TextPos(), 0);
+    TypeText(Box->Widget(), "z");
+    Key(Qt::Key_End);
+    TypeText(Box->Widget(), "!");
+    EXPECT_EQ(Box->EditText(), "zab!");
+}
+
 TEST_F(EditBoxEvents, DoubleClickSelectsAll) {
     Box->SetText("hello");
     ClickAt(Box->Widget(), QPoint(5, 5));
