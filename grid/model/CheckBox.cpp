@@ -434,6 +434,11 @@ void TgxGridCheckBox::WMSetFocus(TMessage& Message) {
 }
 
 void TgxGridCheckBox::WMKillFocus(TMessage& Message) {
+    // The release of a space held while the focus left goes to another
+    // control: the press is abandoned without a toggle, so the box does not
+    // stay down swallowing every key when the focus comes back.
+    FSpaceDown = false;
+    FSpaceRefused = false;
     if (Visible() && !Destroying()) Invalidate();
     TgxGridControl::WMKillFocus(Message);
 }

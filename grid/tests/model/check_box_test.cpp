@@ -4,6 +4,7 @@
 #include "grid/model/ControlWrappers.h"
 
 #include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,30 @@ TEST_F(CheckBoxTest, TheSpacePressEndsAndItsToggleIsReportedWhenAHandlerRaises) 
     Box->OnChanged = nullptr;
     Box->OnClick = [this](TObject*) { ++Clicks; };
     Application->OnException = nullptr;
+}
+
+// Space held while the focus goes to another control is let go there: the
+// press is dropped without a toggle, and back in the box keys pass again.
+TEST_F(CheckBoxTest, ASpacePressTheFocusLeftIsDroppedWithoutAToggle) {
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(10, 60, 80, 24);
+    ShowActive(*Form);
+    Box->SetFocus();
+    QKeyEvent Press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(Box->Widget(), &Press);
+    ASSERT_TRUE(Box->Pressed());
+    Other->SetFocus();
+    QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(Other->Widget(), &Release);
+    Box->SetFocus();
+    EXPECT_FALSE(Box->Pressed());
+    EXPECT_EQ(Box->State(), cbUnchecked);
+    Passed.clear();
+    TypeKey(Box->Widget(), Qt::Key_Down);
+    EXPECT_EQ(Passed, std::vector<Word>{VK_DOWN});
+    Space();
+    EXPECT_EQ(Box->State(), cbChecked);
 }
 
 TEST_F(CheckBoxTest, ValueTextsFollowTheToggle) {
