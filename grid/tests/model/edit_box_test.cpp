@@ -798,6 +798,21 @@ TEST_F(EditBoxEvents, EditsReportTheirChange) {
     EXPECT_EQ(Changed, std::vector<std::string>{"111"});
 }
 
+// A character typed in is reported as typed also when the key handler
+// after it raises.
+TEST_F(EditBoxEvents, ATypedCharacterIsReportedWhenTheKeyHandlerAfterItRaises) {
+    int Errors = 0;
+    Application->OnException = [&Errors](TObject*, const Exception&) { ++Errors; };
+    Box->OnEndKeyPress = [](TObject*, char&) { throw Exception("refused"); };
+    Reset();
+    Key(Qt::Key_Q, Qt::NoModifier, "q");
+    Box->OnEndKeyPress = nullptr;
+    Application->OnException = nullptr;
+    EXPECT_EQ(Errors, 1);
+    EXPECT_EQ(Box->EditText(), "q");
+    EXPECT_EQ(Changed, std::vector<std::string>{"111"});
+}
+
 TEST_F(EditBoxEvents, RefusedEditsChangeNothing) {
     Box->SetText("abc");
     Box->SelectAll();
