@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -256,6 +257,31 @@ TEST_F(CheckBoxTest, TheFlatGrayedImageTakesTheCellColourThroughMergeCopy) {
     EXPECT_EQ(Mode, cmSrcCopy);
     Box->SetCheckBoxState(cbUnchecked);
     EXPECT_EQ(ImagePixel(6, 6, clYellow), ColorToRGB(clWhite));
+}
+
+// A rectangle reaching towards the ends of the int range is drawn as far
+// as the canvas shows it: the image where a small rectangle puts it, or
+// just the cell's colour when the image lies outside.
+TEST_F(CheckBoxTest, ARectangleAtTheEndsOfTheIntRangeDrawsWhatTheCanvasShows) {
+    Box->SetCheckBoxState(cbChecked);
+    const auto Drawn = [this](const TRect& R) {
+        TBitmap Target;
+        Target.SetSize(40, 20);
+        Target.Canvas()->Brush()->SetColor(clYellow);
+        Target.Canvas()->FillRect(Rect(0, 0, 40, 20));
+        Wrapper->DrawControl(Target.Canvas(), 0, R, R.Top, R.Left, true);
+        std::vector<TColor> Pixels;
+        for (int Y = 0; Y < 20; ++Y)
+            for (int X = 0; X < 40; ++X) Pixels.push_back(ColorToRGB(Target.Canvas()->Pixels(X, Y)));
+        return Pixels;
+    };
+    const std::vector<TColor> Small = Drawn(Rect(0, 0, 40, 20));
+    // Two thousand million pixels each way, the image still at (12, 3).
+    EXPECT_EQ(Drawn(Rect(-999999980, -999999990, 1000000020, 1000000010)), Small);
+    const std::vector<TColor> Far = Drawn(Rect(INT_MIN, INT_MIN, 40, 20));
+    EXPECT_EQ(Far, std::vector<TColor>(Far.size(), ColorToRGB(clYellow)));
+    const std::vector<TColor> Beyond = Drawn(Rect(0, 0, INT_MAX, INT_MAX));
+    EXPECT_EQ(Beyond, std::vector<TColor>(Beyond.size(), ColorToRGB(clYellow)));
 }
 
 TEST_F(CheckBoxTest, AUserBitmapReplacesTheCheckedImageInEveryStyleUntilRemoved) {
