@@ -188,74 +188,99 @@ TBitmap* TgxGridCheckBox::GetCheckBoxBitmap(TCheckBoxState State, TCopyMode& Mod
 }
 
 void TgxGridCheckBox::DrawCheck(TCanvas* ACanvas, const TRect& R, bool FocusedLook) {
-    const int W = R.Width();
-    const int H = R.Height();
+    // The rectangle may reach past the int range or far outside the canvas:
+    // positions are worked out in 64 bits and only the part the canvas
+    // shows is drawn, so any rectangle costs no more than the canvas.
+    using Wide = long long;
+    const Wide W = Wide{R.Right} - R.Left;
+    const Wide H = Wide{R.Bottom} - R.Top;
     if (W <= 0 || H <= 0) return;
+    const TRect Clip = ACanvas->ClipRect();
+    const Wide VisLeft = std::max<Wide>(R.Left, Clip.Left);
+    const Wide VisTop = std::max<Wide>(R.Top, Clip.Top);
+    const Wide VisRight = std::min<Wide>(R.Right, Clip.Right);
+    const Wide VisBottom = std::min<Wide>(R.Bottom, Clip.Bottom);
+    if (VisRight <= VisLeft || VisBottom <= VisTop) return;
+    const int VW = static_cast<int>(VisRight - VisLeft);
+    const int VH = static_cast<int>(VisBottom - VisTop);
+    // The off-screen image begins at an even offset inside the rectangle,
+    // a pixel before the shown part where needed, so the dots of the focus
+    // rectangle fall as they do when the whole rectangle shows.
+    const Wide PadX = (VisLeft - R.Left) & 1;
+    const Wide PadY = (VisTop - R.Top) & 1;
+    const Wide DX = VisLeft - R.Left - PadX;
+    const Wide DY = VisTop - R.Top - PadY;
+    const int BW = VW + static_cast<int>(PadX);
+    const int BH = VH + static_cast<int>(PadY);
+    // A position inside the rectangle as one in the off-screen image, held
+    // just outside it, by an even step, where it lies beyond.
+    const auto Shown = [](Wide V, Wide Extent) {
+        if (V < -2) return static_cast<int>(-2 - ((-2 - V) & 1));
+        if (V > Extent + 2) return static_cast<int>(Extent + 2 + ((V - Extent - 2) & 1));
+        return static_cast<int>(V);
+    };
+    const auto ToX = [&Shown, DX, BW](Wide X) { return Shown(X - DX, BW); };
+    const auto ToY = [&Shown, DY, BH](Wide Y) { return Shown(Y - DY, BH); };
+
     TBitmap Off;
     Off.SetPixelFormat(pf32bit);
-    Off.SetSize(W, H);
+    Off.SetSize(BW, BH);
     TCanvas* C = Off.Canvas();
     C->SetBrush(ACanvas->Brush());
     C->SetPen(ACanvas->Pen());
-    C->FillRect(Rect(0, 0, W, H));
-
+    C->FillRect(Rect(0, 0, BW, BH));
     TCopyMode Mode = cmSrcCopy;
     TRect Source;
     TBitmap* Image = GetCheckBoxBitmap(FState, Mode, true, Source);
-    const int IW = Source.Width();
-    const int IH = Source.Height();
-    const int Left = (W - IW) / 2 - 1;
-    const int Top = (H - IH) / 2 + (FCtl3D ? 1 : 0);
-
+    const Wide IW = Source.Width();
+    const Wide IH = Source.Height();
+    const Wide Left = (W - IW) / 2 - 1;
+    const Wide Top = (H - IH) / 2 + (FCtl3D ? 1 : 0);
     if (FocusedLook) {
-        TRect F = Rect(std::max(Left - 5, 0), std::max(Top - 2, 0), std::min(Left + IW + 5, W),
-                       std::min(Top + IH + 2, H));
+        Wide FL = std::max<Wide>(Left - 5, 0), FT = std::max<Wide>(Top - 2, 0);
+        Wide FR = std::min<Wide>(Left + IW + 5, W), FB = std::min<Wide>(Top + IH + 2, H);
         if (FCtl3D) {
-            if (F.Left == 0) F.Left = 1;
-            if (F.Top == 0) F.Top = 1;
+            if (FL == 0) FL = 1;
+            if (FT == 0) FT = 1;
         }
         // Even margins on both sides of the image.
-        const int ML = Left - F.Left, MR = F.Right - (Left + IW);
+        const Wide ML = Left - FL, MR = FR - (Left + IW);
         if (ML > MR)
-            F.Left += ML - MR;
+            FL += ML - MR;
         else
-            F.Right -= MR - ML;
-        const int MT = Top - F.Top, MB = F.Bottom - (Top + IH);
+            FR -= MR - ML;
+        const Wide MT = Top - FT, MB = FB - (Top + IH);
         if (MT > MB)
-            F.Top += MT - MB;
+            FT += MT - MB;
         else
-            F.Bottom -= MB - MT;
-        C->DrawFocusRect(F);
+            FB -= MB - MT;
+        C->DrawFocusRect(Rect(ToX(FL), ToY(FT), ToX(FR), ToY(FB)));
     }
-
-    TRect To = Rect(Left, Top, Left + IW, Top + IH);
-    TRect From = Source;
-    if (To.Left < 0) {
-        From.Left -= To.Left;
-        To.Left = 0;
-    }
-    if (To.Top < 0) {
-        From.Top -= To.Top;
-        To.Top = 0;
-    }
-    if (To.Right > W) {
-        From.Right -= To.Right - W;
-        To.Right = W;
-    }
-    if (To.Bottom > H) {
-        From.Bottom -= To.Bottom - H;
-        To.Bottom = H;
-    }
-    if (To.Width() > 0 && To.Height() > 0) {
+    // The image cut to the shown part.
+    const Wide ToLeft = std::max<Wide>(Left - DX, 0);
+    const Wide ToTop = std::max<Wide>(Top - DY, 0);
+    const Wide ToRight = std::min<Wide>(Left + IW - DX, BW);
+    const Wide ToBottom = std::min<Wide>(Top + IH - DY, BH);
+    if (ToRight > ToLeft && ToBottom > ToTop) {
+        const Wide FromLeft = Source.Left + (ToLeft - (Left - DX));
+        const Wide FromTop = Source.Top + (ToTop - (Top - DY));
+        const TRect From =
+            Rect(static_cast<int>(FromLeft), static_cast<int>(FromTop),
+                 static_cast<int>(FromLeft + (ToRight - ToLeft)),
+                 static_cast<int>(FromTop + (ToBottom - ToTop)));
         C->SetCopyMode(Mode);
-        C->CopyRect(To, Image->Canvas(), From);
+        C->CopyRect(Rect(static_cast<int>(ToLeft), static_cast<int>(ToTop),
+                         static_cast<int>(ToRight), static_cast<int>(ToBottom)),
+                    Image->Canvas(), From);
     }
-    BitBlt(ACanvas, R.Left, R.Top, W, H, C, 0, 0, SRCCOPY);
-    if (FCtl3D) {
+    const int AtX = static_cast<int>(VisLeft);
+    const int AtY = static_cast<int>(VisTop);
+    BitBlt(ACanvas, AtX, AtY, VW, VH, C, static_cast<int>(PadX), static_cast<int>(PadY), SRCCOPY);
+    if (FCtl3D && VisTop == R.Top) {
         // A raised inner edge along the top.
         const TColor Saved = ACanvas->Brush()->Color();
         ACanvas->Brush()->SetColor(clBtnHighlight);
-        ACanvas->FillRect(Rect(R.Left, R.Top, R.Right, R.Top + 1));
+        ACanvas->FillRect(Rect(AtX, AtY, AtX + VW, AtY + 1));
         ACanvas->Brush()->SetColor(Saved);
     }
 }
@@ -434,6 +459,11 @@ void TgxGridCheckBox::WMSetFocus(TMessage& Message) {
 }
 
 void TgxGridCheckBox::WMKillFocus(TMessage& Message) {
+    // The release of a space held while the focus left goes to another
+    // control: the press is abandoned without a toggle, so the box does not
+    // stay down swallowing every key when the focus comes back.
+    FSpaceDown = false;
+    FSpaceRefused = false;
     if (Visible() && !Destroying()) Invalidate();
     TgxGridControl::WMKillFocus(Message);
 }

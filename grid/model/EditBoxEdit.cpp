@@ -144,17 +144,23 @@ void TgxGridEditBox::AssignText(const AnsiString& Value, bool Edit, bool Flag) {
     FText = Value;
     FTypedChar.Reset();
     FTopLine = 0;
+    // The caret and the empty selection stand in the new text before the
+    // grid hears of it: a handler that raises leaves a box that edits the
+    // text it holds, where the caret shows. What is pasted goes in there.
+    const auto PlaceAtStart = [this] {
+        const int Len = static_cast<int>(FText.size());
+        FScrollPos = FAlignment == taRightJustify ? Len : 0;
+        SetTextPosition(FAlignment == taRightJustify && !IsMultiLine() ? Len : 0, true);
+        SetSelection(FTextPos, 0);
+        FSelStartChars = 0;
+        FSelLengthChars = 0;
+    };
     LayoutLines();
-    SetSelection(0, 0);
-    FSelStartChars = 0;
-    FSelLengthChars = 0;
-    if (Edit && EditTextResized(Flag)) LayoutLines();
-    const int Len = static_cast<int>(FText.size());
-    FScrollPos = FAlignment == taRightJustify ? Len : 0;
-    SetTextPosition(FAlignment == taRightJustify && !IsMultiLine() ? Len : 0, true);
-    // The empty selection stays with the caret, so what is pasted goes in
-    // where the caret shows.
-    SetSelection(FTextPos, 0);
+    PlaceAtStart();
+    if (Edit && EditTextResized(Flag)) {
+        LayoutLines();
+        PlaceAtStart();
+    }
     MoveCaretIntoView(false, 0);
     Invalidate();
     if (OnNotifyChanged) OnNotifyChanged(this, true);

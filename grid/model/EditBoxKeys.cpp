@@ -347,11 +347,23 @@ void TgxGridEditBox::KeyPress(char& Key) {
         if (Whole.size() > 1 || !NotInserted(static_cast<unsigned char>(Whole[0])))
             Inserted = AddCharToText(Whole);
     }
-    if (Key != 0 && OnEndKeyPress) OnEndKeyPress(this, Key);
-    if (Inserted) {
+    const auto ReportInsertion = [this, Inserted] {
+        if (!Inserted) return;
         if (OnNotifyChanged) OnNotifyChanged(this, true);
         if (OnChanged) OnChanged(this, true, true, true);
+    };
+    if (Key != 0 && OnEndKeyPress) {
+        // The character is in the text: its owner hears of it also when the
+        // handler after it raises, so the box never shows an edit the grid
+        // does not know of.
+        try {
+            OnEndKeyPress(this, Key);
+        } catch (...) {
+            ReportInsertion();
+            throw;
+        }
     }
+    ReportInsertion();
 }
 
 } // namespace grid

@@ -4,10 +4,12 @@
 #include "grid/model/ControlWrappers.h"
 
 #include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -153,6 +155,30 @@ TEST_F(CheckBoxTest, TheSpacePressEndsAndItsToggleIsReportedWhenAHandlerRaises) 
     Application->OnException = nullptr;
 }
 
+// Space held while the focus goes to another control is let go there: the
+// press is dropped without a toggle, and back in the box keys pass again.
+TEST_F(CheckBoxTest, ASpacePressTheFocusLeftIsDroppedWithoutAToggle) {
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(10, 60, 80, 24);
+    ShowActive(*Form);
+    Box->SetFocus();
+    QKeyEvent Press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(Box->Widget(), &Press);
+    ASSERT_TRUE(Box->Pressed());
+    Other->SetFocus();
+    QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(Other->Widget(), &Release);
+    Box->SetFocus();
+    EXPECT_FALSE(Box->Pressed());
+    EXPECT_EQ(Box->State(), cbUnchecked);
+    Passed.clear();
+    TypeKey(Box->Widget(), Qt::Key_Down);
+    EXPECT_EQ(Passed, std::vector<Word>{VK_DOWN});
+    Space();
+    EXPECT_EQ(Box->State(), cbChecked);
+}
+
 TEST_F(CheckBoxTest, ValueTextsFollowTheToggle) {
     Box->CheckBoxValues = "Yes|No|Maybe";
     Box->AllowGrayed = true;
@@ -231,6 +257,31 @@ TEST_F(CheckBoxTest, TheFlatGrayedImageTakesTheCellColourThroughMergeCopy) {
     EXPECT_EQ(Mode, cmSrcCopy);
     Box->SetCheckBoxState(cbUnchecked);
     EXPECT_EQ(ImagePixel(6, 6, clYellow), ColorToRGB(clWhite));
+}
+
+// A rectangle reaching towards the ends of the int range is drawn as far
+// as the canvas shows it: the image where a small rectangle puts it, or
+// just the cell's colour when the image lies outside.
+TEST_F(CheckBoxTest, ARectangleAtTheEndsOfTheIntRangeDrawsWhatTheCanvasShows) {
+    Box->SetCheckBoxState(cbChecked);
+    const auto Drawn = [this](const TRect& R) {
+        TBitmap Target;
+        Target.SetSize(40, 20);
+        Target.Canvas()->Brush()->SetColor(clYellow);
+        Target.Canvas()->FillRect(Rect(0, 0, 40, 20));
+        Wrapper->DrawControl(Target.Canvas(), 0, R, R.Top, R.Left, true);
+        std::vector<TColor> Pixels;
+        for (int Y = 0; Y < 20; ++Y)
+            for (int X = 0; X < 40; ++X) Pixels.push_back(ColorToRGB(Target.Canvas()->Pixels(X, Y)));
+        return Pixels;
+    };
+    const std::vector<TColor> Small = Drawn(Rect(0, 0, 40, 20));
+    // Two thousand million pixels each way, the image still at (12, 3).
+    EXPECT_EQ(Drawn(Rect(-999999980, -999999990, 1000000020, 1000000010)), Small);
+    const std::vector<TColor> Far = Drawn(Rect(INT_MIN, INT_MIN, 40, 20));
+    EXPECT_EQ(Far, std::vector<TColor>(Far.size(), ColorToRGB(clYellow)));
+    const std::vector<TColor> Beyond = Drawn(Rect(0, 0, INT_MAX, INT_MAX));
+    EXPECT_EQ(Beyond, std::vector<TColor>(Beyond.size(), ColorToRGB(clYellow)));
 }
 
 TEST_F(CheckBoxTest, AUserBitmapReplacesTheCheckedImageInEveryStyleUntilRemoved) {

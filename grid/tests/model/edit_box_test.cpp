@@ -798,6 +798,21 @@ TEST_F(EditBoxEvents, EditsReportTheirChange) {
     EXPECT_EQ(Changed, std::vector<std::string>{"111"});
 }
 
+// A character typed in is reported as typed also when the key handler
+// after it raises.
+TEST_F(EditBoxEvents, ATypedCharacterIsReportedWhenTheKeyHandlerAfterItRaises) {
+    int Errors = 0;
+    Application->OnException = [&Errors](TObject*, const Exception&) { ++Errors; };
+    Box->OnEndKeyPress = [](TObject*, char&) { throw Exception("refused"); };
+    Reset();
+    Key(Qt::Key_Q, Qt::NoModifier, "q");
+    Box->OnEndKeyPress = nullptr;
+    Application->OnException = nullptr;
+    EXPECT_EQ(Errors, 1);
+    EXPECT_EQ(Box->EditText(), "q");
+    EXPECT_EQ(Changed, std::vector<std::string>{"111"});
+}
+
 TEST_F(EditBoxEvents, RefusedEditsChangeNothing) {
     Box->SetText("abc");
     Box->SelectAll();
@@ -887,6 +902,23 @@ TEST_F(EditBoxEvents, ValueAndRefusedSetText) {
     Box->OnCanChange = [](TObject*, bool, bool& Cancel) { Cancel = true; };
     Box->SetText("refused");
     EXPECT_EQ(Box->EditText(), "new");
+}
+
+// A resize handler that raises while a shorter text arrives as an edit
+// leaves the box on that text: what is typed next goes in at the caret.
+TEST_F(EditBoxEvents, AResizeHandlerThatRaisesOnANewTextLeavesTheBoxEditingIt) {
+    Box->SetText("hello");
+    Box->SetSelStart(5);
+    Box->TextPosToSelStart();
+    Box->OnEditTextResized = [](TObject*, bool) { throw Exception("refused"); };
+    EXPECT_THROW(Box->SetEditText("ab", true), Exception);
+    Box->OnEditTextResized = nullptr;
+    EXPECT_EQ(Box->EditText(), "ab");
+    EXPECT_EQ(Box->TextPos(), 0);
+    TypeText(Box->Widget(), "z");
+    Key(Qt::Key_End);
+    TypeText(Box->Widget(), "!");
+    EXPECT_EQ(Box->EditText(), "zab!");
 }
 
 TEST_F(EditBoxEvents, DoubleClickSelectsAll) {
