@@ -226,6 +226,43 @@ TEST_F(GridMenu, ReportCaptionsNameTheItems) {
     EXPECT_EQ(Captions(Popup), (std::vector<std::string>{"-", "Send", "Save"}));
 }
 
+// Taking the report away, or freeing it, takes its captions off the menu:
+// the next showing offers the grid's own three commands again.
+TEST_F(GridMenu, ItemsLoseTheCaptionsOfAReportThatGoes) {
+    const struct {
+        const char* Name;
+        bool OwnPopup;
+        bool FreeReport;
+    } Cases[] = {{"cleared, popup menu", true, false},
+                 {"freed, popup menu", true, true},
+                 {"cleared, own menu", false, false},
+                 {"freed, own menu", false, true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        TPopupMenu* Popup = nullptr;
+        if (C.OwnPopup) {
+            Popup = new TPopupMenu(Form);
+            Grid->SetPopupMenu(Popup);
+        }
+        NotingReport* Report = NewReport();
+        Report->SetMenuOptionsText("|Send|Save");
+        Grid->SetGridReport(Report);
+        Grid->ShowGridMenu(5, 5);
+        TPopupMenu* Menu = Popup ? Popup : Grid->GridMenu();
+        ASSERT_NE(Menu, nullptr);
+        if (C.FreeReport)
+            delete Report;
+        else
+            Grid->SetGridReport(nullptr);
+        Grid->ShowGridMenu(5, 5);
+        std::vector<std::string> Want{"Preview Grid...", "Print Grid...", "Export Grid..."};
+        if (Popup) Want.insert(Want.begin(), "-");
+        EXPECT_EQ(Captions(Menu), Want);
+    }
+}
+
 // A right click shows the grid's menu (its PopupMenu with the items, else
 // its own) when the grid or its report asks for one and the application's
 // handler left the request alone; otherwise nothing of the grid's shows.
