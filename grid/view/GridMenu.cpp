@@ -111,6 +111,9 @@ void TgxCustomGrid::ShowGridMenu(int X, int Y) {
     const TPoint At = ClientToScreen(TPoint{X, Y});
     if (TPopupMenu* Menu = PopupMenu()) {
         AddGridMenuItems(Menu);
+        // A menu shared with other controls: its own items act on the
+        // control it was last shown for.
+        Menu->SetPopupComponent(this);
         Menu->Popup(At.X, At.Y);
         return;
     }

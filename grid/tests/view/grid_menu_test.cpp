@@ -6,6 +6,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/QtApp.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 
 #include <QContextMenuEvent>
@@ -447,6 +448,28 @@ TEST_F(GridMenuReport, ARightClickShowsTheMenuWhenTheGridOrItsReportProvidesIt) 
             EXPECT_EQ(Grid->GridMenu()->Items()->Count(), 3);
         }
     }
+}
+
+// A PopupMenu shared with another control: the grid showing it with its
+// items names itself as the control the menu was shown for, so the
+// application's own items act on the grid.
+TEST_F(GridMenuReport, TheGridsMenuShownForItNamesTheGrid) {
+    auto* Shared = new TPopupMenu(Form);
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(420, 10, 100, 24);
+    Other->SetPopupMenu(Shared);
+    Grid->SetPopupMenu(Shared);
+    Grid->SetProvideGridMenu(true);
+    std::vector<TComponent*> ShownFor;
+    Shared->OnPopup = [&](TObject*) { ShownFor.push_back(Shared->PopupComponent()); };
+    QContextMenuEvent OnOther(QContextMenuEvent::Mouse, QPoint(3, 3),
+                              Other->Widget()->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(Other->Widget(), &OnOther);
+    ContextMenuAt(CellMid(1, 1));
+    EXPECT_EQ(ShownFor, (std::vector<TComponent*>{Other, Grid}));
+    EXPECT_EQ(Shared->PopupComponent(), Grid);
+    EXPECT_EQ(MenuCaptions(Shared).size(), 4u);
 }
 
 TEST_F(GridMenuReport, BeginAndEndUpdateSwitchRedrawingOffAndOnAndNest) {
