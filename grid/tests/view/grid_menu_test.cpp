@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -348,12 +349,16 @@ namespace {
 class NotingGridReport : public TgoCustomGridReport {
 public:
     using TgoCustomGridReport::TgoCustomGridReport;
-    void Print(TgxCustomGrid* Grid) override { Calls.push_back(Grid == Asked ? "print" : "?"); }
+    void Print(TgxCustomGrid* Grid) override {
+        Calls.push_back(Grid == Asked ? "print" : "?");
+        if (OnPrint) OnPrint();
+    }
     void PrintPreview(TgxCustomGrid* Grid) override {
         Calls.push_back(Grid == Asked ? "preview" : "?");
     }
     TgxCustomGrid* Asked = nullptr;
     std::vector<std::string> Calls;
+    std::function<void()> OnPrint;
 };
 
 std::vector<std::string> MenuCaptions(TPopupMenu* Menu) {
@@ -470,6 +475,33 @@ TEST_F(GridMenuReport, TheGridsMenuShownForItNamesTheGrid) {
     EXPECT_EQ(ShownFor, (std::vector<TComponent*>{Other, Grid}));
     EXPECT_EQ(Shared->PopupComponent(), Grid);
     EXPECT_EQ(MenuCaptions(Shared).size(), 4u);
+}
+
+// A report printing the grid asks it for its picture while the window's
+// redrawing is off: the picture is the whole grid as the window shows it.
+TEST_F(GridMenuReport, AReportPrintingTheGridGetsThePictureTheWindowShows) {
+    Grid->SetGridMode(gmBrowse);
+    Grid->SetCurrentDataRow(2);
+    Settle();
+    NotingGridReport* R = NewReport();
+    Grid->SetGridReport(R);
+    const QImage Shown = W->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto Printed = std::make_unique<TBitmap>();
+    Printed->SetSize(Grid->Width(), Grid->Height());
+    bool RedrawWhilePrinting = true;
+    R->OnPrint = [&] {
+        RedrawWhilePrinting = Grid->GetEnableRedraw();
+        Grid->PaintToMetaFileCanvas(Printed->Canvas());
+    };
+    Grid->Print();
+    EXPECT_FALSE(RedrawWhilePrinting);
+    EXPECT_TRUE(Grid->GetEnableRedraw());
+    ASSERT_EQ(Shown.size(), QSize(Grid->Width(), Grid->Height()));
+    int Differ = 0;
+    for (int Y = 0; Y < Shown.height(); ++Y)
+        for (int X = 0; X < Shown.width(); ++X)
+            Differ += (Shown.pixel(X, Y) & 0xFFFFFFu) != (Printed->ScanLine(Y)[X] & 0xFFFFFFu);
+    EXPECT_EQ(Differ, 0);
 }
 
 TEST_F(GridMenuReport, BeginAndEndUpdateSwitchRedrawingOffAndOnAndNest) {
