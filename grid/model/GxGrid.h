@@ -164,6 +164,8 @@ protected:
 
 private:
     const TgxXMLColumns& XMLColumns();
+    // Takes the items the grid added off its menu.
+    void DropGridMenuItems();
 
     int FLastLoadedRow = -1;
     AnsiString FPrintTitle;

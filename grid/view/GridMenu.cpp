@@ -22,25 +22,32 @@ void RemoveGridItems(TMenu* Menu) {
 
 } // namespace
 
-void TgxCustomGrid::SetGridReport(TgoCustomGridReport* Value) {
-    if (Value == FGridReport) return;
-    if (FGridReport) FGridReport->RemoveFreeNotification(this);
-    FGridReport = Value;
-    if (!Value) return;
-    Value->FreeNotification(this);
-    // The next showing adds the items again, with the report's captions.
-    if (Reading()) return;
+// The next showing adds the items again, with the captions of the report
+// linked then (the grid's own without one).
+void TgxCustomGrid::DropGridMenuItems() {
     if (PopupMenu())
         RemoveGridItems(PopupMenu());
     else if (FGridMenu)
         RemoveGridItems(FGridMenu);
 }
 
+void TgxCustomGrid::SetGridReport(TgoCustomGridReport* Value) {
+    if (Value == FGridReport) return;
+    if (FGridReport) FGridReport->RemoveFreeNotification(this);
+    FGridReport = Value;
+    if (Value) Value->FreeNotification(this);
+    if (!Reading()) DropGridMenuItems();
+}
+
 void TgxCustomGrid::Notification(TComponent* AComponent, TOperation Operation) {
     TgxBaseGrid::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FGridReport) FGridReport = nullptr;
     if (AComponent == FGridMenu) FGridMenu = nullptr;
+    if (AComponent == FGridReport) {
+        FGridReport = nullptr;
+        // A freed report's captions would otherwise stay on the menu.
+        if (!Destroying()) DropGridMenuItems();
+    }
 }
 
 void TgxCustomGrid::Print() {
@@ -104,6 +111,9 @@ void TgxCustomGrid::ShowGridMenu(int X, int Y) {
     const TPoint At = ClientToScreen(TPoint{X, Y});
     if (TPopupMenu* Menu = PopupMenu()) {
         AddGridMenuItems(Menu);
+        // A menu shared with other controls: its own items act on the
+        // control it was last shown for.
+        Menu->SetPopupComponent(this);
         Menu->Popup(At.X, At.Y);
         return;
     }

@@ -89,11 +89,13 @@ protected:
         const TRect R = Grid->CellRect(Col, Row);
         return QPoint(R.Left + 4, R.Top + 4);
     }
-    // A point on the given part of a spin cell's button.
+    // A point on the given part of a spin cell's button (stacked parts
+    // or side by side).
     QPoint OnSpin(int Col, int Row, TgxSpinButton Want) const {
         const TRect R = Grid->CellRect(Col, Row);
-        for (int Y = R.Top; Y <= R.Bottom; ++Y)
-            if (Grid->SpinPartAt(R.Right - 3, Y, Col, Row) == Want) return QPoint(R.Right - 3, Y);
+        for (int X = R.Right - 3; X > R.Left; --X)
+            for (int Y = R.Top; Y <= R.Bottom; ++Y)
+                if (Grid->SpinPartAt(X, Y, Col, Row) == Want) return QPoint(X, Y);
         ADD_FAILURE() << "no spin part in the cell";
         return QPoint(R.Right - 3, R.Top + 2);
     }
@@ -290,6 +292,51 @@ TEST_F(CellButtonsMouse, SpinPartPressedAgainOnlyWhenTheMouseComesBackOntoIt) {
     ASSERT_EQ(Events.size(), 3U);
     EXPECT_EQ(Events[2], "repeat1+ 3,1");
     Release(OnSpin(3, 1, spbIncrement));
+}
+
+// A spin button held down from another control of the form: the grid takes
+// the focus, the press raises the down event and the first repeat, the
+// repeats follow after the start delay and then at the repeat delay, each
+// stepping the cell's number, and the release raises the click and the up.
+TEST_F(CellButtonsMouse, AHeldSpinRepeatsAfterTheStartDelayAndStepsTheCell) {
+    const struct {
+        TgxButtonType Type;
+        TgxSpinButton Part;
+        const char* Sign;
+        const char* Value;
+    } Cases[] = {{btVertSpin, spbIncrement, "+", "4"}, {btHorzSpin, spbDecrement, "-", "-4"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Sign);
+        TearDown();
+        Events.clear();
+        ShowButtons();
+        Grid->GetCol(5)->SetButtonType(C.Type);
+        auto* Other = new TEdit(Form);
+        Other->SetParent(Form);
+        Other->SetBounds(420, 10, 100, 24);
+        Other->SetFocus();
+        QApplication::processEvents();
+        int Enters = 0;
+        Grid->OnEnter = [&](TObject*) { ++Enters; };
+        const std::string Cell = std::string(C.Sign) + " 5,2";
+        Press(OnSpin(5, 2, C.Part));
+        EXPECT_EQ(Enters, 1);
+        EXPECT_EQ(Grid->GetCurrentDataCol(), 5);
+        EXPECT_EQ(Events, (std::vector<std::string>{"spindown" + Cell, "repeat1" + Cell}));
+        Timers.Advance(Grid->SpinStartDelay() - 1);
+        EXPECT_EQ(Events.size(), 2U);
+        Timers.Advance(1);
+        EXPECT_EQ(Events.back(), "repeat2" + Cell);
+        Timers.Advance(Grid->SpinRepeatDelay() * 2);
+        EXPECT_EQ(Events.back(), "repeat4" + Cell);
+        EXPECT_EQ(Grid->GetCellValue(5, 2).AsString(), C.Value);
+        ReleaseHere(OnSpin(5, 2, C.Part));
+        EXPECT_EQ(std::vector<std::string>(Events.end() - 2, Events.end()),
+                  (std::vector<std::string>{"spinclick" + Cell, "spinup" + Cell}));
+        Timers.Advance(Grid->SpinStartDelay());
+        EXPECT_EQ(Events.back(), "spinup" + Cell);
+        EXPECT_EQ(Enters, 1);
+    }
 }
 
 // Hover: which cells light up under a free mouse.

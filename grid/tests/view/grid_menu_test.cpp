@@ -6,11 +6,13 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/QtApp.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 
 #include <QContextMenuEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,6 +228,43 @@ TEST_F(GridMenu, ReportCaptionsNameTheItems) {
     EXPECT_EQ(Captions(Popup), (std::vector<std::string>{"-", "Send", "Save"}));
 }
 
+// Taking the report away, or freeing it, takes its captions off the menu:
+// the next showing offers the grid's own three commands again.
+TEST_F(GridMenu, ItemsLoseTheCaptionsOfAReportThatGoes) {
+    const struct {
+        const char* Name;
+        bool OwnPopup;
+        bool FreeReport;
+    } Cases[] = {{"cleared, popup menu", true, false},
+                 {"freed, popup menu", true, true},
+                 {"cleared, own menu", false, false},
+                 {"freed, own menu", false, true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        TPopupMenu* Popup = nullptr;
+        if (C.OwnPopup) {
+            Popup = new TPopupMenu(Form);
+            Grid->SetPopupMenu(Popup);
+        }
+        NotingReport* Report = NewReport();
+        Report->SetMenuOptionsText("|Send|Save");
+        Grid->SetGridReport(Report);
+        Grid->ShowGridMenu(5, 5);
+        TPopupMenu* Menu = Popup ? Popup : Grid->GridMenu();
+        ASSERT_NE(Menu, nullptr);
+        if (C.FreeReport)
+            delete Report;
+        else
+            Grid->SetGridReport(nullptr);
+        Grid->ShowGridMenu(5, 5);
+        std::vector<std::string> Want{"Preview Grid...", "Print Grid...", "Export Grid..."};
+        if (Popup) Want.insert(Want.begin(), "-");
+        EXPECT_EQ(Captions(Menu), Want);
+    }
+}
+
 // A right click shows the grid's menu (its PopupMenu with the items, else
 // its own) when the grid or its report asks for one and the application's
 // handler left the request alone; otherwise nothing of the grid's shows.
@@ -310,12 +349,16 @@ namespace {
 class NotingGridReport : public TgoCustomGridReport {
 public:
     using TgoCustomGridReport::TgoCustomGridReport;
-    void Print(TgxCustomGrid* Grid) override { Calls.push_back(Grid == Asked ? "print" : "?"); }
+    void Print(TgxCustomGrid* Grid) override {
+        Calls.push_back(Grid == Asked ? "print" : "?");
+        if (OnPrint) OnPrint();
+    }
     void PrintPreview(TgxCustomGrid* Grid) override {
         Calls.push_back(Grid == Asked ? "preview" : "?");
     }
     TgxCustomGrid* Asked = nullptr;
     std::vector<std::string> Calls;
+    std::function<void()> OnPrint;
 };
 
 std::vector<std::string> MenuCaptions(TPopupMenu* Menu) {
@@ -410,6 +453,55 @@ TEST_F(GridMenuReport, ARightClickShowsTheMenuWhenTheGridOrItsReportProvidesIt) 
             EXPECT_EQ(Grid->GridMenu()->Items()->Count(), 3);
         }
     }
+}
+
+// A PopupMenu shared with another control: the grid showing it with its
+// items names itself as the control the menu was shown for, so the
+// application's own items act on the grid.
+TEST_F(GridMenuReport, TheGridsMenuShownForItNamesTheGrid) {
+    auto* Shared = new TPopupMenu(Form);
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(420, 10, 100, 24);
+    Other->SetPopupMenu(Shared);
+    Grid->SetPopupMenu(Shared);
+    Grid->SetProvideGridMenu(true);
+    std::vector<TComponent*> ShownFor;
+    Shared->OnPopup = [&](TObject*) { ShownFor.push_back(Shared->PopupComponent()); };
+    QContextMenuEvent OnOther(QContextMenuEvent::Mouse, QPoint(3, 3),
+                              Other->Widget()->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(Other->Widget(), &OnOther);
+    ContextMenuAt(CellMid(1, 1));
+    EXPECT_EQ(ShownFor, (std::vector<TComponent*>{Other, Grid}));
+    EXPECT_EQ(Shared->PopupComponent(), Grid);
+    EXPECT_EQ(MenuCaptions(Shared).size(), 4u);
+}
+
+// A report printing the grid asks it for its picture while the window's
+// redrawing is off: the picture is the whole grid as the window shows it.
+TEST_F(GridMenuReport, AReportPrintingTheGridGetsThePictureTheWindowShows) {
+    Grid->SetGridMode(gmBrowse);
+    Grid->SetCurrentDataRow(2);
+    Settle();
+    NotingGridReport* R = NewReport();
+    Grid->SetGridReport(R);
+    const QImage Shown = W->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto Printed = std::make_unique<TBitmap>();
+    Printed->SetSize(Grid->Width(), Grid->Height());
+    bool RedrawWhilePrinting = true;
+    R->OnPrint = [&] {
+        RedrawWhilePrinting = Grid->GetEnableRedraw();
+        Grid->PaintToMetaFileCanvas(Printed->Canvas());
+    };
+    Grid->Print();
+    EXPECT_FALSE(RedrawWhilePrinting);
+    EXPECT_TRUE(Grid->GetEnableRedraw());
+    ASSERT_EQ(Shown.size(), QSize(Grid->Width(), Grid->Height()));
+    int Differ = 0;
+    for (int Y = 0; Y < Shown.height(); ++Y)
+        for (int X = 0; X < Shown.width(); ++X)
+            Differ += (Shown.pixel(X, Y) & 0xFFFFFFu) != (Printed->ScanLine(Y)[X] & 0xFFFFFFu);
+    EXPECT_EQ(Differ, 0);
 }
 
 TEST_F(GridMenuReport, BeginAndEndUpdateSwitchRedrawingOffAndOnAndNest) {
