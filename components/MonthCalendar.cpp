@@ -215,6 +215,10 @@ void TPWCalendar::DecodeDate(TDateTime Date, int& AYear, int& AMonth, int& ADay)
 }
 
 void TPWCalendar::ShowInvalidDate() const {
+    // A stream holds the date the calendar showed, written month first, and
+    // Loaded replaces it with today: a stored date the present date format
+    // or month can't take is dropped without troubling the user.
+    if (ComponentState().Contains(csLoading)) return;
     MessageBox(nullptr, "Invalid date", "Error", MB_ICONSTOP);
 }
 

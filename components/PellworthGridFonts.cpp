@@ -71,8 +71,10 @@ void TPellworthGrid::ResetRowFontStyles(int DataRow, int LastCol) {
     SetRowParentFont(DataRow, true);
     const TColor GridColour = Font()->Color();
     for (int Col = 1; Col <= LastCol; ++Col) {
-        if (GetCellParentFont(Col, DataRow)) continue;
+        // The column first: one beyond the grid is named as the other row
+        // operations name it, instead of being passed over to the end of int.
         grid::TgxCol* Column = GetCol(Col);
+        if (GetCellParentFont(Col, DataRow)) continue;
         const TColor Colour = GetCellFont(Col, DataRow)->Color();
         // A colour of the cell's own (SetCellFontColor) survives the reset.
         const bool Inherited = Column->ParentFont()

@@ -398,6 +398,22 @@ TEST_F(ColorBitBtnFormTest, AClickThatFailsIsReportedAndLeavesTheButtonRaised) {
     EXPECT_EQ(Face(), Focused);
 }
 
+TEST_F(ColorBitBtnFormTest, ADisabledButtonIsNeitherClickedNorPushed) {
+    Button->SetFocus();
+    Button->SetEnabled(false);
+    const std::vector<TColor> Disabled = Face();
+    SendMouse(Button->Widget(), QEvent::MouseButtonPress, QPoint(40, 15));
+    EXPECT_EQ(Face(), Disabled) << "not drawn pushed";
+    SendMouse(Button->Widget(), QEvent::MouseButtonRelease, QPoint(40, 15));
+    Space(QEvent::KeyPress);
+    Space(QEvent::KeyRelease);
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(Face(), Disabled);
+    Button->SetEnabled(true);
+    ClickAt(Button->Widget(), QPoint(40, 15));
+    EXPECT_EQ(Clicks, 1);
+}
+
 // The colour bit button on a shown form: its face colours with and without
 // the focus, the focus font following the font, the hover glyph, the kinds
 // and the pressed face, checked on what it draws.

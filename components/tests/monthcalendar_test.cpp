@@ -1321,6 +1321,22 @@ TEST_F(MonthCalendarOnForm, ClickingADayTakesItsDate) {
     EXPECT_EQ(Selected(), (std::set<TCell>{Day20}));
 }
 
+TEST_F(MonthCalendarOnForm, ADisabledCalendarKeepsItsDate) {
+    Calendar->SetDate("5/12/2004");
+    Calendar->SetFocus();
+    Changes.clear();
+    Calendar->SetEnabled(false);
+    const TCell Day20 = CellOfDay(20);
+    ClickAt(GridWidget(), CenterOf(Day20.first, Day20.second));
+    Key(Qt::Key_Right);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(Calendar->GetDate(), "5/12/2004");
+    EXPECT_TRUE(Changes.empty());
+    Calendar->SetEnabled(true);
+    ClickAt(GridWidget(), CenterOf(Day20.first, Day20.second));
+    EXPECT_EQ(Calendar->GetDate(), "5/20/2004");
+}
+
 TEST_F(MonthCalendarOnForm, DraggingAcrossHeadingsSelectsWholeColumns) {
     Calendar->SetMultiSelect(true);
     Calendar->SetHeadingSelect(true);

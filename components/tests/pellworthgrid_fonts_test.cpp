@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
@@ -437,7 +439,10 @@ TEST_F(RowFontsTest, ShownGridRepaintsAChangedRow) {
 TEST_F(RowFontsTest, LastColumnBeyondTheGridIsNamed) {
     Grid->SetName("Orders");
     for (auto Call : {+[](TPellworthGrid* G) { G->SetRowFontStyles(1, {fsBold}, kCols + 3); },
-                      +[](TPellworthGrid* G) { G->SetRowFontColors(2, clRed, kCols + 3); }}) {
+                      +[](TPellworthGrid* G) { G->SetRowFontColors(2, clRed, kCols + 3); },
+                      +[](TPellworthGrid* G) { G->ResetRowFontStyles(3, kCols + 3); },
+                      // Not a walk over every int up to the last column.
+                      +[](TPellworthGrid* G) { G->ResetRowFontStyles(3, INT_MAX); }}) {
         try {
             Call(Grid);
             ADD_FAILURE() << "no error";

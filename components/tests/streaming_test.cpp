@@ -12,8 +12,10 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/PublishedProps.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Streams.h"
@@ -251,6 +253,48 @@ TEST_F(PackageStreaming, GlyphDataIsReadOnlyWithinItsBytes) {
             EXPECT_NE(E.Message.find(C.Error), AnsiString::npos) << E.Message;
             EXPECT_EQ(Form.ComponentCount(), 0);
         }
+    }
+}
+
+// A calendar's stream holds the date it showed, written month first; the
+// calendar read back shows today whatever that date was. Read under a date
+// format that cannot take the stored text, or on a day whose month lacks
+// the stored day, the form opens without an "Invalid date" box.
+TEST_F(PackageStreaming, CalendarReadsBackShowingTodayWithoutAnInvalidDateBox) {
+    struct Case {
+        const char* Format;
+        char Separator;
+    };
+    for (const Case& C : {Case{"M/d/yyyy", '/'}, Case{"dd.mm.yyyy", '.'}, Case{"d/m/yyyy", '/'},
+                          Case{"yyyy-mm-dd", '-'}}) {
+        SCOPED_TRACE(C.Format);
+        ResetFormatSettings();
+        ManualClock Clock(EncodeDate(2004, 5, 31));
+        ScopedClock ClockScope(Clock);
+        TMessageBoxRecorder Boxes;
+        TStringStream Stream;
+        {
+            TForm Form(nullptr);
+            Form.SetName("CalendarForm");
+            Make<TPWCalendar>(Form, &Form, "Calendar");
+            WriteComponentRes(&Stream, &Form);
+        }
+        ASSERT_NE(TextOf(Stream.DataString()).find("Day = 31"), AnsiString::npos);
+
+        FormatSettings().ShortDateFormat = C.Format;
+        FormatSettings().DateSeparator = C.Separator;
+        Clock.SetNow(EncodeDate(2005, 2, 10));
+        TForm Copy(nullptr);
+        Stream.SetPosition(0);
+        ReadComponentRes(&Stream, &Copy);
+        auto* Calendar = dynamic_cast<TPWCalendar*>(Copy.FindComponent("Calendar"));
+        ASSERT_NE(Calendar, nullptr);
+        EXPECT_EQ(Boxes.Boxes.size(), 0u)
+            << (Boxes.Boxes.empty() ? AnsiString() : Boxes.Boxes.front().Text);
+        EXPECT_EQ(Calendar->DateValue(), EncodeDate(2005, 2, 10));
+        EXPECT_EQ(Calendar->Day(), 10);
+        EXPECT_EQ(Calendar->Month(), 2);
+        EXPECT_EQ(Calendar->Year(), 2005);
     }
 }
 

@@ -302,6 +302,8 @@ bool TControlBridge::Translate(QWidget* Watched, QEvent* Event) {
         return MouseEvent(Watched, Event);
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        // A disabled control, or one inside a disabled parent, takes no keys.
+        if (!Watched->isEnabled()) return true;
         if (KeyEvent(Event)) return true;
         // Tab belongs to a control that asks for it (WM_GETDLGCODE); it
         // does not move the focus on from there.
@@ -405,6 +407,9 @@ bool TControlBridge::MouseEvent(QWidget* Watched, QEvent* Event) {
     if (TControl* Capture = GetCaptureControl();
         Capture && Capture != Target && Capture->WidgetAllocated())
         Target = Capture;
+    // A disabled control, or one inside a disabled parent, takes no mouse
+    // input; neither does its parent see it.
+    if (!ClientOf(Target)->isEnabled()) return true;
 
     if (Event->type() == QEvent::Wheel) {
         auto* E = static_cast<QWheelEvent*>(Event);

@@ -290,3 +290,38 @@ TEST_F(ControlsForm, CheckBoxCyclesThroughGrayedWhenAllowed) {
 }
 
 } // namespace
+
+// A disabled control takes no mouse or key input, nor does one on a
+// disabled panel: its handlers see nothing until it is enabled again.
+TEST_F(ControlsForm, DisabledControlsTakeNoMouseOrKeys) {
+    struct Case {
+        const char* Name;
+        std::vector<TControl*> Off;
+    };
+    const auto Watch = [this](TControl* C, const std::string& Name) {
+        C->OnMouseDown = [this, Name](TObject*, TMouseButton, TShiftState, int, int) {
+            Events.push_back(Name + ".OnMouseDown");
+        };
+        C->OnMouseUp = [this, Name](TObject*, TMouseButton, TShiftState, int, int) {
+            Events.push_back(Name + ".OnMouseUp");
+        };
+    };
+    Watch(Edit, "Edit");
+    Watch(Label, "Label");
+    Edit->OnKeyDown = [this](TObject*, Word&, TShiftState) { Events.push_back("Edit.OnKeyDown"); };
+    for (const Case& C : {Case{"themselves", {Edit, Label}}, Case{"their panel", {Panel}}}) {
+        SCOPED_TRACE(C.Name);
+        for (TControl* Off : C.Off)
+            Off->SetEnabled(false);
+        Events.clear();
+        ClickAt(Edit->Widget(), QPoint(3, 3));
+        ClickAt(Label->Widget(), QPoint(2, 2));
+        TypeKey(Edit->Widget(), Qt::Key_A, "a");
+        EXPECT_EQ(Events, V{});
+        for (TControl* Off : C.Off)
+            Off->SetEnabled(true);
+        Events.clear();
+        ClickAt(Label->Widget(), QPoint(2, 2));
+        EXPECT_EQ(Events, (V{"Label.OnMouseDown", "Label.OnClick", "Label.OnMouseUp"}));
+    }
+}
