@@ -268,6 +268,46 @@ TEST_F(DrawUtil, StretchAtTheEndsOfTheIntRangeDrawsWhatShows) {
     EXPECT_EQ(Target->Canvas()->Pixels(1, 1), Canvas);
 }
 
+TEST_F(DrawUtil, StretchFarPastTheCanvasShowsEachPixelWhereTheWholeStretchPutsIt) {
+    // A strip of red, lime, blue, yellow stretched to INT_MAX pixels, so
+    // that its source pixel K starts ceil(K * INT_MAX / 4) pixels from its
+    // start; placed so that one of those edges falls on the 4-pixel canvas.
+    const int Edge1 = 536870912;  // ceil(1 * INT_MAX / 4)
+    const int Edge3 = 1610612736; // ceil(3 * INT_MAX / 4)
+    const struct {
+        bool Vertical;
+        int Start;
+        std::vector<TColor> Expected; // canvas pixels 0 to 3 along the strip
+    } Cases[] = {
+        {false, 2 - Edge3, {clBlue, clBlue, clYellow, clYellow}},
+        {false, 3 - Edge1, {clRed, clRed, clRed, clLime}},
+        {true, 2 - Edge3, {clBlue, clBlue, clYellow, clYellow}},
+        {true, 1 - Edge1, {clRed, clLime, clLime, clLime}},
+    };
+    for (const auto& Case : Cases) {
+        auto Strip = Filled(Case.Vertical ? 1 : 4, Case.Vertical ? 4 : 1, clRed);
+        const TColor Colours[] = {clRed, clLime, clBlue, clYellow};
+        for (int K = 0; K < 4; ++K)
+            Strip->Canvas()->SetPixels(Case.Vertical ? 0 : K, Case.Vertical ? K : 0, Colours[K]);
+        for (const TColor Transparent : {clNone, clWhite}) {
+            SCOPED_TRACE(testing::Message() << Case.Vertical << " " << Case.Start << " "
+                                            << Transparent);
+            auto Target = Filled(4, 4, clBlack);
+            TCanvas* C = Target->Canvas();
+            if (Case.Vertical)
+                StretchBitmapRectTransparent(C, 0, Case.Start, 1, INT_MAX, Rect(0, 0, 1, 4),
+                                             Strip.get(), Transparent);
+            else
+                StretchBitmapRectTransparent(C, Case.Start, 0, INT_MAX, 1, Rect(0, 0, 4, 1),
+                                             Strip.get(), Transparent);
+            for (int K = 0; K < 4; ++K)
+                EXPECT_EQ(C->Pixels(Case.Vertical ? 0 : K, Case.Vertical ? K : 0),
+                          Case.Expected[K])
+                    << K;
+        }
+    }
+}
+
 TEST_F(DrawUtil, DisabledBitmapEmbossesTheShape) {
     // A white bitmap with one black pixel and one red pixel; white is transparent.
     auto Source = Filled(4, 4, clWhite);
