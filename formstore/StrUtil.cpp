@@ -315,10 +315,15 @@ AnsiString GetCmdLineArg(const AnsiString& Switch, const TCharSet& SwitchChars,
 }
 
 AnsiString Numb2USA(const AnsiString& S) {
+    // Counted in characters: a comma never splits a multibyte character.
+    std::vector<std::size_t> Starts;
+    for (std::size_t I = 0; I < S.size(); I += CharLength(S, I))
+        Starts.push_back(I);
     AnsiString Result;
-    for (std::size_t I = 0; I < S.size(); ++I) {
-        if (I > 0 && (S.size() - I) % 3 == 0) Result += ',';
-        Result += S[I];
+    for (std::size_t K = 0; K < Starts.size(); ++K) {
+        if (K > 0 && (Starts.size() - K) % 3 == 0) Result += ',';
+        const std::size_t End = K + 1 < Starts.size() ? Starts[K + 1] : S.size();
+        Result.append(S, Starts[K], End - Starts[K]);
     }
     return Result;
 }
