@@ -314,6 +314,7 @@ void DrawBitmapTransparent(TCanvas* Dest, int DstX, int DstY, TBitmap* Bitmap,
 
 std::unique_ptr<TBitmap> ChangeBitmapColor(TBitmap* Bitmap, TColor Color, TColor NewColor) {
     auto Result = std::make_unique<TBitmap>();
+    if (!Bitmap) return Result;
     Result->SetSize(Bitmap->Width(), Bitmap->Height());
     const TRect Whole = Rect(0, 0, Bitmap->Width(), Bitmap->Height());
     Result->Canvas()->Brush()->SetColor(NewColor);
@@ -324,6 +325,7 @@ std::unique_ptr<TBitmap> ChangeBitmapColor(TBitmap* Bitmap, TColor Color, TColor
 std::unique_ptr<TBitmap> CreateDisabledBitmapEx(TBitmap* FOriginal, TColor OutlineColor,
                                                 TColor BackColor, TColor HighlightColor,
                                                 TColor ShadowColor, bool DrawHighlight) {
+    if (!FOriginal) return std::make_unique<TBitmap>();
     const int Width = FOriginal->Width();
     const int Height = FOriginal->Height();
     // The image's shape: true where the original is not transparent.
@@ -360,6 +362,7 @@ std::unique_ptr<TBitmap> CreateDisabledBitmap(TBitmap* FOriginal, TColor Outline
 
 std::unique_ptr<TBitmap> CreateBitmapFromIcon(TIcon* Icon, TColor BackColor) {
     auto Result = std::make_unique<TBitmap>();
+    if (!Icon) return Result;
     Result->SetSize(Icon->Width(), Icon->Height());
     Result->Canvas()->Brush()->SetColor(BackColor);
     Result->Canvas()->FillRect(Rect(0, 0, Icon->Width(), Icon->Height()));

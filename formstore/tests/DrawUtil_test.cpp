@@ -332,6 +332,9 @@ TEST_F(DrawUtil, AnEmptyBitmapGivesEmptyCopiesAndDrawsNothing) {
         ChangeBitmapColor(&Empty, clLime, clFuchsia),
         CreateDisabledBitmap(&Empty, clDefault),
         CreateDisabledBitmapEx(&Empty, clWhite, clSilver, clYellow, clGray, true),
+        ChangeBitmapColor(nullptr, clLime, clFuchsia),
+        CreateDisabledBitmap(nullptr, clDefault),
+        CreateBitmapFromIcon(nullptr, clRed),
     };
     for (const auto& Copy : Copies) {
         EXPECT_EQ(Copy->Width(), 0);
