@@ -622,16 +622,29 @@ void DrawCellBitmap(TCustomControl* Control, int /*ACol*/, int /*ARow*/, TGraphi
 }
 
 AnsiString MinimizeText(const AnsiString& Text, TCanvas* Canvas, int MaxWidth) {
-    AnsiString Result = Text;
+    if (Canvas->TextWidth(Text) <= MaxWidth) return Text;
+    // Step I keeps the first Length - I - 1 bytes, backed off to the start
+    // of a UTF-8 sequence rather than splitting it, followed by "...". The
+    // result is the first step that fits, or the last step. A shorter start
+    // is never wider, so the first step that fits is found by halving the
+    // steps, and a long text is measured a few times rather than once for
+    // each of its characters.
     const int Length = static_cast<int>(Text.size());
-    for (int I = 1; I <= Length && Canvas->TextWidth(Result) > MaxWidth; ++I) {
+    auto Step = [&](int I) {
         auto Keep = static_cast<std::size_t>(std::max(0, Length - I - 1));
-        // Back off to the start of a UTF-8 sequence rather than split it.
         while (Keep > 0 && (static_cast<unsigned char>(Text[Keep]) & 0xC0) == 0x80)
             --Keep;
-        Result = Text.substr(0, Keep) + "...";
+        return Text.substr(0, Keep) + "...";
+    };
+    int Lo = 1, Hi = Length;
+    while (Lo < Hi) {
+        const int Mid = Lo + (Hi - Lo) / 2;
+        if (Canvas->TextWidth(Step(Mid)) <= MaxWidth)
+            Hi = Mid;
+        else
+            Lo = Mid + 1;
     }
-    return Result;
+    return Step(Lo);
 }
 
 TPoint GetAveCharSize(TCanvas* Canvas) {

@@ -577,6 +577,14 @@ TEST_F(DrawUtil, MinimizeTextShortensUntilItFits) {
             EXPECT_TRUE(Kept == 0 || C->TextWidth(Cut) <= Width) << Cut;
         }
     }
+    // A text of a million characters is shortened as a short one is, to
+    // the longest start that fits with its "...", without being measured
+    // once for each of its characters.
+    const AnsiString Long(1000000, 'W');
+    const AnsiString Cut = MinimizeText(Long, C, Narrow);
+    ASSERT_TRUE(Cut.ends_with("...")) << Cut;
+    EXPECT_LE(C->TextWidth(Cut), Narrow);
+    EXPECT_GT(C->TextWidth(Long.substr(0, Cut.size() - 2) + "..."), Narrow);
 }
 
 TEST_F(DrawUtil, RotatedFontCopiesTheFontWithTheEscapement) {
