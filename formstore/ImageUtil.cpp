@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <array>
 #include <cstdint>
@@ -128,9 +129,10 @@ HCURSOR MakeCursor(const TCursorArt& Art) {
     return CreateCursor(Art.HotX + 1, Art.HotY + 1, Size, Size, AndPlane.data(), XorPlane.data());
 }
 
+// Resource names are told apart without regard to case.
 const TCursorArt& ArtNamed(const AnsiString& Name) {
     for (const TCursorArt& Art : HandCursors)
-        if (Name == Art.Name) return Art;
+        if (SameText(Name, Art.Name)) return Art;
     throw grid::EResNotFound("Resource " + Name + " not found");
 }
 

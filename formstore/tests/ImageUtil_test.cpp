@@ -253,6 +253,10 @@ TEST_F(ImageUtil, HandCursorsAndDefinedCursorsGoToTheScreensList) {
     EXPECT_GE(First, 100);
     EXPECT_GT(Second, First);
     EXPECT_EQ(CursorHotSpot(Screen->Cursors(Second)), Point(9, 9));
+    // A resource name in other case names the same cursor.
+    const TCursor Third = DefineCursor("fs_DragCur");
+    EXPECT_EQ(CursorHotSpot(Screen->Cursors(Third)), Point(9, 9));
+    Screen->SetCursors(Third, nullptr);
     try {
         DefineCursor("NOPE");
         ADD_FAILURE() << "an unknown cursor was defined";
