@@ -177,6 +177,56 @@ long long StretchedEdge(long long Edge, long long Target, long long Source) {
     return static_cast<long long>((Product + Source - 1) / Source);
 }
 
+// A run of source pixels along one axis and the target pixels it covers.
+struct TStretchSpan {
+    int SrcFrom, SrcTo;
+    int DstFrom, DstTo;
+};
+
+// Along one axis: the source pixels From..To-1 of a part Source pixels long
+// starting at SrcStart, stretched to Target pixels from DstStart, cut to the
+// visible pixels Shown0..Shown1-1. The pixels wholly inside keep the target
+// edges the whole stretch gives them; the first and the last pixel that show
+// each fill one run of one colour, so their part beyond the visible range is
+// left out without moving any edge. Every target edge then lies within the
+// visible range, however far the whole stretch reaches.
+std::vector<TStretchSpan> VisibleSpans(long long DstStart, long long Target, long long SrcStart,
+                                       long long Source, long long From, long long To,
+                                       long long Shown0, long long Shown1) {
+    auto Edge = [&](long long S) { return DstStart + StretchedEdge(S - SrcStart, Target, Source); };
+    // The first source pixel that ends past the visible start, and the
+    // first that starts at or past the visible end.
+    auto FirstWhere = [&](auto Holds) {
+        long long Lo = From, Hi = To;
+        while (Lo < Hi) {
+            const long long Mid = Lo + (Hi - Lo) / 2;
+            if (Holds(Mid))
+                Hi = Mid;
+            else
+                Lo = Mid + 1;
+        }
+        return Lo;
+    };
+    const long long First = FirstWhere([&](long long S) { return Edge(S + 1) > Shown0; });
+    const long long Stop = FirstWhere([&](long long S) { return Edge(S) >= Shown1; });
+    std::vector<TStretchSpan> Spans;
+    auto Add = [&](long long S0, long long S1, long long D0, long long D1) {
+        if (S1 > S0 && D1 > D0)
+            Spans.push_back({static_cast<int>(S0), static_cast<int>(S1), static_cast<int>(D0),
+                             static_cast<int>(D1)});
+    };
+    if (First >= Stop) return Spans;
+    const long long Last = Stop - 1;
+    if (First == Last) {
+        Add(First, First + 1, std::max(Edge(First), Shown0), std::min(Edge(First + 1), Shown1));
+        return Spans;
+    }
+    Add(First, First + 1, std::max(Edge(First), Shown0), Edge(First + 1));
+    Add(First + 1, Last, Edge(First + 1), Edge(Last));
+    Add(Last, Last + 1, Edge(Last), std::min(Edge(Last + 1), Shown1));
+    return Spans;
+}
+
 void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor TransparentColor,
                               long long DstX, long long DstY, long long DstW, long long DstH,
                               long long SrcX, long long SrcY, long long SrcW, long long SrcH) {
@@ -199,33 +249,40 @@ void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor Transparent
     const long long Right = std::min<long long>(SrcX + SrcW, Bitmap->Width());
     const long long Bottom = std::min<long long>(SrcY + SrcH, Bitmap->Height());
     if (Right <= Left || Bottom <= Top) return;
-    // Target edges are reckoned in 64 bits; one beyond any surface's reach
-    // is held at that reach, so a target spanning the int range draws its
-    // visible part without overflowing.
-    const TRect Target = Rect(Coordinate(DstX + StretchedEdge(Left - SrcX, DstW, SrcW)),
-                              Coordinate(DstY + StretchedEdge(Top - SrcY, DstH, SrcH)),
-                              Coordinate(DstX + StretchedEdge(Right - SrcX, DstW, SrcW)),
-                              Coordinate(DstY + StretchedEdge(Bottom - SrcY, DstH, SrcH)));
-    if (IsEmpty(Target)) return;
-    const int PartWidth = static_cast<int>(Right - Left);
-    const int PartHeight = static_cast<int>(Bottom - Top);
-    const TRect Part = Bounds(static_cast<int>(Left), static_cast<int>(Top), PartWidth, PartHeight);
+    // Target edges are reckoned in 64 bits and only the pixels that show
+    // are drawn, each where the whole stretch puts it, so a target spanning
+    // the int range draws its visible part as it falls.
+    const TRect Shown = Dest->ClipRect();
+    const std::vector<TStretchSpan> Columns =
+        VisibleSpans(DstX, DstW, SrcX, SrcW, Left, Right, Shown.Left, Shown.Right);
+    const std::vector<TStretchSpan> Rows =
+        VisibleSpans(DstY, DstH, SrcY, SrcH, Top, Bottom, Shown.Top, Shown.Bottom);
+    if (Columns.empty() || Rows.empty()) return;
     TCanvas* Source = Bitmap->Canvas();
     TCanvasLock Lock(Source);
-    if (TransparentColor == clNone) {
-        Dest->CopyRect(Target, Source, Part);
-        return;
+    if (TransparentColor != clNone) {
+        if (Bitmap->Monochrome())
+            TransparentColor = clWhite;
+        else if (TransparentColor == clDefault)
+            TransparentColor = Source->Pixels(0, Bitmap->Height() - 1);
     }
-    if (Bitmap->Monochrome())
-        TransparentColor = clWhite;
-    else if (TransparentColor == clDefault)
-        TransparentColor = Source->Pixels(0, Bitmap->Height() - 1);
-    TBitmap Piece;
-    Piece.SetSize(PartWidth, PartHeight);
-    Piece.Canvas()->CopyRect(Rect(0, 0, PartWidth, PartHeight), Source, Part);
-    Piece.SetTransparentColor(ColorToRGB(TransparentColor));
-    Piece.SetTransparent(true);
-    Dest->StretchDraw(Target, &Piece);
+    for (const TStretchSpan& Row : Rows)
+        for (const TStretchSpan& Column : Columns) {
+            const TRect Target = Rect(Column.DstFrom, Row.DstFrom, Column.DstTo, Row.DstTo);
+            const TRect Part = Rect(Column.SrcFrom, Row.SrcFrom, Column.SrcTo, Row.SrcTo);
+            if (TransparentColor == clNone) {
+                Dest->CopyRect(Target, Source, Part);
+                continue;
+            }
+            const int PartWidth = Part.Right - Part.Left;
+            const int PartHeight = Part.Bottom - Part.Top;
+            TBitmap Piece;
+            Piece.SetSize(PartWidth, PartHeight);
+            Piece.Canvas()->CopyRect(Rect(0, 0, PartWidth, PartHeight), Source, Part);
+            Piece.SetTransparentColor(ColorToRGB(TransparentColor));
+            Piece.SetTransparent(true);
+            Dest->StretchDraw(Target, &Piece);
+        }
 }
 
 // The transparent colour a caller's clDefault stands for.
@@ -257,6 +314,7 @@ void DrawBitmapTransparent(TCanvas* Dest, int DstX, int DstY, TBitmap* Bitmap,
 
 std::unique_ptr<TBitmap> ChangeBitmapColor(TBitmap* Bitmap, TColor Color, TColor NewColor) {
     auto Result = std::make_unique<TBitmap>();
+    if (!Bitmap) return Result;
     Result->SetSize(Bitmap->Width(), Bitmap->Height());
     const TRect Whole = Rect(0, 0, Bitmap->Width(), Bitmap->Height());
     Result->Canvas()->Brush()->SetColor(NewColor);
@@ -267,6 +325,7 @@ std::unique_ptr<TBitmap> ChangeBitmapColor(TBitmap* Bitmap, TColor Color, TColor
 std::unique_ptr<TBitmap> CreateDisabledBitmapEx(TBitmap* FOriginal, TColor OutlineColor,
                                                 TColor BackColor, TColor HighlightColor,
                                                 TColor ShadowColor, bool DrawHighlight) {
+    if (!FOriginal) return std::make_unique<TBitmap>();
     const int Width = FOriginal->Width();
     const int Height = FOriginal->Height();
     // The image's shape: true where the original is not transparent.
@@ -303,6 +362,7 @@ std::unique_ptr<TBitmap> CreateDisabledBitmap(TBitmap* FOriginal, TColor Outline
 
 std::unique_ptr<TBitmap> CreateBitmapFromIcon(TIcon* Icon, TColor BackColor) {
     auto Result = std::make_unique<TBitmap>();
+    if (!Icon) return Result;
     Result->SetSize(Icon->Width(), Icon->Height());
     Result->Canvas()->Brush()->SetColor(BackColor);
     Result->Canvas()->FillRect(Rect(0, 0, Icon->Width(), Icon->Height()));
@@ -562,16 +622,29 @@ void DrawCellBitmap(TCustomControl* Control, int /*ACol*/, int /*ARow*/, TGraphi
 }
 
 AnsiString MinimizeText(const AnsiString& Text, TCanvas* Canvas, int MaxWidth) {
-    AnsiString Result = Text;
+    if (Canvas->TextWidth(Text) <= MaxWidth) return Text;
+    // Step I keeps the first Length - I - 1 bytes, backed off to the start
+    // of a UTF-8 sequence rather than splitting it, followed by "...". The
+    // result is the first step that fits, or the last step. A shorter start
+    // is never wider, so the first step that fits is found by halving the
+    // steps, and a long text is measured a few times rather than once for
+    // each of its characters.
     const int Length = static_cast<int>(Text.size());
-    for (int I = 1; I <= Length && Canvas->TextWidth(Result) > MaxWidth; ++I) {
+    auto Step = [&](int I) {
         auto Keep = static_cast<std::size_t>(std::max(0, Length - I - 1));
-        // Back off to the start of a UTF-8 sequence rather than split it.
         while (Keep > 0 && (static_cast<unsigned char>(Text[Keep]) & 0xC0) == 0x80)
             --Keep;
-        Result = Text.substr(0, Keep) + "...";
+        return Text.substr(0, Keep) + "...";
+    };
+    int Lo = 1, Hi = Length;
+    while (Lo < Hi) {
+        const int Mid = Lo + (Hi - Lo) / 2;
+        if (Canvas->TextWidth(Step(Mid)) <= MaxWidth)
+            Hi = Mid;
+        else
+            Lo = Mid + 1;
     }
-    return Result;
+    return Step(Lo);
 }
 
 TPoint GetAveCharSize(TCanvas* Canvas) {

@@ -64,6 +64,9 @@ void DrawBitmapRectTransparent(TCanvas* Dest, int DstX, int DstY, const TRect& S
 void DrawBitmapTransparent(TCanvas* Dest, int DstX, int DstY, TBitmap* Bitmap,
                            TColor TransparentColor);
 
+// The copies below of no bitmap or icon at all are empty bitmaps, as those
+// of an empty one are.
+
 // A copy of the bitmap with every pixel of Color turned NewColor.
 std::unique_ptr<TBitmap> ChangeBitmapColor(TBitmap* Bitmap, TColor Color, TColor NewColor);
 

@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <array>
 #include <cstdint>
@@ -128,9 +129,10 @@ HCURSOR MakeCursor(const TCursorArt& Art) {
     return CreateCursor(Art.HotX + 1, Art.HotY + 1, Size, Size, AndPlane.data(), XorPlane.data());
 }
 
+// Resource names are told apart without regard to case.
 const TCursorArt& ArtNamed(const AnsiString& Name) {
     for (const TCursorArt& Art : HandCursors)
-        if (Name == Art.Name) return Art;
+        if (SameText(Name, Art.Name)) return Art;
     throw grid::EResNotFound("Resource " + Name + " not found");
 }
 
@@ -193,11 +195,20 @@ void ImageListDrawDisabled(grid::TgxImageListComponent* Images, TCanvas* Canvas,
             Shape[static_cast<std::size_t>(J) * Width + I] = C != Clear && C != clWhite;
         }
     }
+    // Pixels are placed in 64 bits and only those on the canvas are set, so
+    // an image near the ends of the int range draws what shows.
+    const TRect Shown = Canvas->ClipRect();
     const auto Paint = [&](int Offset, TColor Color) {
-        for (int J = 0; J < Height; ++J)
-            for (int I = 0; I < Width; ++I)
-                if (Shape[static_cast<std::size_t>(J) * Width + I])
-                    Canvas->SetPixels(X + I + Offset, Y + J + Offset, Color);
+        for (int J = 0; J < Height; ++J) {
+            const long long PY = static_cast<long long>(Y) + J + Offset;
+            if (PY < Shown.Top || PY >= Shown.Bottom) continue;
+            for (int I = 0; I < Width; ++I) {
+                const long long PX = static_cast<long long>(X) + I + Offset;
+                if (PX >= Shown.Left && PX < Shown.Right &&
+                    Shape[static_cast<std::size_t>(J) * Width + I])
+                    Canvas->SetPixels(static_cast<int>(PX), static_cast<int>(PY), Color);
+            }
+        }
     };
     if (DrawHighlight) Paint(1, HighlightColor);
     Paint(0, GrayColor);

@@ -43,9 +43,9 @@ inline constexpr TCursor crDragHand = 14001;
 // out). A program that links this unit has them there from its start;
 // DefineCursor calls it too.
 void RegisterHandCursors();
-// Puts the program's cursor of that name ("FS_HANDCUR", "FS_DRAGCUR") in
-// the screen's cursor list at the first free number from 100 to 32767 and
-// returns the number. Raises grid::EResNotFound "Resource NAME not found"
+// Puts the program's cursor of that name ("FS_HANDCUR", "FS_DRAGCUR", in
+// any case) in the screen's cursor list at the first free number from 100
+// to 32767 and returns the number. Raises grid::EResNotFound "Resource NAME not found"
 // for another name, EOutOfResources "Out of system resources" when every
 // number is taken.
 TCursor DefineCursor(const AnsiString& Name);

@@ -10,6 +10,14 @@
 namespace formstore {
 
 void* LoadDLL(const AnsiString& LibName) {
+    // The loader takes an empty name for the program itself, which is no
+    // library the caller named.
+    if (LibName.empty()) {
+        EWin32Error Error(Format("Win32 Error.  Code: %d.\n%s", ENOENT,
+                                 AnsiString("Cannot load a library without a name")));
+        Error.ErrorCode = ENOENT;
+        throw Error;
+    }
     errno = 0;
     void* Handle = ::dlopen(LibName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (Handle) return Handle;

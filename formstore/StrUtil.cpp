@@ -195,16 +195,17 @@ int CompText(const AnsiString& S1, const AnsiString& S2) {
 }
 
 int NPos(const AnsiString& C, const AnsiString& S, int N) {
-    if (N < 1) return 0;
-    AnsiString Rest = S;
-    int Sum = 0;
+    if (N < 1 || C.empty()) return 0;
+    // Each search starts just after the first character of the occurrence
+    // before, so occurrences may overlap; one pass over the text.
+    std::size_t From = 0;
     for (int I = 1; I <= N; ++I) {
-        const int P = Pos(C, Rest);
-        if (P == 0) return 0;
-        Sum += P;
-        Rest.erase(0, static_cast<std::size_t>(P));
+        const std::size_t Found = S.find(C, From);
+        if (Found == AnsiString::npos) return 0;
+        if (I == N) return static_cast<int>(Found) + 1;
+        From = Found + 1;
     }
-    return Sum;
+    return 0;
 }
 
 AnsiString Copy2Symb(const AnsiString& S, char Symb) {
@@ -214,7 +215,10 @@ AnsiString Copy2Symb(const AnsiString& S, char Symb) {
 
 AnsiString Copy2SymbDel(AnsiString& S, char Symb) {
     AnsiString Result = Copy2Symb(S, Symb);
-    S = DelBSpace(S.substr(Result.size()));
+    // Cut in place: a caller taking a long text apart piece by piece does
+    // not copy its rest at every step.
+    const std::size_t Rest = S.find_first_not_of(' ', Result.size());
+    S.erase(0, Rest == AnsiString::npos ? S.size() : Rest);
     return Result;
 }
 
@@ -315,10 +319,15 @@ AnsiString GetCmdLineArg(const AnsiString& Switch, const TCharSet& SwitchChars,
 }
 
 AnsiString Numb2USA(const AnsiString& S) {
+    // Counted in characters: a comma never splits a multibyte character.
+    std::vector<std::size_t> Starts;
+    for (std::size_t I = 0; I < S.size(); I += CharLength(S, I))
+        Starts.push_back(I);
     AnsiString Result;
-    for (std::size_t I = 0; I < S.size(); ++I) {
-        if (I > 0 && (S.size() - I) % 3 == 0) Result += ',';
-        Result += S[I];
+    for (std::size_t K = 0; K < Starts.size(); ++K) {
+        if (K > 0 && (Starts.size() - K) % 3 == 0) Result += ',';
+        const std::size_t End = K + 1 < Starts.size() ? Starts[K + 1] : S.size();
+        Result.append(S, Starts[K], End - Starts[K]);
     }
     return Result;
 }

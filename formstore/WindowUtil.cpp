@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -33,20 +34,31 @@ void MoveTo(TControl* Control, int Left, int Top) {
 
 } // namespace
 
+namespace {
+
+// Value * Mul div Div (toward zero) reckoned in 64 bits; a result past the
+// int range stops at its end.
+int Scaled(int Value, int Mul, int Div) {
+    const long long Result = static_cast<long long>(Value) * Mul / Div;
+    return static_cast<int>(std::clamp<long long>(Result, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
 int DialogUnitsToPixelsX(int DlgUnits) {
-    return DlgUnits * DialogBaseUnits().X / 4;
+    return Scaled(DlgUnits, DialogBaseUnits().X, 4);
 }
 
 int DialogUnitsToPixelsY(int DlgUnits) {
-    return DlgUnits * DialogBaseUnits().Y / 8;
+    return Scaled(DlgUnits, DialogBaseUnits().Y, 8);
 }
 
 int PixelsToDialogUnitsX(int PixUnits) {
-    return PixUnits * 4 / DialogBaseUnits().X;
+    return Scaled(PixUnits, 4, DialogBaseUnits().X);
 }
 
 int PixelsToDialogUnitsY(int PixUnits) {
-    return PixUnits * 8 / DialogBaseUnits().Y;
+    return Scaled(PixUnits, 8, DialogBaseUnits().Y);
 }
 
 void CenterControl(TControl* Control) {

@@ -268,6 +268,46 @@ TEST_F(DrawUtil, StretchAtTheEndsOfTheIntRangeDrawsWhatShows) {
     EXPECT_EQ(Target->Canvas()->Pixels(1, 1), Canvas);
 }
 
+TEST_F(DrawUtil, StretchFarPastTheCanvasShowsEachPixelWhereTheWholeStretchPutsIt) {
+    // A strip of red, lime, blue, yellow stretched to INT_MAX pixels, so
+    // that its source pixel K starts ceil(K * INT_MAX / 4) pixels from its
+    // start; placed so that one of those edges falls on the 4-pixel canvas.
+    const int Edge1 = 536870912;  // ceil(1 * INT_MAX / 4)
+    const int Edge3 = 1610612736; // ceil(3 * INT_MAX / 4)
+    const struct {
+        bool Vertical;
+        int Start;
+        std::vector<TColor> Expected; // canvas pixels 0 to 3 along the strip
+    } Cases[] = {
+        {false, 2 - Edge3, {clBlue, clBlue, clYellow, clYellow}},
+        {false, 3 - Edge1, {clRed, clRed, clRed, clLime}},
+        {true, 2 - Edge3, {clBlue, clBlue, clYellow, clYellow}},
+        {true, 1 - Edge1, {clRed, clLime, clLime, clLime}},
+    };
+    for (const auto& Case : Cases) {
+        auto Strip = Filled(Case.Vertical ? 1 : 4, Case.Vertical ? 4 : 1, clRed);
+        const TColor Colours[] = {clRed, clLime, clBlue, clYellow};
+        for (int K = 0; K < 4; ++K)
+            Strip->Canvas()->SetPixels(Case.Vertical ? 0 : K, Case.Vertical ? K : 0, Colours[K]);
+        for (const TColor Transparent : {clNone, clWhite}) {
+            SCOPED_TRACE(testing::Message() << Case.Vertical << " " << Case.Start << " "
+                                            << Transparent);
+            auto Target = Filled(4, 4, clBlack);
+            TCanvas* C = Target->Canvas();
+            if (Case.Vertical)
+                StretchBitmapRectTransparent(C, 0, Case.Start, 1, INT_MAX, Rect(0, 0, 1, 4),
+                                             Strip.get(), Transparent);
+            else
+                StretchBitmapRectTransparent(C, Case.Start, 0, INT_MAX, 1, Rect(0, 0, 4, 1),
+                                             Strip.get(), Transparent);
+            for (int K = 0; K < 4; ++K)
+                EXPECT_EQ(C->Pixels(Case.Vertical ? 0 : K, Case.Vertical ? K : 0),
+                          Case.Expected[K])
+                    << K;
+        }
+    }
+}
+
 TEST_F(DrawUtil, DisabledBitmapEmbossesTheShape) {
     // A white bitmap with one black pixel and one red pixel; white is transparent.
     auto Source = Filled(4, 4, clWhite);
@@ -292,6 +332,9 @@ TEST_F(DrawUtil, AnEmptyBitmapGivesEmptyCopiesAndDrawsNothing) {
         ChangeBitmapColor(&Empty, clLime, clFuchsia),
         CreateDisabledBitmap(&Empty, clDefault),
         CreateDisabledBitmapEx(&Empty, clWhite, clSilver, clYellow, clGray, true),
+        ChangeBitmapColor(nullptr, clLime, clFuchsia),
+        CreateDisabledBitmap(nullptr, clDefault),
+        CreateBitmapFromIcon(nullptr, clRed),
     };
     for (const auto& Copy : Copies) {
         EXPECT_EQ(Copy->Width(), 0);
@@ -534,6 +577,14 @@ TEST_F(DrawUtil, MinimizeTextShortensUntilItFits) {
             EXPECT_TRUE(Kept == 0 || C->TextWidth(Cut) <= Width) << Cut;
         }
     }
+    // A text of a million characters is shortened as a short one is, to
+    // the longest start that fits with its "...", without being measured
+    // once for each of its characters.
+    const AnsiString Long(1000000, 'W');
+    const AnsiString Cut = MinimizeText(Long, C, Narrow);
+    ASSERT_TRUE(Cut.ends_with("...")) << Cut;
+    EXPECT_LE(C->TextWidth(Cut), Narrow);
+    EXPECT_GT(C->TextWidth(Long.substr(0, Cut.size() - 2) + "..."), Narrow);
 }
 
 TEST_F(DrawUtil, RotatedFontCopiesTheFontWithTheEscapement) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 using namespace formstore;
@@ -35,6 +36,36 @@ TEST(Geometry, PolygonRegionsFillAlternately) {
     EXPECT_TRUE(PointInPolyRgn({9, 9}, Square));
     EXPECT_FALSE(PointInPolyRgn({10, 5}, Square));
     EXPECT_FALSE(PointInPolyRgn({5, 5}, std::vector<TPoint>{{0, 0}, {10, 10}}));
+}
+
+TEST(Geometry, ShapesAtTheEndsOfTheIntRangeAnswerWithoutOverflowing) {
+    const TRect Whole = Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(WidthOf(Whole), INT_MAX);
+    EXPECT_EQ(HeightOf(Whole), INT_MAX);
+    EXPECT_EQ(WidthOf(Rect(INT_MAX, 0, INT_MIN, 0)), INT_MIN);
+    EXPECT_EQ(HeightOf(Rect(0, -5, 0, 5)), 10);
+
+    const std::vector<TPoint> Square{
+        {INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+    // The triangle below the diagonal from the top-left to the bottom-right
+    // corner.
+    const std::vector<TPoint> Triangle{{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}};
+    const struct {
+        const std::vector<TPoint>* Shape;
+        TPoint P;
+        bool In;
+    } Cases[] = {
+        {&Square, {0, 0}, true},
+        {&Square, {INT_MIN, INT_MIN}, true},
+        {&Square, {INT_MAX - 1, INT_MAX - 1}, true},
+        {&Square, {INT_MAX, 0}, false},
+        {&Triangle, {INT_MAX - 1, 0}, true},
+        {&Triangle, {1, 0}, true},
+        {&Triangle, {-1, 0}, false},
+        {&Triangle, {INT_MIN + 1, INT_MAX - 1}, false},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(PointInPolyRgn(Case.P, *Case.Shape), Case.In) << Case.P.X << "," << Case.P.Y;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -190,6 +191,25 @@ TEST_F(ImageUtil, AnImageListImageIsDrawnEmbossed) {
     auto Canvas = Filled(20, 20, clSilver);
     ImageListDrawDisabled(&List, Canvas->Canvas(), 5, 5, 3, clYellow, clGray, true);
     EXPECT_EQ(Canvas->Canvas()->Pixels(7, 7), clSilver);
+
+    // Placed at the ends of the int range, or partly off the canvas: what
+    // shows is drawn, the rest left out.
+    const struct {
+        int X, Y;
+        TColor AtOrigin, AtOneOne;
+    } Ends[] = {
+        {INT_MAX, INT_MAX, clSilver, clSilver},
+        {INT_MAX - 1, 0, clSilver, clSilver},
+        {INT_MIN, INT_MIN, clSilver, clSilver},
+        {0, INT_MIN, clSilver, clSilver},
+        {-4, -4, clGray, clYellow}, // the shape's (4, 4) and the highlight of its (4, 4)
+    };
+    for (const auto& End : Ends) {
+        auto Edge = Filled(4, 4, clSilver);
+        ImageListDrawDisabled(&List, Edge->Canvas(), End.X, End.Y, 0, clYellow, clGray, true);
+        EXPECT_EQ(Edge->Canvas()->Pixels(0, 0), End.AtOrigin) << End.X << "," << End.Y;
+        EXPECT_EQ(Edge->Canvas()->Pixels(1, 1), End.AtOneOne) << End.X << "," << End.Y;
+    }
 }
 
 // Run alone in a fresh process by the test after it: nothing has asked
@@ -233,6 +253,10 @@ TEST_F(ImageUtil, HandCursorsAndDefinedCursorsGoToTheScreensList) {
     EXPECT_GE(First, 100);
     EXPECT_GT(Second, First);
     EXPECT_EQ(CursorHotSpot(Screen->Cursors(Second)), Point(9, 9));
+    // A resource name in other case names the same cursor.
+    const TCursor Third = DefineCursor("fs_DragCur");
+    EXPECT_EQ(CursorHotSpot(Screen->Cursors(Third)), Point(9, 9));
+    Screen->SetCursors(Third, nullptr);
     try {
         DefineCursor("NOPE");
         ADD_FAILURE() << "an unknown cursor was defined";

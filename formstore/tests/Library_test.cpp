@@ -28,7 +28,8 @@ TEST(Library, LoadsLibrariesAndCallsTheirRegistrationEntry) {
 }
 
 TEST(Library, ALibraryThatCannotBeLoadedIsNamedInTheError) {
-    for (const char* Name : {"/nonexistent/libnothing.so", "libnothing-at-all.so"}) {
+    // An empty name is no library, not the program itself.
+    for (const char* Name : {"/nonexistent/libnothing.so", "libnothing-at-all.so", ""}) {
         try {
             LoadDLL(Name);
             ADD_FAILURE() << Name << " loaded";

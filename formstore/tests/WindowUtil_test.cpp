@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -308,6 +310,24 @@ TEST_F(WindowUtil, DialogUnitsFollowTheAverageCharacter) {
     EXPECT_EQ(DialogUnitsToPixelsX(40), 10 * Base.X);
     EXPECT_EQ(PixelsToDialogUnitsX(3 * Base.X), 12);
     EXPECT_EQ(PixelsToDialogUnitsY(2 * Base.Y), 16);
+    // Pixel sizes past the int range stop at its ends; the way back to
+    // dialog units does not overflow; a part unit goes toward 0.
+    ASSERT_GE(Base.X, 4);
+    ASSERT_GE(Base.Y, 8);
+    const struct {
+        int (*Convert)(int);
+        int Value;
+        long long Expected;
+    } Ends[] = {
+        {DialogUnitsToPixelsX, INT_MAX, INT_MAX},
+        {DialogUnitsToPixelsY, INT_MIN, INT_MIN},
+        {PixelsToDialogUnitsX, INT_MIN, 4LL * INT_MIN / Base.X},
+        {PixelsToDialogUnitsY, INT_MAX, 8LL * INT_MAX / Base.Y},
+        {PixelsToDialogUnitsX, Base.X - 1, 3},
+        {DialogUnitsToPixelsX, -1, -(Base.X / 4)},
+    };
+    for (const auto& End : Ends)
+        EXPECT_EQ(End.Convert(End.Value), End.Expected) << End.Value;
 }
 
 TEST_F(WindowUtil, MessageBoxesGoToTheApplication) {
