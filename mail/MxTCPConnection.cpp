@@ -193,7 +193,14 @@ int TMxTCPConnection::ReadIntoBuffer(bool ARaise, int ATimeout, bool ARaiseOnTim
                 FRecvBuffer.Clear();
                 FRecvBuffer.Append(bytes, count);
                 FRecvBuffer.SetPosition(0);
-                FIntercept->InterceptReceive(&FRecvBuffer);
+                try {
+                    FIntercept->InterceptReceive(&FRecvBuffer);
+                } catch (...) {
+                    // The block is off the socket and reached no reader:
+                    // reading on would skip it unnoticed.
+                    DisconnectTransport();
+                    throw;
+                }
                 count = FRecvBuffer.Size();
                 bytes = static_cast<char*>(FRecvBuffer.Memory());
             }

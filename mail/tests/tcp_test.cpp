@@ -423,6 +423,31 @@ TEST(MxTCPConnection, InterceptsSeeEveryBlock) {
     EXPECT_EQ(events, (std::vector<std::string>{"A", "B", "b", "a", "outer gone"}));
 }
 
+// A receive filter that fails has taken a block off the socket without
+// handing it on: reading on would skip it unnoticed, so the connection
+// ends and says so.
+TEST(MxTCPConnection, AReceiveFilterThatFailsEndsTheConnectionRatherThanSkipABlock) {
+    Session session({Send("first\r\n"), "pause:200", Send("second\r\n")});
+    TMxConnectionIntercept intercept;
+    int blocks = 0;
+    intercept.OnReceive = [&](TObject*, TStream*) {
+        if (++blocks == 1) throw EMxException("the filter failed");
+    };
+    session.Client.SetIntercept(&intercept);
+    try {
+        session.Client.ReadLine();
+        ADD_FAILURE() << "a line was read";
+    } catch (const EMxException& e) {
+        EXPECT_STREQ(e.what(), "the filter failed");
+    }
+    EXPECT_FALSE(session.Client.IsConnected());
+    try {
+        const AnsiString line = session.Client.ReadLine();
+        ADD_FAILURE() << "read on past the lost block: " << line;
+    } catch (const EMxException&) {
+    }
+}
+
 TEST(MxTCPConnection, ConnectOnAConnectedClientChangesNothing) {
     Session session({Expect("still here\r\n")});
     try {
