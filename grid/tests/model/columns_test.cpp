@@ -450,8 +450,8 @@ TEST_F(ColumnsTest, AWidthPastWhatTheGridShowsIsHeldToIt) {
         Col->SetWidth(C.Given);
         EXPECT_EQ(Col->Width(), C.Held);
         EXPECT_EQ(Grid->ColWidths(Grid->GetDisplayCol(2)), C.Held);
-        EXPECT_EQ(Col->HTMLHeader(), "<th width=" + std::to_string(C.Held) + ">" +
-                                         Col->GetHeading() + "</th>");
+        EXPECT_EQ(Col->HTMLHeader(),
+                  "<th width=" + std::to_string(C.Held) + ">" + Col->GetHeading() + "</th>");
         Col->SetWidth(40);
         Col->CopyWidth(C.Given);
         EXPECT_EQ(Col->Width(), C.Held);

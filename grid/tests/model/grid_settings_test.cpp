@@ -151,7 +151,8 @@ TEST_F(GridSettings, ScalingPastTheIntRangeHoldsAndNoFactorBelowOneScales) {
         EXPECT_EQ(Grid->DefaultColWidth(), C.Grows ? Most : 64);
         EXPECT_EQ(Grid->GetCol(2)->Width(), C.Grows ? Most : 50);
         EXPECT_EQ(Grid->ColWidths(Grid->GetDisplayCol(2)), C.Grows ? Most : 50);
-        for (TFont* F : {Grid->GetRowFont(3), Grid->GetCol(3)->GetFont(), Grid->GetCellFont(1, 1)}) {
+        for (TFont* F :
+             {Grid->GetRowFont(3), Grid->GetCol(3)->GetFont(), Grid->GetCellFont(1, 1)}) {
             if (C.Grows)
                 EXPECT_GT(F->Size(), 10);
             else
