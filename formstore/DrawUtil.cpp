@@ -266,23 +266,28 @@ void StretchBitmapTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor Transparent
         else if (TransparentColor == clDefault)
             TransparentColor = Source->Pixels(0, Bitmap->Height() - 1);
     }
+    // The visible part is composed at its target size first, run by run,
+    // and then put on the canvas in one piece at its own size, as the
+    // whole stretch would put it there.
+    const TRect Target = Rect(Columns.front().DstFrom, Rows.front().DstFrom, Columns.back().DstTo,
+                              Rows.back().DstTo);
+    const int Width = Target.Right - Target.Left;
+    const int Height = Target.Bottom - Target.Top;
+    TBitmap Piece;
+    Piece.SetSize(Width, Height);
     for (const TStretchSpan& Row : Rows)
-        for (const TStretchSpan& Column : Columns) {
-            const TRect Target = Rect(Column.DstFrom, Row.DstFrom, Column.DstTo, Row.DstTo);
-            const TRect Part = Rect(Column.SrcFrom, Row.SrcFrom, Column.SrcTo, Row.SrcTo);
-            if (TransparentColor == clNone) {
-                Dest->CopyRect(Target, Source, Part);
-                continue;
-            }
-            const int PartWidth = Part.Right - Part.Left;
-            const int PartHeight = Part.Bottom - Part.Top;
-            TBitmap Piece;
-            Piece.SetSize(PartWidth, PartHeight);
-            Piece.Canvas()->CopyRect(Rect(0, 0, PartWidth, PartHeight), Source, Part);
-            Piece.SetTransparentColor(ColorToRGB(TransparentColor));
-            Piece.SetTransparent(true);
-            Dest->StretchDraw(Target, &Piece);
-        }
+        for (const TStretchSpan& Column : Columns)
+            Piece.Canvas()->CopyRect(Rect(Column.DstFrom - Target.Left, Row.DstFrom - Target.Top,
+                                          Column.DstTo - Target.Left, Row.DstTo - Target.Top),
+                                     Source,
+                                     Rect(Column.SrcFrom, Row.SrcFrom, Column.SrcTo, Row.SrcTo));
+    if (TransparentColor == clNone) {
+        Dest->CopyRect(Target, Piece.Canvas(), Rect(0, 0, Width, Height));
+        return;
+    }
+    Piece.SetTransparentColor(ColorToRGB(TransparentColor));
+    Piece.SetTransparent(true);
+    Dest->StretchDraw(Target, &Piece);
 }
 
 // The transparent colour a caller's clDefault stands for.

@@ -141,22 +141,43 @@ const TCursorArt& ArtNamed(const AnsiString& Name) {
 void CopyParentImage(TControl* Control, TCanvas* Dest) {
     TWinControl* Parent = Control ? Control->Parent() : nullptr;
     if (!Parent || !Dest) return;
-    const int Left = Control->Left(), Top = Control->Top();
-    if (auto* Painted = dynamic_cast<TCustomControl*>(Parent))
-        Painted->PaintTo(Dest, -Left, -Top);
-    else
-        PaintWindowPicture(Parent, Dest, -Left, -Top);
-    const TRect Own = Control->BoundsRect();
+    // Places are reckoned in 64 bits, and a picture that falls wholly off
+    // the canvas is not painted: a control near the ends of the int range
+    // then never overflows its offsets.
+    struct TBox {
+        long long Left, Top, Right, Bottom;
+    };
+    auto BoxOf = [](const TControl* C) {
+        return TBox{C->Left(), C->Top(), static_cast<long long>(C->Left()) + C->Width(),
+                    static_cast<long long>(C->Top()) + C->Height()};
+    };
+    const TBox Own = BoxOf(Control);
+    const TRect Shown = Dest->ClipRect();
+    // Whether a picture of Width x Height at (X, Y) on the canvas reaches
+    // what the canvas shows.
+    auto Shows = [&](long long X, long long Y, long long Width, long long Height) {
+        return X < Shown.Right && X + Width > Shown.Left && Y < Shown.Bottom &&
+               Y + Height > Shown.Top;
+    };
+    const long long ParentX = -Own.Left, ParentY = -Own.Top;
+    if (Shows(ParentX, ParentY, Parent->Width(), Parent->Height())) {
+        if (auto* Painted = dynamic_cast<TCustomControl*>(Parent))
+            Painted->PaintTo(Dest, static_cast<int>(ParentX), static_cast<int>(ParentY));
+        else
+            PaintWindowPicture(Parent, Dest, static_cast<int>(ParentX), static_cast<int>(ParentY));
+    }
     for (int I = 0; I < Parent->ControlCount(); ++I) {
         TControl* Sibling = Parent->Controls(I);
         if (Sibling == Control) break;
         auto* Graphic = dynamic_cast<TGraphicControl*>(Sibling);
         if (!Graphic || !Graphic->Visible()) continue;
-        const TRect R = Graphic->BoundsRect();
+        const TBox R = BoxOf(Graphic);
         if (R.Right <= Own.Left || R.Left >= Own.Right || R.Bottom <= Own.Top ||
             R.Top >= Own.Bottom)
             continue;
-        Graphic->PaintTo(Dest, R.Left - Left, R.Top - Top);
+        const long long X = R.Left - Own.Left, Y = R.Top - Own.Top;
+        if (Shows(X, Y, R.Right - R.Left, R.Bottom - R.Top))
+            Graphic->PaintTo(Dest, static_cast<int>(X), static_cast<int>(Y));
     }
 }
 

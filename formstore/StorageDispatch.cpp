@@ -21,6 +21,14 @@ bool Quoted(const AnsiString& S, char Quote) {
     return !S.empty() && S.front() == Quote && S.back() == Quote;
 }
 
+bool IsBlank(char C) {
+    return C == ' ' || C == '\t';
+}
+
+bool HasBlankEnd(const AnsiString& S) {
+    return !S.empty() && (IsBlank(S.front()) || IsBlank(S.back()));
+}
+
 void CheckLineLength(const AnsiString& Str) {
     if (Str.size() > MaxIniLine) throw Exception("Line too long");
 }
@@ -39,7 +47,9 @@ void IniWriteString(TObject* IniFile, const AnsiString& Section, const AnsiStrin
     if (TRegIniFile* Reg = AsRegistry(IniFile)) {
         Reg->WriteString(Section, Ident, Value);
     } else if (TCustomIniFile* Ini = AsIniFile(IniFile)) {
-        if (Quoted(Value, '"') || Quoted(Value, '\''))
+        // An INI file reads a value without its blanks at either end and
+        // without one pair of quotes around it: quotes keep both.
+        if (Quoted(Value, '"') || Quoted(Value, '\'') || HasBlankEnd(Value))
             Ini->WriteString(Section, Ident, '"' + Value + '"');
         else
             Ini->WriteString(Section, Ident, Value);

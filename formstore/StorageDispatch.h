@@ -20,8 +20,10 @@ namespace formstore {
 AnsiString IniReadString(TObject* IniFile, const AnsiString& Section, const AnsiString& Ident,
                          const AnsiString& Default);
 // Into an INI file, a value wrapped in a pair of double quotes or a pair of
-// apostrophes gets one more pair of double quotes, which the INI reader
-// strips again, so it reads back as written. The registry keeps it as it is.
+// apostrophes, or with a blank (space or tab) at either end, gets one more
+// pair of double quotes, which the INI reader strips again (and inside
+// which it keeps the blanks), so it reads back as written. The registry
+// keeps it as it is.
 void IniWriteString(TObject* IniFile, const AnsiString& Section, const AnsiString& Ident,
                     const AnsiString& Value);
 // Decimal text; the default when the value is missing or no number.

@@ -308,6 +308,21 @@ TEST_F(DrawUtil, StretchFarPastTheCanvasShowsEachPixelWhereTheWholeStretchPutsIt
     }
 }
 
+TEST_F(DrawUtil, PlainStretchOnAMirroredCanvasKeepsItsPictureInTheMirroredPlace) {
+    auto Strip = Filled(4, 1, clRed);
+    Strip->Canvas()->SetPixels(1, 0, clLime);
+    Strip->Canvas()->SetPixels(2, 0, clBlue);
+    Strip->Canvas()->SetPixels(3, 0, clYellow);
+    auto Target = Filled(8, 1, clBlack);
+    TCanvas* C = Target->Canvas();
+    C->SetMirrorWidth(8);
+    StretchBitmapRectTransparent(C, 0, 0, 4, 1, Rect(0, 0, 4, 1), Strip.get(), clNone);
+    C->SetMirrorWidth(0);
+    const TColor Expected[] = {clBlack, clBlack, clBlack, clBlack, clRed, clLime, clBlue, clYellow};
+    for (int X = 0; X < 8; ++X)
+        EXPECT_EQ(C->Pixels(X, 0), Expected[X]) << X;
+}
+
 TEST_F(DrawUtil, DisabledBitmapEmbossesTheShape) {
     // A white bitmap with one black pixel and one red pixel; white is transparent.
     auto Source = Filled(4, 4, clWhite);

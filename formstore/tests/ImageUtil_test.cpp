@@ -102,6 +102,30 @@ TEST_F(ImageUtil, CopyParentImagePaintsTheParentAndTheSiblingsBehind) {
     EXPECT_EQ(Untouched->Canvas()->Pixels(1, 1), clBlack);
 }
 
+TEST_F(ImageUtil, CopyParentImageOfAControlAtTheEndsOfTheIntRangeShowsWhatLiesBehind) {
+    // The control and a sibling behind it 5 pixels in, both far from the
+    // parent's own picture.
+    for (const int Corner : {INT_MIN, INT_MAX - 40}) {
+        SCOPED_TRACE(Corner);
+        TForm Form(nullptr);
+        auto* Back = new TBackPanel(&Form);
+        Back->SetBounds(0, 0, 200, 100);
+        Back->SetParent(&Form);
+        auto* Behind = new TGreenShape(&Form);
+        Behind->SetBounds(Corner + 5, Corner + 5, 20, 20);
+        Behind->SetParent(Back);
+        auto* Control = new TGreenShape(&Form);
+        Control->SetBounds(Corner, Corner, 30, 30);
+        Control->SetParent(Back);
+
+        auto Picture = Filled(30, 30, clBlack);
+        CopyParentImage(Control, Picture->Canvas());
+        EXPECT_EQ(Picture->Canvas()->Pixels(10, 10), clLime);
+        EXPECT_EQ(Picture->Canvas()->Pixels(0, 0), clBlack);
+        EXPECT_EQ(Picture->Canvas()->Pixels(29, 29), clBlack);
+    }
+}
+
 // A panel draws its caption itself: what lies behind a control on it is
 // the panel as the screen shows it, caption included. Compared with a grab
 // of the panel's window taken with the control hidden.

@@ -27,7 +27,8 @@ protected:
 };
 
 TEST_F(StorageDispatch, QuotedTextsReadBackUnchangedInEitherStore) {
-    const AnsiString Values[] = {"\"quoted\"", "'single'", "\"", "plain", "\"half", ""};
+    const AnsiString Values[] = {"\"quoted\"", "'single'", "\"", "plain", "\"half", "",
+                                 " lead", "trail ", "\tboth\t", " ", " \xF0\x9F\x98\x80 "};
     for (auto& [Kind, Make] : Kinds())
         for (const AnsiString& Value : Values) {
             IniWriteString(Make().get(), "Sec", "Name", Value);
