@@ -61,15 +61,20 @@ void TgxGridCheckBox::SetEditCheckBoxState(TCheckBoxState State, bool Flag) {
 }
 
 void TgxGridCheckBox::AssignValue(const Variant& Value, bool Edit, bool Flag) {
-    FOldStateSaved = false;
+    // The value is read as a state first: one that cannot be (a number out
+    // of the integer range) is refused with its error and changes nothing,
+    // the undo state included.
+    Variant NewValue = Value;
+    TCheckBoxState NewState = cbUnchecked;
     if (Value.IsNull() || Value.IsEmpty() || Value.Type() == varString) {
-        FValue = Value;
-        FState = VariantToCheckBox(Value, CheckBoxValues);
+        NewState = VariantToCheckBox(Value, CheckBoxValues);
     } else {
-        const TCheckBoxState State = StateOf(Value);
-        FValue = CheckBoxValues.empty() ? Value : CheckBoxToVariant(State, CheckBoxValues);
-        FState = State;
+        NewState = StateOf(Value);
+        if (!CheckBoxValues.empty()) NewValue = CheckBoxToVariant(NewState, CheckBoxValues);
     }
+    FOldStateSaved = false;
+    FValue = NewValue;
+    FState = NewState;
     Invalidate();
     if (OnNotifyChanged) OnNotifyChanged(this, true);
     if (OnChanged) OnChanged(this, Edit, false, Flag);

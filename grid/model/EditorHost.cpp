@@ -370,20 +370,28 @@ void TgxBaseGrid::PutInView(int DisplayCol, int DisplayRow, TgxViewPosition View
     FControlSelectMode = gxAll;
     const bool LeftChanged = NewLeft != LeftCol();
     const bool TopChanged = NewTop != TopRow();
-    if (ChangeTopLeft == ctlBoth && LeftChanged && TopChanged) {
-        SetEnablePaint(false);
-        try {
-            MoveTopLeft(NewLeft, NewTop);
-        } catch (...) {
+    try {
+        if (ChangeTopLeft == ctlBoth && LeftChanged && TopChanged) {
+            SetEnablePaint(false);
+            try {
+                MoveTopLeft(NewLeft, NewTop);
+            } catch (...) {
+                SetEnablePaint(true);
+                throw;
+            }
             SetEnablePaint(true);
-            throw;
+            InvalidateGridNow();
+        } else if ((ChangeTopLeft == ctlLeft || ChangeTopLeft == ctlBoth) && LeftChanged) {
+            MoveTopLeft(NewLeft, TopRow());
+        } else if ((ChangeTopLeft == ctlTop || ChangeTopLeft == ctlBoth) && TopChanged) {
+            MoveTopLeft(LeftCol(), NewTop);
         }
-        SetEnablePaint(true);
-        InvalidateGridNow();
-    } else if ((ChangeTopLeft == ctlLeft || ChangeTopLeft == ctlBoth) && LeftChanged) {
-        MoveTopLeft(NewLeft, TopRow());
-    } else if ((ChangeTopLeft == ctlTop || ChangeTopLeft == ctlBoth) && TopChanged) {
-        MoveTopLeft(LeftCol(), NewTop);
+    } catch (...) {
+        // The view moved before a handler of the move raised: the control
+        // hidden above comes back over the current cell all the same.
+        ShowGridControl();
+        DrawCurrentFocusRect(false);
+        throw;
     }
     ShowGridControl();
     DrawCurrentFocusRect(false);

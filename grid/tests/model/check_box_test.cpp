@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace grid;
@@ -214,6 +215,25 @@ TEST_F(CheckBoxTest, EscapeRestoresTheValueBeforeTheFirstToggleThenPasses) {
     Space();
     Box->SetValue(1);
     EXPECT_FALSE(Box->UndoSaved());
+}
+
+// A number that cannot be read as a state is refused with its error and
+// changes nothing: the value, the state and the undo of a toggle stay.
+TEST_F(CheckBoxTest, ANumberThatIsNoStateIsRefusedAndKeepsTheUndo) {
+    const double Bad[] = {std::numeric_limits<double>::quiet_NaN(), 1e300,
+                          -std::numeric_limits<double>::infinity()};
+    for (const double Value : Bad) {
+        SCOPED_TRACE(Value);
+        Box->SetValue(1);
+        Space();
+        ASSERT_EQ(Box->State(), cbUnchecked);
+        EXPECT_THROW(Box->SetValue(Variant(Value)), EVariantOverflowError);
+        EXPECT_EQ(Box->State(), cbUnchecked);
+        EXPECT_EQ(Box->Value(), Variant(0));
+        EXPECT_TRUE(Box->UndoSaved());
+        Escape();
+        EXPECT_EQ(Box->State(), cbChecked);
+    }
 }
 
 TEST_F(CheckBoxTest, AMousePressTogglesOnlyWhenReleasedOverTheBox) {

@@ -626,6 +626,26 @@ TEST_F(EditorHostingView, KeyDownScrollsTheRowReachedWholeIntoView) {
     }
 }
 
+// A handler of the scroll that raises still leaves the editor over the
+// cell the keys reached, with the keys.
+TEST_F(EditorHostingView, AScrollHandlerThatRaisesLeavesTheEditorOverTheCellReached) {
+    ShowEditing(3, 40);
+    GoTo(1, 1);
+    int Errors = 0;
+    Application->OnException = [&Errors](TObject*, const Exception&) { ++Errors; };
+    Grid->OnTopLeftChanged = [](TObject*, int, int, int, int, bool) { throw Exception("x"); };
+    TypeKey(QApplication::focusWidget(), Qt::Key_Down, {}, Qt::ControlModifier);
+    QApplication::processEvents();
+    Grid->OnTopLeftChanged = nullptr;
+    ASSERT_EQ(Grid->GetCurrentDataRow(), 40);
+    Application->OnException = nullptr;
+    ASSERT_EQ(Errors, 1);
+    TgxCustomGridControl* Control = Grid->GridControl();
+    EXPECT_TRUE(Control->GetVisible());
+    EXPECT_EQ(Control->GetTop(), CellOf(1, Grid->GetCurrentDataRow()).Top);
+    EXPECT_EQ(QApplication::focusWidget(), Control->GetHandle()->Widget());
+}
+
 // Brought to the bottom in an inserting grid, the last row takes the
 // insertion row below it into view as well.
 TEST_F(EditorHostingView, TheLastRowComesIntoViewWithTheInsertionRow) {
