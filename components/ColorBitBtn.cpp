@@ -248,6 +248,11 @@ void TColorBitBtn::Dispatch(TMessage& Message) {
     case CN_DRAWITEM:
         DrawItem(*TWMDrawItem(Message).DrawItemStruct());
         return;
+    case WM_CANCELMODE:
+        // A press cut short (the button disabled while held) leaves it raised.
+        EndPress(mbLeft);
+        TPaintedControl<TBitBtn>::Dispatch(Message);
+        return;
     case WM_LBUTTONUP:
         // The click comes before MouseUp: a click that raises must not
         // leave the button pressed and drawn pushed.

@@ -431,6 +431,8 @@ TDateTime TPWCalendar::GetEndDate() {
 
 void TPWCalendar::GridMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     if (Button != mbLeft) return;
+    // A new press ends whatever drag went before it.
+    FDragging = false;
     int C = 0;
     int R = 0;
     FStringGrid->MouseToCell(X, Y, C, R);
@@ -444,7 +446,13 @@ void TPWCalendar::GridMouseDown(TObject*, TMouseButton Button, TShiftState, int 
 }
 
 void TPWCalendar::GridMouseMove(TObject*, TShiftState, int X, int Y) {
-    if (!FDragging) return;
+    // The selection end follows the mouse while the day grid holds it: a
+    // drag whose release never came (the calendar was disabled meanwhile)
+    // stretches nothing more.
+    if (FDragging && FStringGrid->MouseCapture()) DragTo(X, Y);
+}
+
+void TPWCalendar::DragTo(int X, int Y) {
     int C = 0;
     int R = 0;
     FStringGrid->MouseToCell(X, Y, C, R);
@@ -459,10 +467,9 @@ void TPWCalendar::GridMouseMove(TObject*, TShiftState, int X, int Y) {
     FStringGrid->Invalidate();
 }
 
-void TPWCalendar::GridMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
-                              int Y) {
+void TPWCalendar::GridMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     if (Button != mbLeft) return;
-    GridMouseMove(Sender, Shift, X, Y);
+    if (FDragging) DragTo(X, Y);
     FDragging = false;
 }
 

@@ -138,6 +138,8 @@ private:
     void GridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void GridMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void GridMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The selection end follows the mouse to X, Y while dragging.
+    void DragTo(int X, int Y);
     void GridKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void MoveFocus(Word Key, bool Ctrl, bool& Handled);
     void MoveSelectionEnd(Word Key, bool Ctrl, bool& Handled);

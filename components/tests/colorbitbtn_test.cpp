@@ -412,6 +412,20 @@ TEST_F(ColorBitBtnFormTest, ADisabledButtonIsNeitherClickedNorPushed) {
     Button->SetEnabled(true);
     ClickAt(Button->Widget(), QPoint(40, 15));
     EXPECT_EQ(Clicks, 1);
+
+    // Disabled while held: the release it no longer gets leaves it raised.
+    const std::vector<TColor> Raised = Face();
+    Button->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        Button->SetEnabled(false);
+    };
+    ClickAt(Button->Widget(), QPoint(40, 15));
+    Button->OnMouseDown = nullptr;
+    Button->SetEnabled(true);
+    EXPECT_EQ(Face(), Raised);
+    EXPECT_EQ(Clicks, 1);
+    ClickAt(Button->Widget(), QPoint(40, 15));
+    EXPECT_EQ(Clicks, 2);
+    EXPECT_EQ(Face(), Raised);
 }
 
 // The colour bit button on a shown form: its face colours with and without

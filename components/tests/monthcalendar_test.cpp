@@ -1335,6 +1335,18 @@ TEST_F(MonthCalendarOnForm, ADisabledCalendarKeepsItsDate) {
     Calendar->SetEnabled(true);
     ClickAt(GridWidget(), CenterOf(Day20.first, Day20.second));
     EXPECT_EQ(Calendar->GetDate(), "5/20/2004");
+
+    // Disabled in the middle of a drag: the drag ends with it, and a later
+    // move without the button stretches nothing.
+    Calendar->SetMultiSelect(true);
+    const TCell Day4 = CellOfDay(4), Day9 = CellOfDay(9);
+    SendMouse(GridWidget(), QEvent::MouseButtonPress, CenterOf(Day4.first, Day4.second));
+    Calendar->SetEnabled(false);
+    SendMouse(GridWidget(), QEvent::MouseButtonRelease, CenterOf(Day4.first, Day4.second));
+    Calendar->SetEnabled(true);
+    SendMouse(GridWidget(), QEvent::MouseMove, CenterOf(Day9.first, Day9.second), Qt::NoButton);
+    EXPECT_EQ(Calendar->GetDate(), "5/4/2004");
+    EXPECT_EQ(Selected(), (std::set<TCell>{Day4}));
 }
 
 TEST_F(MonthCalendarOnForm, DraggingAcrossHeadingsSelectsWholeColumns) {

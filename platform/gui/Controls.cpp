@@ -420,6 +420,13 @@ void TControl::SetEnabled(bool Value) {
     if (Value == FEnabled) return;
     FEnabled = Value;
     if (QWidget* W = FQt->Widget) W->setEnabled(Value);
+    // A disabled control gets no more mouse input, the release of a press
+    // it is following included: the press is cancelled instead.
+    if (TControl* Capture = GCaptureControl; !Value && Capture) {
+        const auto* Win = dynamic_cast<const TWinControl*>(this);
+        if (Capture == this || (Win && Win->ContainsControl(Capture)))
+            Capture->Perform(WM_CANCELMODE);
+    }
     Perform(CM_ENABLEDCHANGED);
 }
 
