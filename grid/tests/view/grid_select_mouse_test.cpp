@@ -869,6 +869,34 @@ TEST_F(MouseSelectionLooks, ClickedSelectionsShowAtOnceInEitherLook) {
     }
 }
 
+// A plain click that drops a block reports the move and the dropped block
+// last; a report that raises reaches the application's display.
+TEST_F(MouseSelection, AChangeEventThatRaisesAfterAClickIsShown) {
+    for (const std::string Handler : {"OnSelectChanged", "OnCellChanged"}) {
+        SCOPED_TRACE(Handler);
+        Grid->SelectCells(1, 1, 2, 3);
+        Grid->SetCurrentCell(1, 1);
+        std::vector<std::string> Shown;
+        Application->OnException = [&](TObject*, const Exception& E) {
+            Shown.push_back(E.Message.c_str());
+        };
+        const auto Refuse = [&](const char* Name) {
+            if (Handler == Name) throw Exception("refused");
+        };
+        Grid->OnSelectChanged = [&](TObject*, TgxSelectType, bool) { Refuse("OnSelectChanged"); };
+        Grid->OnCellChanged = [&](TObject*, int, int, int, int) { Refuse("OnCellChanged"); };
+        Click(3, 4);
+        Application->OnException = nullptr;
+        Grid->OnSelectChanged = nullptr;
+        Grid->OnCellChanged = nullptr;
+        EXPECT_EQ(Shown, (std::vector<std::string>{"refused"}));
+        EXPECT_EQ(Grid->Col(), 3);
+        EXPECT_EQ(Grid->Row(), 4);
+        EXPECT_FALSE(Grid->IsCellSelected(1, 1));
+        EXPECT_EQ(Grid->MouseStatus(), msNormal);
+    }
+}
+
 TEST_F(MouseSelection, ANewRangeStartsAtTheClickedCellAndMakesItCurrent) {
     Click(2, 2, Qt::NoModifier, At::LeftStrip);
     EXPECT_EQ(Grid->Col(), 2);
