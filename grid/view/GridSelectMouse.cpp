@@ -412,12 +412,16 @@ void TgxBaseGrid::MDSelectAll(bool ByMouse) {
         return;
     }
     SetMouseStatus(msAllRowSelect);
-    struct TBack {
-        TgxBaseGrid& Grid;
-        ~TBack() { Grid.SetMouseStatus(msNormal); }
-    } Back{*this};
-    const bool All = FRowSelection.Count() > 0 && RowRangeSelected(1, Last);
-    DoRowSelection(1, Last, true, !All);
+    // The gesture ends also after a failure; a report of its end that fails
+    // reaches the caller like any other failure.
+    try {
+        const bool All = FRowSelection.Count() > 0 && RowRangeSelected(1, Last);
+        DoRowSelection(1, Last, true, !All);
+    } catch (...) {
+        SetMouseStatus(msNormal);
+        throw;
+    }
+    SetMouseStatus(msNormal);
 }
 
 void TgxBaseGrid::SelectNone(int& DisplayCol, int& DisplayRow, int NewCol) {
