@@ -2054,6 +2054,8 @@ private:
     // The heading font takes From without parting from its parent.
     void FollowHeadingFont(TFont* From);
     void CheckSpinPicture(int DataCol, int DataRow, TgxSpinButton SpinButton);
+    // The press on a cell's button up to the events that report it.
+    void PressCellButton(TShiftState Shift, int X, int Y, int DisplayCol, int DisplayRow);
     // The row accessors' one scheme: check, create the object when the
     // value is not the default, set, drop the object when it became empty.
     template <class T, class Setter>

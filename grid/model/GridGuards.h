@@ -5,6 +5,8 @@
 #include "grid/foundation/CountScope.h"
 #include "grid/model/BaseGrid.h"
 
+#include <exception>
+
 namespace grid {
 
 class TgxPaintOff {
@@ -18,15 +20,31 @@ private:
     TgxBaseGrid& FGrid;
 };
 
+// Redrawing on again repaints the grid at once, and the paint may fail (a
+// handler that raises): that failure reaches the caller, unless the scope
+// is already left by another one, which is then the one reported.
 class TgxRedrawOff {
 public:
-    explicit TgxRedrawOff(TgxBaseGrid& Grid) : FGrid(Grid) { FGrid.SetEnableRedraw(false); }
-    ~TgxRedrawOff() { FGrid.SetEnableRedraw(true); }
+    explicit TgxRedrawOff(TgxBaseGrid& Grid)
+        : FGrid(Grid), FFailing(std::uncaught_exceptions()) {
+        FGrid.SetEnableRedraw(false);
+    }
+    ~TgxRedrawOff() noexcept(false) {
+        if (std::uncaught_exceptions() == FFailing) {
+            FGrid.SetEnableRedraw(true);
+            return;
+        }
+        try {
+            FGrid.SetEnableRedraw(true);
+        } catch (...) {
+        }
+    }
     TgxRedrawOff(const TgxRedrawOff&) = delete;
     TgxRedrawOff& operator=(const TgxRedrawOff&) = delete;
 
 private:
     TgxBaseGrid& FGrid;
+    int FFailing;
 };
 
 class TgxFastAssignOn {

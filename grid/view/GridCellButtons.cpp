@@ -187,13 +187,22 @@ void TgxBaseGrid::SpinTimerEvent() {
 
 void TgxBaseGrid::MDButtonDown(TShiftState Shift, int X, int Y, int DisplayCol, int DisplayRow) {
     if (!CanMoveToPos(DisplayCol, DisplayRow)) return;
-    struct TCloser {
-        TgxBaseGrid& G;
-        ~TCloser() {
-            G.CheckRowColChanged();
-            G.SelectionsChanged(true);
-        }
-    } Closer{*this};
+    // The move and the cleared selection are reported last, also after a
+    // failure on the way. A report that fails reaches the caller like any
+    // other failure: it takes the place of one already on its way.
+    try {
+        PressCellButton(Shift, X, Y, DisplayCol, DisplayRow);
+    } catch (...) {
+        CheckRowColChanged();
+        SelectionsChanged(true);
+        throw;
+    }
+    CheckRowColChanged();
+    SelectionsChanged(true);
+}
+
+void TgxBaseGrid::PressCellButton(TShiftState Shift, int X, int Y, int DisplayCol,
+                                  int DisplayRow) {
     if (FGridMode == gmListBox) {
         if (FRowSelectMode != rsNone) {
             MDRowSelect(Shift, X, DisplayRow, DisplayCol, Y);

@@ -320,71 +320,79 @@ void TgxBaseGrid::MDRangeSelecting(TShiftState Shift, int X, int DisplayRow, int
 
 void TgxBaseGrid::MDSelectNone(TShiftState Shift, int X, int DisplayRow, int DisplayCol, int Y) {
     if (!CanMoveToPos(DisplayCol, DisplayRow)) return;
-    struct TClose {
-        TgxBaseGrid& Grid;
-        ~TClose() {
-            Grid.CheckRowColChanged();
-            Grid.SelectionsChanged(true);
+    const auto Press = [&] {
+        if (FGridMode == gmListBox) {
+            if ((FRowSelectMode == rsSingle || FRowSelectMode == rsMulti) &&
+                Shift.Contains(ssLeft)) {
+                MDRowSelect(Shift, X, DisplayRow, DisplayCol, Y);
+            } else {
+                int C = DisplayCol;
+                int R = DisplayRow;
+                SelectNone(C, R);
+                CheckRowSelection();
+            }
+            ShowColouredChange(*this);
+            return;
         }
-    } Close{*this};
-    if (FGridMode == gmListBox) {
-        if ((FRowSelectMode == rsSingle || FRowSelectMode == rsMulti) && Shift.Contains(ssLeft)) {
-            MDRowSelect(Shift, X, DisplayRow, DisplayCol, Y);
-        } else {
-            int C = DisplayCol;
-            int R = DisplayRow;
-            SelectNone(C, R);
-            CheckRowSelection();
+        // A read-only frozen cell that may not be selected takes no click.
+        if (!CanSelect(DisplayCol, DisplayRow) &&
+            CellIsReadOnly(GetDataCol(DisplayCol), GetDataRow(DisplayRow)))
+            return;
+        if (!CheckEndEdit(GetDataCol(DisplayCol), GetDataRow(DisplayRow), true)) return;
+        int R = -1;
+        if (!RowFromY(Y, R) || R < 1) R = Row();
+        const bool OnCurrent = DisplayCol == Col() && R == Row();
+        const bool Moves = !OnCurrent || FGridStatus != grNormal;
+        const bool Left = Shift.Contains(ssLeft);
+        if (Moves) HideGridControl(true);
+        // A left click on the current cell asks for its editor, except on a
+        // list-style drop-down, which opens from its button.
+        TgxDropDownStyle Style = ddDropDown;
+        const TgxButtonType Button = GiveCellButton(GetDataCol(DisplayCol), GetDataRow(R), Style);
+        const bool ListStyle =
+            Style == ddDropDownList &&
+            (Button == btCombo || Button == btDateTimeDropDown || Button == btDateTimePopup);
+        const bool WantEditor = Left && OnCurrent && !EditorShown() && !ListStyle;
+        // Skipping read-only cells, a click on a read-only cell of a read-only
+        // column only changes the row.
+        int C = CanSkipReadOnly() ? Col() : DisplayCol;
+        SelectNone(C, R, CanSkipReadOnly() ? DisplayCol : -1);
+        // The editor's text: the caret where the current cell was clicked, else
+        // all of it selected.
+        FControlSelectMode = Left && OnCurrent && C == DisplayCol && !ListStyle ? gxNone : gxAll;
+        if (WantEditor) {
+            // A check box changes with the click that opens it.
+            if (CurCellControlType() == ctCheck) StartCellChange(GetDataCol(C), true);
+            InternalShowEditor(gxNone, false);
+        }
+        ShowGridControl();
+        DrawCurrentFocusRect(false);
+        // A left press on the cell that was already current goes on to its
+        // editor: an edit box puts the caret where it landed, a check box
+        // toggles on the release. A heading press that picks the current
+        // column stays the grid's.
+        const TRect Cell = CellRect(Col(), Row());
+        const bool InCell = X >= Cell.Left && X < Cell.Right && Y >= Cell.Top && Y < Cell.Bottom;
+        if (FControlSelectMode == gxNone && InCell && ControlDisplayed()) {
+            FMouseToControl = true;
+            FMouseToControlDouble = Shift.Contains(ssDouble);
+            FMouseToControlPos = Point(X, Y);
+            FForwardToControl = true;
         }
         ShowColouredChange(*this);
-        return;
+    };
+    // The move and the dropped selections are reported last, also after a
+    // failure on the way. A report that fails reaches the caller like any
+    // other failure: it takes the place of one already on its way.
+    try {
+        Press();
+    } catch (...) {
+        CheckRowColChanged();
+        SelectionsChanged(true);
+        throw;
     }
-    // A read-only frozen cell that may not be selected takes no click.
-    if (!CanSelect(DisplayCol, DisplayRow) &&
-        CellIsReadOnly(GetDataCol(DisplayCol), GetDataRow(DisplayRow)))
-        return;
-    if (!CheckEndEdit(GetDataCol(DisplayCol), GetDataRow(DisplayRow), true)) return;
-    int R = -1;
-    if (!RowFromY(Y, R) || R < 1) R = Row();
-    const bool OnCurrent = DisplayCol == Col() && R == Row();
-    const bool Moves = !OnCurrent || FGridStatus != grNormal;
-    const bool Left = Shift.Contains(ssLeft);
-    if (Moves) HideGridControl(true);
-    // A left click on the current cell asks for its editor, except on a
-    // list-style drop-down, which opens from its button.
-    TgxDropDownStyle Style = ddDropDown;
-    const TgxButtonType Button = GiveCellButton(GetDataCol(DisplayCol), GetDataRow(R), Style);
-    const bool ListStyle =
-        Style == ddDropDownList &&
-        (Button == btCombo || Button == btDateTimeDropDown || Button == btDateTimePopup);
-    const bool WantEditor = Left && OnCurrent && !EditorShown() && !ListStyle;
-    // Skipping read-only cells, a click on a read-only cell of a read-only
-    // column only changes the row.
-    int C = CanSkipReadOnly() ? Col() : DisplayCol;
-    SelectNone(C, R, CanSkipReadOnly() ? DisplayCol : -1);
-    // The editor's text: the caret where the current cell was clicked, else
-    // all of it selected.
-    FControlSelectMode = Left && OnCurrent && C == DisplayCol && !ListStyle ? gxNone : gxAll;
-    if (WantEditor) {
-        // A check box changes with the click that opens it.
-        if (CurCellControlType() == ctCheck) StartCellChange(GetDataCol(C), true);
-        InternalShowEditor(gxNone, false);
-    }
-    ShowGridControl();
-    DrawCurrentFocusRect(false);
-    // A left press on the cell that was already current goes on to its
-    // editor: an edit box puts the caret where it landed, a check box
-    // toggles on the release. A heading press that picks the current
-    // column stays the grid's.
-    const TRect Cell = CellRect(Col(), Row());
-    const bool InCell = X >= Cell.Left && X < Cell.Right && Y >= Cell.Top && Y < Cell.Bottom;
-    if (FControlSelectMode == gxNone && InCell && ControlDisplayed()) {
-        FMouseToControl = true;
-        FMouseToControlDouble = Shift.Contains(ssDouble);
-        FMouseToControlPos = Point(X, Y);
-        FForwardToControl = true;
-    }
-    ShowColouredChange(*this);
+    CheckRowColChanged();
+    SelectionsChanged(true);
 }
 
 bool TgxBaseGrid::DblClickSelectNone(TShiftState Shift, int X, int DisplayRow, int DisplayCol,
@@ -404,12 +412,16 @@ void TgxBaseGrid::MDSelectAll(bool ByMouse) {
         return;
     }
     SetMouseStatus(msAllRowSelect);
-    struct TBack {
-        TgxBaseGrid& Grid;
-        ~TBack() { Grid.SetMouseStatus(msNormal); }
-    } Back{*this};
-    const bool All = FRowSelection.Count() > 0 && RowRangeSelected(1, Last);
-    DoRowSelection(1, Last, true, !All);
+    // The gesture ends also after a failure; a report of its end that fails
+    // reaches the caller like any other failure.
+    try {
+        const bool All = FRowSelection.Count() > 0 && RowRangeSelected(1, Last);
+        DoRowSelection(1, Last, true, !All);
+    } catch (...) {
+        SetMouseStatus(msNormal);
+        throw;
+    }
+    SetMouseStatus(msNormal);
 }
 
 void TgxBaseGrid::SelectNone(int& DisplayCol, int& DisplayRow, int NewCol) {

@@ -174,6 +174,42 @@ TEST_F(CellButtonsMouse, AnExceptionFromTheDownEventReleasesTheButtonAndPropagat
     Release(OnButton(2, 1));
 }
 
+// The events that report the press's move and the selection it cleared
+// come last; one that raises reaches the application's display, and the
+// press stays usable.
+TEST_F(CellButtonsMouse, AChangeEventThatRaisesAfterThePressIsShownAndTheReleaseEndsIt) {
+    const char* const Handlers[] = {"OnSelectChanged", "OnCellChanged", "OnColChanged"};
+    for (const std::string Handler : Handlers) {
+        SCOPED_TRACE(Handler);
+        TearDown();
+        Events.clear();
+        ShowButtons();
+        Grid->SelectCells(1, 2, 3, 4);
+        std::vector<std::string> Shown;
+        Application->OnException = [&](TObject*, const Exception& E) {
+            Shown.push_back(E.Message.c_str());
+        };
+        const auto Refuse = [&](const char* Name) {
+            if (Handler == Name) throw Exception("refused");
+        };
+        Grid->OnSelectChanged = [&](TObject*, TgxSelectType, bool) { Refuse("OnSelectChanged"); };
+        Grid->OnCellChanged = [&](TObject*, int, int, int, int) { Refuse("OnCellChanged"); };
+        Grid->OnColChanged = [&](TObject*, int, int) { Refuse("OnColChanged"); };
+        Press(OnButton(2, 3));
+        EXPECT_EQ(Shown, (std::vector<std::string>{"refused"}));
+        EXPECT_EQ(Grid->GetCurrentDataCol(), 2);
+        EXPECT_EQ(Grid->GetCurrentDataRow(), 3);
+        EXPECT_FALSE(Grid->IsCellSelected(1, 2));
+        Application->OnException = nullptr;
+        Grid->OnSelectChanged = nullptr;
+        Grid->OnCellChanged = nullptr;
+        Grid->OnColChanged = nullptr;
+        ReleaseHere(OnButton(2, 3));
+        EXPECT_EQ(Grid->MouseStatus(), msNormal);
+        EXPECT_EQ(Grid->PressedButtonCol(), -1);
+    }
+}
+
 TEST_F(CellButtonsMouse, AHandlerTakingTheCaptureReleasesThePressedButton) {
     ShowButtons();
     TEdit* Other = new TEdit(Form);

@@ -504,6 +504,34 @@ TEST_F(GridMenuReport, AReportPrintingTheGridGetsThePictureTheWindowShows) {
     EXPECT_EQ(Differ, 0);
 }
 
+// The repaint after printing may fail (a paint handler that raises): the
+// caller gets that failure, or the report's own when printing failed first,
+// and redrawing is on again either way.
+TEST_F(GridMenuReport, APaintThatFailsAfterPrintingReachesTheCaller) {
+    const struct {
+        bool PrintFails;
+        const char* Reported;
+    } Cases[] = {{false, "paint failed"}, {true, "print failed"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Reported);
+        NotingGridReport* R = NewReport();
+        Grid->SetGridReport(R);
+        R->OnPrint = [&] {
+            Grid->OnPaint = [](TObject*) { throw Exception("paint failed"); };
+            if (C.PrintFails) throw Exception("print failed");
+        };
+        AnsiString Reported;
+        try {
+            Grid->Print();
+        } catch (const Exception& E) {
+            Reported = E.Message;
+        }
+        Grid->OnPaint = nullptr;
+        EXPECT_EQ(Reported, C.Reported);
+        EXPECT_TRUE(Grid->GetEnableRedraw());
+    }
+}
+
 TEST_F(GridMenuReport, BeginAndEndUpdateSwitchRedrawingOffAndOnAndNest) {
     Grid->BeginUpdate();
     EXPECT_FALSE(Grid->GetEnableRedraw());

@@ -869,6 +869,49 @@ TEST_F(MouseSelectionLooks, ClickedSelectionsShowAtOnceInEitherLook) {
     }
 }
 
+// A plain click that drops a block reports the move and the dropped block
+// last, a click in the corner reports the end of its gesture last; a report
+// that raises reaches the application's display.
+TEST_F(MouseSelection, AChangeEventThatRaisesAfterAClickIsShown) {
+    const struct {
+        const char* Handler;
+        int Col, Row;
+        int Selected; // rows selected afterwards
+    } Cases[] = {{"OnSelectChanged", 3, 4, 0},
+                 {"OnCellChanged", 3, 4, 0},
+                 {"OnMouseStatusChanged", 0, 0, 40}};
+    for (const auto& C : Cases) {
+        const std::string Handler = C.Handler;
+        SCOPED_TRACE(Handler);
+        Grid->SelectCells(1, 1, 2, 3);
+        Grid->SetCurrentCell(1, 1);
+        std::vector<std::string> Shown;
+        Application->OnException = [&](TObject*, const Exception& E) {
+            Shown.push_back(E.Message.c_str());
+        };
+        const auto Refuse = [&](const char* Name) {
+            if (Handler == Name) throw Exception("refused");
+        };
+        Grid->OnSelectChanged = [&](TObject*, TgxSelectType, bool) { Refuse("OnSelectChanged"); };
+        Grid->OnCellChanged = [&](TObject*, int, int, int, int) { Refuse("OnCellChanged"); };
+        Grid->OnMouseStatusChanged = [&](TObject*, TgxMouseStatus, TgxMouseStatus New) {
+            if (New == msNormal) Refuse("OnMouseStatusChanged");
+        };
+        Click(C.Col, C.Row);
+        Application->OnException = nullptr;
+        Grid->OnSelectChanged = nullptr;
+        Grid->OnCellChanged = nullptr;
+        Grid->OnMouseStatusChanged = nullptr;
+        EXPECT_EQ(Shown, (std::vector<std::string>{"refused"}));
+        EXPECT_EQ(Grid->Col(), C.Col == 0 ? 1 : C.Col);
+        EXPECT_EQ(Grid->Row(), C.Row == 0 ? 1 : C.Row);
+        if (C.Selected == 0) EXPECT_FALSE(Grid->IsCellSelected(2, 3));
+        EXPECT_EQ(Grid->RowSelection().Count(), C.Selected);
+        EXPECT_EQ(Grid->MouseStatus(), msNormal);
+        Grid->DeleteSelections({}, true);
+    }
+}
+
 TEST_F(MouseSelection, ANewRangeStartsAtTheClickedCellAndMakesItCurrent) {
     Click(2, 2, Qt::NoModifier, At::LeftStrip);
     EXPECT_EQ(Grid->Col(), 2);
