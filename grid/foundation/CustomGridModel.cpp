@@ -445,6 +445,15 @@ void TCustomGrid_ts::ChangeSize(int NewColCount, int NewRowCount) {
             }
         }
         UpdateScrollRange();
+        // The scroll bars bring a top-left past the last cells back; without
+        // them it is done here, so that the last cells show.
+        if (FTopLeft.X > FColCount - 1 || FTopLeft.Y > FRowCount - 1) {
+            TGridDrawInfo Info;
+            CalcDrawInfo(Info);
+            const TGridCoord Max = CalcMaxTopLeft(TGridCoord{FColCount - 1, FRowCount - 1}, Info);
+            MoveTopLeft(std::min(FTopLeft.X, std::max(FFixedCols, Max.X)),
+                        std::min(FTopLeft.Y, std::max(FFixedRows, Max.Y)));
+        }
         SizeChanged(OldColCount, OldRowCount);
     };
 

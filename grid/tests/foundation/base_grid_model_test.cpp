@@ -485,6 +485,35 @@ TEST_F(BaseGridModelEvents, ShrinkingTheCountPullsTheCurrentCellAndAnchorIn) {
     EXPECT_EQ(Grid->RowHeights(3), 24);
 }
 
+// Counts cut below the top-left, with or without scroll bars, on a shown
+// grid or one not shown yet: the top-left comes back to show the last cells.
+TEST_F(BaseGridModelEvents, CountsCutBelowTheTopLeftShowTheLastCells) {
+    for (const TScrollStyle Style : {ssBoth, ssNone}) {
+        SCOPED_TRACE(Style == ssBoth ? "scroll bars" : "no scroll bars");
+        Grid->SetScrollBars(Style);
+        Grid->SetColCount(100);
+        Grid->SetRowCount(100);
+        Grid->FocusCell(2, 2, true);
+        Grid->MoveTopLeft(50, 60);
+        Grid->SetColCount(10);
+        Grid->SetRowCount(10);
+        TGridDrawInfo Info;
+        Grid->CalcDrawInfo(Info);
+        EXPECT_EQ((TGridCoord{Grid->LeftCol(), Grid->TopRow()}),
+                  Grid->CalcMaxTopLeft(TGridCoord{9, 9}, Info));
+        PaintAll();
+        Grid->Invalidate();
+        Grid->Update();
+        EXPECT_EQ(Painted.Rows().count(9), 1u);
+        Grid->MoveTopLeft(1, 1);
+    }
+    TProbeDrawGrid Unshown(nullptr);
+    Unshown.SetRowCount(100);
+    Unshown.SetTopRow(60);
+    Unshown.SetRowCount(10);
+    EXPECT_LE(Unshown.TopRow(), 9);
+}
+
 TEST_F(BaseGridModelEvents, AFailedSizeChangeKeepsTheOldCounts) {
     Grid->SetColWidths(1, 80);
     const std::string Message = GridErrorText([&] { Grid->SetColCount(134217726); });
