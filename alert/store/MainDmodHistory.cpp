@@ -184,11 +184,15 @@ void TMainDmod::PurgeAlertHistory() {
     // does a negative age, which would count from a day still to come and
     // take every alert, the unsent ones too. The date moves by whole days,
     // so a part of a day counts as a whole one: a row younger than its
-    // recipient's age is never taken.
+    // recipient's age is never taken. A row of an event at midnight holds
+    // its date alone, which as text sorts before that midnight: it is read
+    // with its time, or a purge at midnight would take it exactly at its age.
     ExecStatement(*CommonSql,
                   "Delete from ALERT_HISTORY where exists (select 1 from ALERT_USER_DEFAULTS AD "
                   "where ALERT_HISTORY.AlertRecipientNbr = AD.EmpNbr and "
-                  "ALERT_HISTORY.DateGenerated < add_days(now(), -(case when "
+                  "(case when length(ALERT_HISTORY.DateGenerated) = 10 then "
+                  "ALERT_HISTORY.DateGenerated || ' 00:00:00' else ALERT_HISTORY.DateGenerated end) "
+                  "< add_days(now(), -(case when "
                   "typeof(AD.PurgeAfterNbrOfDays) in ('integer', 'real') and "
                   "AD.PurgeAfterNbrOfDays >= 0 and AD.PurgeAfterNbrOfDays < 3652059 "
                   "then cast(AD.PurgeAfterNbrOfDays as integer) + (AD.PurgeAfterNbrOfDays > "

@@ -98,6 +98,16 @@ TEST_F(JobFormDocumentsTest, LongTextsAreCutToTheField) {
               "T1 - Forty characters of project descrip");
 }
 
+// A stored text longer than its field (the database keeps no widths) reaches
+// the engine whole: cutting it would print another text than the one kept.
+TEST_F(JobFormDocumentsTest, AStoredTextLongerThanItsFieldGoesOutWhole) {
+    Exec("UPDATE TRANSMITTAL SET Descr = '" + std::string(75, 'd') + "'");
+    const auto doc = Engine("RvTransmittalQ", {"open", "cols", "first"});
+    ASSERT_EQ(doc.size(), 3u);
+    EXPECT_NE(doc[1].find(" | N=Descr W=61 | "), std::string::npos) << doc[1];
+    EXPECT_NE(doc[2].find(" | \"P\" | <75 bytes> | "), std::string::npos) << doc[2];
+}
+
 TEST_F(JobFormDocumentsTest, ProjectAndShopJobNames) {
     Exec("UPDATE JOB SET JOB_TAG = NULL");
     Exec("INSERT INTO JOBS (JobNbr, JobId, JobDescr) VALUES (5, 'J-5', 'Tower works')");

@@ -282,6 +282,22 @@ TEST_F(HistoryTest, PurgeKeepsRowsYoungerThanAFractionalAge) {
     EXPECT_EQ(kept, (std::vector<int>{1, 3}));
 }
 
+TEST_F(HistoryTest, PurgeKeepsARowGeneratedAtMidnightExactlyItsAgeAgo) {
+    // A purge at midnight: a row stored from an event at midnight (its date
+    // alone) that is exactly the recipient's age old is not older than it;
+    // a second earlier is.
+    ManualClock clock(EncodeDate(2024, 4, 23));
+    ScopedClock installed(clock);
+    Db.Exec("insert into ALERT_USER_DEFAULTS (EmpNbr, PurgeAfterNbrOfDays) values (1, 5);"
+            "insert into ALERT_HISTORY (AlertNbr, AlertRecipientNbr, DateGenerated, SendEmail) values"
+            " (1, 1, '2024/04/18', 4), (2, 1, '2024/04/17 23:59:59', 4), (3, 1, '2024/04/18 00:00:01', 4);");
+    Dmod->PurgeAlertHistory();
+    std::vector<int> kept;
+    for (const auto& row : Db.Rows("select AlertNbr from ALERT_HISTORY order by AlertNbr"))
+        kept.push_back(row[0].AsInteger());
+    EXPECT_EQ(kept, (std::vector<int>{1, 3}));
+}
+
 AnsiString JoinRow(const std::vector<Variant>& Row)
 {
     AnsiString Text;
