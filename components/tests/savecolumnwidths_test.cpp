@@ -583,7 +583,8 @@ TEST_F(ColumnLayoutStore, WidthsBeyondAnyGridAreIgnored) {
     for (int c = 1; c <= 3; ++c)
         Grid->GetCol(c)->SetWidth(40);
     Grid->SaveColumnWidths()->Restore();
-    EXPECT_EQ(Widths(*Grid), (std::vector<int>{40, 40, 65535}));
+    // A width wider than any column can be shown is held to the widest.
+    EXPECT_EQ(Widths(*Grid), (std::vector<int>{40, 40, 32767}));
     Grid->SetLeftCol(3);
     Grid->Invalidate();
     Grid->Update();
