@@ -151,11 +151,19 @@ void TgxRow::SetPicture(int Index, TgxDrawOption Value) {
 }
 
 void TgxRow::SetHeight(int Value) {
+    Value = HeldHeight(Value);
     FSetHeight = Value;
     CopyHeight(Value);
 }
 
+// The row's height reads what the grid shows: no height below 0, none past
+// the largest the grid can show.
+int TgxRow::HeldHeight(int Value) {
+    return std::clamp(Value, 0, TCustomGrid_ts::MaxExtent);
+}
+
 void TgxRow::CopyHeight(int Value) {
+    Value = HeldHeight(Value);
     if (Value == FHeight) return;
     const int Old = FHeight;
     FHeight = Value;

@@ -113,6 +113,7 @@ public:
     virtual void Reset(TgxProperties Properties);
 
 private:
+    static int HeldHeight(int Value);
     void CheckHeight(int OldHeight);
     void LookChanged(bool Redisplay);
     void UpdateFont(TFont* Source);

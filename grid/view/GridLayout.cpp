@@ -259,6 +259,9 @@ void TgxBaseGrid::ResizeVisibleRows(int OldLast) {
         bool Found = false;
         const int Below = FVisibleRows.Locate(NewLast + 1, Found) - 1;
         FVisibleRows.SetSize(std::max(Below, 0), NewLast + 1);
+        // The insertion row ends the grid and is never hidden; the positions
+        // cut above held it where it stood before the rows went.
+        if (InsertionRowShown() && NewLast > 0) FVisibleRows.Add(NewLast);
     }
 }
 

@@ -1349,7 +1349,7 @@ unsigned SetTimer(HWND Wnd, unsigned IDEvent, unsigned Elapse) {
     KillTimer(Wnd, IDEvent);
     const std::uint64_t Serial = Wnd->Serial();
     ITimerService& Service = TimerService();
-    const int Id = Service.StartTimer(Elapse, [Wnd, Serial, IDEvent] {
+    const int Id = Service.StartTimer(HeldTimerPeriod(Elapse), [Wnd, Serial, IDEvent] {
         if (!TControl::Exists(Wnd, Serial)) return;
         SafeCall(Wnd, [&] { Wnd->Perform(WM_TIMER, IDEvent, 0); });
     });

@@ -610,6 +610,7 @@ struct TMsg; // PendingInput.h
 bool RemovePostedMessage(HWND Wnd, unsigned Msg, TMsg* Removed = nullptr);
 
 // Per-window timers: WM_TIMER with the id every Elapse milliseconds until
-// KillTimer. Setting an id again restarts it with the new time.
+// KillTimer. Setting an id again restarts it with the new time. Elapse is
+// held to 10 .. 0x7FFFFFFF ms.
 unsigned SetTimer(HWND Wnd, unsigned IDEvent, unsigned Elapse);
 bool KillTimer(HWND Wnd, unsigned IDEvent);

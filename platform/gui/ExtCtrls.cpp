@@ -401,7 +401,8 @@ void TTimer::UpdateTimer() {
     if (FInterval == 0 || !FEnabled || ComponentState().Contains(csDesigning)) return;
     std::weak_ptr<bool> Alive = FAlive;
     FService = &TimerService();
-    FTimerId = FService->StartTimer(FInterval, [this, Alive] {
+    // Interval keeps the value given; the countdown runs at the held period.
+    FTimerId = FService->StartTimer(HeldTimerPeriod(FInterval), [this, Alive] {
         if (auto A = Alive.lock(); A && *A) Tick();
     });
 }

@@ -4,6 +4,7 @@
 #include "platform/rtl/Clock.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <QTimer>
 
 namespace {
@@ -15,7 +16,9 @@ public:
         EnsureQtApplication();
         const int Id = FNextId++;
         auto* Timer = new QTimer();
-        Timer->setInterval(static_cast<int>(Interval));
+        // QTimer counts in int milliseconds: a longer period would turn
+        // negative and never start.
+        Timer->setInterval(static_cast<int>(std::min<unsigned>(Interval, 0x7FFFFFFF)));
         Timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(Timer, &QTimer::timeout, Timer, [Tick = std::move(Tick)] { Tick(); });
         FTimers[Id] = Timer;
@@ -55,6 +58,12 @@ ITimerService*& Installed() {
 ITimerService& TimerService() {
     ITimerService* Service = Installed();
     return Service ? *Service : *CurrentService();
+}
+
+unsigned HeldTimerPeriod(unsigned Period) {
+    constexpr unsigned Shortest = 10;
+    constexpr unsigned Longest = 0x7FFFFFFF;
+    return Period < Shortest ? Shortest : Period > Longest ? Longest : Period;
 }
 
 ScopedTimerService::ScopedTimerService(ITimerService& Service) : FPrevious(Installed()) {

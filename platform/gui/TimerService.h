@@ -24,6 +24,12 @@ public:
 // The service installed now.
 ITimerService& TimerService();
 
+// The period a window timer or TTimer really runs at: below 10 ms it is
+// 10 ms, past 0x7FFFFFFF ms (a negative delay cast to unsigned lands
+// there) it is that maximum. A 0 ms timer would otherwise fire on every
+// turn of the event loop and flood the window it serves.
+unsigned HeldTimerPeriod(unsigned Period);
+
 // Installs a service for the guard's lifetime and puts the previous one
 // back when it ends. Timers started on a service must be stopped before the
 // service goes.

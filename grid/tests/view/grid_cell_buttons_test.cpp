@@ -375,6 +375,40 @@ TEST_F(CellButtonsMouse, AHeldSpinRepeatsAfterTheStartDelayAndStepsTheCell) {
     }
 }
 
+// Spin delays of 0 or below do not step a held spin button at every turn of
+// the event loop: a period under the shortest timer runs at that shortest
+// one, and a negative delay runs at the longest, so no repeat follows soon.
+TEST_F(CellButtonsMouse, AHeldSpinWithDelaysOfZeroOrBelowStepsAtHeldPeriods) {
+    const struct {
+        int Start;
+        int Repeat;
+        std::vector<int> RepeatsAt; // fake milliseconds after the press
+    } Cases[] = {{0, 0, {10, 20, 30}}, {0, -5, {10}}, {-5, 0, {}}, {-1, -1, {}}};
+    const std::string Cell = "+ 3,2";
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Start) + "/" + std::to_string(C.Repeat));
+        TearDown();
+        Events.clear();
+        ShowButtons();
+        Grid->SetSpinStartDelay(C.Start);
+        Grid->SetSpinRepeatDelay(C.Repeat);
+        Press(OnSpin(3, 2, spbIncrement));
+        ASSERT_EQ(Events, (std::vector<std::string>{"spindown" + Cell, "repeat1" + Cell}));
+        std::vector<int> Seen;
+        const std::int64_t Pressed = Timers.Elapsed();
+        Grid->OnSpinRepeat = [&](TObject*, int, const Variant&, int, TgxSpinButton) {
+            Seen.push_back(static_cast<int>(Timers.Elapsed() - Pressed));
+        };
+        for (int Step = 0; Step < 35; ++Step) Timers.Advance(1);
+        EXPECT_EQ(Seen, C.RepeatsAt);
+        if (C.Start < 0 || C.Repeat < 0) {
+            Timers.Advance(100000);
+            EXPECT_EQ(Seen, C.RepeatsAt);
+        }
+        ReleaseHere(OnSpin(3, 2, spbIncrement));
+    }
+}
+
 // Hover: which cells light up under a free mouse.
 struct HoverCase {
     const char* Name;

@@ -3,7 +3,11 @@
 // and what a count change repaints, through public calls and the pixels of
 // the grid's backing image.
 #include "grid/model/Columns.h"
+#include "grid/model/VisibleItems.h"
 #include "grid/tests/ShownGridFixture.h"
+#include "platform/gui/tests/GuiTestSupport.h"
+
+#include <QApplication>
 
 #include <vector>
 
@@ -299,6 +303,44 @@ TEST_F(GridCountChange, DeletingColumnsKeepsTheCurrentCellOnTheInsertionRowUnder
         EXPECT_EQ(Grid->Col(), 1);
         EXPECT_EQ(Grid->Row(), Grid->RowCount() - 1);
         EXPECT_GE(Grid->Row(), Grid->FixedRows());
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+// A grid that takes new rows keeps its insertion row shown when rows go
+// while another row is hidden: it stays among the visible rows, so it is
+// painted and the Down key reaches it from the last data row.
+TEST_F(GridCountChange, DeletingRowsBesideAHiddenRowKeepsTheInsertionRowShown) {
+    const struct {
+        const char* Name;
+        int From;
+        int To;
+    } Cases[] = {{"the hidden row", 2, 2}, {"a shown row", 1, 1}, {"both", 1, 2},
+                 {"two shown rows", 3, 4}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ShowGrid(3, 5);
+        Grid->SetGridMode(gmEditInsert);
+        Grid->SetRowVisible(2, false);
+        Grid->DeleteRows(C.From, C.To);
+        Settle();
+        const int Insertion = Grid->RowCount() - 1;
+        ASSERT_TRUE(Grid->InsertionRowShown());
+        std::vector<int> Want;
+        for (int D = 1; D < Insertion; ++D)
+            if (Grid->GetRowVisible(Grid->GetDataRownr(D))) Want.push_back(D);
+        Want.push_back(Insertion);
+        std::vector<int> Shown;
+        for (int K = 1; K <= Grid->VisibleRows().VisibleCount(); ++K)
+            Shown.push_back(Grid->VisibleRows().GetItem(K));
+        EXPECT_EQ(Shown, Want);
+        Grid->SetFocus();
+        Grid->SetCurrentCell(1, Want[Want.size() - 2]);
+        Settle();
+        TypeKey(QApplication::focusWidget(), Qt::Key_Down);
+        Settle();
+        EXPECT_EQ(Grid->Row(), Insertion);
         delete Form;
         Form = nullptr;
     }

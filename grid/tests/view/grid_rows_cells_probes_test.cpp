@@ -9,6 +9,7 @@
 #include "grid/model/GxGrid.h"
 #include "grid/model/InplaceControl.h"
 #include "grid/model/Rows.h"
+#include "grid/model/PropDefaults.h"
 #include "grid/model/Selection.h"
 #include "grid/model/VisibleItems.h"
 #include "grid/tests/FormTextFixture.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -144,6 +146,41 @@ TEST_F(RowsAndCells, RowPropertiesSurviveTheFormFile) {
     EXPECT_DOUBLE_EQ(G2->GetRowSpinIncrement(4), 2.5);
     EXPECT_TRUE(G2->GetRowReadOnly(5));
     EXPECT_EQ(G2->GetRow(1), nullptr);
+}
+
+// A height no grid can show, or below 0, is held to what the grid shows, so
+// the row reads, and the form file keeps, the height on screen.
+TEST_F(RowsAndCells, AHeightPastWhatTheGridShowsIsHeldToIt) {
+    Show(3, 6);
+    const struct {
+        int Given;
+        int Held;
+    } Cases[] = {{INT_MAX, TCustomGrid_ts::MaxExtent},
+                 {65536, TCustomGrid_ts::MaxExtent},
+                 {TCustomGrid_ts::MaxExtent, TCustomGrid_ts::MaxExtent},
+                 {-5, 0},
+                 {INT_MIN, 0},
+                 {0, 0},
+                 {30, 30}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Given);
+        Grid->SetRowHeight(3, C.Given);
+        EXPECT_EQ(Grid->GetRowHeight(3), C.Held);
+        EXPECT_EQ(Grid->RowHeights(Grid->GetDisplayRow(3)), C.Held);
+        std::unique_ptr<TForm> F2(new TForm(nullptr));
+        auto* G2 = new TgxGrid(F2.get());
+        G2->SetParent(F2.get());
+        CopyThroughFormFile(*Grid, *G2);
+        EXPECT_EQ(G2->GetRowHeight(3), C.Held);
+        // The user's sizing is held alike; a reset goes back to the height
+        // last set.
+        Grid->SetRowHeight(3, 40);
+        Grid->GetRow(3)->CopyHeight(C.Given);
+        EXPECT_EQ(Grid->GetRowHeight(3), C.Held);
+        EXPECT_EQ(Grid->RowHeights(Grid->GetDisplayRow(3)), C.Held);
+        Grid->GetRow(3)->Reset(TgxProperties{prHeight});
+        EXPECT_EQ(Grid->GetRowHeight(3), 40);
+    }
 }
 
 // ---------------------------------------------------------------- cells

@@ -138,4 +138,40 @@ TEST_F(TimerTest, WindowTimersSendTheirIdUntilKilledOrTheWindowGoes) {
     EXPECT_EQ(Service.Count(), 0);
 }
 
+// A period is held to 10 ms at least and 0x7FFFFFFF ms at most, as the
+// window system holds it: a 0 ms timer must not fire on every loop turn,
+// and a negative delay cast to unsigned runs at the longest period.
+TEST_F(TimerTest, PeriodsAreHeldBetweenTenMillisecondsAndTheLongest) {
+    const struct {
+        unsigned Asked;
+        std::int64_t Runs;
+    } Cases[] = {{0, 10},           {1, 10},           {9, 10},
+                 {10, 10},          {11, 11},          {0x7FFFFFFFu, 0x7FFFFFFF},
+                 {0x80000000u, 0x7FFFFFFF}, {static_cast<unsigned>(-5), 0x7FFFFFFF}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Asked);
+        auto* W = new TimerControl(nullptr);
+        SetTimer(W, 3, C.Asked);
+        Service.Advance(C.Runs - 1);
+        EXPECT_TRUE(W->Ids.empty());
+        Service.Advance(1);
+        EXPECT_EQ(W->Ids, (std::vector<int>{3}));
+        delete W;
+
+        // TTimer runs no countdown at Interval 0 and holds the others alike.
+        Ticks.clear();
+        auto T = MakeTimer(C.Asked);
+        EXPECT_EQ(T->Interval(), C.Asked);
+        if (C.Asked == 0) {
+            EXPECT_EQ(Service.Count(), 0);
+            continue;
+        }
+        const std::int64_t Start = Service.Elapsed();
+        Service.Advance(C.Runs - 1);
+        EXPECT_TRUE(Ticks.empty());
+        Service.Advance(1);
+        EXPECT_EQ(Ticks, (std::vector<std::int64_t>{Start + C.Runs}));
+    }
+}
+
 } // namespace
