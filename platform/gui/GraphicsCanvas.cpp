@@ -1140,12 +1140,14 @@ void TCanvas::TextRect(const TRect& Logical, int LogicalX, int Y, const AnsiStri
 
 void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {
     if (!Graphic || Graphic->Empty()) return;
-    Graphic->Draw(this, Rect(X, Y, X + Graphic->Width(), Y + Graphic->Height()));
+    StretchDraw(Rect(X, Y, X + Graphic->Width(), Y + Graphic->Height()), Graphic);
 }
 
+// On a mirrored canvas the rectangle is mirrored as CopyRect mirrors its
+// destination; the picture itself keeps its left and right.
 void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic) {
     if (!Graphic || Graphic->Empty()) return;
-    Graphic->Draw(this, R);
+    Graphic->Draw(this, MapRect(R));
 }
 
 void TCanvas::CopyRect(const TRect& LogicalDest, TCanvas* Canvas, const TRect& Source) {

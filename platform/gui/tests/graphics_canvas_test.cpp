@@ -225,6 +225,46 @@ TEST_F(CanvasTest, TransparentBitmapLeavesItsTransparentColourOut) {
     EXPECT_EQ(At(5, 5), clWhite);
 }
 
+// A mirrored canvas places a picture as CopyRect places pixels: the
+// rectangle is mirrored, the picture itself is not flipped.
+TEST_F(CanvasTest, PicturesOnAMirroredCanvasLandInTheMirroredPlaceUnflipped) {
+    TBitmap Picture;
+    Picture.SetSize(3, 1);
+    const TColor Colours[] = {clRed, clLime, clBlue};
+    for (int X = 0; X < 3; ++X)
+        Picture.Canvas()->SetPixels(X, 0, Colours[X]);
+    Picture.SetTransparentColor(clBlue);
+    enum class TWay : std::uint8_t { Stretch, Draw, Copy };
+    struct Case {
+        TWay Way;
+        bool Transparent;
+        int From; // the first pixel drawn, in the image's own columns
+        std::vector<TColor> Row;
+    };
+    const Case Cases[] = {
+        {TWay::Stretch, false, 32, {clRed, clRed, clLime, clLime, clBlue, clBlue}},
+        {TWay::Stretch, true, 32, {clRed, clRed, clLime, clLime, clWhite, clWhite}},
+        {TWay::Draw, false, 35, {clRed, clLime, clBlue}},
+        {TWay::Draw, true, 35, {clRed, clLime, clWhite}},
+        {TWay::Copy, false, 32, {clRed, clRed, clLime, clLime, clBlue, clBlue}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(static_cast<int>(C.Way) * 2 + C.Transparent);
+        Canvas()->FillRect(Rect(0, 0, 40, 30));
+        Picture.SetTransparent(C.Transparent);
+        Canvas()->SetMirrorWidth(40);
+        if (C.Way == TWay::Stretch) Canvas()->StretchDraw(Rect(2, 3, 8, 4), &Picture);
+        if (C.Way == TWay::Draw) Canvas()->Draw(2, 3, &Picture);
+        if (C.Way == TWay::Copy)
+            Canvas()->CopyRect(Rect(2, 3, 8, 4), Picture.Canvas(), Rect(0, 0, 3, 1));
+        Canvas()->SetMirrorWidth(0);
+        const int To = C.From + static_cast<int>(C.Row.size());
+        for (int X = C.From; X < To; ++X)
+            EXPECT_EQ(At(X, 3), C.Row[static_cast<std::size_t>(X - C.From)]) << X;
+        EXPECT_EQ(Marked(Rect(C.From, 3, To, 4)).second, 0);
+    }
+}
+
 TEST_F(CanvasTest, HatchBrushLeavesThePixelsBetweenItsLines) {
     Canvas()->Brush()->SetColor(clGreen);
     Canvas()->Brush()->SetStyle(bsHorizontal);
