@@ -1,12 +1,16 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GraphicsQt.h"
+#include "platform/gui/GraphicsTextRun.h"
 #include "platform/gui/QtApp.h"
 
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -361,6 +365,37 @@ TEST_F(CanvasTest, TextRectFillsTheRectangleAndClipsTheText) {
     EXPECT_GT(Fill, 0);
     // Nothing of the text or the fill beyond the rectangle.
     EXPECT_EQ(Marked(Box).second, 0);
+}
+
+// A text placed at the ends of the int range lies far off the surface:
+// nothing of it is drawn, the fill of its rectangle still is, and the pen
+// stops at the int end.
+TEST_F(CanvasTest, TextAtTheEndsOfTheIntRangeDrawsNothingOfItself) {
+    const TPoint Places[] = {Point(INT_MIN, INT_MIN), Point(INT_MAX, INT_MAX),
+                             Point(INT_MIN, 0),       Point(0, INT_MIN),
+                             Point(INT_MAX - 1, 0),   Point(0, INT_MAX - 1)};
+    Canvas()->Font()->SetColor(clBlack);
+    Canvas()->Font()->SetHeight(-14);
+    const int Width = Canvas()->TextWidth("Hg");
+    for (const bool InARun : {false, true})
+        for (const TPoint& P : Places) {
+            SCOPED_TRACE(testing::Message() << P.X << "," << P.Y << (InARun ? " in a run" : ""));
+            Canvas()->Brush()->SetColor(clWhite);
+            Canvas()->FillRect(Rect(0, 0, 40, 30));
+            Canvas()->Brush()->SetColor(clRed);
+            std::optional<TCanvasTextRun> Run;
+            if (InARun) Run.emplace(Canvas());
+            Canvas()->TextOut(P.X, P.Y, "Hg");
+            EXPECT_EQ(Marked(Rect(0, 0, 0, 0)).second, 0);
+            const long long PenX = static_cast<long long>(P.X) + Width;
+            EXPECT_EQ(Canvas()->PenPos(), Point(PenX > INT_MAX ? INT_MAX : int(PenX), P.Y));
+            const TRect Box = Rect(std::min(P.X, 0), std::min(P.Y, 0), 20, 20);
+            Canvas()->TextRect(Box, P.X, P.Y, "Hg");
+            Run.reset();
+            for (int Y = 0; Y < 30; ++Y)
+                for (int X = 0; X < 40; ++X)
+                    ASSERT_EQ(At(X, Y), X < 20 && Y < 20 ? clRed : clWhite) << X << "," << Y;
+        }
 }
 
 TEST_F(CanvasTest, PixelsOutsideTheSurfaceReadAsInvalidAndIgnoreWrites) {
