@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -332,6 +333,20 @@ void TControl::ConstrainedResize(int& AWidth, int& AHeight) {
     if (C.MaxHeight() > 0 && AHeight > C.MaxHeight()) AHeight = C.MaxHeight();
 }
 
+namespace {
+
+// A sum of coordinates held within the int range.
+int HeldCoordinate(long long Value) {
+    return static_cast<int>(std::clamp<long long>(Value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+TRect TControl::BoundsRect() const {
+    return Rect(FLeft, FTop, HeldCoordinate(static_cast<long long>(FLeft) + FWidth),
+                HeldCoordinate(static_cast<long long>(FTop) + FHeight));
+}
+
 TRect TControl::ClientRect() const {
     return Rect(0, 0, FWidth, FHeight);
 }
@@ -385,7 +400,8 @@ void TControl::UpdateAnchorRules() {
         return;
     }
     const TRect R = FParent->ClientRect();
-    FAnchorBounds = BoundsRect();
+    FAnchorOrigin = Point(FLeft, FTop);
+    FAnchorSize = Point(FWidth, FHeight);
     FAnchorParentSize = Point(R.Width(), R.Height());
     FAnchorsKnown = true;
 }
@@ -395,12 +411,13 @@ void TControl::AnchorTo(int ParentWidth, int ParentHeight) {
         UpdateAnchorRules();
         return;
     }
-    const int DW = ParentWidth - FAnchorParentSize.X;
-    const int DH = ParentHeight - FAnchorParentSize.Y;
-    int L = FAnchorBounds.Left;
-    int T = FAnchorBounds.Top;
-    int W = FAnchorBounds.Width();
-    int H = FAnchorBounds.Height();
+    // Reckoned in 64 bits: a control may lie near the end of the int range.
+    const long long DW = static_cast<long long>(ParentWidth) - FAnchorParentSize.X;
+    const long long DH = static_cast<long long>(ParentHeight) - FAnchorParentSize.Y;
+    long long L = FAnchorOrigin.X;
+    long long T = FAnchorOrigin.Y;
+    long long W = FAnchorSize.X;
+    long long H = FAnchorSize.Y;
     if (FAnchors.Contains(akLeft) && FAnchors.Contains(akRight))
         W += DW;
     else if (FAnchors.Contains(akRight))
@@ -413,7 +430,7 @@ void TControl::AnchorTo(int ParentWidth, int ParentHeight) {
         T += DH;
     else if (!FAnchors.Contains(akTop))
         T += DH / 2;
-    SetBounds(L, T, W, H);
+    SetBounds(HeldCoordinate(L), HeldCoordinate(T), HeldCoordinate(W), HeldCoordinate(H));
 }
 
 void TControl::SetEnabled(bool Value) {
@@ -1091,7 +1108,7 @@ void TWinControl::AlignControls(TControl*, TRect& R) {
     }
     auto Bottom = Collect(alBottom);
     std::stable_sort(Bottom.begin(), Bottom.end(), [](TControl* A, TControl* B) {
-        return A->Top() + A->Height() > B->Top() + B->Height();
+        return A->BoundsRect().Bottom > B->BoundsRect().Bottom;
     });
     for (TControl* C : Bottom) {
         C->SetBounds(R.Left, R.Bottom - C->Height(), R.Width(), C->Height());
@@ -1106,7 +1123,7 @@ void TWinControl::AlignControls(TControl*, TRect& R) {
     }
     auto RightList = Collect(alRight);
     std::stable_sort(RightList.begin(), RightList.end(), [](TControl* A, TControl* B) {
-        return A->Left() + A->Width() > B->Left() + B->Width();
+        return A->BoundsRect().Right > B->BoundsRect().Right;
     });
     for (TControl* C : RightList) {
         C->SetBounds(R.Right - C->Width(), R.Top, C->Width(), R.Height());

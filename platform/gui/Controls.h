@@ -208,7 +208,9 @@ public:
     // and WM_MOVE follow when the size or place changed, and the parent
     // realigns its children.
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    TRect BoundsRect() const { return Rect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
+    // A control placed near the end of the int range keeps its right and
+    // bottom edges at that end rather than wrapping round.
+    TRect BoundsRect() const;
     void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
     // The client area in the control's own coordinates.
     virtual TRect ClientRect() const;
@@ -454,7 +456,10 @@ private:
     std::uint64_t FSerial = 0;
     TAlign FAlign = alNone;
     TAnchors FAnchors{akLeft, akTop};
-    TRect FAnchorBounds;
+    // The place and size the anchors keep, the size apart from the edges:
+    // a control's edge may be held at the end of the int range.
+    TPoint FAnchorOrigin;
+    TPoint FAnchorSize;
     TPoint FAnchorParentSize;
     bool FAnchorsKnown = false;
     bool FEnabled = true;

@@ -1043,6 +1043,16 @@ QRect DrawText(TCanvasSurface& Surface, const TFont& Font, int X, int Y, const A
     TFontEntry& Entry = FontEntry(Font);
     const QFont& QtFont = Entry.Font;
     const QFontMetrics& Metrics = Entry.Metrics;
+    // A text whose cell lies far off the clip, as one placed near the ends
+    // of the int range does, draws nothing: its glyphs' places would not
+    // fit in an int. The reach is an upper bound on where its ink can go.
+    const long long Line = Metrics.height();
+    const long long Reach = static_cast<long long>(Text.size()) * (Metrics.maxWidth() + Line);
+    if (static_cast<long long>(X) + Reach + Line < Clip.left() ||
+        static_cast<long long>(X) - Line > Clip.right() ||
+        static_cast<long long>(Y) + 2 * Line < Clip.top() ||
+        static_cast<long long>(Y) - Line > Clip.bottom())
+        return {};
     const QPoint Origin(X, Y + Metrics.ascent());
     const QRgb Pen = ColorToPixel(Font.Color());
     if (QPainter* Shared = SharedTextPainter(Surface.Image)) {
@@ -1076,6 +1086,19 @@ QRect DrawText(TCanvasSurface& Surface, const TFont& Font, int X, int Y, const A
     // Italic and overhanging glyphs may reach a little past the advance.
     const QRect Cell(X, Y, *Width, Metrics.height());
     return Cell.adjusted(-Metrics.height() / 2, 0, Metrics.height() / 2, 0) & Clip;
+}
+
+// The part within Clip of the rectangle from (Left, Top) to (Right, Bottom),
+// the right and bottom edges excluded, whose edges may lie past the int range.
+QRect HeldRect(long long Left, long long Top, long long Right, long long Bottom,
+               const QRect& Clip) {
+    Left = std::max<long long>(Left, Clip.left());
+    Top = std::max<long long>(Top, Clip.top());
+    Right = std::min<long long>(Right, static_cast<long long>(Clip.right()) + 1);
+    Bottom = std::min<long long>(Bottom, static_cast<long long>(Clip.bottom()) + 1);
+    if (Left >= Right || Top >= Bottom) return {};
+    return QRect(QPoint(static_cast<int>(Left), static_cast<int>(Top)),
+                 QPoint(static_cast<int>(Right - 1), static_cast<int>(Bottom - 1)));
 }
 
 void FillSolid(TCanvasSurface& Surface, const QRect& R, QRgb Color) {
@@ -1117,13 +1140,17 @@ void TCanvas::TextOut(int LogicalX, int Y, const AnsiString& Text) {
     Paint([&](TCanvasSurface& Surface) {
         QRect Touched;
         if (FBrush->Style() == bsSolid && !Text.empty()) {
-            Touched = QRect(X, Y, Width, TextHeight(Text));
+            Touched = HeldRect(X, Y, static_cast<long long>(X) + Width,
+                               static_cast<long long>(Y) + TextHeight(Text), Surface.Clip);
             FillSolid(Surface, Touched, ColorToPixel(FBrush->Color()));
         }
         Touched |= DrawText(Surface, *FFont, X, Y, Text, Surface.Clip, Width);
         return FromQRect(Touched);
     });
-    FPenPos = Point(LogicalX + Width, Y);
+    // The pen stops at the end of the int range.
+    FPenPos = Point(
+        static_cast<int>(std::min<long long>(static_cast<long long>(LogicalX) + Width, INT_MAX)),
+        Y);
 }
 
 void TCanvas::TextRect(const TRect& Logical, int LogicalX, int Y, const AnsiString& Text) {
@@ -1131,21 +1158,24 @@ void TCanvas::TextRect(const TRect& Logical, int LogicalX, int Y, const AnsiStri
     const TRect R = MapRect(Logical);
     const int X = FMirrorWidth > 0 ? MapX(LogicalX) - TextWidth(Text) : LogicalX;
     Paint([&](TCanvasSurface& Surface) {
-        const QRect Box = ToQRect(R);
+        // The rectangle may span more than an int can measure.
+        const QRect Box = HeldRect(R.Left, R.Top, R.Right, R.Bottom, Surface.Clip);
         if (FBrush->Style() != bsClear) FillSolid(Surface, Box, ColorToPixel(FBrush->Color()));
-        DrawText(Surface, *FFont, X, Y, Text, Box & Surface.Clip);
+        DrawText(Surface, *FFont, X, Y, Text, Box);
         return FromQRect(Box);
     });
 }
 
 void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {
     if (!Graphic || Graphic->Empty()) return;
-    Graphic->Draw(this, Rect(X, Y, X + Graphic->Width(), Y + Graphic->Height()));
+    StretchDraw(Rect(X, Y, X + Graphic->Width(), Y + Graphic->Height()), Graphic);
 }
 
+// On a mirrored canvas the rectangle is mirrored as CopyRect mirrors its
+// destination; the picture itself keeps its left and right.
 void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic) {
     if (!Graphic || Graphic->Empty()) return;
-    Graphic->Draw(this, R);
+    Graphic->Draw(this, MapRect(R));
 }
 
 void TCanvas::CopyRect(const TRect& LogicalDest, TCanvas* Canvas, const TRect& Source) {

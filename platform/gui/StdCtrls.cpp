@@ -19,6 +19,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -106,7 +107,10 @@ void TCustomLabel::AdjustBounds() {
     }
     if (H < M.height()) H = M.height();
     int X = FLeft;
-    if (FAlignment == taRightJustify && !FWordWrap) X = FLeft + FWidth - W;
+    // The right edge stays put; reckoned in 64 bits, held within the int range.
+    if (FAlignment == taRightJustify && !FWordWrap)
+        X = static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(FLeft) + FWidth - W, INT_MIN, INT_MAX));
     SetBounds(X, FTop, W, H);
 }
 

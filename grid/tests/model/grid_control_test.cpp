@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,34 @@ TEST_F(GridControlTest, TextDrawnThroughTheEditBoxLandsWhereACellsTextGoes) {
         }
     EXPECT_GT(Ink, 0);
     EXPECT_EQ(Differences, 0);
+}
+
+TEST_F(GridControlTest, AnEditBoxDrawnAtTheEndsOfTheIntRangeLeavesTheCanvasAsItWas) {
+    // A cell scrolled as far as the int range goes: the text lies off the
+    // canvas and nothing of it is drawn.
+    TFont Font;
+    Font.SetName("DejaVu Sans");
+    Font.SetHeight(-12);
+    Edit->SetFont(&Font);
+    Edit->SetValue("Hello, grid");
+    const TRect Cells[] = {Rect(INT_MIN, INT_MIN, INT_MIN + 120, INT_MIN + 20),
+                           Rect(INT_MIN, 4, INT_MIN + 120, 24),
+                           Rect(INT_MAX - 120, INT_MAX - 20, INT_MAX, INT_MAX)};
+    for (const TRect& Cell : Cells) {
+        SCOPED_TRACE(testing::Message() << Cell.Left << "," << Cell.Top);
+        TBitmap B;
+        B.SetSize(120, 30);
+        TCanvas* C = B.Canvas();
+        C->SetFont(&Font);
+        C->Brush()->SetColor(clWhite);
+        C->FillRect(Rect(0, 0, 120, 30));
+        Edit->DrawControl(C, Cell.Height(), Cell, Cell.Top, Cell.Left + 3, false);
+        int Ink = 0;
+        for (int X = 0; X < 120; ++X)
+            for (int Y = 0; Y < 30; ++Y)
+                Ink += C->Pixels(X, Y) != clWhite;
+        EXPECT_EQ(Ink, 0);
+    }
 }
 
 TEST_F(GridControlTest, WrappersPassValuesAndKeepTheDefaults) {

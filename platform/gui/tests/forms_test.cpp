@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -299,6 +300,59 @@ TEST(Forms, ScreenshotOfASampleForm) {
 } // namespace
 
 namespace {
+
+TEST(Controls, AControlAtTheEndOfTheIntRangeHoldsItsEdgesThere) {
+    struct Case {
+        int Left, Top, Width, Height;
+        TAnchors Anchors;
+        TRect Bounds;
+    };
+    const Case Cases[] = {
+        {INT_MAX, INT_MAX, 10, 20, {akLeft, akTop}, Rect(INT_MAX, INT_MAX, INT_MAX, INT_MAX)},
+        {INT_MAX - 5, 0, 10, 20, {akLeft, akTop}, Rect(INT_MAX - 5, 0, INT_MAX, 20)},
+        {INT_MAX, 0, 10, 20, {akRight, akBottom}, Rect(INT_MAX, 0, INT_MAX, 20)},
+        {0, INT_MAX, 10, 20, {akLeft, akRight, akTop, akBottom}, Rect(0, INT_MAX, 10, INT_MAX)},
+        {INT_MIN,
+         INT_MIN,
+         10,
+         20,
+         {akLeft, akTop},
+         Rect(INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN + 20)},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Left << "," << C.Top);
+        TForm Form(nullptr);
+        Form.SetBounds(0, 0, 300, 200);
+        auto* Child = new TPanel(&Form);
+        Child->SetParent(&Form);
+        Child->SetAnchors(C.Anchors);
+        Child->SetBounds(C.Left, C.Top, C.Width, C.Height);
+        EXPECT_EQ(Child->BoundsRect(), C.Bounds);
+        const bool Hit = C.Bounds.Left < C.Bounds.Right && C.Bounds.Top < C.Bounds.Bottom;
+        EXPECT_EQ(Form.ControlAtPos(Point(C.Left, C.Top), true), Hit ? Child : nullptr);
+        // The parent growing and shrinking moves or sizes it by the anchors
+        // without losing its size to the held edge.
+        Form.SetBounds(0, 0, 400, 300);
+        Form.SetBounds(0, 0, 300, 200);
+        EXPECT_EQ(Child->Width(), C.Width);
+        EXPECT_EQ(Child->Height(), C.Height);
+    }
+    // A right-aligned label sized to its text keeps its right edge where
+    // it was, even when that edge lies past the int range.
+    TForm Form(nullptr);
+    auto* Label = new TLabel(&Form);
+    Label->SetParent(&Form);
+    Label->SetAlignment(taRightJustify);
+    Label->SetCaption("W");
+    const int Narrow = Label->Width();
+    ASSERT_GT(Narrow, 2);
+    Label->SetLeft(INT_MAX - 2);
+    Label->SetCaption("Wider text");
+    EXPECT_GT(Label->Width(), Narrow);
+    EXPECT_EQ(Label->Left(), static_cast<long long>(INT_MAX) - 2 + Narrow - Label->Width());
+    Label->SetCaption("W");
+    EXPECT_EQ(Label->Left(), INT_MAX - 2);
+}
 
 TEST(Controls, AFreedWindowedChildLeavesItsParentsTabOrder) {
     TForm Form(nullptr);

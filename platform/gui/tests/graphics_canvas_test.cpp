@@ -1,12 +1,16 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/GraphicsQt.h"
+#include "platform/gui/GraphicsTextRun.h"
 #include "platform/gui/QtApp.h"
 
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +229,46 @@ TEST_F(CanvasTest, TransparentBitmapLeavesItsTransparentColourOut) {
     EXPECT_EQ(At(5, 5), clWhite);
 }
 
+// A mirrored canvas places a picture as CopyRect places pixels: the
+// rectangle is mirrored, the picture itself is not flipped.
+TEST_F(CanvasTest, PicturesOnAMirroredCanvasLandInTheMirroredPlaceUnflipped) {
+    TBitmap Picture;
+    Picture.SetSize(3, 1);
+    const TColor Colours[] = {clRed, clLime, clBlue};
+    for (int X = 0; X < 3; ++X)
+        Picture.Canvas()->SetPixels(X, 0, Colours[X]);
+    Picture.SetTransparentColor(clBlue);
+    enum class TWay : std::uint8_t { Stretch, Draw, Copy };
+    struct Case {
+        TWay Way;
+        bool Transparent;
+        int From; // the first pixel drawn, in the image's own columns
+        std::vector<TColor> Row;
+    };
+    const Case Cases[] = {
+        {TWay::Stretch, false, 32, {clRed, clRed, clLime, clLime, clBlue, clBlue}},
+        {TWay::Stretch, true, 32, {clRed, clRed, clLime, clLime, clWhite, clWhite}},
+        {TWay::Draw, false, 35, {clRed, clLime, clBlue}},
+        {TWay::Draw, true, 35, {clRed, clLime, clWhite}},
+        {TWay::Copy, false, 32, {clRed, clRed, clLime, clLime, clBlue, clBlue}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(static_cast<int>(C.Way) * 2 + C.Transparent);
+        Canvas()->FillRect(Rect(0, 0, 40, 30));
+        Picture.SetTransparent(C.Transparent);
+        Canvas()->SetMirrorWidth(40);
+        if (C.Way == TWay::Stretch) Canvas()->StretchDraw(Rect(2, 3, 8, 4), &Picture);
+        if (C.Way == TWay::Draw) Canvas()->Draw(2, 3, &Picture);
+        if (C.Way == TWay::Copy)
+            Canvas()->CopyRect(Rect(2, 3, 8, 4), Picture.Canvas(), Rect(0, 0, 3, 1));
+        Canvas()->SetMirrorWidth(0);
+        const int To = C.From + static_cast<int>(C.Row.size());
+        for (int X = C.From; X < To; ++X)
+            EXPECT_EQ(At(X, 3), C.Row[static_cast<std::size_t>(X - C.From)]) << X;
+        EXPECT_EQ(Marked(Rect(C.From, 3, To, 4)).second, 0);
+    }
+}
+
 TEST_F(CanvasTest, HatchBrushLeavesThePixelsBetweenItsLines) {
     Canvas()->Brush()->SetColor(clGreen);
     Canvas()->Brush()->SetStyle(bsHorizontal);
@@ -321,6 +365,37 @@ TEST_F(CanvasTest, TextRectFillsTheRectangleAndClipsTheText) {
     EXPECT_GT(Fill, 0);
     // Nothing of the text or the fill beyond the rectangle.
     EXPECT_EQ(Marked(Box).second, 0);
+}
+
+// A text placed at the ends of the int range lies far off the surface:
+// nothing of it is drawn, the fill of its rectangle still is, and the pen
+// stops at the int end.
+TEST_F(CanvasTest, TextAtTheEndsOfTheIntRangeDrawsNothingOfItself) {
+    const TPoint Places[] = {Point(INT_MIN, INT_MIN), Point(INT_MAX, INT_MAX),
+                             Point(INT_MIN, 0),       Point(0, INT_MIN),
+                             Point(INT_MAX - 1, 0),   Point(0, INT_MAX - 1)};
+    Canvas()->Font()->SetColor(clBlack);
+    Canvas()->Font()->SetHeight(-14);
+    const int Width = Canvas()->TextWidth("Hg");
+    for (const bool InARun : {false, true})
+        for (const TPoint& P : Places) {
+            SCOPED_TRACE(testing::Message() << P.X << "," << P.Y << (InARun ? " in a run" : ""));
+            Canvas()->Brush()->SetColor(clWhite);
+            Canvas()->FillRect(Rect(0, 0, 40, 30));
+            Canvas()->Brush()->SetColor(clRed);
+            std::optional<TCanvasTextRun> Run;
+            if (InARun) Run.emplace(Canvas());
+            Canvas()->TextOut(P.X, P.Y, "Hg");
+            EXPECT_EQ(Marked(Rect(0, 0, 0, 0)).second, 0);
+            const long long PenX = static_cast<long long>(P.X) + Width;
+            EXPECT_EQ(Canvas()->PenPos(), Point(PenX > INT_MAX ? INT_MAX : int(PenX), P.Y));
+            const TRect Box = Rect(std::min(P.X, 0), std::min(P.Y, 0), 20, 20);
+            Canvas()->TextRect(Box, P.X, P.Y, "Hg");
+            Run.reset();
+            for (int Y = 0; Y < 30; ++Y)
+                for (int X = 0; X < 40; ++X)
+                    ASSERT_EQ(At(X, Y), X < 20 && Y < 20 ? clRed : clWhite) << X << "," << Y;
+        }
 }
 
 TEST_F(CanvasTest, PixelsOutsideTheSurfaceReadAsInvalidAndIgnoreWrites) {
