@@ -653,7 +653,7 @@ const TPublished<TProbeItems, TOwnedCollection> ProbeItemsClass("TProbeItems", [
 const char* const AllProps[] = {"Count", "Big",   "Letter", "Mode",  "Ratio", "Scale",  "Caption",
                                 "Options", "Extra", "Buddy", "Lines", "Child", "Columns"};
 
-class PropsStorageProbe : public FormFixture {
+class PropsStorageStored : public FormFixture {
 protected:
     void TearDown() override {
         ResetFormatSettings();
@@ -675,7 +675,7 @@ protected:
     static TProbe* ProbeOf(TCustomForm* Form) { return dynamic_cast<TProbe*>(Form->FindComponent("Probe1")); }
 };
 
-TEST_F(PropsStorageProbe, EachKindIsWrittenAsItsTextAndReadBack) {
+TEST_F(PropsStorageStored, EachKindIsWrittenAsItsTextAndReadBack) {
     FormatSettings().DecimalSeparator = ',';
     TMainFormWindow* F = MakeProbeForm([](TMainFormWindow& Form, TProbe& P) {
         P.Count = -5;
@@ -735,7 +735,7 @@ TEST_F(PropsStorageProbe, EachKindIsWrittenAsItsTextAndReadBack) {
     EXPECT_TRUE(Errors.empty());
 }
 
-TEST_F(PropsStorageProbe, EmptyTextsAreWrittenOnlyForStrings) {
+TEST_F(PropsStorageStored, EmptyTextsAreWrittenOnlyForStrings) {
     TMainFormWindow* F = MakeProbeForm([](TMainFormWindow&, TProbe& P) {
         P.Ratio = 0.1 + 0.2;
         P.Letter = '\0';
@@ -761,7 +761,7 @@ TEST_F(PropsStorageProbe, EmptyTextsAreWrittenOnlyForStrings) {
     EXPECT_EQ(ProbeOf(H)->Caption, "");
 }
 
-TEST_F(PropsStorageProbe, IniFileKeepsSubsectionsAndNestedObjectsToo) {
+TEST_F(PropsStorageStored, IniFileKeepsSubsectionsAndNestedObjectsToo) {
     const AnsiString Name = File("props.ini");
     auto Setup = [&](TMainFormWindow& Form, TFormStorage& Storage) {
         Storage.SetUseRegistry(false);
@@ -803,7 +803,7 @@ TEST_F(PropsStorageProbe, IniFileKeepsSubsectionsAndNestedObjectsToo) {
 }
 
 // Stored texts that are odd, read into a probe set up as the defaults.
-TEST_F(PropsStorageProbe, ReadingOddTextsFollowsTheKindsRules) {
+TEST_F(PropsStorageStored, ReadingOddTextsFollowsTheKindsRules) {
     const struct {
         const char* Name;
         const char* Text;
@@ -843,7 +843,7 @@ TEST_F(PropsStorageProbe, ReadingOddTextsFollowsTheKindsRules) {
     EXPECT_TRUE(Errors.empty());
 }
 
-TEST_F(PropsStorageProbe, StringListsAndCollectionsUseSubsections) {
+TEST_F(PropsStorageStored, StringListsAndCollectionsUseSubsections) {
     TMainFormWindow* F = MakeProbeForm([](TMainFormWindow&, TProbe& P) {
         P.Lines->Add("one");
         P.Lines->Add("two");
@@ -875,7 +875,7 @@ TEST_F(PropsStorageProbe, StringListsAndCollectionsUseSubsections) {
     EXPECT_EQ(ProbeOf(H)->Lines->Text(), "mine\r\n");
 }
 
-TEST_F(PropsStorageProbe, ReferenceToAnotherFormIsKeptWithThatFormsName) {
+TEST_F(PropsStorageStored, ReferenceToAnotherFormIsKeptWithThatFormsName) {
     auto Other = std::make_unique<TForm>(nullptr);
     Other->SetName("OtherForm");
     auto* Far = new TComponent(Other.get());
@@ -898,7 +898,7 @@ TEST_F(PropsStorageProbe, ReferenceToAnotherFormIsKeptWithThatFormsName) {
     Forms.clear();
 }
 
-TEST_F(PropsStorageProbe, StoredItemsAreComponentPointProperty) {
+TEST_F(PropsStorageStored, StoredItemsAreComponentPointProperty) {
     EXPECT_EQ(CreateStoredItem("Edit1", "Text"), "Edit1.Text");
     EXPECT_EQ(CreateStoredItem("", "Text"), "");
     EXPECT_EQ(CreateStoredItem("Edit1", ""), "");

@@ -556,7 +556,7 @@ TEST_F(DeleteMove, TheEditedCellsBufferFollowsItsColumnOrGoesWithIt) {
 // and the selection end up.
 namespace {
 
-class DeleteMoveProbe : public ShownGridFixture {
+class DeleteMoveCurrent : public ShownGridFixture {
 protected:
     void Fill(int Cols, int Rows) {
         ShowGrid(Cols, Rows);
@@ -578,7 +578,7 @@ protected:
     }
 };
 
-TEST_F(DeleteMoveProbe, DeletingColumnsKeepsTheCurrentColumnAndRaisesEventsDownward) {
+TEST_F(DeleteMoveCurrent, DeletingColumnsKeepsTheCurrentColumnAndRaisesEventsDownward) {
     Fill(6, 4);
     std::vector<int> Deleted;
     Grid->OnDeleteCol = [&](TObject*, int DataCol, bool ByUser) {
@@ -597,7 +597,7 @@ TEST_F(DeleteMoveProbe, DeletingColumnsKeepsTheCurrentColumnAndRaisesEventsDownw
     EXPECT_EQ(Value(4, 4), 604);
 }
 
-TEST_F(DeleteMoveProbe, ColumnSpanIsClampedOrIgnored) {
+TEST_F(DeleteMoveCurrent, ColumnSpanIsClampedOrIgnored) {
     struct Case { int From, To, Left; } Cases[] = {
         {7, 9, 5}, {-3, 0, 5}, {4, 2, 5}, {-1, 1, 4}, {5, 99, 4}};
     for (const Case& C : Cases) {
@@ -609,9 +609,9 @@ TEST_F(DeleteMoveProbe, ColumnSpanIsClampedOrIgnored) {
     Form = nullptr;
 }
 
-using DeleteEditProbe = GridEditFixture;
+using DeleteDuringEdit = GridEditFixture;
 
-TEST_F(DeleteEditProbe, VetoedEditOfTheCurrentCellDeletesNothing) {
+TEST_F(DeleteDuringEdit, VetoedEditOfTheCurrentCellDeletesNothing) {
     using namespace grid;
     LogEvents();
     RefuseCell = true;
@@ -628,7 +628,7 @@ TEST_F(DeleteEditProbe, VetoedEditOfTheCurrentCellDeletesNothing) {
     EXPECT_EQ(EditorText(), "7");
 }
 
-TEST_F(DeleteMoveProbe, DeletingRowsRenumbersValuesAndEvents) {
+TEST_F(DeleteMoveCurrent, DeletingRowsRenumbersValuesAndEvents) {
     Fill(3, 6);
     std::vector<int> Deleted;
     Grid->OnDeleteRow = [&](TObject*, int DataRow, bool ByUser) {
@@ -644,7 +644,7 @@ TEST_F(DeleteMoveProbe, DeletingRowsRenumbersValuesAndEvents) {
     EXPECT_EQ(Value(3, 4), 306);
 }
 
-TEST_F(DeleteMoveProbe, DeletingTheLastRowOfAnInsertGridShowsTheInsertionRow) {
+TEST_F(DeleteMoveCurrent, DeletingTheLastRowOfAnInsertGridShowsTheInsertionRow) {
     Fill(3, 4);
     Grid->SetGridMode(gmEditInsert);
     Grid->DeleteRows(4, 4);
@@ -655,7 +655,7 @@ TEST_F(DeleteMoveProbe, DeletingTheLastRowOfAnInsertGridShowsTheInsertionRow) {
     EXPECT_TRUE(Grid->InsertionRowShown());
 }
 
-TEST_F(DeleteMoveProbe, DeletingSelectedColumnsAndRows) {
+TEST_F(DeleteMoveCurrent, DeletingSelectedColumnsAndRows) {
     Fill(6, 6);
     Grid->SetColSelectMode(csMulti);
     Grid->SetRowSelectMode(rsMulti);
@@ -684,7 +684,7 @@ TEST_F(DeleteMoveProbe, DeletingSelectedColumnsAndRows) {
     EXPECT_EQ(Grid->GridStatus(), grNormal);
 }
 
-TEST_F(DeleteMoveProbe, NothingSelectedDeletesNothing) {
+TEST_F(DeleteMoveCurrent, NothingSelectedDeletesNothing) {
     Fill(4, 4);
     Grid->DeleteSelectedCols();
     Grid->DeleteSelectedRows();
@@ -692,7 +692,7 @@ TEST_F(DeleteMoveProbe, NothingSelectedDeletesNothing) {
     EXPECT_EQ(Grid->GetGridRowCount(), 4);
 }
 
-TEST_F(DeleteMoveProbe, MovingSelectedColumnsGathersThemIntoABlock) {
+TEST_F(DeleteMoveCurrent, MovingSelectedColumnsGathersThemIntoABlock) {
     Fill(8, 3);
     Grid->SetColSelectMode(csMulti);
     int MovedTo = 0, MovedCount = 0;
@@ -715,7 +715,7 @@ TEST_F(DeleteMoveProbe, MovingSelectedColumnsGathersThemIntoABlock) {
     EXPECT_EQ(Grid->GridCols()->GetCol(2)->DisplayCol(), 5);
 }
 
-TEST_F(DeleteMoveProbe, MovingOneColumnTakesItsWidth) {
+TEST_F(DeleteMoveCurrent, MovingOneColumnTakesItsWidth) {
     Fill(5, 3);
     Grid->GridCols()->GetCol(2)->SetWidth(40);
     Grid->GridCols()->GetCol(4)->SetWidth(90);
@@ -732,7 +732,7 @@ TEST_F(DeleteMoveProbe, MovingOneColumnTakesItsWidth) {
     EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
-TEST_F(DeleteMoveProbe, ManySelectedColumnsMoveLikeOneByOne) {
+TEST_F(DeleteMoveCurrent, ManySelectedColumnsMoveLikeOneByOne) {
     Fill(320, 2);
     Grid->SetColSelectMode(csMulti);
     std::vector<int> Rest;
@@ -764,7 +764,7 @@ TEST_F(DeleteMoveProbe, ManySelectedColumnsMoveLikeOneByOne) {
     EXPECT_EQ(Grid->DiffSelectedCols(BlockStart + 150, BlockStart), 149);
 }
 
-TEST_F(DeleteMoveProbe, MovingRowsRaisesRowMovedAndKeepsTheCurrentRecord) {
+TEST_F(DeleteMoveCurrent, MovingRowsRaisesRowMovedAndKeepsTheCurrentRecord) {
     Fill(3, 8);
     Grid->SetRowSelectMode(rsMulti);
     int MovedTo = 0, MovedCount = 0;
@@ -790,7 +790,7 @@ TEST_F(DeleteMoveProbe, MovingRowsRaisesRowMovedAndKeepsTheCurrentRecord) {
 
 namespace {
 
-TEST_F(DeleteMoveProbe, ScreenAfterDeletingAndMovingMatchesAFullRepaint) {
+TEST_F(DeleteMoveCurrent, ScreenAfterDeletingAndMovingMatchesAFullRepaint) {
     Fill(6, 8);
     Grid->SetColSelectMode(csMulti);
     Grid->SetRowSelectMode(rsMulti);
@@ -815,7 +815,7 @@ TEST_F(DeleteMoveProbe, ScreenAfterDeletingAndMovingMatchesAFullRepaint) {
     }
 }
 
-TEST_F(DeleteMoveProbe, DeletedColumnTakesItsWidthAlong) {
+TEST_F(DeleteMoveCurrent, DeletedColumnTakesItsWidthAlong) {
     Fill(5, 3);
     Grid->GridCols()->GetCol(3)->SetWidth(90);
     Grid->GridCols()->GetCol(4)->SetWidth(40);
@@ -826,7 +826,7 @@ TEST_F(DeleteMoveProbe, DeletedColumnTakesItsWidthAlong) {
     EXPECT_EQ(Grid->CellRect(4, 1).Width(), 0);
 }
 
-TEST_F(DeleteMoveProbe, SelectedInsertionRowIsNotDeleted) {
+TEST_F(DeleteMoveCurrent, SelectedInsertionRowIsNotDeleted) {
     Fill(3, 4);
     Grid->SetGridMode(gmEditInsert);
     Grid->SetRowSelectMode(rsMulti);
@@ -846,7 +846,7 @@ TEST_F(DeleteMoveProbe, SelectedInsertionRowIsNotDeleted) {
 
 namespace {
 
-TEST_F(DeleteMoveProbe, CellPropertiesAndChangedRowsFollowTheDeletion) {
+TEST_F(DeleteMoveCurrent, CellPropertiesAndChangedRowsFollowTheDeletion) {
     Fill(5, 6);
     grid::TgxCell(Grid, 4, 2).SetColor(clRed);
     grid::TgxCell(Grid, 2, 5).SetColor(clBlue);
@@ -865,7 +865,7 @@ TEST_F(DeleteMoveProbe, CellPropertiesAndChangedRowsFollowTheDeletion) {
     EXPECT_EQ(QColor(Img.pixel(R.Left + 2, R.Bottom - 2)), QColor(Qt::red));
 }
 
-TEST_F(DeleteMoveProbe, MovingKeepsTheCurrentColumnAndRefreshDataPutsItBack) {
+TEST_F(DeleteMoveCurrent, MovingKeepsTheCurrentColumnAndRefreshDataPutsItBack) {
     Fill(6, 40);
     Grid->SetCurrentCell(3, 2);
     Grid->MoveColRange(3, 5);
@@ -887,7 +887,7 @@ TEST_F(DeleteMoveProbe, MovingKeepsTheCurrentColumnAndRefreshDataPutsItBack) {
 
 namespace {
 
-TEST_F(DeleteMoveProbe, CurrentInsertionRowStaysTheInsertionRow) {
+TEST_F(DeleteMoveCurrent, CurrentInsertionRowStaysTheInsertionRow) {
     Fill(3, 4);
     Grid->SetGridMode(gmEditInsert);
     ASSERT_TRUE(Grid->InsertionRowShown());
@@ -915,7 +915,7 @@ namespace {
 
 // A deleted row takes its own settings along: a row added later in its
 // place starts shown, also in a grid with an insertion row.
-TEST_F(DeleteMoveProbe, ARowAddedAfterADeletedHiddenRowShows) {
+TEST_F(DeleteMoveCurrent, ARowAddedAfterADeletedHiddenRowShows) {
     for (TgxGridMode Mode : {gmEdit, gmEditInsert}) {
         SCOPED_TRACE(static_cast<int>(Mode));
         Fill(3, 8);

@@ -1,4 +1,4 @@
-// Probes of rows, cell properties, the selections and the current cell,
+// Rows, cell properties, the selections and the current cell,
 // through the calls a program makes and the events a user makes, on a
 // shown grid where drawing matters.
 #include "grid/model/CellFacade.h"
