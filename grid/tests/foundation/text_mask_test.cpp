@@ -920,13 +920,27 @@ TEST_F(MaskLanguage, MultibyteCharactersCountOnce) {
     EXPECT_EQ(Input, AnsiString("5"));
 }
 
+// A picture that a top-level comma ends before its first item uses nothing
+// of itself, and answers as the empty picture does.
 TEST_F(MaskLanguage, EmptyPictureIsAnyText) {
-    Mask->SetPicture("");
-    EXPECT_TRUE(Mask->TextMask()->ValidText("", true));
-    EXPECT_TRUE(Mask->TextMask()->ValidText("what ever 123", true));
-    AnsiString Input = "q";
-    EXPECT_TRUE(Mask->TextMask()->ValidInput("abc", Input, 4, true, true));
-    EXPECT_EQ(Input, AnsiString("q"));
+    for (const char* Picture : {"", ",", ",##"}) {
+        SCOPED_TRACE(std::string("picture '") + Picture + "'");
+        Mask->GetTextCase()->SetCaseType(cstNone);
+        Mask->SetPicture(Picture);
+        EXPECT_TRUE(Mask->TextMask()->ValidText("", true));
+        EXPECT_TRUE(Mask->TextMask()->ValidText("", false));
+        EXPECT_TRUE(Mask->TextMask()->ValidText("what ever 123", true));
+        AnsiString Input = "q";
+        EXPECT_TRUE(Mask->TextMask()->ValidInput("abc", Input, 4, true, true));
+        EXPECT_EQ(Input, AnsiString("q"));
+        Input = "q";
+        EXPECT_TRUE(Mask->TextMask()->ValidInput("", Input, 1, false, false));
+        EXPECT_EQ(Input, AnsiString("q"));
+        Mask->GetTextCase()->SetCaseType(cstUpper);
+        Input = "q";
+        EXPECT_TRUE(Mask->TextMask()->ValidInput("AB", Input, 3, true, true));
+        EXPECT_EQ(Input, AnsiString("Q"));
+    }
 }
 
 } // namespace
