@@ -671,6 +671,14 @@ TEST_F(MaskLanguage, WholeTextsAndBeginnings) {
         {"*[]", "a", true, false},
         {";*;#", "*#", true, true},
         {"a-b", "a-b", true, true},
+        // A count of zero: an optional item is skipped, a required one can
+        // never be taken, so no text fits it, not even the empty one.
+        {"*0[#]", "", true, true},
+        {"*0[#]#", "1", true, true},
+        {"*0[#]#", "12", true, false},
+        {"*0#", "", false, false},
+        {"*0#", "", true, false},
+        {"#*0{#}", "1", true, false},
     };
     for (const MaskTextCase& C : Cases)
         EXPECT_EQ(Text(C.Picture, C.Text, C.Full), C.Valid)
