@@ -19,7 +19,7 @@ AnsiString InCase(std::string_view C, bool Upper) {
         if (static_cast<unsigned char>(B) < 0x80) return AnsiString();
     }
     const AnsiString Same(C);
-    AnsiString To = Upper ? AnsiUpperCase(Same) : AnsiLowerCase(Same);
+    AnsiString To = Upper ? UpperChars(Same) : LowerChars(Same);
     return To.size() == C.size() && To != Same ? To : AnsiString();
 }
 

@@ -550,7 +550,7 @@ bool TgxMaskMatcher::TakenAsItStands(std::uint16_t Options) const {
     if (O.Contains(moConvertInput)) return false;
     // Converted, a letter might begin other alternatives.
     const AnsiString C = CurrentChar();
-    if (AnsiUpperCase(C) != C || AnsiLowerCase(C) != C) FConvertMatters = true;
+    if (UpperChars(C) != C || LowerChars(C) != C) FConvertMatters = true;
     return true;
 }
 

@@ -17,7 +17,7 @@ bool IsUpperType(TgxMaskOption CaseType) {
 }
 
 AnsiString InCase(const AnsiString& C, TgxMaskOption CaseType) {
-    return IsUpperType(CaseType) ? AnsiUpperCase(C) : AnsiLowerCase(C);
+    return IsUpperType(CaseType) ? UpperChars(C) : LowerChars(C);
 }
 
 // The character in the case asked for; empty when that changes nothing or
@@ -37,7 +37,7 @@ bool SameIgnoringCase(std::string_view A, std::string_view B) {
     if (A.size() == 1 && B.size() == 1 && static_cast<unsigned char>(A[0]) < 0x80 &&
         static_cast<unsigned char>(B[0]) < 0x80)
         return AsciiUpper(A[0]) == AsciiUpper(B[0]);
-    return AnsiUpperCase(AnsiString(A)) == AnsiUpperCase(AnsiString(B));
+    return UpperChars(A) == UpperChars(B);
 }
 
 } // namespace
@@ -81,7 +81,7 @@ bool TgxMaskMatcher::CheckMaskChar(char PictureChar, TgxMaskOptions Options,
     case '!': {
         if (!Letter) return PictureChar == '!';
         const TgxMaskOption T = GetCaseType(Options, PictureChar == '&' ? moUpper : moNone);
-        const AnsiString Upper = AnsiUpperCase(C);
+        const AnsiString Upper = UpperChars(C);
         if (Upper.size() == C.size() && Upper != C) NoteConversion(Options, T);
         if (CanConvertCase(Options, T) && Upper.size() == C.size()) {
             if (Upper != C) Converted = Upper;
@@ -132,7 +132,7 @@ bool TgxMaskMatcher::CheckRange(const TgxMaskStep& Step, TgxMaskOptions Options,
     const AnsiString C = CurrentChar();
     bool In = InRange(C);
     if (!In && IsInputChar() && !Step.Negate && IsLetterChar(C)) {
-        const AnsiString Flipped = AnsiUpperCase(C) == C ? AnsiLowerCase(C) : AnsiUpperCase(C);
+        const AnsiString Flipped = UpperChars(C) == C ? LowerChars(C) : UpperChars(C);
         if (Flipped.size() == C.size() && InRange(Flipped)) {
             if (!Options.Contains(moConvertInput)) {
                 FConvertMatters = true;

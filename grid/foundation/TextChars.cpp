@@ -2,6 +2,8 @@
 
 #include "platform/rtl/StrUtils.h"
 
+#include <QChar>
+
 #include <algorithm>
 
 namespace grid {
@@ -109,13 +111,70 @@ bool IsTextCharAt(const AnsiString& S, int Pos) {
     return !IsSpaceByte(C) && !IsEolByte(C) && C != '\0';
 }
 
+namespace {
+
+// The code point of the well-formed sequence of Len bytes at S.
+char32_t Decode(std::string_view S, int Len) {
+    static const unsigned char LeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t Cp = ByteOf(S, 0) & LeadMask[Len];
+    for (int I = 1; I < Len; ++I)
+        Cp = (Cp << 6) | (ByteOf(S, I) & 0x3F);
+    return Cp;
+}
+
+void Encode(char32_t Cp, AnsiString& Out) {
+    if (Cp < 0x80) {
+        Out += static_cast<char>(Cp);
+    } else if (Cp < 0x800) {
+        Out += static_cast<char>(0xC0 | (Cp >> 6));
+        Out += static_cast<char>(0x80 | (Cp & 0x3F));
+    } else if (Cp < 0x10000) {
+        Out += static_cast<char>(0xE0 | (Cp >> 12));
+        Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (Cp & 0x3F));
+    } else {
+        Out += static_cast<char>(0xF0 | (Cp >> 18));
+        Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
+        Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (Cp & 0x3F));
+    }
+}
+
+template <typename Map> AnsiString MapChars(std::string_view S, Map Mapped) {
+    AnsiString Out;
+    Out.reserve(S.size());
+    for (int Off = 0; Off < static_cast<int>(S.size());) {
+        const int Len = SequenceAt(S, Off);
+        const std::string_view Ch = S.substr(static_cast<std::size_t>(Off), static_cast<std::size_t>(Len));
+        const char32_t Cp = Len > 1 || ByteOf(S, Off) < 0x80 ? Decode(Ch, Len) : 0;
+        const char32_t To = Len > 1 || ByteOf(S, Off) < 0x80 ? Mapped(Cp) : 0;
+        if (To != Cp)
+            Encode(To, Out);
+        else
+            Out += Ch;
+        Off += Len;
+    }
+    return Out;
+}
+
+} // namespace
+
 bool IsLetterChar(const AnsiString& Ch) {
     if (Ch.size() == 1) {
         const char C = Ch[0];
         return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
     }
-    if (Ch.empty()) return false;
-    return AnsiUpperCase(Ch) != AnsiLowerCase(Ch);
+    const int Len = SequenceAt(Ch, 0);
+    if (Len < 2 || Len != static_cast<int>(Ch.size())) return false;
+    return QChar::isLetter(Decode(Ch, Len));
+}
+
+AnsiString UpperChars(std::string_view S) {
+    return MapChars(S, [](char32_t Cp) { return QChar::toUpper(Cp); });
+}
+
+AnsiString LowerChars(std::string_view S) {
+    return MapChars(S, [](char32_t Cp) { return QChar::toLower(Cp); });
 }
 
 // ---- 0-based helpers --------------------------------------------------------

@@ -28,9 +28,16 @@ int PrevCharPos(const AnsiString& S, int Pos);
 // A text character is anything but a space, tab, line end or terminating zero.
 bool IsTextCharAt(const AnsiString& S, int Pos);
 
-// A letter: an ASCII letter, or a multibyte character that has an upper and a
-// lower case form.
+// A letter: an ASCII letter, or a multibyte character that Unicode classes
+// as a letter (upper, lower, title case and the letters without case alike).
 bool IsLetterChar(const AnsiString& Ch);
+
+// The text with every character in upper (lower) case by Unicode's one-to-one
+// case mappings, beyond the few alphabets the code page's own tables cover.
+// A character may change its byte length (dotless i to I); a byte that begins
+// no well-formed sequence stays as it is.
+AnsiString UpperChars(std::string_view S);
+AnsiString LowerChars(std::string_view S);
 
 // ---- 0-based multibyte helpers ----------------------------------------------
 

@@ -10,6 +10,26 @@ namespace {
 // Any text, the empty one included: what an empty picture stands for.
 const char* const AnyTextPicture = "[*@]";
 
+// A picture that uses nothing (a top-level comma ends it before its first
+// item, as in ",") says as little as the empty picture, and so stands for
+// the same: any text. Taken literally it would have no item to match even
+// the empty text, and nothing could be typed at all.
+// The matcher keeps the picture text it is given: this one lives on.
+const AnsiString& AnyTextText() {
+    static const AnsiString Text(AnyTextPicture);
+    return Text;
+}
+
+const TgxPictureList& AnyTextList() {
+    static const std::unique_ptr<TgxPictureList> List =
+        TgxPictureParser(AnyTextPicture, AnsiString(), [](const AnsiString& Message) {
+            throw EgxMaskError(Message);
+        }).Parse();
+    return *List;
+}
+
+bool UsesNothing(const TgxPictureList& List) { return !List.Root()->Child; }
+
 } // namespace
 
 void TgxTextCase::SetCaseType(TgxCaseType Value) {
@@ -79,7 +99,9 @@ bool TgxTextMask::ValidText(const AnsiString& Text, bool FullCompare) {
     UseDefaultPicture();
     TgxPictureList* List = GetPictureList();
     if (!List) return true;
-    TgxMaskMatcher Matcher(FPicture, *List, GetTextCase());
+    const bool AnyText = UsesNothing(*List);
+    TgxMaskMatcher Matcher(AnyText ? AnyTextText() : FPicture,
+                           AnyText ? AnyTextList() : *List, GetTextCase());
     TgxMaskInput Input;
     Input.Text = Text;
     TgxMaskOptions Options;
@@ -105,7 +127,9 @@ bool TgxTextMask::ValidInput(const AnsiString& Text, AnsiString& Input, int Care
         Runs.push_back(Base + TgxMaskOptions{moConvertInput, moInsertLiteral, moCheckUnique});
     }
 
-    TgxMaskMatcher Matcher(FPicture, *List, GetTextCase());
+    const bool AnyText = UsesNothing(*List);
+    TgxMaskMatcher Matcher(AnyText ? AnyTextText() : FPicture,
+                           AnyText ? AnyTextList() : *List, GetTextCase());
     TgxMaskInput Record;
     Record.Text = Text.substr(0, Caret - 1) + Input;
     Record.InputPos = Caret;

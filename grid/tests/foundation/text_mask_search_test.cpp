@@ -19,10 +19,21 @@ using namespace grid;
 
 namespace {
 
+std::size_t CommonPrefix(const std::string& A, const std::string& B) {
+    std::size_t F = 0;
+    while (F < A.size() && F < B.size() && A[F] == B[F])
+        ++F;
+    return F;
+}
+
 // The reference: every way the picture takes the text, in the order the
-// search tries them, each recorded with the literals it inserted. Only the
-// language's case-free part is used (#, ?, @, literals, groups, counts,
-// ranges), so no way converts a character.
+// search tries them. A run that inserts literals weighs each way's literals
+// as it meets them (a way met twice counts twice), and what it has weighed
+// so far decides, as in the search, whether a repeat that took no text is
+// tried once more and whether a typed character equal to a literal is also
+// tried after an inserted one. Only the language's case-free part is used
+// (#, ?, @, literals, groups, counts, ranges), so no way converts a
+// character.
 class Reference {
 public:
     Reference(const AnsiString& Picture, const AnsiString& Text, int InputPos, bool Full,
@@ -35,6 +46,12 @@ public:
         return FBudget > 0;
     }
     const std::vector<std::string>& Answers() const { return FAnswers; }
+    // The answer of a run that inserts literals: the literals of the ways
+    // met agree on one.
+    bool Unique(std::string& Literals) const {
+        Literals = FFound;
+        return FState == 1;
+    }
 
 private:
     struct Entry {
@@ -45,11 +62,36 @@ private:
     };
 
     bool Exhausted(int Pos) const { return Pos > static_cast<int>(FText.size()); }
-    void Accept(const std::string& Literals) { FAnswers.push_back(Literals); }
+    void Accept(const std::string& Literals) {
+        FAnswers.push_back(Literals);
+        if (FInsert) Weigh(Literals);
+    }
+
+    void Weigh(const std::string& L) {
+        if (FState == 0) {
+            FState = 1;
+            FFound = FCommon = L;
+        } else if (L == FCommon) {
+            FState = 1;
+            FFound = L;
+        } else if (const std::size_t F = CommonPrefix(FCommon, L); F == 0) {
+            // Ways that share no literal at all: the search ends refused.
+            ++FState;
+            FCommon.clear();
+            FEnded = true;
+        } else {
+            if (FFound != FCommon) ++FState;
+            FCommon.resize(F);
+            if (L == FCommon) {
+                FState = 1;
+                FFound = L;
+            }
+        }
+    }
 
     void Sub(const Entry* Parent, const TgxPictureNode* Node, int I, int Pos,
              const std::string& Lits) {
-        if (!Node || --FBudget <= 0) return;
+        if (!Node || FEnded || --FBudget <= 0) return;
         const bool Entering = I == 0;
         if (I == 0 && !Node->Optional) I = 1;
         if (Node->Count != -1 && I > Node->Count) return;
@@ -104,18 +146,22 @@ private:
         }
         const int Skip = FPicture[K->Node->Pos - 1] == ';' ? 1 : 0;
         const std::string L = FPicture.substr(K->Node->Pos - 1 + Skip, K->Node->Len - Skip);
-        if (Pos - 1 + L.size() <= FText.size() && FText.compare(Pos - 1, L.size(), L) == 0) {
+        const int Before = FState;
+        const bool Matched =
+            Pos - 1 + L.size() <= FText.size() && FText.compare(Pos - 1, L.size(), L) == 0;
+        if (Matched) {
             const int At = Pos + static_cast<int>(L.size());
             if (Exhausted(At) && !FFull)
                 Accept(Lits);
             else
                 Next(K, At, Lits);
         }
-        if (FInsert && Pos == FInputPos) Next(K, Pos, Lits + L);
+        if (FInsert && Pos == FInputPos && !FEnded && (!Matched || FState == Before))
+            Next(K, Pos, Lits + L);
     }
 
     void Next(const Entry* K, int Pos, const std::string& Lits) {
-        if (--FBudget <= 0) return;
+        if (FEnded || --FBudget <= 0) return;
         if (!K) {
             if (Exhausted(Pos)) Accept(Lits);
             return;
@@ -125,13 +171,18 @@ private:
         const bool Empty = Pos == K->Start;
         if (Node->Optional && I > 0 && Empty) return;
         const bool Required = !Node->Optional && I < Node->Count;
+        const int Before = FState;
         if (Required)
             Sub(K->Parent, Node, I + 1, Pos, Lits);
         else if (Node->Next)
             Sub(K->Parent, Node->Next.get(), 0, Pos, Lits);
         else
             Next(K->Parent, Pos, Lits);
-        if (!Required && !(I > 0 && Empty)) Sub(K->Parent, Node, I + 1, Pos, Lits);
+        // One more repeat, even of a counted item whose next repeat was just
+        // tried as the next step; a repeat that took no text only while the
+        // weighing moved on.
+        if (FState <= 1 && !(I > 0 && Empty && FState == Before))
+            Sub(K->Parent, Node, I + 1, Pos, Lits);
     }
 
     const std::string FPicture;
@@ -141,47 +192,10 @@ private:
     const bool FInsert;
     long FBudget = 200000;
     std::vector<std::string> FAnswers;
+    int FState = 0;
+    std::string FFound, FCommon;
+    bool FEnded = false;
 };
-
-std::size_t CommonPrefix(const std::string& A, const std::string& B) {
-    std::size_t F = 0;
-    while (F < A.size() && F < B.size() && A[F] == B[F])
-        ++F;
-    return F;
-}
-
-// The answer of a run that looks at every answer: the different runs of
-// literals, weighed in the order first found, agree on one.
-bool Unique(const std::vector<std::string>& Answers, std::string& Literals) {
-    int State = 0;
-    std::string Found, Common;
-    std::vector<std::string> Seen;
-    for (const std::string& L : Answers) {
-        if (std::find(Seen.begin(), Seen.end(), L) != Seen.end()) continue;
-        Seen.push_back(L);
-        if (!(State < 2 || !Common.empty())) break;
-        if (State == 0) {
-            State = 1;
-            Found = Common = L;
-        } else if (L == Common) {
-            State = 1;
-            Found = L;
-        } else if (const std::size_t F = CommonPrefix(Common, L); F == 0) {
-            ++State;
-            Common.clear();
-            break;
-        } else {
-            if (Found != Common) ++State;
-            Common.resize(F);
-            if (L == Common) {
-                State = 1;
-                Found = L;
-            }
-        }
-    }
-    Literals = Found;
-    return State == 1;
-}
 
 // One check of a text, or of typed input, through the reference; false in
 // Known when the reference could not follow every way.
@@ -212,7 +226,7 @@ Expected ReferenceInput(const TgxPictureList& List, const std::string& Picture,
         Reference R(Picture, Candidate, Caret, Full, Literals);
         E.Known = E.Known && R.Run(List.Root());
         std::string Inserted;
-        if (!Literals ? !R.Answers().empty() : Unique(R.Answers(), Inserted)) {
+        if (!Literals ? !R.Answers().empty() : R.Unique(Inserted)) {
             E.Valid = true;
             E.Input = Inserted + Input;
             return E;
@@ -863,7 +877,8 @@ TEST(MaskMatcherAgainstSearch, EverydayPicturesWithLiteralInsertion) {
 // Under the unique check the search can meet one way twice (a counted
 // item is tried at its next repetition both as the next step and again on
 // backtracking), and the second meeting of literals that disagree with
-// others refuses the input, even where the first meeting agreed.
+// others refuses the input, even where the first meeting agreed. The
+// reference that weighs every way as it meets it answers the same.
 TEST(MaskMatcherAgainstSearch, LiteralInsertionCountsEveryMeetingOfAWay) {
     struct Case {
         const char* Picture;
@@ -877,6 +892,8 @@ TEST(MaskMatcherAgainstSearch, LiteralInsertionCountsEveryMeetingOfAWay) {
         {"b*{<>1,-<<1}*2#", "", "91", 1, false},
         {"1*2{;*&[a-c],-}a", "c", "Ba", 1, false},
         {"#*2{-1<>,b1>}{^0-4}", "1b", "a", 3, false},
+        {"*-(*-*2{@}", "", "((", 1, false},
+        {"*-(*-*2{@}", "", "((", 1, true},
     };
     TgxMaskDefs Defs(nullptr);
     TgxMask* Mask = Defs.Masks()->Add();
@@ -888,6 +905,10 @@ TEST(MaskMatcherAgainstSearch, LiteralInsertionCountsEveryMeetingOfAWay) {
         EXPECT_FALSE(WantOk) << C.Picture;
         EXPECT_EQ(Mask->ValidInput(C.Text, Got, C.Caret, C.Full, true), WantOk) << C.Picture;
         EXPECT_EQ(Got, Want) << C.Picture;
+        const Expected Weighed = ReferenceInput(*Mask->TextMask()->GetPictureList(), C.Picture,
+                                                C.Text, C.Input, C.Caret, C.Full, true);
+        EXPECT_TRUE(Weighed.Known) << C.Picture;
+        EXPECT_EQ(Weighed.Valid, WantOk) << C.Picture;
     }
 }
 
@@ -907,5 +928,6 @@ TEST(MaskMatcherAgainstSearch, LiteralInsertionAfterTextsOfAnyLength) {
         EXPECT_FALSE(Mask->ValidInput(Text + "7", Typed, Digits + 2, true, true)) << Digits;
     }
 }
+
 
 } // namespace

@@ -671,6 +671,14 @@ TEST_F(MaskLanguage, WholeTextsAndBeginnings) {
         {"*[]", "a", true, false},
         {";*;#", "*#", true, true},
         {"a-b", "a-b", true, true},
+        // A count of zero: an optional item is skipped, a required one can
+        // never be taken, so no text fits it, not even the empty one.
+        {"*0[#]", "", true, true},
+        {"*0[#]#", "1", true, true},
+        {"*0[#]#", "12", true, false},
+        {"*0#", "", false, false},
+        {"*0#", "", true, false},
+        {"#*0{#}", "1", true, false},
     };
     for (const MaskTextCase& C : Cases)
         EXPECT_EQ(Text(C.Picture, C.Text, C.Full), C.Valid)
@@ -920,13 +928,58 @@ TEST_F(MaskLanguage, MultibyteCharactersCountOnce) {
     EXPECT_EQ(Input, AnsiString("5"));
 }
 
+// Letters and their cases beyond the alphabets with tables of their own: any
+// character Unicode classes as a letter is one, and takes the case a rule
+// asks for where that keeps its length in the text. A circled letter is a
+// symbol; a case change that would lengthen or shorten the character (capital
+// sharp s, dotless i) cannot be made in place, so the rule refuses it.
+TEST_F(MaskLanguage, LettersOfEveryAlphabetTakeTheirCase) {
+    struct {
+        const char* Picture;
+        const char* Typed;
+        bool Valid;
+        const char* Result;
+    } const Cases[] = {
+        {"?", "ǆ", true, "ǆ"},       {"?", "ǅ", true, "ǅ"},       {"?", "ß", true, "ß"},
+        {"?", "ı", true, "ı"},       {"?", "ẞ", true, "ẞ"},       {"?", "ⓐ", false, "ⓐ"},
+        {"@", "ⓐ", true, "ⓐ"},       {"&", "ǆ", true, "Ǆ"},       {"&", "ǅ", true, "Ǆ"},
+        {"<<?", "ǅ", true, "ǆ"},     {">?", "ǆ", true, "Ǆ"},      {"!", "ǆ", false, "ǆ"},
+        {"{a-z}", "Ｂ", false, "Ｂ"}, {"{ａ-ｚ}", "Ｂ", true, "ｂ"}, {">>?", "ı", false, "ı"},
+        {"<<?", "ẞ", false, "ẞ"},     {"&", "ß", true, "ß"},
+    };
+    for (const auto& C : Cases) {
+        Mask->SetPicture(C.Picture);
+        AnsiString Input = C.Typed;
+        EXPECT_EQ(Mask->ValidInput("", Input, 1, true, false), C.Valid)
+            << C.Picture << " typed " << C.Typed;
+        EXPECT_EQ(Input, AnsiString(C.Result)) << C.Picture << " typed " << C.Typed;
+    }
+    EXPECT_TRUE(Text(">>?", "Ǆ", true));
+    EXPECT_FALSE(Text(">>?", "ǆ", true));
+    EXPECT_FALSE(Text("<<?", "ǅ", true));
+}
+
+// A picture that a top-level comma ends before its first item uses nothing
+// of itself, and answers as the empty picture does.
 TEST_F(MaskLanguage, EmptyPictureIsAnyText) {
-    Mask->SetPicture("");
-    EXPECT_TRUE(Mask->TextMask()->ValidText("", true));
-    EXPECT_TRUE(Mask->TextMask()->ValidText("what ever 123", true));
-    AnsiString Input = "q";
-    EXPECT_TRUE(Mask->TextMask()->ValidInput("abc", Input, 4, true, true));
-    EXPECT_EQ(Input, AnsiString("q"));
+    for (const char* Picture : {"", ",", ",##"}) {
+        SCOPED_TRACE(std::string("picture '") + Picture + "'");
+        Mask->GetTextCase()->SetCaseType(cstNone);
+        Mask->SetPicture(Picture);
+        EXPECT_TRUE(Mask->TextMask()->ValidText("", true));
+        EXPECT_TRUE(Mask->TextMask()->ValidText("", false));
+        EXPECT_TRUE(Mask->TextMask()->ValidText("what ever 123", true));
+        AnsiString Input = "q";
+        EXPECT_TRUE(Mask->TextMask()->ValidInput("abc", Input, 4, true, true));
+        EXPECT_EQ(Input, AnsiString("q"));
+        Input = "q";
+        EXPECT_TRUE(Mask->TextMask()->ValidInput("", Input, 1, false, false));
+        EXPECT_EQ(Input, AnsiString("q"));
+        Mask->GetTextCase()->SetCaseType(cstUpper);
+        Input = "q";
+        EXPECT_TRUE(Mask->TextMask()->ValidInput("AB", Input, 3, true, true));
+        EXPECT_EQ(Input, AnsiString("Q"));
+    }
 }
 
 } // namespace
