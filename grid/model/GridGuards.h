@@ -47,15 +47,32 @@ private:
     int FFailing;
 };
 
+// The end of fast assignment does what it put off, and that reaches the
+// application's handlers (a top-left move the grid reports): their failure
+// reaches the caller, unless the scope is already left by another one,
+// which is then the one reported.
 class TgxFastAssignOn {
 public:
-    explicit TgxFastAssignOn(TgxBaseGrid& Grid) : FGrid(Grid) { FGrid.SetFastAssign(true); }
-    ~TgxFastAssignOn() { FGrid.SetFastAssign(false); }
+    explicit TgxFastAssignOn(TgxBaseGrid& Grid)
+        : FGrid(Grid), FFailing(std::uncaught_exceptions()) {
+        FGrid.SetFastAssign(true);
+    }
+    ~TgxFastAssignOn() noexcept(false) {
+        if (std::uncaught_exceptions() == FFailing) {
+            FGrid.SetFastAssign(false);
+            return;
+        }
+        try {
+            FGrid.SetFastAssign(false);
+        } catch (...) {
+        }
+    }
     TgxFastAssignOn(const TgxFastAssignOn&) = delete;
     TgxFastAssignOn& operator=(const TgxFastAssignOn&) = delete;
 
 private:
     TgxBaseGrid& FGrid;
+    int FFailing;
 };
 
 // Sets a flag for the life of a scope, however the scope is left.

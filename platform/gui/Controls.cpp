@@ -911,6 +911,11 @@ void TWinControl::RemoveControl(TControl* AControl) {
             (dynamic_cast<TWinControl*>(AControl) && Form->FFocusedControl &&
              static_cast<TWinControl*>(AControl)->ContainsControl(Form->FFocusedControl)))
             Form->FFocusedControl = nullptr;
+        // The control leaves without an exit; its parent stays entered.
+        if (Form->FEnteredControl == AControl ||
+            (dynamic_cast<TWinControl*>(AControl) && Form->FEnteredControl &&
+             static_cast<TWinControl*>(AControl)->ContainsControl(Form->FEnteredControl)))
+            Form->FEnteredControl = this;
     }
     AControl->FParent = nullptr;
     AControl->FAnchorsKnown = false;

@@ -234,17 +234,14 @@ public:
         return !B.isEmpty();
     }
 
-    // Paints the update area now.
+    // Paints the update area now. It is the window's own paint, as one
+    // from the event loop is: a paint that fails goes to the application's
+    // error display, not to the code that asked for the update.
     void Flush() {
         FitImage();
         if (FInvalid.isEmpty()) return;
         FUpdating = true;
-        try {
-            FControl.Perform(WM_PAINT);
-        } catch (...) {
-            FUpdating = false;
-            throw;
-        }
+        SafeCall(&FControl, [&] { FControl.Perform(WM_PAINT); });
         FUpdating = false;
     }
 

@@ -638,29 +638,32 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
         FActiveControl = Control;
         return;
     }
-    TWinControl* Old = FFocusedControl;
     FFocusedControl = Control;
     FActiveControl = Control;
     // A container the focus leaves or reaches (a calendar around its day
     // grid, a panel) exits or enters with it; one holding both the old
-    // and the new control does neither. Exits run from the old control
-    // outwards, enters from the outside in to the new one.
+    // and the new control does neither. Exits run from the last control
+    // entered outwards, enters from the outside in to the new one. Each
+    // control counts as left before its exit handler runs and as entered
+    // before its enter handler runs, so a handler that moves the focus
+    // (an exit handler taking it back) starts from what has really been
+    // sent: no control exits without having entered, or enters twice.
     const auto BelowForm = [](TWinControl* W) {
         return W && !dynamic_cast<TCustomForm*>(W);
     };
-    std::vector<TWinControl*> Exits;
-    for (TWinControl* W = Old; BelowForm(W) && !W->ContainsControl(Control); W = W->Parent())
-        Exits.push_back(W);
-    std::vector<TWinControl*> Enters;
-    for (TWinControl* W = Control; BelowForm(W) && !W->ContainsControl(Old); W = W->Parent())
-        Enters.insert(Enters.begin(), W);
-    // A handler that moves the focus elsewhere ends this move: the new
-    // move sends its own events.
-    for (TWinControl* W : Exits) {
+    while (BelowForm(FEnteredControl) && !FEnteredControl->ContainsControl(Control)) {
+        TWinControl* W = FEnteredControl;
+        FEnteredControl = W->Parent();
         W->Perform(CM_EXIT);
+        // A handler that moved the focus elsewhere ended this move: that
+        // move sent its own events.
         if (FFocusedControl != Control) return;
     }
+    std::vector<TWinControl*> Enters;
+    for (TWinControl* W = Control; BelowForm(W) && W != FEnteredControl; W = W->Parent())
+        Enters.insert(Enters.begin(), W);
     for (TWinControl* W : Enters) {
+        FEnteredControl = W;
         W->Perform(CM_ENTER);
         if (FFocusedControl != Control) return;
     }

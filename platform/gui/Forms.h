@@ -204,6 +204,9 @@ private:
     TMainMenu* FMenu = nullptr;
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
+    // The innermost control that has been sent its enter and not yet its
+    // exit; the focused control can be ahead of it while handlers run.
+    TWinControl* FEnteredControl = nullptr;
     // Counts the focus moves, so a caller can tell whether handlers moved it.
     unsigned FFocusMoves = 0;
     TRect FNormalRect;

@@ -772,6 +772,34 @@ TEST_F(ShownStateTransfer, WhatIsTakenOverOrResetIsPaintedWithoutAnotherCall) {
 }
 
 
+// Taking over fewer rows brings a grid scrolled past them back up at the
+// end of the copy; a top-left handler that raises there reaches the caller
+// as any failure of the copy does, and the grid is out of fast assignment.
+TEST_F(ShownStateTransfer, ATopLeftHandlerThatRaisesAtTheEndOfACopyReachesTheCaller) {
+    Shown->SetGridRowCount(200);
+    Shown->SetTopRow(150);
+    QApplication::processEvents();
+    ASSERT_EQ(Shown->TopRow(), 150);
+    Source->SetGridRowCount(5);
+    int Moves = 0;
+    Shown->OnTopLeftChanged = [&](TObject*, int, int, int, int, bool) {
+        ++Moves;
+        throw Exception("top-left failed");
+    };
+    AnsiString Reported;
+    try {
+        Shown->AssignPropKinds(Source.get(), {pkRows}, false);
+    } catch (const Exception& E) {
+        Reported = E.Message;
+    }
+    Shown->OnTopLeftChanged = nullptr;
+    EXPECT_EQ(Reported, "top-left failed");
+    EXPECT_EQ(Moves, 1);
+    EXPECT_LT(Shown->TopRow(), 150);
+    EXPECT_FALSE(Shown->GetFastAssign());
+    EXPECT_TRUE(Shown->GetEnablePaint());
+}
+
 TEST_F(StateTransfer, UniformResetsLeaveHiddenColumnsAndRowsHidden) {
     Target->SetGridColCount(4);
     Target->SetGridRowCount(4);

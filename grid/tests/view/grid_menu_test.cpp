@@ -504,21 +504,26 @@ TEST_F(GridMenuReport, AReportPrintingTheGridGetsThePictureTheWindowShows) {
     EXPECT_EQ(Differ, 0);
 }
 
-// The repaint after printing may fail (a paint handler that raises): the
-// caller gets that failure, or the report's own when printing failed first,
-// and redrawing is on again either way.
-TEST_F(GridMenuReport, APaintThatFailsAfterPrintingReachesTheCaller) {
+// The repaint after printing may fail (a paint handler that raises): that
+// goes to the application's error display as any failed paint of the window
+// does, the caller gets only the report's own failure, and redrawing is on
+// again either way.
+TEST_F(GridMenuReport, APaintThatFailsAfterPrintingGoesToTheErrorDisplay) {
     const struct {
         bool PrintFails;
         const char* Reported;
-    } Cases[] = {{false, "paint failed"}, {true, "print failed"}};
+    } Cases[] = {{false, ""}, {true, "print failed"}};
     for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Reported);
+        SCOPED_TRACE(C.PrintFails);
         NotingGridReport* R = NewReport();
         Grid->SetGridReport(R);
         R->OnPrint = [&] {
             Grid->OnPaint = [](TObject*) { throw Exception("paint failed"); };
             if (C.PrintFails) throw Exception("print failed");
+        };
+        std::vector<AnsiString> Displayed;
+        Application->OnException = [&](TObject*, const Exception& E) {
+            Displayed.push_back(E.Message);
         };
         AnsiString Reported;
         try {
@@ -527,7 +532,9 @@ TEST_F(GridMenuReport, APaintThatFailsAfterPrintingReachesTheCaller) {
             Reported = E.Message;
         }
         Grid->OnPaint = nullptr;
+        Application->OnException = nullptr;
         EXPECT_EQ(Reported, C.Reported);
+        EXPECT_EQ(Displayed, (std::vector<AnsiString>{"paint failed"}));
         EXPECT_TRUE(Grid->GetEnableRedraw());
     }
 }

@@ -3,6 +3,7 @@
 // grid able to paint the next one, and the focus frame's public questions
 // and drawing. Read off what the window shows.
 #include "ShownGridPixels.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 
 #include <QImage>
@@ -889,9 +890,16 @@ TEST_F(ValueWritersOffScreen, APaintThatRaisesLeavesTheFrameEnabled) {
             Grid->UpdateGrid(true);
         },
     };
+    // The update paints the window, whose failure goes to the error display.
     for (const auto& Step : Steps) {
         const std::size_t Before = Spy->OffScreen.size();
-        EXPECT_THROW(Step(), std::runtime_error);
+        std::vector<AnsiString> Displayed;
+        Application->OnException = [&](TObject*, const Exception& E) {
+            Displayed.push_back(E.Message);
+        };
+        EXPECT_NO_THROW(Step());
+        Application->OnException = nullptr;
+        EXPECT_EQ(Displayed, (std::vector<AnsiString>{"painter failed"}));
         EXPECT_GT(Spy->OffScreen.size(), Before);
         EXPECT_FALSE(Grid->GetFocusRectDisabled());
     }

@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 #include "FormTextFixture.h"
@@ -725,6 +726,40 @@ TEST_F(PaintDriver, AFailingCellPainterLeavesTheGridAndTheSharedCanvasFree) {
     Other->Invalidate();
     Other->Update();
     EXPECT_GT(OtherPaints, 0);
+}
+
+// A cell painter that raises fails the window's paint, whoever asked for
+// it: the failure goes to the application's error display, never to the
+// code that asked for the update, and the grid paints again afterwards.
+TEST_F(PaintDriver, AFailingCellPainterGoesToTheErrorDisplayNotToTheCaller) {
+    ShowLogging(3, 3);
+    auto* G = static_cast<TgxGrid*>(Grid);
+    const struct {
+        const char* Name;
+        std::function<void()> Ask;
+    } Cases[] = {
+        {"Update", [&] { G->Invalidate(); G->Update(); }},
+        {"Repaint", [&] { G->Repaint(); }},
+        {"event loop", [&] { G->Invalidate(); QApplication::processEvents(); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QApplication::processEvents();
+        std::vector<AnsiString> Shown;
+        Application->OnException = [&](TObject*, const Exception& E) { Shown.push_back(E.Message); };
+        G->OnPaintCell = [](TObject*, int, int, TRect, TgxPaintCellState, bool&) {
+            throw Exception("painter failed");
+        };
+        EXPECT_NO_THROW(C.Ask());
+        G->OnPaintCell = nullptr;
+        Application->OnException = nullptr;
+        ASSERT_FALSE(Shown.empty());
+        EXPECT_EQ(Shown.front(), "painter failed");
+        EXPECT_FALSE(G->Painting());
+        const int Before = Paints;
+        Repaint();
+        EXPECT_GT(Paints, Before);
+    }
 }
 
 TEST_F(PaintDriver, TheAreaPastTheLastColumnAndRowTakesTheGridColour) {

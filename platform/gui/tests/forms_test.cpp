@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 
 #include "platform/gui/Buttons.h"
+#include "platform/gui/CustomControl.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Menus.h"
@@ -428,6 +429,63 @@ TEST(Forms, AControlMadeActiveBeforeItsFormAppearsIsTheOnlyOneToEnter) {
         for (TEdit* Edit : Edits)
             Edit->OnEnter = Edit->OnExit = nullptr;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Takes the focus when clicked, as a grid does.
+class TFocusOnClickBox : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+        if (!Focused() && CanFocus()) SetFocus();
+        TCustomControl::MouseDown(Button, Shift, X, Y);
+    }
+};
+
+// An exit handler that takes the focus back while the operator clicks
+// another control: the clicked control never entered, so it never exits,
+// and every control's exits and enters pair.
+TEST(Forms, EnterAndExitPairWhenAnExitHandlerTakesTheFocusBackFromAClick) {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 200, 120);
+    std::vector<std::string> Events;
+    const auto Log = [&](TWinControl* C, const char* Name) {
+        C->SetParent(&Form);
+        C->OnEnter = [&Events, Name](TObject*) { Events.push_back(Name + std::string(" enter")); };
+        C->OnExit = [&Events, Name](TObject*) { Events.push_back(Name + std::string(" exit")); };
+    };
+    auto* Kept = new TEdit(&Form);
+    Log(Kept, "Kept");
+    auto* Clicked = new TFocusOnClickBox(&Form);
+    Log(Clicked, "Clicked");
+    Clicked->SetBounds(0, 40, 100, 60);
+    ShowActive(Form);
+    Application->ProcessMessages();
+    Kept->SetFocus();
+    Events.clear();
+    const auto ExitLogged = Kept->OnExit;
+    Kept->OnExit = [&](TObject* Sender) {
+        ExitLogged(Sender);
+        Kept->SetFocus();
+    };
+
+    Click(Clicked);
+    EXPECT_EQ(Events, (std::vector<std::string>{"Kept exit", "Kept enter"}));
+    EXPECT_EQ(Form.ActiveControl(), Kept);
+    EXPECT_TRUE(Kept->Focused());
+
+    // Once the handler lets go, the next click moves the focus as usual.
+    Kept->OnExit = ExitLogged;
+    Events.clear();
+    Click(Clicked);
+    EXPECT_EQ(Events, (std::vector<std::string>{"Kept exit", "Clicked enter"}));
+    EXPECT_EQ(Form.ActiveControl(), Clicked);
+    Kept->OnEnter = Kept->OnExit = Clicked->OnEnter = Clicked->OnExit = nullptr;
 }
 
 } // namespace
