@@ -2056,6 +2056,21 @@ private:
     void CheckSpinPicture(int DataCol, int DataRow, TgxSpinButton SpinButton);
     // The press on a cell's button up to the events that report it.
     void PressCellButton(TShiftState Shift, int X, int Y, int DisplayCol, int DisplayRow);
+    // Runs a mouse press and then reports the move and the changed
+    // selections, also after a failure on the way. A report that fails
+    // reaches the caller like any other failure: it takes the place of one
+    // already on its way.
+    template <class Press> void ReportPressAfter(Press&& Work) {
+        try {
+            Work();
+        } catch (...) {
+            CheckRowColChanged();
+            SelectionsChanged(true);
+            throw;
+        }
+        CheckRowColChanged();
+        SelectionsChanged(true);
+    }
     // The row accessors' one scheme: check, create the object when the
     // value is not the default, set, drop the object when it became empty.
     template <class T, class Setter>

@@ -187,18 +187,7 @@ void TgxBaseGrid::SpinTimerEvent() {
 
 void TgxBaseGrid::MDButtonDown(TShiftState Shift, int X, int Y, int DisplayCol, int DisplayRow) {
     if (!CanMoveToPos(DisplayCol, DisplayRow)) return;
-    // The move and the cleared selection are reported last, also after a
-    // failure on the way. A report that fails reaches the caller like any
-    // other failure: it takes the place of one already on its way.
-    try {
-        PressCellButton(Shift, X, Y, DisplayCol, DisplayRow);
-    } catch (...) {
-        CheckRowColChanged();
-        SelectionsChanged(true);
-        throw;
-    }
-    CheckRowColChanged();
-    SelectionsChanged(true);
+    ReportPressAfter([&] { PressCellButton(Shift, X, Y, DisplayCol, DisplayRow); });
 }
 
 void TgxBaseGrid::PressCellButton(TShiftState Shift, int X, int Y, int DisplayCol,

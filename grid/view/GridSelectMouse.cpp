@@ -381,18 +381,7 @@ void TgxBaseGrid::MDSelectNone(TShiftState Shift, int X, int DisplayRow, int Dis
         }
         ShowColouredChange(*this);
     };
-    // The move and the dropped selections are reported last, also after a
-    // failure on the way. A report that fails reaches the caller like any
-    // other failure: it takes the place of one already on its way.
-    try {
-        Press();
-    } catch (...) {
-        CheckRowColChanged();
-        SelectionsChanged(true);
-        throw;
-    }
-    CheckRowColChanged();
-    SelectionsChanged(true);
+    ReportPressAfter(Press);
 }
 
 bool TgxBaseGrid::DblClickSelectNone(TShiftState Shift, int X, int DisplayRow, int DisplayCol,
