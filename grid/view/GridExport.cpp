@@ -1,16 +1,23 @@
 // The custom grid's export of its cells to a CSV file or a data-packet XML
 // document. Both are built whole in memory with painting off, then written
 // to a temporary file that is renamed over the target (the file a
-// symbolic link leads to, so the link stays).
+// symbolic link leads to, so the link stays); a file with further names
+// (hard links) is rewritten in place, so every name shows the export.
 #include "grid/model/Columns.h"
 #include "grid/model/GridGuards.h"
 #include "grid/model/GxGrid.h"
 #include "grid/model/ExportText.h"
 #include "platform/gui/SaveDialog.h"
 #include "platform/registry/SafeFile.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/LargeText.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <set>
 #include <vector>
 
@@ -19,6 +26,43 @@ namespace grid {
 namespace {
 
 constexpr mode_t ExportFileMode = 0666;
+
+[[noreturn]] void FailWrite(const AnsiString& Path, int Error) {
+    throw EInOutError("Cannot write " + Path + ": " + std::strerror(Error));
+}
+
+// A rename would give the chosen name a new file and leave the old content
+// under the other names of a hard-linked file; such a file is rewritten in
+// place instead. The text is complete before the file is touched.
+void WriteExportFile(const AnsiString& FileName, const AnsiString& Text) {
+    const AnsiString Target = WriteTarget(FileName);
+    struct stat Info {};
+    if (stat(Target.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_nlink < 2) {
+        ReplaceFile(Target, Text, ExportFileMode);
+        return;
+    }
+    const int Handle = open(Target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (Handle < 0) FailWrite(Target, errno);
+    const char* Data = Text.c_str();
+    std::size_t Left = Text.size();
+    while (Left > 0) {
+        const ssize_t Written = write(Handle, Data, Left);
+        if (Written < 0) {
+            if (errno == EINTR) continue;
+            const int Error = errno;
+            close(Handle);
+            FailWrite(Target, Error);
+        }
+        Data += Written;
+        Left -= static_cast<std::size_t>(Written);
+    }
+    if (fsync(Handle) != 0) {
+        const int Error = errno;
+        close(Handle);
+        FailWrite(Target, Error);
+    }
+    if (close(Handle) != 0) FailWrite(Target, errno);
+}
 
 AnsiString CSVField(const AnsiString& Text, const AnsiString& Delimiter) {
     AnsiString Result = "\"";
@@ -142,7 +186,7 @@ void TgxCustomGrid::ExportCSV(const AnsiString& FileName) {
         for (int Row = 1; Row <= GetGridRowCount(); ++Row)
             Text += GetCSVRowData(Row) + "\r\n";
     }
-    ReplaceFile(WriteTarget(FileName), Text, ExportFileMode);
+    WriteExportFile(FileName, Text);
 }
 
 // ---- XML ------------------------------------------------------------------------------
@@ -264,7 +308,7 @@ void TgxCustomGrid::ExportXML(const AnsiString& FileName) {
         Text = GetXMLData();
     }
     MakeCRLFLines(Text);
-    ReplaceFile(WriteTarget(FileName), Text, ExportFileMode);
+    WriteExportFile(FileName, Text);
 }
 
 } // namespace grid

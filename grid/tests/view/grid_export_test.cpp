@@ -464,6 +464,23 @@ TEST_F(GridExportTest, ExportsReachTheFileTheNameLeadsTo) {
     EXPECT_TRUE(fs::is_fifo(Pipe));
 }
 
+// A file with a second name (a hard link) gets the export under both names.
+TEST_F(GridExportTest, AHardLinkedFileKeepsItsOtherName) {
+    Fill({"A"}, {{"1"}});
+    for (const char* Name : {"linked.csv", "linked.xml"}) {
+        SCOPED_TRACE(Name);
+        const fs::path File = Dir / Name;
+        const fs::path Other = Dir / (std::string("other-") + Name);
+        std::ofstream(File, std::ios::binary) << "older";
+        fs::create_hard_link(File, Other);
+        const std::string Path = File.string();
+        Path.ends_with("csv") ? Grid->ExportCSV(Path) : Grid->ExportXML(Path);
+        EXPECT_EQ(fs::hard_link_count(File), 2u);
+        EXPECT_NE(ReadFile(File).find("1"), std::string::npos);
+        EXPECT_EQ(ReadFile(Other), ReadFile(File));
+    }
+}
+
 // A report component that counts what the grid hands it.
 class CountingReport : public TgoCustomGridReport {
 public:
