@@ -277,6 +277,10 @@ bool TgxBaseGrid::PasteCellFromClipboard() {
 // ---- moving the current cell by program -----------------------------------------------------
 
 void TgxBaseGrid::SetCurrentCell(int DisplayCol, int DisplayRow) {
+    // A place outside the grid holds no cell: a current cell there would
+    // swallow what the user types next.
+    if (DisplayCol < 0 || DisplayCol >= ColCount() || DisplayRow < 0 || DisplayRow >= RowCount())
+        return;
     if (DisplayCol == Col() && DisplayRow == Row()) return;
     if (!CheckEndEdit(GetDataCol(DisplayCol), GetDataRow(DisplayRow), false)) return;
     HideGridControl(false);
