@@ -1533,6 +1533,9 @@ TEST_F(MonthCalendarOnForm, AStoredDateComesBackUnderAnotherDateFormat) {
                            {EncodeDate(2049, 12, 31), "12/31/2049"}};
     char Folder[] = "/tmp/calendar-store-XXXXXX";
     ASSERT_NE(mkdtemp(Folder), nullptr);
+    // Removed however the test ends.
+    const std::unique_ptr<char, void (*)(char*)> Removal(
+        Folder, [](char* Path) { std::filesystem::remove_all(Path); });
     const AnsiString IniName = AnsiString(Folder) + "/calendar.ini";
     const auto Use = [](const TSettings& S) {
         FormatSettings().ShortDateFormat = S.Format;
@@ -1585,7 +1588,6 @@ TEST_F(MonthCalendarOnForm, AStoredDateComesBackUnderAnotherDateFormat) {
                 EXPECT_EQ(CalendarOf(*Second)->GetDate(), D.Stored);
                 Second->Close();
             }
-    std::filesystem::remove_all(Folder);
 }
 
 
