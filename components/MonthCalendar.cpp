@@ -235,13 +235,52 @@ bool TPWCalendar::AcceptDate(int AYear, int AMonth, int ADay, TDateTime& Date) c
     return true;
 }
 
+namespace {
+
+// The number at Text[At], moving At past its digits; Digits counts them.
+int ReadNumber(const AnsiString& Text, std::size_t& At, std::size_t& Digits) {
+    const std::size_t Start = At;
+    int Value = 0;
+    while (At < Text.size() && At - Start < 4 && Text[At] >= '0' && Text[At] <= '9')
+        Value = Value * 10 + (Text[At++] - '0');
+    Digits = At - Start;
+    return Value;
+}
+
+// A month or a day as written: one or two digits, the first not 0, and a
+// slash after them.
+bool ReadShortPart(const AnsiString& Text, std::size_t& At, int& Value) {
+    const std::size_t Start = At;
+    std::size_t Digits = 0;
+    Value = ReadNumber(Text, At, Digits);
+    return Digits >= 1 && Digits <= 2 && Text[Start] != '0' && At < Text.size() &&
+           Text[At++] == '/';
+}
+
+// The date as GetDate writes it, "1/5/2010": month and day without leading
+// zeros and a four-digit year, between slashes. False for any other text.
+bool ReadWrittenDate(const AnsiString& Text, TDateTime& Date) {
+    std::size_t At = 0;
+    int Month = 0;
+    int Day = 0;
+    if (!ReadShortPart(Text, At, Month) || !ReadShortPart(Text, At, Day)) return false;
+    std::size_t Digits = 0;
+    const int Year = ReadNumber(Text, At, Digits);
+    return Digits == 4 && At == Text.size() && TryEncodeDate(Year, Month, Day, Date);
+}
+
+} // namespace
+
+// The date is written in one form under every date format, so that a
+// stored date reads back after the format or separator has changed; the
+// slashes are quoted, as a bare one stands for the date separator.
 AnsiString TPWCalendar::GetDate() const {
-    return FormatDateTime("m/d/yyyy", FDate);
+    return FormatDateTime("m'/'d'/'yyyy", FDate);
 }
 
 void TPWCalendar::SetDate(const AnsiString& Value) {
     TDateTime NewDate;
-    if (!TryStrToDateTime(Value, NewDate)) {
+    if (!ReadWrittenDate(Value, NewDate) && !TryStrToDateTime(Value, NewDate)) {
         ShowInvalidDate();
         return;
     }

@@ -39,9 +39,13 @@ public:
     ~TPWCalendar() override;
     AnsiString ClassName() const override { return "TPWCalendar"; }
 
-    // The date as "m/d/yyyy". Setting reads the text with the process-wide
-    // date format; a text that isn't a date (or lies outside the months the
-    // scroll bar covers) shows "Invalid date" and changes nothing.
+    // The date as "m/d/yyyy" with slashes, under any date format: "1/5/2010".
+    // Setting takes that form first, so a stored date reads back whatever
+    // the date format is then; any other text is read with the process-wide
+    // date format. Under a day-first format without leading zeros ("d/m/yyyy")
+    // a text such as "5/1/2010" is therefore 1 May, the written form. A
+    // text that isn't a date (or lies outside the months the scroll bar
+    // covers) shows "Invalid date" and changes nothing.
     AnsiString GetDate() const;
     void SetDate(const AnsiString& Value);
     TDateTime DateValue() const { return FDate; }

@@ -13,6 +13,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -104,16 +105,57 @@ long double ParseGridNumber(const AnsiString& Text) {
 
 namespace {
 
-// A cell's number as the typed read gives it: blanks read as 0, a number
-// too small for the type as 0, and one too large for it is refused.
-template <typename Float> Float CellNumber(const AnsiString& Text) {
-    if (IsBlank(Text)) return 0;
-    const long double Number = ParseGridNumber(Text);
-    if (std::fabs(Number) > static_cast<long double>(std::numeric_limits<Float>::max()))
-        throw EOverflow("Cell value '" + Text + "' is out of range for a " +
-                        (sizeof(Float) == sizeof(float) ? "float" : "double"));
+// The largest value of the type rounded up at 15 significant digits, as
+// the general form writes it: "1.79769313486232E308" for a double.
+template <typename Float> long double FifteenDigitMax() {
+    char Buffer[64];
+    const char* End = std::to_chars(Buffer, Buffer + sizeof Buffer,
+                                    static_cast<long double>(std::numeric_limits<Float>::max()),
+                                    std::chars_format::scientific, 14)
+                          .ptr;
+    long double Value = 0;
+    std::from_chars(Buffer, End, Value);
+    return Value;
+}
+
+// A cell's number as the typed read gives it: a number too small for the
+// type reads as 0, and one too large for it is refused; the largest value
+// written with 15 digits, which round it up past itself, reads as itself.
+template <typename Float> Float InRange(long double Number, const AnsiString& Text) {
+    constexpr Float Max = std::numeric_limits<Float>::max();
+    if (std::fabs(Number) > static_cast<long double>(Max)) {
+        static const long double Rounded = FifteenDigitMax<Float>();
+        if (std::fabs(Number) > Rounded)
+            throw EOverflow("Cell value '" + Text + "' is out of range for a " +
+                            (sizeof(Float) == sizeof(float) ? "float" : "double"));
+        return Number < 0 ? -Max : Max;
+    }
     // A float goes through the double, as the double read gives it.
     return static_cast<Float>(static_cast<double>(Number));
+}
+
+// A double the cell holds as a number is taken as it is, as its text
+// carries only 15 digits; blanks read as 0, any other text is parsed.
+template <typename Float> Float CellNumber(const Variant& Value) {
+    const AnsiString Text = VarToStr(Value);
+    if (Value.Type() == varDouble && std::isfinite(Value.AsDouble()))
+        return InRange<Float>(Value.AsDouble(), Text);
+    if (IsBlank(Text)) return 0;
+    return InRange<Float>(ParseGridNumber(Text), Text);
+}
+
+// A double as a text cell keeps it: the general form with the fewest
+// digits from 15 on that read back as the same double. A value 15 digits
+// carry looks as it always did ("0.1", "1234.5"); 1/3 gets 16 digits and
+// the largest double 17 rather than a text above it.
+AnsiString RoundTripText(double Value) {
+    AnsiString Text;
+    for (int Digits = 15; Digits <= 18; ++Digits) {
+        Text = FloatToStrF(Value, ffGeneral, Digits, 0);
+        long double Back = 0;
+        if (TryStrToFloat(Text, Back) && static_cast<double>(Back) == Value) break;
+    }
+    return Text;
 }
 
 } // namespace
@@ -233,18 +275,23 @@ void TPellworthGrid::SetGridDataCell(const int& Value, int DataCol, int DataRow)
 }
 
 void TPellworthGrid::GetGridDataCell(double& Value, int DataCol, int DataRow) {
-    Value = CellNumber<double>(CellText(DataCol, DataRow));
+    Value = CellNumber<double>(GetCellValue(DataCol, DataRow));
 }
 
 void TPellworthGrid::SetGridDataCell(const double& Value, int DataCol, int DataRow) {
     if (Value == 0.0 && !CellProvider && !GetColDisplayZero(DataCol))
         SetCellValue(DataCol, DataRow, Variant(AnsiString()));
+    else if (!CellProvider && std::isfinite(Value) &&
+             GiveCellControlType(DataCol, DataRow) == grid::ctText)
+        // A text cell would keep the number's 15-digit text, which need not
+        // read back as the number.
+        SetCellValue(DataCol, DataRow, Variant(RoundTripText(Value)));
     else
         SetCellValue(DataCol, DataRow, Variant(Value));
 }
 
 void TPellworthGrid::GetGridDataCell(float& Value, int DataCol, int DataRow) {
-    Value = CellNumber<float>(CellText(DataCol, DataRow));
+    Value = CellNumber<float>(GetCellValue(DataCol, DataRow));
 }
 
 void TPellworthGrid::SetGridDataCell(const float& Value, int DataCol, int DataRow) {

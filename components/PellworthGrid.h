@@ -87,10 +87,14 @@ public:
     void SetGridDataCell(const int& Value, int DataCol, int DataRow);
     // Read through ParseGridNumber; a blank cell, and a number too small
     // for the type, read as 0. A number too large for it raises EOverflow
-    // naming the cell's text.
+    // naming the cell's text, except the largest value written with 15
+    // digits ("1.79769313486232E308"), which reads as that value. A cell
+    // holding a double as a number gives that double.
     void GetGridDataCell(double& Value, int DataCol, int DataRow);
     // A zero is stored as a blank cell unless the column displays zeros or
-    // a cell provider takes the value.
+    // a cell provider takes the value. A text cell gets the number with the
+    // digits it needs to read back as the same double: 15 as a rule ("0.1"),
+    // up to 17 for values such as 1/3 and the largest double.
     void SetGridDataCell(const double& Value, int DataCol, int DataRow);
     void GetGridDataCell(float& Value, int DataCol, int DataRow);
     void SetGridDataCell(const float& Value, int DataCol, int DataRow);

@@ -28,6 +28,13 @@
 #include <set>
 #include <utility>
 #include "platform/classes/TypInfo.h"
+#include "formstore/FormStorage.h"
+#include "platform/rtl/DateTimeFormat.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdlib.h>
 
 using components::DayOfWeek_t;
 using components::TDayOfWeekEditor;
@@ -146,8 +153,8 @@ TEST_F(MonthCalendarTest, TodayIsShownAlsoUnderADayFirstDateFormat) {
     // Text set later is read with the process-wide format.
     Other.SetDate("01.06.2004");
     EXPECT_EQ(Other.DateValue(), EncodeDate(2004, 6, 1));
-    // '/' in the written form stands for the date separator.
-    EXPECT_EQ(Other.GetDate(), "6.1.2004");
+    // The date is written in one form under every date format.
+    EXPECT_EQ(Other.GetDate(), "6/1/2004");
 }
 
 TEST_F(MonthCalendarTest, DaysAreLaidOutFromTheStartOfWeek) {
@@ -1502,9 +1509,85 @@ TEST_F(MonthCalendarOnForm, TodayShowsUnderEveryDateFormat) {
         EXPECT_EQ(Fresh.DateValue(), EncodeDate(2004, 5, 12));
         EXPECT_EQ(Fresh.Month(), 5);
         EXPECT_EQ(Fresh.Day(), 12);
-        // Written in the calendar's own month-first order.
-        if (C.Separator == '/') EXPECT_EQ(Fresh.GetDate(), "5/12/2004");
+        // Written in the calendar's own form whatever the date format.
+        EXPECT_EQ(Fresh.GetDate(), "5/12/2004");
     }
+}
+
+// A form storage keeps the calendar's date in an INI file; the form opened
+// again under another date format or separator shows the stored date,
+// without an "Invalid date" box, at both ends of the calendar's months too.
+TEST_F(MonthCalendarOnForm, AStoredDateComesBackUnderAnotherDateFormat) {
+    struct TSettings {
+        const char* Format;
+        char Separator;
+    };
+    const TSettings Settings[] = {{"M/d/yyyy", '/'},   {"yyyy/mm/dd", '/'}, {"dd/MM/yyyy", '/'},
+                                  {"dd.MM.yyyy", '.'}, {"yyyy-mm-dd", '-'}};
+    struct TDate {
+        TDateTime Date;
+        const char* Stored;
+    };
+    const TDate Dates[] = {{EncodeDate(2010, 1, 5), "1/5/2010"},
+                           {EncodeDate(1990, 1, 1), "1/1/1990"},
+                           {EncodeDate(2049, 12, 31), "12/31/2049"}};
+    char Folder[] = "/tmp/calendar-store-XXXXXX";
+    ASSERT_NE(mkdtemp(Folder), nullptr);
+    // Removed however the test ends.
+    const std::unique_ptr<char, void (*)(char*)> Removal(
+        Folder, [](char* Path) { std::filesystem::remove_all(Path); });
+    const AnsiString IniName = AnsiString(Folder) + "/calendar.ini";
+    const auto Use = [](const TSettings& S) {
+        FormatSettings().ShortDateFormat = S.Format;
+        FormatSettings().DateSeparator = S.Separator;
+    };
+    // A form with the calendar "Cal" whose date its form storage keeps.
+    const auto StoringForm = [&] {
+        auto Stored = std::make_unique<TForm>(nullptr);
+        Stored->SetBounds(0, 0, 300, 260);
+        auto* Cal = new TPWCalendar(Stored.get());
+        Cal->SetName("Cal");
+        Cal->SetParent(Stored.get());
+        auto* Storage = new formstore::TFormStorage(Stored.get());
+        Storage->SetName("FormStorage");
+        Storage->Loading();
+        Storage->SetUseRegistry(false);
+        Storage->SetIniFileName(IniName);
+        Storage->SetIniSection("Calendar");
+        Storage->StoredProps()->Add("Cal.Date");
+        Storage->Loaded();
+        return Stored;
+    };
+    const auto CalendarOf = [](TForm& F) { return dynamic_cast<TPWCalendar*>(F.FindComponent("Cal")); };
+    for (const TSettings& Storing : Settings)
+        for (const TSettings& Restoring : Settings)
+            for (const TDate& D : Dates) {
+                SCOPED_TRACE(AnsiString(Storing.Format) + " then " + Restoring.Format + ", " +
+                             D.Stored);
+                Use(Storing);
+                TMessageBoxRecorder Boxes;
+                {
+                    auto First = StoringForm();
+                    First->Show();
+                    CalendarOf(*First)->SetDate(DateToStr(D.Date));
+                    ASSERT_EQ(CalendarOf(*First)->DateValue(), D.Date);
+                    First->Close();
+                }
+                std::ifstream In(IniName);
+                const std::string Ini{std::istreambuf_iterator<char>(In),
+                                      std::istreambuf_iterator<char>()};
+                EXPECT_NE(Ini.find(std::string("Cal_Date=") + D.Stored + "\n"), std::string::npos)
+                    << Ini;
+
+                Use(Restoring);
+                auto Second = StoringForm();
+                Second->Show();
+                EXPECT_TRUE(Boxes.Boxes.empty())
+                    << (Boxes.Boxes.empty() ? AnsiString() : Boxes.Boxes[0].Text);
+                EXPECT_EQ(CalendarOf(*Second)->DateValue(), D.Date);
+                EXPECT_EQ(CalendarOf(*Second)->GetDate(), D.Stored);
+                Second->Close();
+            }
 }
 
 

@@ -6,6 +6,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/tests/GuiTestSupport.h"
+#include "platform/rtl/Exceptions.h"
 #include "PellworthCellPixels.h"
 #include "PellworthGridFixture.h"
 
@@ -15,8 +16,15 @@
 #include <QImage>
 #include <QWidget>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -185,6 +193,136 @@ TEST_F(PellworthCells, TypedCellAccessConvertsAsEachFormSays) {
     Grid->SetGridDataCell(1.5f, 3, 1);
     Grid->GetGridDataCell(F, 3, 1);
     EXPECT_EQ(F, 1.5f);
+}
+
+// Values Python draws: doubles and floats from random bit patterns over
+// every exponent, and a few it computes; as their bit patterns, so that no
+// text stands between Python's values and the test's.
+template <typename Bits> std::vector<Bits> PythonValues(const char* Kind) {
+    const std::string Script =
+        "import math, random, struct\n"
+        "random.seed(20100105)\n"
+        "kind = '" + std::string(Kind) + "'\n"
+        "fmt, ifmt, width = ('<d', '<Q', 64) if kind == 'double' else ('<f', '<I', 32)\n"
+        "values = [math.pi, math.e, 1 / 7, 2 / 3, 0.1 + 0.2, 1e23, 2 ** -1074, 9007199254740993 / 3]\n"
+        "while len(values) < 2000:\n"
+        "    x = struct.unpack(fmt, struct.pack(ifmt, random.getrandbits(width)))[0]\n"
+        "    if math.isfinite(x): values.append(x)\n"
+        "for x in values:\n"
+        "    print(struct.unpack(ifmt, struct.pack(fmt, x))[0])\n";
+    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(
+        popen(("/usr/bin/python3 -c \"" + Script + "\"").c_str(), "r"), pclose);
+    std::vector<Bits> Result;
+    if (!Pipe) return Result;
+    unsigned long long Pattern = 0;
+    while (std::fscanf(Pipe.get(), "%llu", &Pattern) == 1)
+        Result.push_back(static_cast<Bits>(Pattern));
+    return Result;
+}
+
+// Every finite double written to a cell reads back as that double, in the
+// grid's own cells and through a cell provider: at the ends of the double
+// and of the float, values 15 digits cannot carry, and what Python draws.
+TEST_F(PellworthCells, EveryWrittenNumberReadsBackAsItself) {
+    constexpr double DMax = std::numeric_limits<double>::max();
+    constexpr float FMax = std::numeric_limits<float>::max();
+    std::vector<double> Doubles = {DMax,
+                                   -DMax,
+                                   std::numeric_limits<double>::min(),
+                                   std::numeric_limits<double>::denorm_min(),
+                                   -std::numeric_limits<double>::denorm_min(),
+                                   -0.0,
+                                   0.1,
+                                   1.0 / 3,
+                                   1e15 + 0.3,
+                                   std::nextafter(DMax, 0.0),
+                                   FMax,
+                                   -FMax};
+    for (std::uint64_t Bits : PythonValues<std::uint64_t>("double"))
+        Doubles.push_back(std::bit_cast<double>(Bits));
+    std::vector<float> Floats = {FMax,
+                                 -FMax,
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min(),
+                                 0.1f,
+                                 1.0f / 3,
+                                 -0.0f};
+    for (std::uint32_t Bits : PythonValues<std::uint32_t>("float"))
+        Floats.push_back(std::bit_cast<float>(Bits));
+    ASSERT_GT(Doubles.size(), 2000u) << "Python gave no values";
+    ASSERT_GT(Floats.size(), 2000u) << "Python gave no values";
+
+    TMapProvider Provider;
+    Grid->SetColDisplayZero(1, true);
+    for (TGridCellProvider* Given : {static_cast<TGridCellProvider*>(nullptr),
+                                     static_cast<TGridCellProvider*>(&Provider)}) {
+        SCOPED_TRACE(Given ? "a cell provider" : "the grid's cells");
+        Grid->CellProvider = Given;
+        for (const double V : Doubles) {
+            Grid->SetGridDataCell(V, 1, 1);
+            double Back = std::nan("");
+            ASSERT_NO_THROW(Grid->GetGridDataCell(Back, 1, 1)) << Text(1, 1);
+            ASSERT_EQ(Back, V) << Text(1, 1);
+        }
+        for (const float V : Floats) {
+            Grid->SetGridDataCell(V, 1, 1);
+            float Back = std::nanf("");
+            ASSERT_NO_THROW(Grid->GetGridDataCell(Back, 1, 1)) << Text(1, 1);
+            ASSERT_EQ(Back, V) << Text(1, 1);
+            double Wide = std::nan("");
+            Grid->GetGridDataCell(Wide, 1, 1);
+            ASSERT_EQ(Wide, V) << Text(1, 1);
+        }
+    }
+    Grid->CellProvider = nullptr;
+
+    // A value 15 digits carry is shown as before; others get the digits
+    // they need.
+    const std::pair<double, const char*> Shown[] = {
+        {0.1, "0.1"},
+        {1234.5, "1234.5"},
+        {-2.25e-7, "-2.25E-7"},
+        {1e15, "1E15"},
+        {1.0 / 3, "0.3333333333333333"},
+        {DMax, "1.7976931348623157E308"},
+    };
+    for (const auto& [V, T] : Shown) {
+        Grid->SetGridDataCell(V, 2, 1);
+        EXPECT_EQ(Text(2, 1), T);
+    }
+}
+
+// The largest values written with 15 digits, as cells may hold them from
+// before, round past the end of the type and read as the largest value;
+// a text further out is still refused.
+TEST_F(PellworthCells, TheLargestValuesReadFromTheirFifteenDigitTexts) {
+    constexpr double DMax = std::numeric_limits<double>::max();
+    constexpr float FMax = std::numeric_limits<float>::max();
+    const std::pair<const char*, double> Doubles[] = {{"1.79769313486232E308", DMax},
+                                                      {"-1.79769313486232E308", -DMax},
+                                                      {"1.7976931348623158E308", DMax}};
+    for (const auto& [T, V] : Doubles) {
+        Grid->SetGridDataCell(T, 1, 1);
+        double Back = 0;
+        EXPECT_NO_THROW(Grid->GetGridDataCell(Back, 1, 1)) << T;
+        EXPECT_EQ(Back, V) << T;
+    }
+    const std::pair<const char*, float> Floats[] = {{"3.40282346638529E38", FMax},
+                                                    {"-3.40282346638529E38", -FMax}};
+    for (const auto& [T, V] : Floats) {
+        Grid->SetGridDataCell(T, 1, 1);
+        float Back = 0;
+        EXPECT_NO_THROW(Grid->GetGridDataCell(Back, 1, 1)) << T;
+        EXPECT_EQ(Back, V) << T;
+    }
+    for (const char* T : {"1.79769313486233E308", "1.8E308"}) {
+        Grid->SetGridDataCell(T, 1, 1);
+        double Back = 0;
+        EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow) << T;
+    }
+    Grid->SetGridDataCell("3.40282346638530E38", 1, 1);
+    float Back = 0;
+    EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow);
 }
 
 TEST_F(PellworthCells, AWrittenZeroDoubleIsBlankUnlessTheColumnShowsZeros) {

@@ -1,5 +1,7 @@
 #include "grid/model/ExportText.h"
 
+#include "grid/model/XMLNameChars.h"
+
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -58,19 +60,6 @@ char32_t NextCodePoint(const AnsiString& Text, std::size_t& At) {
 bool XMLCarries(char32_t Cp) {
     if (Cp < 0x20) return Cp == 0x09 || Cp == 0x0A || Cp == 0x0D;
     return Cp != 0xFFFE && Cp != 0xFFFF;
-}
-
-bool Latin1Letter(char32_t Cp) {
-    return Cp >= 0xC0 && Cp <= 0xFF && Cp != 0xD7 && Cp != 0xF7;
-}
-
-bool NameStart(char32_t Cp) {
-    return (Cp < 0x80 && (std::isalpha(static_cast<int>(Cp)) || Cp == '_')) || Latin1Letter(Cp);
-}
-
-bool NamePart(char32_t Cp) {
-    return NameStart(Cp) ||
-           (Cp < 0x80 && (std::isdigit(static_cast<int>(Cp)) || Cp == '-' || Cp == '.'));
 }
 
 // A character in the charset, or as a character reference.
@@ -163,12 +152,14 @@ AnsiString XMLNameText(const AnsiString& Heading) {
     bool First = true;
     for (std::size_t At = 0; At < Heading.size();) {
         const char32_t Cp = NextCodePoint(Heading, At);
-        AppendUtf8(Out, (First ? NameStart(Cp) : NamePart(Cp)) ? Cp : U'_');
+        AppendUtf8(Out, (First ? XMLNameStartChar(Cp) : XMLNameChar(Cp)) ? Cp : U'_');
         First = false;
     }
     return Out.empty() ? AnsiString("_") : Out;
 }
 
+// A name cannot hold a character reference: a name character the charset
+// lacks has no way into the file, and becomes "_".
 AnsiString XMLNameIn(const AnsiString& Name, TgxXMLCharset Charset) {
     if (Charset == TgxXMLCharset::Utf8) return Name;
     AnsiString Out;

@@ -25,13 +25,15 @@ const char* XMLEncodingName(TgxXMLCharset Charset);
 // character the charset lacks as a character reference.
 AnsiString XMLAttributeText(const AnsiString& Text, TgxXMLCharset Charset);
 
-// A heading as an XML name, in UTF-8: ASCII letters, digits, "_", "-" and
-// "." and the letters of Latin-1 stay (no digit, "-" or "." first); every
-// other character becomes one "_"; an empty heading gives "_".
+// A heading as an XML name, in UTF-8: every character a name may hold
+// stays ("名前_ü" is kept whole; see XMLNameChars.h), every other one
+// becomes one "_", as does a first character that may only follow in a
+// name (a digit, "-", "."); an empty heading gives "_".
 AnsiString XMLNameText(const AnsiString& Heading);
 
-// A name made by XMLNameText in the charset (its letters beyond ASCII
-// become "_" for ASCII).
+// A name made by XMLNameText in the charset: a character the charset lacks
+// becomes "_" (beyond U+00FF for ISO-8859-1, beyond U+007F for US-ASCII),
+// as a name cannot hold a character reference.
 AnsiString XMLNameIn(const AnsiString& Name, TgxXMLCharset Charset);
 
 // A CSV field's text: valid UTF-8 (NUL included, which CSV carries).

@@ -11,7 +11,7 @@ class TgoXMLExport : public TPersistent {
 public:
     AnsiString ClassName() const override { return "TgoXMLExport"; }
 
-    // The declared encoding; empty declares "UTF-8", the text written.
+    // The declared encoding; empty writes UTF-8 and declares no encoding.
     const AnsiString& Encoding() const { return FEncoding; }
     void SetEncoding(const AnsiString& Value) { FEncoding = Value; }
     const AnsiString& Version() const { return FVersion; }

@@ -258,12 +258,15 @@ AnsiString TgxCustomGrid::GetXMLMetaData() {
 AnsiString TgxCustomGrid::GetXMLData() {
     const TgoXMLExport& X = *FXMLExport;
     const TgxXMLCharset Charset = XMLCharset();
-    // The declaration names the charset the text is written in by the name
-    // every reader knows (an empty encoding writes UTF-8, as the grid holds
-    // its text), not by the spelling that chose it.
-    AnsiString Data = AnsiString("<?xml version=\"") + X.Version() + "\" encoding=\"" +
-                      XMLEncodingName(Charset) + "\" standalone=\"" +
-                      (X.StandAlone() ? "yes" : "no") + "\"?> ";
+    // An empty encoding writes UTF-8, as the grid holds its text, and
+    // declares none: a reader takes UTF-8 without one. Any other names the
+    // charset the text is written in by the name every reader knows, not by
+    // the spelling that chose it.
+    const AnsiString EncodingPart =
+        X.Encoding().empty() ? AnsiString()
+                             : AnsiString("encoding=\"") + XMLEncodingName(Charset) + "\"";
+    AnsiString Data = AnsiString("<?xml version=\"") + X.Version() + "\" " + EncodingPart +
+                      " standalone=\"" + (X.StandAlone() ? "yes" : "no") + "\"?> ";
     // The packet is closed in any case, so it is always opened: without a
     // version it has no Version attribute.
     if (X.DataPacketVersion().empty())

@@ -15,9 +15,11 @@
 #include "platform/gui/SaveDialog.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -172,7 +174,8 @@ TEST_F(GridExportTest, LongAndWideTextsComeBackWhole) {
         Grid->ExportCSV((Dir / "wide.csv").string());
         EXPECT_EQ(PythonRead("csv", Dir / "wide.csv", Read), Expected);
     }
-    // A name holds no character beyond Latin-1: each becomes one "_".
+    // The emoji and the euro sign are no name characters to XML readers:
+    // each becomes one "_".
     Rows Named = Expected;
     Named[0] = {"__emoji", "_", "\xC3\xA9t\xC3\xA9"};
     for (const char* Encoding : {"", "ISO-8859-1", "US-ASCII"}) {
@@ -244,8 +247,8 @@ TEST_F(GridExportTest, HostileTextsComeBackThroughStrictReaders) {
     Grid->ExportCSV((Dir / "hostile.csv").string());
     EXPECT_EQ(PythonRead("csv", Dir / "hostile.csv"), Expected(false, Headings));
 
-    // Names keep Latin-1 letters; any other character a name cannot hold
-    // becomes "_".
+    // Names keep their letters; any other character a name cannot hold
+    // ("°", "×", a digit first) becomes "_".
     const std::vector<std::string> Names = {"Temp__C", "L_B",
                                             "Gr\xC3\xB6\xC3\x9F"
                                             "e",
@@ -274,6 +277,107 @@ TEST_F(GridExportTest, HostileTextsComeBackThroughStrictReaders) {
         EXPECT_NE(E.Message.find("Shift_JIS"), std::string::npos) << E.Message;
     }
     EXPECT_FALSE(fs::exists(Dir / "sjis.xml"));
+}
+
+// Headings in any script keep every character an XML name may hold: the
+// names Python reads back are the headings, with "_" only for what no name
+// may hold and, in a single-byte encoding, for what the encoding lacks.
+TEST_F(GridExportTest, NamesKeepTheLettersOfEveryScript) {
+    struct Case {
+        std::string Heading, Utf8, Latin1, Ascii;
+    };
+    const Case Cases[] = {
+        {"\u540D\u524D_\u00FC", "\u540D\u524D_\u00FC", "___\u00FC", "____"},
+        {"\u6C0F\u540D", "\u6C0F\u540D", "__", "__"},
+        {"\u3072\u3089\u304C\u306A\u30AB\u30BF\u30FC", "\u3072\u3089\u304C\u306A\u30AB\u30BF\u30FC",
+         "_______", "_______"},
+        {"\uC774\uB984", "\uC774\uB984", "__", "__"},
+        {"\u0418\u043C\u044F \u03CC\u03BD\u03BF\u03BC\u03B1",
+         "\u0418\u043C\u044F_\u03CC\u03BD\u03BF\u03BC\u03B1", "_________", "_________"},
+        {"\u0E0A\u0E37\u0E48\u0E2D\u0E51", "\u0E0A\u0E37\u0E48\u0E2D\u0E51", "_____", "_____"},
+        {"x\u0301\u00B7y", "x\u0301\u00B7y", "x_\u00B7y", "x__y"},
+        {"\u0301x", "_x", "_x", "_x"},
+        {"\u0661st", "_st", "_st", "_st"},
+        {"a:b-c.d", "a_b-c.d", "a_b-c.d", "a_b-c.d"},
+        {"\u20AC \U0001F600 \u3400", "_____", "_____", "_____"},
+    };
+    // Each heading ends in a letter of its own, so that no two names meet.
+    const auto Own = [](std::size_t I) { return std::string(1, static_cast<char>('A' + I)); };
+    std::vector<std::string> Headings;
+    for (const Case& C : Cases)
+        Headings.push_back(C.Heading + Own(Headings.size()));
+    Fill(Headings, {std::vector<std::string>(Headings.size(), "v")});
+    struct Encoding {
+        const char* Name;
+        std::string Case::*Names;
+    };
+    for (const Encoding& E : {Encoding{"", &Case::Utf8}, Encoding{"UTF-8", &Case::Utf8},
+                              Encoding{"ISO-8859-1", &Case::Latin1},
+                              Encoding{"US-ASCII", &Case::Ascii}}) {
+        SCOPED_TRACE(E.Name);
+        Grid->XMLExport()->SetEncoding(E.Name);
+        const fs::path File = Dir / "names.xml";
+        Grid->ExportXML(File.string());
+        Rows Expected(1);
+        for (const Case& C : Cases)
+            Expected[0].push_back(C.*E.Names + Own(Expected[0].size()));
+        Expected.push_back(std::vector<std::string>(Headings.size(), "v"));
+        EXPECT_EQ(PythonRead("xml", File), Expected);
+    }
+}
+
+// Every character from U+0001 to U+10FFFF after a first letter: Python's
+// reader takes the file, and each name keeps exactly the characters that
+// reader takes in a name, with "_" for every other.
+TEST_F(GridExportTest, NamesKeepEveryCharacterAReaderTakes) {
+    std::vector<std::string> Headings;
+    for (char32_t Block = 0; Block < 0x110000; Block += 0x1000) {
+        AnsiString Heading = std::string(1, static_cast<char>('A' + Headings.size() % 26));
+        for (char32_t Cp = std::max<char32_t>(Block, 1); Cp < Block + 0x1000; ++Cp)
+            if (Cp < 0xD800 || Cp > 0xDFFF) AppendUtf8(Heading, Cp);
+        Headings.push_back(Heading);
+    }
+    Fill(Headings, {});
+    const fs::path File = Dir / "every.xml";
+    Grid->ExportXML(File.string());
+    // The headings as the hex of their bytes, one a line: they hold line breaks.
+    {
+        std::ofstream Out(Dir / "headings.txt", std::ios::binary);
+        for (const std::string& H : Headings) {
+            for (unsigned char C : H)
+                Out << "0123456789abcdef"[C >> 4] << "0123456789abcdef"[C & 15];
+            Out << '\n';
+        }
+    }
+    const std::string Script =
+        "import pyexpat, sys, xml.etree.ElementTree as ET\n"
+        "def takes(c):\n"
+        "    p = pyexpat.ParserCreate()\n"
+        "    try:\n"
+        "        p.Parse(('<a' + c + '/>').encode('utf-8'), True)\n"
+        "        return True\n"
+        "    except pyexpat.ExpatError:\n"
+        "        return False\n"
+        "names = [f.get('attrname') for f in ET.parse(sys.argv[1]).getroot().iter('FIELD')]\n"
+        "headings = [bytes.fromhex(l).decode('utf-8') for l in open(sys.argv[2])]\n"
+        "assert len(names) == len(headings), (len(names), len(headings))\n"
+        "bad = 0\n"
+        "for name, heading in zip(names, headings):\n"
+        "    kept = (c if c not in ' \\t\\n\\r:' and takes(c) else '_' for c in heading[1:])\n"
+        "    want = heading[0] + ''.join(kept)\n"
+        "    if not name.startswith(want):\n"
+        "        bad += 1\n"
+        "print('mismatched names:', bad)\n";
+    std::ofstream(Dir / "check.py") << Script;
+    const std::string Command = "/usr/bin/python3 '" + (Dir / "check.py").string() + "' '" +
+                                File.string() + "' '" + (Dir / "headings.txt").string() + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
+    ASSERT_TRUE(Pipe);
+    std::string Out;
+    char Buffer[4096];
+    while (std::size_t Got = fread(Buffer, 1, sizeof Buffer, Pipe.get()))
+        Out.append(Buffer, Got);
+    EXPECT_EQ(Out, "mismatched names: 0\n");
 }
 
 TEST_F(GridExportTest, AttributeNamesAreValidAndDistinct) {
@@ -320,8 +424,9 @@ TEST_F(GridExportTest, DelimitersAndEmptyGrids) {
 TEST_F(GridExportTest, DeclarationFollowsTheOptions) {
     Fill({"A"}, {});
     const std::string Default = Grid->GetXMLData();
+    // UTF-8, written without an encoding declaration: two blanks there.
     EXPECT_EQ(Default.substr(0, Default.find("<METADATA>")),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?> "
+              "<?xml version=\"1.0\"  standalone=\"yes\"?> "
               "<DATAPACKET Version=\"2.0\">");
     Grid->XMLExport()->SetEncoding("ISO-8859-1");
     Grid->XMLExport()->SetStandAlone(false);
@@ -334,7 +439,8 @@ TEST_F(GridExportTest, DeclarationFollowsTheOptions) {
 
 // Every spelling of an encoding the export takes, with and without a
 // packet version, gives a file Python's parser reads back whole; the
-// declaration names the encoding as readers know it.
+// declaration names the encoding as readers know it, and an empty one
+// declares none.
 TEST_F(GridExportTest, EveryPacketParsesWhateverItsVersionAndEncodingSpelling) {
     const Rows Cells = {{"Gr\xC3\xB6\xC3\x9F"
                          "e",
@@ -343,9 +449,9 @@ TEST_F(GridExportTest, EveryPacketParsesWhateverItsVersionAndEncodingSpelling) {
     Fill({"Name", "Price"}, Cells);
     struct Case {
         const char* Encoding;
-        const char* Declared;
+        const char* Declared; // nullptr: no encoding declared
     };
-    const Case Cases[] = {{"", "UTF-8"},           {"utf8", "UTF-8"},
+    const Case Cases[] = {{"", nullptr},           {"utf8", "UTF-8"},
                           {"Utf-8", "UTF-8"},      {"latin1", "ISO-8859-1"},
                           {"iso8859-1", "ISO-8859-1"}, {"ascii", "US-ASCII"}};
     Rows Expected = {{"Name", "Price"}};
@@ -359,8 +465,12 @@ TEST_F(GridExportTest, EveryPacketParsesWhateverItsVersionAndEncodingSpelling) {
             Grid->ExportXML(File.string());
             EXPECT_EQ(PythonRead("xml", File), Expected);
             const std::string Head = ReadFile(File).substr(0, 60);
-            EXPECT_NE(Head.find(std::string("encoding=\"") + C.Declared + "\""), std::string::npos)
-                << Head;
+            if (C.Declared)
+                EXPECT_NE(Head.find(std::string("encoding=\"") + C.Declared + "\""),
+                          std::string::npos)
+                    << Head;
+            else
+                EXPECT_EQ(Head.find("encoding="), std::string::npos) << Head;
         }
 }
 
