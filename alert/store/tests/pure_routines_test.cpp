@@ -63,6 +63,33 @@ TEST_F(SqlQuotingRoundTrip, QueryReadsBackTheValue) {
     }
 }
 
+// However many colons and NULs a text holds, and however long it is, the
+// literal stays within what SQLite parses and reads back byte for byte.
+TEST_F(SqlQuotingRoundTrip, TextsWithManyColonsAndNulsReadBackWhole) {
+    AnsiString Alert;
+    for (int I = 0; I < 600; ++I)
+        Alert += "08:15 job due; ";
+    AnsiString Mixed;
+    for (int I = 0; I < 1000; ++I)
+        Mixed += AnsiString("a:\0'", 5).substr(0, 1 + I % 5) + AnsiString(1, '\0');
+    const AnsiString Values[] = {AnsiString(600, ':'), AnsiString(600, '\0'), Alert,
+                                 AnsiString(5000, ':'), Mixed};
+    for (const AnsiString& Value : Values) {
+        const AnsiString Literal = QuoteSqlString(Value);
+        EXPECT_EQ(Literal.find('\0'), AnsiString::npos);
+        EXPECT_EQ(Literal.find(':'), AnsiString::npos);
+        TQuery* Q = Dmod->CommonSql;
+        Q->Close();
+        Q->SQL()->Clear();
+        Q->SQL()->Add("select " + Literal + " as V, typeof(" + Literal + ") as T");
+        EXPECT_EQ(Q->ParamCount(), 0);
+        Q->Open();
+        EXPECT_TRUE(Q->FieldByName("V")->AsString() == Value) << Value.size() << " bytes";
+        EXPECT_EQ(Q->FieldByName("T")->AsString(), "text");
+        Q->Close();
+    }
+}
+
 TEST(ReplaceAll, EveryOccurrenceCaseCounting) {
     EXPECT_EQ(ReplaceAll("aXbxcX", "X", "--"), "a--bxc--");
     EXPECT_EQ(ReplaceAll("aaaa", "aa", "a"), "aa");
