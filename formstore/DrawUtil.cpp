@@ -627,7 +627,8 @@ void DrawCellBitmap(TCustomControl* Control, int /*ACol*/, int /*ARow*/, TGraphi
 }
 
 AnsiString MinimizeText(const AnsiString& Text, TCanvas* Canvas, int MaxWidth) {
-    if (Canvas->TextWidth(Text) <= MaxWidth) return Text;
+    // An empty text has nothing to leave out, however narrow the room.
+    if (Text.empty() || Canvas->TextWidth(Text) <= MaxWidth) return Text;
     // Step I keeps the first Length - I - 1 bytes, backed off to the start
     // of a UTF-8 sequence rather than splitting it, followed by "...". The
     // result is the first step that fits, or the last step. A shorter start

@@ -169,15 +169,18 @@ void CopyParentImage(TControl* Control, TCanvas* Dest) {
     for (int I = 0; I < Parent->ControlCount(); ++I) {
         TControl* Sibling = Parent->Controls(I);
         if (Sibling == Control) break;
-        auto* Graphic = dynamic_cast<TGraphicControl*>(Sibling);
-        if (!Graphic || !Graphic->Visible()) continue;
-        const TBox R = BoxOf(Graphic);
+        // Windowless controls only: a window covers what lies behind it.
+        if (!Sibling->Visible() || dynamic_cast<TWinControl*>(Sibling)) continue;
+        const TBox R = BoxOf(Sibling);
         if (R.Right <= Own.Left || R.Left >= Own.Right || R.Bottom <= Own.Top ||
             R.Top >= Own.Bottom)
             continue;
         const long long X = R.Left - Own.Left, Y = R.Top - Own.Top;
-        if (Shows(X, Y, R.Right - R.Left, R.Bottom - R.Top))
+        if (!Shows(X, Y, R.Right - R.Left, R.Bottom - R.Top)) continue;
+        if (auto* Graphic = dynamic_cast<TGraphicControl*>(Sibling))
             Graphic->PaintTo(Dest, static_cast<int>(X), static_cast<int>(Y));
+        else
+            PaintControlPicture(Sibling, Dest, static_cast<int>(X), static_cast<int>(Y));
     }
 }
 

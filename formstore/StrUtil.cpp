@@ -237,7 +237,7 @@ AnsiString AnsiProperCase(const AnsiString& S, const TCharSet& WordDelims) {
     ForEachWord(Lower, WordDelims, [&](std::size_t Start, std::size_t) {
         const std::size_t Len = CharLength(Lower, Start);
         Result += Lower.substr(Done, Start - Done);
-        Result += AnsiUpperCase(Lower.substr(Start, Len));
+        Result += AnsiCapitalize(Lower.substr(Start, Len));
         Done = Start + Len;
         return true;
     });

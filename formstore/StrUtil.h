@@ -63,7 +63,8 @@ AnsiString Copy2Symb(const AnsiString& S, char Symb);
 AnsiString Copy2SymbDel(AnsiString& S, char Symb);
 AnsiString Copy2Space(const AnsiString& S);
 AnsiString Copy2SpaceDel(AnsiString& S);
-// Lower case, then each word's first character upper case.
+// Lower case, then each word's first character in the case that begins a
+// word (upper case, but ǅ for a digraph; a Georgian letter stays).
 AnsiString AnsiProperCase(const AnsiString& S, const TCharSet& WordDelims);
 
 // The N-th word (a maximal run of characters outside WordDelims) and its

@@ -8,6 +8,8 @@
 // '||CHAR(58)||' so that the statement text holds none. A NUL is spelt the
 // same way (CHAR(0)), since the statement text would end at it. Every other
 // character stays in the literal as it is. "12:30" gives '12'||CHAR(58)||'30'.
+// A text with very many colons and NULs has its links put in parentheses,
+// so that the expression stays within SQLite's depth limit at any length.
 AnsiString QuoteSqlString(const AnsiString& Value);
 
 // Source with every occurrence of Pattern replaced, case counting. An empty

@@ -568,6 +568,9 @@ TEST_F(DrawUtil, MinimizeTextShortensUntilItFits) {
     EXPECT_GT(C->TextWidth(Text.substr(0, Short.size() - 2) + "..."), Narrow);
 
     EXPECT_EQ(MinimizeText(Text, C, 0), "...");
+    // An empty text stays empty, however narrow the room.
+    for (const int Width : {0, -5, INT_MIN})
+        EXPECT_EQ(MinimizeText("", C, Width), "") << Width;
 
     // Two-byte characters are kept whole.
     const AnsiString Accented = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";

@@ -79,6 +79,18 @@ TEST_F(FormStorage, ValueNamesAreUniqueWithoutRegardToCase) {
     Values->Items(0)->SetName("width");
     EXPECT_EQ(Values->IndexOf("WIDTH"), 0);
 
+    // Letters of every cased alphabet, not only the Latin ones.
+    const struct {
+        const char *Taken, *Other;
+    } Pairs[] = {{"άλφα", "ΆΛΦΑ"}, {"աբ", "ԱԲ"}, {"ａｂ", "ＡＢ"}, {"𐐨x", "𐐀X"}};
+    for (const auto& P : Pairs) {
+        Values->Items(0)->SetName(P.Taken);
+        EXPECT_THROW(Other->SetName(P.Other), EStringListError) << P.Other;
+        EXPECT_EQ(Other->Name(), "") << P.Other;
+        EXPECT_EQ(Values->IndexOf(P.Other), 0) << P.Other;
+    }
+    Values->Items(0)->SetName("width");
+
     // Assigning copies the name, key and value; an empty value clears.
     TStoredValue* Copy = Values->Add();
     Other->SetName("Height");

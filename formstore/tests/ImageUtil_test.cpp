@@ -6,6 +6,7 @@
 #include "platform/gui/CustomControl.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/testing/ChildProcess.h"
 
 #include "platform/gui/testing/FilledBitmap.h"
@@ -162,6 +163,66 @@ TEST_F(ImageUtil, CopyParentImageGivesThePanelAsShownWithItsCaption) {
         }
     EXPECT_EQ(Differ, 0);
     EXPECT_GT(Caption, 50); // the caption's letters are in it
+}
+
+// A control without a window placed on the parent before the control lies
+// behind it, whether it draws itself (an image) or is drawn by its widget
+// (a label, filled or transparent). Compared with a grab of the parent's
+// window taken with the control hidden.
+TEST_F(ImageUtil, CopyParentImageShowsEveryWindowlessControlBehind) {
+    enum class Behind { Label, TransparentLabel, Image };
+    for (const Behind Kind : {Behind::Label, Behind::TransparentLabel, Behind::Image}) {
+        SCOPED_TRACE(static_cast<int>(Kind));
+        TForm Form(nullptr);
+        Form.SetBounds(0, 0, 300, 200);
+        auto* Panel = new TPanel(&Form);
+        Panel->SetBounds(10, 10, 240, 100);
+        Panel->SetColor(clWhite);
+        Panel->SetParent(&Form);
+        TControl* Sibling = nullptr;
+        if (Kind == Behind::Image) {
+            auto* Image = new TImage(&Form);
+            auto Picture = Filled(60, 20, clNavy);
+            Image->Picture()->Assign(Picture.get());
+            Sibling = Image;
+        } else {
+            auto* Label = new TLabel(&Form);
+            Label->SetAutoSize(false);
+            Label->SetCaption("WWWW MMMM");
+            Label->SetColor(clYellow);
+            Label->SetTransparent(Kind == Behind::TransparentLabel);
+            Sibling = Label;
+        }
+        Sibling->SetBounds(30, 25, 60, 20);
+        Sibling->SetParent(Panel);
+        auto* Control = new TGreenShape(&Form);
+        Control->SetBounds(20, 15, 200, 50);
+        Control->SetParent(Panel);
+        Form.Show();
+        Application->ProcessMessages();
+
+        auto Picture = Filled(200, 50, clBlack);
+        CopyParentImage(Control, Picture->Canvas());
+
+        Control->SetVisible(false);
+        Application->ProcessMessages();
+        const QImage Grab = Panel->Widget()->grab(QRect(20, 15, 200, 50)).toImage();
+        ASSERT_EQ(Grab.size(), QSize(200, 50));
+        int Differ = 0, NotPanel = 0;
+        for (int Y = 0; Y < 50; ++Y)
+            for (int X = 0; X < 200; ++X) {
+                const QRgb Pixel = Grab.pixel(X, Y);
+                const TColor Shown = static_cast<TColor>(qRed(Pixel) | qGreen(Pixel) << 8 |
+                                                         qBlue(Pixel) << 16);
+                const TColor Copied = Picture->Canvas()->Pixels(X, Y);
+                if (Copied != Shown) ++Differ;
+                if (Copied != clWhite) ++NotPanel;
+            }
+        EXPECT_EQ(Differ, 0);
+        EXPECT_GT(NotPanel, 50); // the sibling is in it
+        if (Kind == Behind::Label) EXPECT_EQ(Picture->Canvas()->Pixels(69, 29), clYellow);
+        if (Kind == Behind::Image) EXPECT_EQ(Picture->Canvas()->Pixels(15, 15), clNavy);
+    }
 }
 
 TEST_F(ImageUtil, AnIconOfABitmapIsClearWhereTheBitmapHadItsTransparentColour) {

@@ -129,6 +129,37 @@ TEST(StrUtil, NumberRoutinesReadTheirTexts) {
         EXPECT_EQ(c.Run(), c.Expected) << c.Name;
 }
 
+// Letter case in every alphabet Unicode gives cases, where the first
+// character of a word takes the case that begins a word.
+TEST(StrUtil, ProperCaseAndCaseBlindComparisonInEveryCasedAlphabet) {
+    const struct {
+        const char *Text, *Expected;
+    } Proper[] = {
+        {"άλφα ωμέγα", "Άλφα Ωμέγα"},
+        {"աՐԱՄ", "Արամ"},
+        {"ａＢＣ", "Ａｂｃ"},
+        {"𐐨ESERET", "𐐀eseret"},
+        {"ᲐᲜᲐ ანა", "ანა ანა"}, // Georgian begins a word in its small letters
+        {"ǄUNGLA ǆ", "ǅungla ǅ"},
+        {"ᎠᎡ ꭰꭱ", "Ꭰꭱ Ꭰꭱ"},
+        {"e\xCC\x81" "COLE", "E\xCC\x81" "cole"},
+        {"ıSTANBUL", "Istanbul"},
+    };
+    for (const auto& C : Proper)
+        EXPECT_EQ(AnsiProperCase(C.Text, Space), C.Expected) << C.Text;
+
+    const struct {
+        const char *A, *B;
+    } Same[] = {{"ΆΛΦΑ", "άλφα"}, {"ԱԲ", "աբ"}, {"ＡＢ", "ａｂ"}, {"𐐀X", "𐐨x"},
+                {"ᲐᲜᲐ", "ანა"},  {"ᎠᎡ", "ꭰꭱ"}, {"STRAẞE", "straße"}};
+    for (const auto& C : Same) {
+        EXPECT_EQ(CompText(C.A, C.B), 0) << C.A << " " << C.B;
+        EXPECT_NE(CompStr(C.A, C.B), 0) << C.A << " " << C.B;
+    }
+    EXPECT_EQ(CompText("άλφα", "ΒΉΤΑ"), -1);
+    EXPECT_EQ(CompText("ΒΉΤΑ", "άλφα"), 1);
+}
+
 TEST(StrUtil, RomanNumeralsRoundTrip) {
     for (int Value = 1; Value <= 3999; ++Value)
         ASSERT_EQ(RomanToInt(IntToRoman(Value)), Value) << IntToRoman(Value);

@@ -28,15 +28,11 @@ bool IsWordCharAt(const AnsiString& Text, int Pos) {
 
 // 1-based position of the first occurrence of Name (without regard to
 // case) that has no letter or digit directly before or after it; 0 if none.
-int FindStandalone(const AnsiString& Text, const AnsiString& Name) {
-    if (Name.empty()) return 0;
-    // Case pairs keep their byte length, so folded positions are positions
-    // in the text.
-    const AnsiString Upper = AnsiUpperCase(Text);
-    const AnsiString Wanted = AnsiUpperCase(Name);
-    for (auto At = Upper.find(Wanted); At != AnsiString::npos; At = Upper.find(Wanted, At + 1)) {
-        const int Start = static_cast<int>(At) + 1;
-        const int After = Start + static_cast<int>(Wanted.size());
+// Length gets its bytes in Text, which the case of a letter can change.
+int FindStandalone(const AnsiString& Text, const AnsiString& Name, int& Length) {
+    for (int Start = AnsiFindText(Name, Text, 1, Length); Start != 0;
+         Start = AnsiFindText(Name, Text, Start + 1, Length)) {
+        const int After = Start + Length;
         const int Before = PrevCharPos(Text, Start);
         if ((Before == 0 || !IsWordCharAt(Text, Before)) && !IsWordCharAt(Text, After))
             return Start;
@@ -50,8 +46,10 @@ template <class Names, class F>
 bool ReplaceFirstName(AnsiString& Text, const Names& Long, const Names& Short, F Replace) {
     for (std::size_t I = 0; I < Long.size(); ++I) {
         for (const AnsiString* Name : {&Long[I], &Short[I]}) {
-            if (const int At = FindStandalone(Text, *Name)) {
-                Text.replace(static_cast<std::size_t>(At - 1), Name->size(), Replace(I));
+            int Length = 0;
+            if (const int At = FindStandalone(Text, *Name, Length)) {
+                Text.replace(static_cast<std::size_t>(At - 1), static_cast<std::size_t>(Length),
+                             Replace(I));
                 return true;
             }
         }

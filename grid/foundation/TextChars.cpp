@@ -1,8 +1,7 @@
 #include "grid/foundation/TextChars.h"
 
+#include "platform/rtl/CharCase.h"
 #include "platform/rtl/StrUtils.h"
-
-#include <QChar>
 
 #include <algorithm>
 
@@ -166,15 +165,15 @@ bool IsLetterChar(const AnsiString& Ch) {
     }
     const int Len = SequenceAt(Ch, 0);
     if (Len < 2 || Len != static_cast<int>(Ch.size())) return false;
-    return QChar::isLetter(Decode(Ch, Len));
+    return IsLetterCodePoint(Decode(Ch, Len));
 }
 
 AnsiString UpperChars(std::string_view S) {
-    return MapChars(S, [](char32_t Cp) { return QChar::toUpper(Cp); });
+    return MapChars(S, UpperCaseOf);
 }
 
 AnsiString LowerChars(std::string_view S) {
-    return MapChars(S, [](char32_t Cp) { return QChar::toLower(Cp); });
+    return MapChars(S, LowerCaseOf);
 }
 
 // ---- 0-based helpers --------------------------------------------------------

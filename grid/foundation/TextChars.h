@@ -33,7 +33,7 @@ bool IsTextCharAt(const AnsiString& S, int Pos);
 bool IsLetterChar(const AnsiString& Ch);
 
 // The text with every character in upper (lower) case by Unicode's one-to-one
-// case mappings, beyond the few alphabets the code page's own tables cover.
+// case mappings (platform/rtl/CharCase.h).
 // A character may change its byte length (dotless i to I); a byte that begins
 // no well-formed sequence stays as it is.
 AnsiString UpperChars(std::string_view S);

@@ -28,3 +28,23 @@ void PaintWindowPicture(TWinControl* Control, TCanvas* Target, int X, int Y) {
     Window->render(&Picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     PutPicture(*Target->Handle(), Picture, X, Y);
 }
+
+void PaintControlPicture(TControl* Control, TCanvas* Target, int X, int Y) {
+    if (!Control || !Target || !Target->Handle() || !Target->Handle()->Image) return;
+    QWidget* Window = Control->Widget();
+    QImage Picture(Window->size(), QImage::Format_ARGB32_Premultiplied);
+    if (Picture.isNull()) return;
+    Picture.fill(Qt::transparent);
+    // The background only where the control fills its own.
+    Window->render(&Picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    TDeviceContext& Into = *Target->Handle();
+    const QRect Area =
+        QRect(QPoint(X, Y), Picture.size()) &
+        (Into.Clip.isNull() ? Into.Image->rect() : Into.Clip & Into.Image->rect());
+    if (Area.isEmpty()) return;
+    {
+        QPainter Painter(Into.Image);
+        Painter.drawImage(Area.topLeft(), Picture, Area.translated(-X, -Y));
+    }
+    if (Into.OnDrawn) Into.OnDrawn(Area);
+}

@@ -1,11 +1,13 @@
 #include "platform/rtl/StrUtils.h"
 
+#include "platform/rtl/CharCase.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -71,36 +73,6 @@ void Encode(char32_t cp, AnsiString& out) {
     }
 }
 
-// Case pairs of the Latin, Greek and Cyrillic letters. Every pair has the
-// same UTF-8 length, so case-blind searches keep byte positions.
-char32_t ToUpper(char32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c < 0xE0) return c;
-    if (c <= 0xFE) return c == 0xF7 ? c : c - 0x20;
-    if (c == 0xFF) return 0x178;
-    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-        return c & ~char32_t{1};
-    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 0) return c - 1;
-    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;
-    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
-    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-    return c;
-}
-
-char32_t ToLower(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c < 0xC0) return c;
-    if (c <= 0xDE) return c == 0xD7 ? c : c + 0x20;
-    if (c == 0x178) return 0xFF;
-    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-        return c | 1;
-    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 1) return c + 1;
-    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-    return c;
-}
-
 template <typename Map> AnsiString MapCodePoints(const AnsiString& S, Map map) {
     AnsiString out;
     out.reserve(S.size());
@@ -114,6 +86,46 @@ template <typename Map> AnsiString MapCodePoints(const AnsiString& S, Map map) {
         i += length;
     }
     return out;
+}
+
+// The text as the code points case-blind searches compare, each with the
+// byte offset in the text where its character starts. A byte that begins
+// no well-formed sequence stands for itself, apart from every code point.
+struct TFoldedChar {
+    char32_t Folded;
+    std::size_t Offset;
+};
+
+constexpr char32_t RawByteMark = 0x80000000;
+
+std::vector<TFoldedChar> FoldedChars(const AnsiString& S, std::size_t From = 0) {
+    std::vector<TFoldedChar> chars;
+    for (std::size_t i = From; i < S.size();) {
+        std::size_t length;
+        const char32_t cp = DecodeAt(S, i, length);
+        chars.push_back({cp == InvalidCodePoint ? RawByteMark | Byte(S[i]) : FoldedCaseOf(cp), i});
+        i += length;
+    }
+    return chars;
+}
+
+// Finds Needle (folded) among the characters of Haystack from index First:
+// the index of the first character of the match, or npos.
+std::size_t FindFolded(const std::vector<TFoldedChar>& Haystack,
+                       const std::vector<TFoldedChar>& Needle, std::size_t First) {
+    if (Needle.empty() || Haystack.size() < Needle.size()) return AnsiString::npos;
+    for (std::size_t at = First; at + Needle.size() <= Haystack.size(); ++at) {
+        std::size_t k = 0;
+        while (k < Needle.size() && Haystack[at + k].Folded == Needle[k].Folded)
+            ++k;
+        if (k == Needle.size()) return at;
+    }
+    return AnsiString::npos;
+}
+
+// The text in the folded case, for comparisons that ignore case.
+AnsiString FoldedText(const AnsiString& S) {
+    return MapCodePoints(S, FoldedCaseOf);
 }
 
 // --- Word-sort collation ------------------------------------------------------
@@ -157,21 +169,20 @@ Weight WeightOf(char32_t cp, unsigned char rawByte, bool stringSort) {
         w.Primary = 0x200000 + rawByte;
         return w;
     }
-    if (cp < 0x80) {
-        w.Primary = AsciiPrimary(static_cast<unsigned char>(cp), stringSort);
-        w.Tertiary = (cp >= 'A' && cp <= 'Z') ? 1 : 0;
+    // Every case of a letter weighs as its folded form; the case only
+    // breaks ties, upper (and title) case after lower.
+    const char32_t folded = FoldedCaseOf(cp);
+    w.Tertiary = LowerCaseOf(cp) != cp ? 1 : 0;
+    if (folded < 0x80) {
+        w.Primary = AsciiPrimary(static_cast<unsigned char>(folded), stringSort);
         return w;
     }
-    if (cp >= 0xC0 && cp <= 0xFF && Latin1Base[cp - 0xC0] != 0) {
-        const unsigned char base = Byte(Latin1Base[cp - 0xC0]);
-        w.Primary = AsciiPrimary(base, stringSort);
-        w.Secondary = ToLower(cp);
-        w.Tertiary = (base >= 'A' && base <= 'Z') ? 1 : 0;
+    if (folded >= 0xC0 && folded <= 0xFF && Latin1Base[folded - 0xC0] != 0) {
+        w.Primary = AsciiPrimary(Byte(Latin1Base[folded - 0xC0]), stringSort);
+        w.Secondary = folded;
         return w;
     }
-    const char32_t lower = ToLower(cp);
-    w.Primary = OtherBase + lower;
-    w.Tertiary = lower != cp ? 1 : 0;
+    w.Primary = OtherBase + folded;
     return w;
 }
 
@@ -221,7 +232,7 @@ int CollatedCompare(const AnsiString& a, const AnsiString& b, bool caseSensitive
             return r;
         return Sign(CompareStr(a, b));
     }
-    return Sign(CompareStr(AnsiUpperCase(a), AnsiUpperCase(b)));
+    return Sign(CompareStr(FoldedText(a), FoldedText(b)));
 }
 
 } // namespace
@@ -299,10 +310,10 @@ AnsiString LowerCase(const AnsiString& S) {
 }
 
 AnsiString AnsiUpperCase(const AnsiString& S) {
-    return MapCodePoints(S, ToUpper);
+    return MapCodePoints(S, UpperCaseOf);
 }
 AnsiString AnsiLowerCase(const AnsiString& S) {
-    return MapCodePoints(S, ToLower);
+    return MapCodePoints(S, LowerCaseOf);
 }
 
 int CompareStr(const AnsiString& S1, const AnsiString& S2) {
@@ -354,22 +365,58 @@ bool AnsiSameStr(const AnsiString& S1, const AnsiString& S2) {
 AnsiString StringReplace(const AnsiString& S, const AnsiString& OldPattern,
                          const AnsiString& NewPattern, TReplaceFlags Flags) {
     if (OldPattern.empty()) return S;
-    const bool ignoreCase = Flags.Contains(rfIgnoreCase);
-    // Case pairs keep their byte length, so positions found in the folded
-    // copies are positions in the originals.
-    const AnsiString haystack = ignoreCase ? AnsiUpperCase(S) : S;
-    const AnsiString needle = ignoreCase ? AnsiUpperCase(OldPattern) : OldPattern;
+    const bool all = Flags.Contains(rfReplaceAll);
     AnsiString out;
     std::size_t from = 0;
-    for (;;) {
-        const std::size_t found = haystack.find(needle, from);
-        if (found == AnsiString::npos) break;
-        out.append(S, from, found - from);
-        out += NewPattern;
-        from = found + needle.size();
-        if (!Flags.Contains(rfReplaceAll)) break;
+    if (!Flags.Contains(rfIgnoreCase)) {
+        for (std::size_t found = S.find(OldPattern); found != AnsiString::npos;
+             found = S.find(OldPattern, from)) {
+            out.append(S, from, found - from);
+            out += NewPattern;
+            from = found + OldPattern.size();
+            if (!all) break;
+        }
+    } else {
+        // Compared character by character: the cases of a letter may differ
+        // in length, so a match in S need not be as long as OldPattern.
+        const std::vector<TFoldedChar> text = FoldedChars(S);
+        const std::vector<TFoldedChar> pattern = FoldedChars(OldPattern);
+        for (std::size_t at = FindFolded(text, pattern, 0); at != AnsiString::npos;
+             at = FindFolded(text, pattern, at + pattern.size())) {
+            const std::size_t end =
+                at + pattern.size() < text.size() ? text[at + pattern.size()].Offset : S.size();
+            out.append(S, from, text[at].Offset - from);
+            out += NewPattern;
+            from = end;
+            if (!all) break;
+        }
     }
     out.append(S, from, AnsiString::npos);
+    return out;
+}
+
+int AnsiFindText(const AnsiString& SubStr, const AnsiString& S, int From, int& Length) {
+    Length = 0;
+    if (From < 1) From = 1;
+    if (SubStr.empty() || static_cast<std::size_t>(From) > S.size()) return 0;
+    const std::vector<TFoldedChar> text = FoldedChars(S, static_cast<std::size_t>(From - 1));
+    const std::vector<TFoldedChar> pattern = FoldedChars(SubStr);
+    const std::size_t at = FindFolded(text, pattern, 0);
+    if (at == AnsiString::npos) return 0;
+    const std::size_t end =
+        at + pattern.size() < text.size() ? text[at + pattern.size()].Offset : S.size();
+    Length = static_cast<int>(end - text[at].Offset);
+    return static_cast<int>(text[at].Offset) + 1;
+}
+
+AnsiString AnsiCapitalize(const AnsiString& S) {
+    if (S.empty()) return S;
+    std::size_t length;
+    const char32_t cp = DecodeAt(S, 0, length);
+    if (cp == InvalidCodePoint) return S;
+    AnsiString out;
+    Encode(TitleCaseOf(cp), out);
+    out.append(S, length, AnsiString::npos);
     return out;
 }
 

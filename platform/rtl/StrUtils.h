@@ -34,9 +34,14 @@ AnsiString TrimRight(const AnsiString& S);
 // ASCII letters only; every other byte is kept.
 AnsiString UpperCase(const AnsiString& S);
 AnsiString LowerCase(const AnsiString& S);
-// Also the Latin, Greek and Cyrillic letters of UTF-8 text.
+// Every letter of the UTF-8 text, by Unicode's one-to-one case mappings
+// (CharCase.h). The result can differ in length from S: the cases of a few
+// letters differ in UTF-8 length (dotless i and I). Malformed bytes stay.
 AnsiString AnsiUpperCase(const AnsiString& S);
 AnsiString AnsiLowerCase(const AnsiString& S);
+// S with its first character in the form that begins a capitalised word
+// (TitleCaseOf in CharCase.h); the rest as it is.
+AnsiString AnsiCapitalize(const AnsiString& S);
 
 // Ordinal comparisons: < 0, 0 or > 0. CompareText ignores ASCII case.
 int CompareStr(const AnsiString& S1, const AnsiString& S2);
@@ -53,6 +58,12 @@ int AnsiCompareStrStringSort(const AnsiString& S1, const AnsiString& S2);
 int AnsiCompareTextStringSort(const AnsiString& S1, const AnsiString& S2);
 bool AnsiSameText(const AnsiString& S1, const AnsiString& S2);
 bool AnsiSameStr(const AnsiString& S1, const AnsiString& S2);
+
+// 1-based position of the first occurrence of SubStr in S at or after
+// the 1-based From, without regard to case, matching whole characters; 0
+// when there is none. Length gets the bytes the occurrence takes in S,
+// which can differ from SubStr's length (the long s ſ matches an s).
+int AnsiFindText(const AnsiString& SubStr, const AnsiString& S, int From, int& Length);
 
 enum class TReplaceFlag { rfReplaceAll, rfIgnoreCase };
 inline constexpr TReplaceFlag rfReplaceAll = TReplaceFlag::rfReplaceAll;
@@ -86,7 +97,8 @@ constexpr TReplaceFlags operator|(TReplaceFlag a, TReplaceFlag b) {
 }
 
 // Replaces the first (or, with rfReplaceAll, every) OldPattern; an empty
-// OldPattern leaves S unchanged.
+// OldPattern leaves S unchanged. With rfIgnoreCase a match is a run of
+// whole characters equal to OldPattern's in any case.
 AnsiString StringReplace(const AnsiString& S, const AnsiString& OldPattern,
                          const AnsiString& NewPattern, TReplaceFlags Flags);
 

@@ -433,6 +433,24 @@ TEST_F(OptionsTest, SmtpSettingsArriveAsQuotedLiterals) {
     EXPECT_EQ(options.AlertsEmailType, 1);
 }
 
+// A password or account of hundreds of colons or NULs is stored as typed,
+// as text, and loads back byte for byte.
+TEST_F(OptionsTest, SmtpSettingsOfManyColonsAndNulsAreStoredWhole) {
+    const AnsiString Colons(600, ':'), Nuls(600, '\0');
+    Dmod->SaveSmtpSettings("mail.example", 1, 587, Nuls, Colons, 2);
+    ShopOptions options;
+    Dmod->LoadOptions(options);
+    EXPECT_TRUE(options.SMTPpassword == Colons);
+    EXPECT_TRUE(options.SMTPaccount == Nuls);
+    EXPECT_EQ(options.SMTPserver, "mail.example");
+    EXPECT_EQ(options.AlertsEmailType, 2);
+    EXPECT_EQ(Db.Rows("select typeof(SMTPpassword), length(cast(SMTPpassword as blob)),"
+                      " typeof(SMTPaccount), length(cast(SMTPaccount as blob))"
+                      " from DORNWICK_OPTIONS where TokenKey = 1"),
+              (std::vector<std::vector<Variant>>{
+                  {Variant("text"), Variant(600), Variant("text"), Variant(600)}}));
+}
+
 TEST_F(OptionsTest, NullDefaultsOfTheAlertMembers)
 {
     struct Case {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 namespace {
@@ -63,6 +65,33 @@ TEST_F(SqlQuotingRoundTrip, QueryReadsBackTheValue) {
     }
 }
 
+// However many colons and NULs a text holds, and however long it is, the
+// literal stays within what SQLite parses and reads back byte for byte.
+TEST_F(SqlQuotingRoundTrip, TextsWithManyColonsAndNulsReadBackWhole) {
+    AnsiString Alert;
+    for (int I = 0; I < 600; ++I)
+        Alert += "08:15 job due; ";
+    AnsiString Mixed;
+    for (int I = 0; I < 1000; ++I)
+        Mixed += AnsiString("a:\0'", 5).substr(0, 1 + I % 5) + AnsiString(1, '\0');
+    const AnsiString Values[] = {AnsiString(600, ':'), AnsiString(600, '\0'), Alert,
+                                 AnsiString(5000, ':'), Mixed};
+    for (const AnsiString& Value : Values) {
+        const AnsiString Literal = QuoteSqlString(Value);
+        EXPECT_EQ(Literal.find('\0'), AnsiString::npos);
+        EXPECT_EQ(Literal.find(':'), AnsiString::npos);
+        TQuery* Q = Dmod->CommonSql;
+        Q->Close();
+        Q->SQL()->Clear();
+        Q->SQL()->Add("select " + Literal + " as V, typeof(" + Literal + ") as T");
+        EXPECT_EQ(Q->ParamCount(), 0);
+        Q->Open();
+        EXPECT_TRUE(Q->FieldByName("V")->AsString() == Value) << Value.size() << " bytes";
+        EXPECT_EQ(Q->FieldByName("T")->AsString(), "text");
+        Q->Close();
+    }
+}
+
 TEST(ReplaceAll, EveryOccurrenceCaseCounting) {
     EXPECT_EQ(ReplaceAll("aXbxcX", "X", "--"), "a--bxc--");
     EXPECT_EQ(ReplaceAll("aaaa", "aa", "a"), "aa");
@@ -113,6 +142,56 @@ TEST(RoundToDecimals, ExtremeFiguresStayFinite) {
     for (const RoundCase& Case : Cases)
         EXPECT_EQ(RoundToDecimals(Case.Value, Case.Decimals), Case.Expected)
             << Case.Value << " to " << Case.Decimals;
+}
+
+// Rounded to tens or further left, the result is the double nearest to the
+// exact multiple, with halves of the exact value going away from zero (the
+// expected figures are Python's decimal quantize, ROUND_HALF_UP).
+TEST(RoundToDecimals, ToTensAndAboveGivesTheNearestDoubleToTheExactMultiple) {
+    const RoundCase Cases[] = {
+        {817853.977099021, -5, 800000},
+        {1587557659.2, -9, 2000000000},
+        {1e300, -300, 1e300},
+        {2.5e300, -300, 3e300},
+        {-2.5e300, -300, -3e300},
+        {1.7976931348623157e308, -300, 1.79769313e308},
+        {1.2345678901234568e29, -25, 1.2346e29},
+        {45, -1, 50},
+        {-45, -1, -50},
+        {95, -1, 100},
+        {44.99999999999999, -1, 40},
+        {999999.5, -6, 1000000},
+        {499999.99999999994, -6, 0},
+        // The doubles written 9.5e22 and 4.5e22 lie just below the half.
+        {9.5e22, -22, 9e22},
+        {4.5e22, -22, 4e22},
+        {1e23, -23, 1e23},
+        {5e22, -23, 0},
+        {7e15, -15, 7e15},
+        {5e-324, -1, 0},
+        {1234, -320, 0},
+    };
+    for (const RoundCase& C : Cases)
+        EXPECT_EQ(RoundToDecimals(C.Value, C.Decimals), C.Expected)
+            << std::setprecision(17) << C.Value << " to " << C.Decimals;
+    // A multiple past the largest double is no figure: the one below it is
+    // taken, so a finite value never rounds to infinity.
+    EXPECT_EQ(RoundToDecimals(1.7976931348623157e308, -308), 1e308);
+    EXPECT_EQ(RoundToDecimals(-1.5e308, -308), -1e308);
+    EXPECT_EQ(RoundToDecimals(1.7976931348623157e308, -307), 1.7e308);
+}
+
+TEST(RoundToDecimals, NotANumberAndInfinitiesStayAsTheyAre) {
+    const double Inf = std::numeric_limits<double>::infinity();
+    for (const int Decimals : {INT_MIN, -400, -5, 0, 2, 400, INT_MAX}) {
+        EXPECT_TRUE(std::isnan(RoundToDecimals(std::nan(""), Decimals))) << Decimals;
+        EXPECT_EQ(RoundToDecimals(Inf, Decimals), Inf) << Decimals;
+        EXPECT_EQ(RoundToDecimals(-Inf, Decimals), -Inf) << Decimals;
+        // Finite values far left of the point round to nothing.
+        if (Decimals <= -400) {
+            EXPECT_EQ(RoundToDecimals(1.5e308, Decimals), 0.0) << Decimals;
+        }
+    }
 }
 
 TEST(ToleranceHelpers, CompareEqualAndZero) {

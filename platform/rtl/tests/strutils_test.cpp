@@ -111,6 +111,69 @@ TEST(StrUtils, CaseMappings) {
     EXPECT_EQ(AnsiUpperCase("\xC3\xB7"), "\xC3\xB7"); // ÷ has no case
 }
 
+// Every alphabet with letter case, not only Latin, basic Greek and
+// Cyrillic; a few letters' cases differ in UTF-8 length.
+TEST(StrUtils, CaseMappingsOfEveryCasedAlphabet) {
+    struct Case {
+        const char *Name, *Lower, *Upper;
+    };
+    const Case pairs[] = {
+        {"Greek with tonos", "άλφα ωμέγα ΐ", "ΆΛΦΑ ΩΜΈΓΑ ΐ"},
+        {"Armenian", "արամ", "ԱՐԱՄ"},
+        {"fullwidth", "ａｂｃ", "ＡＢＣ"},
+        {"Deseret", "𐐨𐐯", "𐐀𐐇"},
+        {"Georgian", "ანა", "ᲐᲜᲐ"},
+        {"Cherokee", "ꭰꭱᏸ", "ᎠᎡᏰ"},
+        {"Glagolitic", "ⰰⰱ", "ⰀⰁ"},
+        {"combining marks stay", "e\xCC\x81" "a\xCC\x8A", "E\xCC\x81" "A\xCC\x8A"},
+        {"upper case longer than lower", "ɐɥ", "ⱯꞍ"},
+    };
+    for (const Case& c : pairs) {
+        EXPECT_EQ(AnsiUpperCase(c.Lower), c.Upper) << c.Name;
+        EXPECT_EQ(AnsiLowerCase(c.Upper), c.Lower) << c.Name;
+        EXPECT_TRUE(AnsiSameText(c.Lower, c.Upper)) << c.Name;
+    }
+    // One-way mappings: to a shorter or longer sequence.
+    EXPECT_EQ(AnsiUpperCase("ıſ"), "IS");
+    EXPECT_EQ(AnsiLowerCase("K\xE2\x84\xAA"), "kk"); // K and the Kelvin sign
+    EXPECT_EQ(AnsiLowerCase("ẞ"), "ß");
+    // Compared without case, the letters Unicode folds together are one.
+    EXPECT_TRUE(AnsiSameText("STRAẞE", "straße"));
+    EXPECT_TRUE(AnsiSameText("\xE2\x84\xAA", "k"));
+    EXPECT_TRUE(AnsiSameText("ΣΟΦΟΣ", "σοφος"));
+    EXPECT_FALSE(AnsiSameText("ά", "α"));
+    EXPECT_LT(AnsiCompareText("արամ", "ԲԱՐ"), 0);
+    EXPECT_GT(AnsiCompareText("ԲԱՐ", "արամ"), 0);
+}
+
+// Case-blind searches match whole characters and report positions in the
+// text searched, also where a letter's cases differ in length.
+TEST(StrUtils, CaseBlindSearchKeepsPositionsInTheText) {
+    struct Case {
+        const char *S, *Old, *New, *Expected;
+    };
+    const Case cases[] = {
+        {"xſx ſ", "S", "_", "x_x _"},
+        {"a\xE2\x84\xAA b k", "K", "[]", "a[] b []"},
+        {"ΆΛΦΑ-άλφα", "άλφα", "α", "α-α"},
+        {"ＡＢ ａｂ", "ａｂ", "x", "x x"},
+        {"𐐀X 𐐨x", "𐐨x", "y", "y y"},
+        {"ꭰꭱᏸ", "ᎡᏰ", "!", "ꭰ!"},
+        {"Straße STRAẞE", "STRASSE", "-", "Straße STRAẞE"},
+        {"\xC3\xC3\xA9", "\xC3\xA9", "e", "\xC3" "e"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StringReplace(c.S, c.Old, c.New, rfReplaceAll | rfIgnoreCase), c.Expected)
+            << c.S << " / " << c.Old;
+    int Length = -1;
+    EXPECT_EQ(AnsiFindText("sx", "ab ſX", 1, Length), 4);
+    EXPECT_EQ(Length, 3);
+    EXPECT_EQ(AnsiFindText("k", "k \xE2\x84\xAA", 2, Length), 3);
+    EXPECT_EQ(Length, 3);
+    EXPECT_EQ(AnsiFindText("k", "k", 2, Length), 0);
+    EXPECT_EQ(AnsiFindText("", "k", 1, Length), 0);
+}
+
 TEST(StrUtils, OrdinalComparisons) {
     EXPECT_LT(CompareStr("a", "b"), 0);
     EXPECT_GT(CompareStr("abc", "ab"), 0);
