@@ -153,27 +153,39 @@ TEST_F(UnattendedTest, AStartUpThatFailsExitsWithOneAndNamesTheCause) {
     }
 }
 
-TEST_F(UnattendedTest, ASecondInstanceOnTheSameDatabaseExitsNamingTheFirst) {
+TEST_F(UnattendedTest, ASecondInstanceOnTheSameDatabaseFileExitsNamingTheFirst) {
+    // Links beside the database, where a lock file might be looked for, are
+    // never written through.
+    const auto Precious = Folder / "precious.txt";
+    WriteFile(Precious, "keep me\n");
+    std::filesystem::create_symlink(Precious, DbFile.string() + ".lock");
     ProgramProcess First;
     ASSERT_TRUE(First.WaitForLine("Database " + DbFile.string())) << First.Output;
 
     // The second reaches the same file by another path.
-    const auto Link = Folder / "link.db";
-    std::filesystem::create_symlink(DbFile, Link);
-    PointAliasAt(Link);
-    ProgramProcess Second;
-    EXPECT_TRUE(ExitedWith(Second.Finish(), 1)) << Second.Output;
-    EXPECT_THAT(Second.Output, HasSubstr("process " + std::to_string(First.Pid())));
-    EXPECT_THAT(Second.Output, HasSubstr(DbFile.string()));
-    EXPECT_THAT(Second.Output, Not(HasSubstr("Beacon mill on")));
+    const auto SymbolicLink = Folder / "link.db";
+    const auto HardLink = Folder / "other.db";
+    std::filesystem::create_symlink(DbFile, SymbolicLink);
+    std::filesystem::create_hard_link(DbFile, HardLink);
+    for (const auto& [Path, Named] :
+         {std::pair{SymbolicLink, DbFile}, std::pair{HardLink, HardLink}}) {
+        SCOPED_TRACE(Path);
+        PointAliasAt(Path);
+        ProgramProcess Second;
+        EXPECT_TRUE(ExitedWith(Second.Finish(), 1)) << Second.Output;
+        EXPECT_THAT(Second.Output, HasSubstr("'" + Named.string() + "' is in use by process " +
+                                             std::to_string(First.Pid())));
+        EXPECT_THAT(Second.Output, Not(HasSubstr("Beacon mill on")));
+    }
 
     First.Signal(SIGTERM);
     EXPECT_TRUE(ExitedWith(First.Finish(), 0)) << First.Output;
     // Once the first has gone, the database is free again.
     ProgramProcess Third;
-    EXPECT_TRUE(Third.WaitForLine("Database " + Link.string())) << Third.Output;
+    EXPECT_TRUE(Third.WaitForLine("Database " + HardLink.string())) << Third.Output;
     Third.Signal(SIGTERM);
     EXPECT_TRUE(ExitedWith(Third.Finish(), 0)) << Third.Output;
+    EXPECT_EQ(ReadFile(Precious), "keep me\n");
 }
 
 } // namespace
