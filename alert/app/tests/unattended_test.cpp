@@ -3,6 +3,7 @@
 // set-ups it refuses and the one instance per database.
 #include "ProgramProcess.h"
 #include "platform/data/testing/ShopDbTest.h"
+#include "platform/registry/Registry.h"
 #include "platform/sys/KernelNames.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -33,6 +35,15 @@ bool ExitedWith(int Status, int Code) {
     return WIFEXITED(Status) && WEXITSTATUS(Status) == Code;
 }
 
+const char* const PlacementKey = "Software\\Pellworth\\Dornwick\\Beacon Mill";
+
+// A placement stored in the older form, which the window rewrites as it is made.
+void StoreOldFormPlacement() {
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(PlacementKey, true));
+    Registry.WriteInteger("Flags", 0);
+}
+
 class UnattendedTest : public ShopDbTest {
 protected:
     void SetUp() override {
@@ -51,6 +62,10 @@ protected:
     }
 
     std::filesystem::path PlacementFile() const { return ConfigFolder / "HKEY_CURRENT_USER.reg"; }
+    // The companion file the registry store is locked on while it changes.
+    std::filesystem::path PlacementLock() const {
+        return ConfigFolder / ".HKEY_CURRENT_USER.reg.lock";
+    }
     void PointAliasAt(const std::filesystem::path& File) const {
         WriteAliases("[Pellworth11]\nDriver=SQLITE\nPath=" + File.string() + "\n");
     }
@@ -89,6 +104,7 @@ TEST_F(UnattendedTest, AnAliasFileWithoutTheAliasFallsBackToTheDataFolderAndSays
 
 TEST_F(UnattendedTest, AStartUpThatFailsExitsWithOneAndNamesTheCause) {
     const auto Named = Folder / "named.db";
+    const auto DefaultDb = DataFolder / "beaconmill" / "Pellworth11.db";
     struct Case {
         const char* Name;
         std::function<void()> Arrange;
@@ -135,19 +151,57 @@ TEST_F(UnattendedTest, AStartUpThatFailsExitsWithOneAndNamesTheCause) {
                           "\nthis line is no entry\n");
          },
          {"aliases.ini, line 4"}},
+        // A shop database waits at the default path, which the program must
+        // not take for the one the alias file would name.
+        {"alias file that is a folder",
+         [&] {
+             std::filesystem::copy_file(DbFile, DefaultDb);
+             std::filesystem::create_directory(ConfigFolder / "aliases.ini");
+         },
+         {"Cannot read " + (ConfigFolder / "aliases.ini").string() + ": it is a directory"}},
+        {"alias file that is a link to nothing",
+         [&] {
+             std::filesystem::copy_file(DbFile, DefaultDb);
+             std::filesystem::create_symlink(Folder / "gone.ini", ConfigFolder / "aliases.ini");
+         },
+         {"Cannot read " + (ConfigFolder / "aliases.ini").string() +
+          ": it is a link to a missing file"}},
+        // Opening it to read would wait for a writer for ever.
+        {"database that is a FIFO",
+         [&] {
+             mkfifo(Named.c_str(), 0600);
+             PointAliasAt(Named);
+         },
+         {Named.string(), "is not a regular file but a FIFO"}},
+        // The store is read but cannot be written, not even by root.
+        {"old-form placement in a registry store that cannot be written",
+         [&] {
+             StoreOldFormPlacement();
+             std::filesystem::remove(PlacementLock());
+             std::filesystem::create_directory(PlacementLock());
+             PointAliasAt(DbFile);
+         },
+         {"Could not delete registry value: Software\\Pellworth\\Dornwick\\Beacon Mill\\Flags",
+          PlacementFile().string()}},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        std::filesystem::remove(Named);
+        for (const auto& Left :
+             {Named, ConfigFolder / "aliases.ini", DefaultDb, PlacementFile(), PlacementLock()})
+            std::filesystem::remove_all(Left);
         C.Arrange();
         const bool Existed = std::filesystem::exists(Named);
-        const std::string Before = ReadFile(Named);
+        const auto Content = [&] {
+            return std::filesystem::is_regular_file(Named) ? ReadFile(Named) : std::string();
+        };
+        const std::string Before = Content();
         ProgramProcess Program;
         EXPECT_TRUE(ExitedWith(Program.Finish(), 1)) << Program.Output;
         for (const std::string& Text : C.Said)
             EXPECT_THAT(Program.Output, HasSubstr(Text));
+        EXPECT_THAT(Program.Output, Not(HasSubstr("Beacon mill on")));
         // Nothing was written into the file named, nor a file made.
-        EXPECT_EQ(ReadFile(Named), Before);
+        EXPECT_EQ(Content(), Before);
         EXPECT_EQ(std::filesystem::exists(Named), Existed);
         EXPECT_FALSE(std::filesystem::exists(Named.string() + "-wal"));
     }
