@@ -9,10 +9,14 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 using ::testing::HasSubstr;
@@ -35,12 +39,74 @@ bool ExitedWith(int Status, int Code) {
     return WIFEXITED(Status) && WEXITSTATUS(Status) == Code;
 }
 
-const char* const PlacementKey = "Software\\Pellworth\\Dornwick\\Beacon Mill";
+// Sets an environment variable, or removes it (nullopt), for its lifetime.
+class EnvironmentChange {
+public:
+    EnvironmentChange(const char* Name, std::optional<std::string> Value) : FName(Name) {
+        if (const char* Old = std::getenv(Name)) FOld = Old;
+        if (Value)
+            setenv(Name, Value->c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+    ~EnvironmentChange() {
+        if (FOld)
+            setenv(FName, FOld->c_str(), 1);
+        else
+            unsetenv(FName);
+    }
+    EnvironmentChange(const EnvironmentChange&) = delete;
+    EnvironmentChange& operator=(const EnvironmentChange&) = delete;
+
+private:
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
+// Tells when a file of a folder is replaced by a rename, as the registry
+// store is on every change: a sign of a program's progress that needs none
+// of its output.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::filesystem::path& Folder)
+        : FFd(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        inotify_add_watch(FFd, Folder.c_str(), IN_MOVED_TO);
+    }
+    ~FolderWatch() { close(FFd); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    // True once a file was renamed to Name since the watch began; false
+    // when Wait passed first.
+    bool WaitForReplacement(const std::string& Name,
+                            std::chrono::milliseconds Wait = std::chrono::seconds(60)) {
+        const auto Deadline = std::chrono::steady_clock::now() + Wait;
+        for (;;) {
+            alignas(inotify_event) char Buffer[4096];
+            const ssize_t Got = read(FFd, Buffer, sizeof Buffer);
+            for (ssize_t At = 0; At < Got;) {
+                const auto* Event = reinterpret_cast<const inotify_event*>(Buffer + At);
+                if (Event->len > 0 && Name == Event->name) return true;
+                At += static_cast<ssize_t>(sizeof(inotify_event) + Event->len);
+            }
+            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                Deadline - std::chrono::steady_clock::now());
+            if (Left.count() <= 0) return false;
+            pollfd Fd{FFd, POLLIN, 0};
+            poll(&Fd, 1, static_cast<int>(Left.count()));
+        }
+    }
+
+private:
+    int FFd;
+};
+
+const char* const WindowPlacementKey = "Software\\Pellworth\\Dornwick\\Beacon Mill";
 
 // A placement stored in the older form, which the window rewrites as it is made.
 void StoreOldFormPlacement() {
     TRegistry Registry;
-    ASSERT_TRUE(Registry.OpenKey(PlacementKey, true));
+    ASSERT_TRUE(Registry.OpenKey(WindowPlacementKey, true));
     Registry.WriteInteger("Flags", 0);
 }
 
@@ -240,6 +306,52 @@ TEST_F(UnattendedTest, ASecondInstanceOnTheSameDatabaseFileExitsNamingTheFirst) 
     Third.Signal(SIGTERM);
     EXPECT_TRUE(ExitedWith(Third.Finish(), 0)) << Third.Output;
     EXPECT_EQ(ReadFile(Precious), "keep me\n");
+}
+
+// Qt's choice of platform is left to the program, but the display named is
+// gone (a session that has ended): the program still does its work.
+TEST_F(UnattendedTest, ADisplayThatCannotBeReachedLeavesTheProgramOnTheOffscreenPlatform) {
+    std::optional<ProgramProcess> Program;
+    {
+        EnvironmentChange Platform("QT_QPA_PLATFORM", std::nullopt);
+        EnvironmentChange Display("DISPLAY", ":97");
+        EnvironmentChange Wayland("WAYLAND_DISPLAY", std::nullopt);
+        Program.emplace();
+    }
+    ASSERT_TRUE(Program->WaitForLine("the display :97 cannot be reached")) << Program->Output;
+    // The results log comes on standard error, as without a display.
+    ASSERT_TRUE(Program->WaitForLine("Database " + DbFile.string())) << Program->Output;
+    Program->Signal(SIGTERM);
+    EXPECT_TRUE(ExitedWith(Program->Finish(), 0)) << Program->Output;
+}
+
+// A log collector on standard error has quit before the program's first
+// line, and Qt has a warning to give at once (no runtime folder).
+TEST_F(UnattendedTest, AStandardErrorWithoutReaderLeavesTheProgramRunning) {
+    StoreOldFormPlacement();
+    FolderWatch Watch(ConfigFolder);
+    int Pipe[2];
+    ASSERT_EQ(pipe(Pipe), 0);
+    close(Pipe[0]);
+    std::optional<testing_support::ChildProcess> Program;
+    {
+        EnvironmentChange Runtime("XDG_RUNTIME_DIR", std::nullopt);
+        const std::string Error = std::to_string(Pipe[1]);
+        Program.emplace(std::vector<std::string>{"/bin/sh", "-c",
+                                                 "exec \"$0\" 2>&" + Error + " " + Error + ">&-",
+                                                 BEACONMILL_PROGRAM},
+                        "beaconmill");
+    }
+    close(Pipe[1]);
+    // Its window is made: the placement was rewritten in the current form.
+    ASSERT_TRUE(Watch.WaitForReplacement(PlacementFile().filename()));
+    Program->Signal(SIGTERM);
+    EXPECT_TRUE(ExitedWith(Program->Finish(), 0));
+    // It closed as it should: its placement was saved.
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKeyReadOnly(WindowPlacementKey));
+    EXPECT_EQ(Registry.GetDataType("Flags"), rdString);
+    EXPECT_TRUE(Registry.ValueExists("NormPos"));
 }
 
 } // namespace
