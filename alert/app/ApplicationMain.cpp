@@ -22,7 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,16 +33,29 @@ bool EnvironmentHas(const char* Name) {
 }
 
 // Without a display the program still does its work, unattended: it runs on
-// Qt's offscreen platform and its results log goes to standard error.
-void ChoosePlatform() {
-    if (!EnvironmentHas("QT_QPA_PLATFORM") && !EnvironmentHas("DISPLAY") &&
-        !EnvironmentHas("WAYLAND_DISPLAY")) {
+// Qt's offscreen platform and its results log goes to standard error. True
+// when the choice of platform is left to the program.
+bool ChoosePlatform() {
+    if (EnvironmentHas("QT_QPA_PLATFORM")) return false;
+    if (!EnvironmentHas("DISPLAY") && !EnvironmentHas("WAYLAND_DISPLAY")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         std::fprintf(stderr, "Beacon Mill: no display found; running on the offscreen platform "
                              "with the results log on standard error.\n");
+        return false;
     }
-    const char* Platform = std::getenv("QT_QPA_PLATFORM");
-    EchoResultsToStderr = Platform && std::strcmp(Platform, "offscreen") == 0;
+    return true;
+}
+
+// Once the GUI has started: a display named but out of reach (one left from
+// an ended session) left the program on the offscreen platform too.
+void FollowPlatform(bool Chosen) {
+    EchoResultsToStderr = Application->PlatformName() == "offscreen";
+    if (!Chosen || !EchoResultsToStderr) return;
+    const char* Display = std::getenv(EnvironmentHas("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
+    std::fprintf(stderr,
+                 "Beacon Mill: the display %s cannot be reached; running on the offscreen "
+                 "platform with the results log on standard error.\n",
+                 Display);
 }
 
 // The alias the main data module connects through.
@@ -59,7 +71,7 @@ void LogSessionEnd(const AnsiString& SignalName) {
 
 int ApplicationMain(int Argc, char** Argv) {
     SetCommandLine(std::vector<AnsiString>(Argv, Argv + Argc));
-    ChoosePlatform();
+    const bool PlatformChosen = ChoosePlatform();
     // A service manager restarts a program that ends with an error, and
     // takes a clean stop for a wanted one.
     int ExitCode = 0;
@@ -68,6 +80,7 @@ int ApplicationMain(int Argc, char** Argv) {
     std::unique_ptr<TInstanceLock> InstanceLock;
     try {
         Application->Initialize();
+        FollowPlatform(PlatformChosen);
         HandleSessionEndSignals(LogSessionEnd);
         ScanCommandLine();
         // Every date and time the program writes into a statement follows

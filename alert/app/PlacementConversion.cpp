@@ -100,8 +100,17 @@ void ConvertNormPos(TRegistry& Reg) {
 void ConvertIntegerValue(TRegistry& Reg, const AnsiString& Path, const AnsiString& Name) {
     if (Reg.GetDataType(Name) != rdInteger) return;
     const int Value = Reg.ReadInteger(Name);
-    if (!Reg.DeleteValue(Name))
-        throw Exception(Format("Could not delete registry value: %s\\%s", Path, Name));
+    // A store that cannot be written says why; the message leads with
+    // what could not be done.
+    AnsiString Cause;
+    bool Deleted = false;
+    try {
+        Deleted = Reg.DeleteValue(Name);
+    } catch (const ERegistryException& E) {
+        Cause = " (" + E.Message + ")";
+    }
+    if (!Deleted)
+        throw Exception(Format("Could not delete registry value: %s\\%s", Path, Name) + Cause);
     // Unlike the placement texts above, a failure here would lose the value
     // just deleted, so it is not swallowed.
     Reg.WriteString(Name, IntToStr(Value));

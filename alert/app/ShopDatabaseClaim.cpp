@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -27,7 +26,7 @@ std::unique_ptr<TInstanceLock> ClaimShopDatabase(const AnsiString& AliasName) {
     } catch (const EDatabaseError& E) {
         DatabaseError("Cannot connect to alias '" + AliasName + "': " + E.Message);
     }
-    // One file reached by two paths (a link, "..") is one database.
+    // The messages name the file itself, not the link or ".." that led to it.
     char Real[PATH_MAX];
     if (!realpath(Target.FileName.c_str(), Real)) {
         if (errno == ENOENT) return nullptr;
@@ -36,11 +35,8 @@ std::unique_ptr<TInstanceLock> ClaimShopDatabase(const AnsiString& AliasName) {
     }
     const AnsiString File = Real;
     CheckDatabaseFile(File, ShopTables);
-    // Whoever may write the database may take its lock.
-    struct stat Info {};
-    const mode_t Mode = stat(File.c_str(), &Info) == 0 ? (Info.st_mode & 0666) | 0600 : 0644;
     try {
-        return std::make_unique<TInstanceLock>(File + ".lock", File, Mode);
+        return std::make_unique<TInstanceLock>(File);
     } catch (const EInstanceLocked& E) {
         throw Exception("Another instance of the program works on this database: " + E.Message);
     }

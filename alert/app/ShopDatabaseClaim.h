@@ -8,8 +8,9 @@
 
 class TInstanceLock;
 
-// Checks the file AliasName names and takes the instance lock of its real
-// path, which the program keeps until it ends. Raises Exception naming the
-// file when it is not a shop database, or naming the running instance's
-// process. A missing file gives no lock: the connection reports it.
+// Checks the file AliasName names and takes the instance lock of that file
+// (whatever path reaches it), which the program keeps until it ends. Raises
+// Exception naming the file when it is not a shop database, or naming the
+// running instance's process. A missing file gives no lock: the connection
+// reports it.
 std::unique_ptr<TInstanceLock> ClaimShopDatabase(const AnsiString& AliasName);

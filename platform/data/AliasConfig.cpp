@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,16 +36,47 @@ bool HasBinaryByte(const AnsiString& Line) {
     return false;
 }
 
+// The file's text; empty when there is no file. A file that is there but
+// cannot be read (a folder, a FIFO, a link to nothing, no permission) is an
+// error: going on without it would quietly open another database.
+AnsiString ReadAliasFile(const AnsiString& FileName) {
+    auto Fail = [&](const AnsiString& Reason) {
+        DatabaseError("Cannot read " + FileName + ": " + Reason);
+    };
+    // Without waiting: a FIFO would hold the open for ever.
+    const int Fd = open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0) {
+        const int Error = errno;
+        struct stat Link {};
+        if (Error == ENOENT && lstat(FileName.c_str(), &Link) != 0) return {};
+        Fail(Error == ENOENT ? AnsiString("it is a link to a missing file")
+                             : AnsiString(std::strerror(Error)));
+    }
+    AnsiString Text;
+    AnsiString Problem;
+    struct stat Info {};
+    if (fstat(Fd, &Info) != 0)
+        Problem = std::strerror(errno);
+    else if (S_ISDIR(Info.st_mode))
+        Problem = "it is a directory";
+    else if (!S_ISREG(Info.st_mode))
+        Problem = "it is not a regular file";
+    while (Problem.empty()) {
+        char Buffer[4096];
+        const ssize_t Got = read(Fd, Buffer, sizeof Buffer);
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got < 0) Problem = std::strerror(errno);
+        if (Got <= 0) break;
+        Text.append(Buffer, static_cast<std::size_t>(Got));
+    }
+    close(Fd);
+    if (!Problem.empty()) Fail(Problem);
+    return Text;
+}
+
 Section ReadSection(const AnsiString& FileName, const AnsiString& Name) {
     Section Result;
-    std::ifstream In(FileName, std::ios::binary);
-    if (!In) {
-        if (errno == ENOENT) return Result;
-        DatabaseError("Cannot read " + FileName + ": " + std::strerror(errno));
-    }
-    std::stringstream Content;
-    Content << In.rdbuf();
-    if (In.bad()) DatabaseError("Cannot read " + FileName);
+    const AnsiString Content = ReadAliasFile(FileName);
 
     // A line that is none of the forms below means the file is not an ini
     // file at all (a binary file, a file of another kind): taking it for one
@@ -52,7 +85,7 @@ Section ReadSection(const AnsiString& FileName, const AnsiString& Name) {
         DatabaseError(FileName + ", line " + IntToStr(LineNumber) +
                       ": not an ini file (expected [section], name=value or a ; comment)");
     };
-    std::istringstream Lines(Content.str());
+    std::istringstream Lines(Content);
     AnsiString Line;
     bool InSection = false;
     bool Done = false;

@@ -6,6 +6,7 @@
 #include "platform/data/DatabaseFile.h"
 #include "platform/data/Query.h"
 #include "platform/data/SqlError.h"
+#include "platform/data/SqliteFileOpen.h"
 #include "platform/data/SqliteFunctions.h"
 #include "platform/data/StatementCache.h"
 #include "platform/data/WalCheckpointer.h"
@@ -123,6 +124,7 @@ void TDatabase::Connect() {
     // Refused before the journal mode is written into it.
     if (const AnsiString Problem = DatabaseHeaderProblem(File); !Problem.empty()) Fail(Problem);
 
+    GuardSqliteFileOpens();
     sqlite3* Db = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing database is an error, not a new file.
     const int Rc =

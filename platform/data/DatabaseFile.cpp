@@ -1,12 +1,14 @@
 #include "platform/data/DatabaseFile.h"
 
 #include "platform/data/DBExceptions.h"
+#include "platform/data/SqliteFileOpen.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,11 +23,33 @@ constexpr std::size_t HeaderSize = 100;
 } // namespace
 
 AnsiString DatabaseHeaderProblem(const AnsiString& File) {
-    std::ifstream In(File, std::ios::binary);
-    if (!In) return AnsiString("cannot be read: ") + std::strerror(errno);
+    // Opened without waiting and looked at through the same descriptor: a
+    // FIFO at the file's place would hold an open or a read for ever.
+    const int Fd = open(File.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0) return AnsiString("cannot be read: ") + std::strerror(errno);
     char Header[HeaderSize] = {};
-    In.read(Header, HeaderSize);
-    const auto Got = static_cast<std::size_t>(In.gcount());
+    std::size_t Got = 0;
+    AnsiString Problem;
+    struct stat Info {};
+    if (fstat(Fd, &Info) != 0) {
+        Problem = AnsiString("cannot be read: ") + std::strerror(errno);
+    } else if (S_ISDIR(Info.st_mode)) {
+        Problem = "is a directory";
+    } else if (!S_ISREG(Info.st_mode)) {
+        const char* Kind = S_ISFIFO(Info.st_mode) ? "a FIFO" : "a device";
+        if (S_ISSOCK(Info.st_mode)) Kind = "a socket";
+        Problem = AnsiString("is not a regular file but ") + Kind;
+    } else {
+        while (Got < HeaderSize) {
+            const ssize_t Read = read(Fd, Header + Got, HeaderSize - Got);
+            if (Read < 0 && errno == EINTR) continue;
+            if (Read < 0) Problem = AnsiString("cannot be read: ") + std::strerror(errno);
+            if (Read <= 0) break;
+            Got += static_cast<std::size_t>(Read);
+        }
+    }
+    close(Fd);
+    if (!Problem.empty()) return Problem;
     if (Got == 0) return "is empty, not an SQLite database";
     // The magic text ends in a NUL, which sizeof counts.
     if (Got < HeaderSize || std::memcmp(Header, Magic, sizeof Magic) != 0)
@@ -42,6 +66,7 @@ void CheckDatabaseFile(const AnsiString& File, const std::vector<AnsiString>& Ta
     if (const AnsiString Problem = DatabaseHeaderProblem(File); !Problem.empty())
         Refuse(File, Problem);
 
+    GuardSqliteFileOpens();
     sqlite3* Db = nullptr;
     const int Rc = sqlite3_open_v2(File.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr);
     auto Close = [&] { sqlite3_close_v2(Db); };

@@ -7,7 +7,9 @@
 #include <vector>
 
 // Why File is not an SQLite database ("is empty", "is not an SQLite
-// database"), or empty text when its header is one. Reads only the header.
+// database", "is not a regular file but a FIFO"), or empty text when its
+// header is one. Reads only the header, and never waits: a FIFO or a device
+// is refused unread.
 AnsiString DatabaseHeaderProblem(const AnsiString& File);
 
 // Raises EDatabaseError naming File unless it exists, is an SQLite database

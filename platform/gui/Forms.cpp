@@ -890,6 +890,11 @@ void TApplication::Initialize() {
     FTerminated = false;
 }
 
+AnsiString TApplication::PlatformName() const {
+    return QCoreApplication::instance() ? FromQString(QGuiApplication::platformName())
+                                        : AnsiString();
+}
+
 void TApplication::Created(TComponent* Instance) {
     auto* Form = dynamic_cast<TCustomForm*>(Instance);
     if (!Form) return;

@@ -238,8 +238,12 @@ public:
     AnsiString ClassName() const override { return "TApplication"; }
 
     // Starts the GUI (Qt) if it isn't running yet; a Terminate before it is
-    // forgotten.
+    // forgotten. Without a display that can be reached, the GUI runs on the
+    // offscreen platform, where nobody sees its windows.
     void Initialize();
+    // The windowing platform the GUI runs on ("xcb", "wayland",
+    // "offscreen"); empty before it has started.
+    AnsiString PlatformName() const;
 
     // Makes a form or data module owned by the application. The first form
     // made this way becomes the main form.

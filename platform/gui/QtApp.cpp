@@ -25,11 +25,18 @@ char* GArgv[] = {GArgv0, nullptr};
 
 void EnsureQtApplication() {
     if (QCoreApplication::instance()) return;
-    // No display to show windows on: run where nobody sees them rather than
-    // fail to start.
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No display to show windows on, or one that cannot be reached (a
+    // DISPLAY left from a session that has ended): run where nobody sees
+    // the windows rather than fail to start. Qt tries the platforms of a
+    // list in turn; the displays go first, in Qt's own order.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const bool X = !qEnvironmentVariableIsEmpty("DISPLAY");
+        const bool Wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        QByteArray Platforms;
+        if (Wayland || (X && qgetenv("XDG_SESSION_TYPE") == "wayland")) Platforms += "wayland;";
+        if (X) Platforms += "xcb;";
+        qputenv("QT_QPA_PLATFORM", Platforms + "offscreen");
+    }
     new QApplication(GArgc, GArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     // A call another thread hands over with Synchronize runs in whatever

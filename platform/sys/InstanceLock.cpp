@@ -1,8 +1,6 @@
 #include "platform/sys/InstanceLock.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -11,65 +9,62 @@
 
 namespace {
 
-flock WholeFile(short Type) {
+// Where the lock starts: past any real file's end and far from the bytes
+// SQLite locks (around 1 GiB).
+constexpr off_t LockStart = off_t(1) << 62;
+
+// The lock is one on the open file, not on the process (so that closing
+// another descriptor of the file keeps it), and such a lock reports no
+// process to whoever it refuses. So the holder writes its id into the lock
+// itself: the locked range is one byte longer than the id is large.
+flock Range(short Type, off_t Length) {
     flock Lock{};
     Lock.l_type = Type;
     Lock.l_whence = SEEK_SET;
-    Lock.l_start = 0;
-    Lock.l_len = 0;
+    Lock.l_start = LockStart;
+    Lock.l_len = Length;
     return Lock;
 }
 
-// The holder of Fd's lock as the kernel reports it; a holder in another
-// process namespace shows as 0, so the id written in the file stands in.
+// The process that holds Fd's file's lock, or -1 when it cannot be told
+// (it has just let go).
 pid_t HolderOf(int Fd) {
-    flock Lock = WholeFile(F_WRLCK);
-    if (fcntl(Fd, F_GETLK, &Lock) != 0 || Lock.l_type == F_UNLCK) return 0;
-    if (Lock.l_pid > 0) return Lock.l_pid;
-    char Text[32] = {};
-    const ssize_t Got = pread(Fd, Text, sizeof Text - 1, 0);
-    const long Written = Got > 0 ? std::strtol(Text, nullptr, 10) : 0;
-    return Written > 0 ? static_cast<pid_t>(Written) : -1;
+    flock Lock = Range(F_WRLCK, 1);
+    if (fcntl(Fd, F_OFD_GETLK, &Lock) != 0 || Lock.l_type == F_UNLCK) return -1;
+    if (Lock.l_start != LockStart || Lock.l_len < 2) return -1;
+    return static_cast<pid_t>(Lock.l_len - 1);
 }
 
-[[noreturn]] void Fail(const AnsiString& LockFile, const char* What) {
-    throw EInOutError("Cannot " + AnsiString(What) + " the lock file '" + LockFile +
-                      "': " + std::strerror(errno));
+[[noreturn]] void Fail(const AnsiString& File, const AnsiString& Reason) {
+    throw EInOutError("Cannot take the instance lock of '" + File + "': " + Reason);
 }
 
 } // namespace
 
-TInstanceLock::TInstanceLock(const AnsiString& LockFile, const AnsiString& Resource, mode_t Mode)
-    : FLockFile(LockFile) {
-    FFd = open(LockFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
-    if (FFd >= 0) {
-        // The umask must not keep out someone who may write the resource.
-        [[maybe_unused]] const int Changed = fchmod(FFd, Mode);
-    } else if (errno == EEXIST) {
-        FFd = open(LockFile.c_str(), O_RDWR | O_CLOEXEC);
-    }
-    if (FFd < 0) Fail(LockFile, "open");
-    flock Lock = WholeFile(F_WRLCK);
-    if (fcntl(FFd, F_SETLK, &Lock) != 0) {
-        const int Error = errno;
-        if (Error != EACCES && Error != EAGAIN) {
-            close(FFd);
-            errno = Error;
-            Fail(LockFile, "lock");
-        }
-        const pid_t Holder = HolderOf(FFd);
+TInstanceLock::TInstanceLock(const AnsiString& File) : FFile(File) {
+    // Without waiting: a FIFO put at the file's place would hold the open
+    // for ever.
+    FFd = open(File.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (FFd < 0) Fail(File, std::strerror(errno));
+    auto Refuse = [&](const AnsiString& Reason) {
         close(FFd);
         FFd = -1;
-        const AnsiString Who =
-            Holder > 0 ? "process " + std::to_string(Holder) : AnsiString("another process");
-        throw EInstanceLocked("'" + Resource + "' is in use by " + Who +
-                                  " (it holds the lock on '" + LockFile + "')",
-                              Holder);
-    }
-    const std::string Pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(FFd, 0) == 0 && pwrite(FFd, Pid.data(), Pid.size(), 0) < 0) {
-        // The id in the file is for people; the lock itself is what counts.
-    }
+        Fail(File, Reason);
+    };
+    struct stat Info {};
+    if (fstat(FFd, &Info) != 0) Refuse(std::strerror(errno));
+    if (!S_ISREG(Info.st_mode)) Refuse("it is not a regular file");
+
+    flock Lock = Range(F_WRLCK, static_cast<off_t>(getpid()) + 1);
+    if (fcntl(FFd, F_OFD_SETLK, &Lock) == 0) return;
+    const int Error = errno;
+    if (Error != EACCES && Error != EAGAIN) Refuse(std::strerror(Error));
+    const pid_t Holder = HolderOf(FFd);
+    close(FFd);
+    FFd = -1;
+    const AnsiString Who =
+        Holder > 0 ? "process " + std::to_string(Holder) : AnsiString("another process");
+    throw EInstanceLocked("'" + File + "' is in use by " + Who, Holder);
 }
 
 TInstanceLock::~TInstanceLock() {

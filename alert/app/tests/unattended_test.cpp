@@ -3,15 +3,21 @@
 // set-ups it refuses and the one instance per database.
 #include "ProgramProcess.h"
 #include "platform/data/testing/ShopDbTest.h"
+#include "platform/registry/Registry.h"
 #include "platform/sys/KernelNames.h"
 
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -33,6 +39,77 @@ bool ExitedWith(int Status, int Code) {
     return WIFEXITED(Status) && WEXITSTATUS(Status) == Code;
 }
 
+// Sets an environment variable, or removes it (nullopt), for its lifetime.
+class EnvironmentChange {
+public:
+    EnvironmentChange(const char* Name, std::optional<std::string> Value) : FName(Name) {
+        if (const char* Old = std::getenv(Name)) FOld = Old;
+        if (Value)
+            setenv(Name, Value->c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+    ~EnvironmentChange() {
+        if (FOld)
+            setenv(FName, FOld->c_str(), 1);
+        else
+            unsetenv(FName);
+    }
+    EnvironmentChange(const EnvironmentChange&) = delete;
+    EnvironmentChange& operator=(const EnvironmentChange&) = delete;
+
+private:
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
+// Tells when a file of a folder is replaced by a rename, as the registry
+// store is on every change: a sign of a program's progress that needs none
+// of its output.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::filesystem::path& Folder)
+        : FFd(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        inotify_add_watch(FFd, Folder.c_str(), IN_MOVED_TO);
+    }
+    ~FolderWatch() { close(FFd); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    // True once a file was renamed to Name since the watch began; false
+    // when Wait passed first.
+    bool WaitForReplacement(const std::string& Name,
+                            std::chrono::milliseconds Wait = std::chrono::seconds(60)) {
+        const auto Deadline = std::chrono::steady_clock::now() + Wait;
+        for (;;) {
+            alignas(inotify_event) char Buffer[4096];
+            const ssize_t Got = read(FFd, Buffer, sizeof Buffer);
+            for (ssize_t At = 0; At < Got;) {
+                const auto* Event = reinterpret_cast<const inotify_event*>(Buffer + At);
+                if (Event->len > 0 && Name == Event->name) return true;
+                At += static_cast<ssize_t>(sizeof(inotify_event) + Event->len);
+            }
+            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                Deadline - std::chrono::steady_clock::now());
+            if (Left.count() <= 0) return false;
+            pollfd Fd{FFd, POLLIN, 0};
+            poll(&Fd, 1, static_cast<int>(Left.count()));
+        }
+    }
+
+private:
+    int FFd;
+};
+
+const char* const WindowPlacementKey = "Software\\Pellworth\\Dornwick\\Beacon Mill";
+
+// A placement stored in the older form, which the window rewrites as it is made.
+void StoreOldFormPlacement() {
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(WindowPlacementKey, true));
+    Registry.WriteInteger("Flags", 0);
+}
+
 class UnattendedTest : public ShopDbTest {
 protected:
     void SetUp() override {
@@ -51,6 +128,10 @@ protected:
     }
 
     std::filesystem::path PlacementFile() const { return ConfigFolder / "HKEY_CURRENT_USER.reg"; }
+    // The companion file the registry store is locked on while it changes.
+    std::filesystem::path PlacementLock() const {
+        return ConfigFolder / ".HKEY_CURRENT_USER.reg.lock";
+    }
     void PointAliasAt(const std::filesystem::path& File) const {
         WriteAliases("[Pellworth11]\nDriver=SQLITE\nPath=" + File.string() + "\n");
     }
@@ -89,6 +170,7 @@ TEST_F(UnattendedTest, AnAliasFileWithoutTheAliasFallsBackToTheDataFolderAndSays
 
 TEST_F(UnattendedTest, AStartUpThatFailsExitsWithOneAndNamesTheCause) {
     const auto Named = Folder / "named.db";
+    const auto DefaultDb = DataFolder / "beaconmill" / "Pellworth11.db";
     struct Case {
         const char* Name;
         std::function<void()> Arrange;
@@ -135,45 +217,141 @@ TEST_F(UnattendedTest, AStartUpThatFailsExitsWithOneAndNamesTheCause) {
                           "\nthis line is no entry\n");
          },
          {"aliases.ini, line 4"}},
+        // A shop database waits at the default path, which the program must
+        // not take for the one the alias file would name.
+        {"alias file that is a folder",
+         [&] {
+             std::filesystem::copy_file(DbFile, DefaultDb);
+             std::filesystem::create_directory(ConfigFolder / "aliases.ini");
+         },
+         {"Cannot read " + (ConfigFolder / "aliases.ini").string() + ": it is a directory"}},
+        {"alias file that is a link to nothing",
+         [&] {
+             std::filesystem::copy_file(DbFile, DefaultDb);
+             std::filesystem::create_symlink(Folder / "gone.ini", ConfigFolder / "aliases.ini");
+         },
+         {"Cannot read " + (ConfigFolder / "aliases.ini").string() +
+          ": it is a link to a missing file"}},
+        // Opening it to read would wait for a writer for ever.
+        {"database that is a FIFO",
+         [&] {
+             mkfifo(Named.c_str(), 0600);
+             PointAliasAt(Named);
+         },
+         {Named.string(), "is not a regular file but a FIFO"}},
+        // The store is read but cannot be written, not even by root.
+        {"old-form placement in a registry store that cannot be written",
+         [&] {
+             StoreOldFormPlacement();
+             std::filesystem::remove(PlacementLock());
+             std::filesystem::create_directory(PlacementLock());
+             PointAliasAt(DbFile);
+         },
+         {"Could not delete registry value: Software\\Pellworth\\Dornwick\\Beacon Mill\\Flags",
+          PlacementFile().string()}},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        std::filesystem::remove(Named);
+        for (const auto& Left :
+             {Named, ConfigFolder / "aliases.ini", DefaultDb, PlacementFile(), PlacementLock()})
+            std::filesystem::remove_all(Left);
         C.Arrange();
         const bool Existed = std::filesystem::exists(Named);
-        const std::string Before = ReadFile(Named);
+        const auto Content = [&] {
+            return std::filesystem::is_regular_file(Named) ? ReadFile(Named) : std::string();
+        };
+        const std::string Before = Content();
         ProgramProcess Program;
         EXPECT_TRUE(ExitedWith(Program.Finish(), 1)) << Program.Output;
         for (const std::string& Text : C.Said)
             EXPECT_THAT(Program.Output, HasSubstr(Text));
+        EXPECT_THAT(Program.Output, Not(HasSubstr("Beacon mill on")));
         // Nothing was written into the file named, nor a file made.
-        EXPECT_EQ(ReadFile(Named), Before);
+        EXPECT_EQ(Content(), Before);
         EXPECT_EQ(std::filesystem::exists(Named), Existed);
         EXPECT_FALSE(std::filesystem::exists(Named.string() + "-wal"));
     }
 }
 
-TEST_F(UnattendedTest, ASecondInstanceOnTheSameDatabaseExitsNamingTheFirst) {
+TEST_F(UnattendedTest, ASecondInstanceOnTheSameDatabaseFileExitsNamingTheFirst) {
+    // Links beside the database, where a lock file might be looked for, are
+    // never written through.
+    const auto Precious = Folder / "precious.txt";
+    WriteFile(Precious, "keep me\n");
+    std::filesystem::create_symlink(Precious, DbFile.string() + ".lock");
     ProgramProcess First;
     ASSERT_TRUE(First.WaitForLine("Database " + DbFile.string())) << First.Output;
 
     // The second reaches the same file by another path.
-    const auto Link = Folder / "link.db";
-    std::filesystem::create_symlink(DbFile, Link);
-    PointAliasAt(Link);
-    ProgramProcess Second;
-    EXPECT_TRUE(ExitedWith(Second.Finish(), 1)) << Second.Output;
-    EXPECT_THAT(Second.Output, HasSubstr("process " + std::to_string(First.Pid())));
-    EXPECT_THAT(Second.Output, HasSubstr(DbFile.string()));
-    EXPECT_THAT(Second.Output, Not(HasSubstr("Beacon mill on")));
+    const auto SymbolicLink = Folder / "link.db";
+    const auto HardLink = Folder / "other.db";
+    std::filesystem::create_symlink(DbFile, SymbolicLink);
+    std::filesystem::create_hard_link(DbFile, HardLink);
+    for (const auto& [Path, Named] :
+         {std::pair{SymbolicLink, DbFile}, std::pair{HardLink, HardLink}}) {
+        SCOPED_TRACE(Path);
+        PointAliasAt(Path);
+        ProgramProcess Second;
+        EXPECT_TRUE(ExitedWith(Second.Finish(), 1)) << Second.Output;
+        EXPECT_THAT(Second.Output, HasSubstr("'" + Named.string() + "' is in use by process " +
+                                             std::to_string(First.Pid())));
+        EXPECT_THAT(Second.Output, Not(HasSubstr("Beacon mill on")));
+    }
 
     First.Signal(SIGTERM);
     EXPECT_TRUE(ExitedWith(First.Finish(), 0)) << First.Output;
     // Once the first has gone, the database is free again.
     ProgramProcess Third;
-    EXPECT_TRUE(Third.WaitForLine("Database " + Link.string())) << Third.Output;
+    EXPECT_TRUE(Third.WaitForLine("Database " + HardLink.string())) << Third.Output;
     Third.Signal(SIGTERM);
     EXPECT_TRUE(ExitedWith(Third.Finish(), 0)) << Third.Output;
+    EXPECT_EQ(ReadFile(Precious), "keep me\n");
+}
+
+// Qt's choice of platform is left to the program, but the display named is
+// gone (a session that has ended): the program still does its work.
+TEST_F(UnattendedTest, ADisplayThatCannotBeReachedLeavesTheProgramOnTheOffscreenPlatform) {
+    std::optional<ProgramProcess> Program;
+    {
+        EnvironmentChange Platform("QT_QPA_PLATFORM", std::nullopt);
+        EnvironmentChange Display("DISPLAY", ":97");
+        EnvironmentChange Wayland("WAYLAND_DISPLAY", std::nullopt);
+        Program.emplace();
+    }
+    ASSERT_TRUE(Program->WaitForLine("the display :97 cannot be reached")) << Program->Output;
+    // The results log comes on standard error, as without a display.
+    ASSERT_TRUE(Program->WaitForLine("Database " + DbFile.string())) << Program->Output;
+    Program->Signal(SIGTERM);
+    EXPECT_TRUE(ExitedWith(Program->Finish(), 0)) << Program->Output;
+}
+
+// A log collector on standard error has quit before the program's first
+// line, and Qt has a warning to give at once (no runtime folder).
+TEST_F(UnattendedTest, AStandardErrorWithoutReaderLeavesTheProgramRunning) {
+    StoreOldFormPlacement();
+    FolderWatch Watch(ConfigFolder);
+    int Pipe[2];
+    ASSERT_EQ(pipe(Pipe), 0);
+    close(Pipe[0]);
+    std::optional<testing_support::ChildProcess> Program;
+    {
+        EnvironmentChange Runtime("XDG_RUNTIME_DIR", std::nullopt);
+        const std::string Error = std::to_string(Pipe[1]);
+        Program.emplace(std::vector<std::string>{"/bin/sh", "-c",
+                                                 "exec \"$0\" 2>&" + Error + " " + Error + ">&-",
+                                                 BEACONMILL_PROGRAM},
+                        "beaconmill");
+    }
+    close(Pipe[1]);
+    // Its window is made: the placement was rewritten in the current form.
+    ASSERT_TRUE(Watch.WaitForReplacement(PlacementFile().filename()));
+    Program->Signal(SIGTERM);
+    EXPECT_TRUE(ExitedWith(Program->Finish(), 0));
+    // It closed as it should: its placement was saved.
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKeyReadOnly(WindowPlacementKey));
+    EXPECT_EQ(Registry.GetDataType("Flags"), rdString);
+    EXPECT_TRUE(Registry.ValueExists("NormPos"));
 }
 
 } // namespace

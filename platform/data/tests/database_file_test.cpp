@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
@@ -52,6 +54,35 @@ TEST_F(DatabaseFileTest, AReadableAliasFileWithoutTheAliasNamesTheDefaultFile) {
         WriteAliases(Text);
         EXPECT_EQ(ResolveAlias("Pellworth11").FileName, Default) << Text;
     }
+}
+
+// Going on without it would quietly open the default database instead. A
+// FIFO with no writer would hold an open that waited for ever.
+TEST_F(DatabaseFileTest, AnAliasFileThatIsThereButCannotBeReadIsAnErrorNamingIt) {
+    const std::pair<std::function<void()>, std::string> Cases[] = {
+        {[&] { std::filesystem::create_directory(Aliases()); }, "it is a directory"},
+        {[&] { std::filesystem::create_symlink(Folder / "gone.ini", Aliases()); },
+         "it is a link to a missing file"},
+        {[&] { mkfifo(Aliases().c_str(), 0600); }, "it is not a regular file"},
+    };
+    for (const auto& [Arrange, Reason] : Cases) {
+        std::filesystem::remove_all(Aliases());
+        Arrange();
+        EXPECT_EQ(MessageOf<EDatabaseError>([] { ResolveAlias("Pellworth11"); }),
+                  "Cannot read " + Aliases() + ": " + Reason);
+    }
+}
+
+TEST_F(DatabaseFileTest, ADatabasePathThatIsAFifoIsRefusedWithoutWaiting) {
+    const auto Fifo = Folder / "fifo.db";
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    WriteAliases("[Shop]\nDriver=SQLITE\nPath=" + Fifo.string() + "\n");
+    TDatabase* Db = NewDatabase();
+    EXPECT_THAT(MessageOf<EDatabaseError>([&] { Db->Open(); }),
+                AllOf(HasSubstr(Fifo.string()), HasSubstr("is not a regular file but a FIFO")));
+    EXPECT_FALSE(Db->Connected());
+    EXPECT_THAT(MessageOf<EDatabaseError>([&] { CheckDatabaseFile(Fifo.string(), {}); }),
+                AllOf(HasSubstr(Fifo.string()), HasSubstr("is not a regular file but a FIFO")));
 }
 
 TEST_F(DatabaseFileTest, AFileThatIsNoDatabaseIsRefusedUnchangedAtConnect) {

@@ -1,5 +1,6 @@
-// The one-instance lock between processes: the second process is told who
-// holds it, and the lock goes with its holder.
+// The one-instance lock between processes: it is the file's, whichever path
+// reaches it; the second process is told who holds it; the lock goes with
+// its holder; and nothing but the file itself is opened.
 #include "platform/rtl/testing/ScratchConfig.h"
 #include "platform/sys/InstanceLock.h"
 
@@ -17,24 +18,23 @@ class InstanceLockTest : public ScratchConfig {
 protected:
     void SetUp() override {
         ScratchConfig::SetUp();
-        LockFile = File("shop.db.lock");
+        Database = File("shop.db");
+        WriteFile(Database, "the database's own bytes");
     }
 
-    // What a child process finds when it tries the lock: 0 when it took
-    // it, 1 when refused with the expected holder and message, 2 otherwise.
-    int TryInChild(pid_t ExpectedHolder) const {
+    // What a child process finds when it tries the lock of Path: 0 when it
+    // took it, 1 when refused naming Path and the expected holder, 2 otherwise.
+    static int TryInChild(const std::string& Path, pid_t ExpectedHolder) {
         const pid_t Child = fork();
         if (Child == 0) {
             int Result = 2;
             try {
-                TInstanceLock Lock(LockFile, "/data/shop.db");
+                TInstanceLock Lock(Path);
                 Result = 0;
             } catch (const EInstanceLocked& E) {
-                const std::string Pid = std::to_string(ExpectedHolder);
                 if (E.Holder == ExpectedHolder &&
-                    E.Message.find("'/data/shop.db' is in use by process " + Pid) !=
-                        std::string::npos &&
-                    E.Message.find(LockFile) != std::string::npos)
+                    E.Message == "'" + Path + "' is in use by process " +
+                                     std::to_string(ExpectedHolder))
                     Result = 1;
             } catch (...) {
             }
@@ -45,37 +45,46 @@ protected:
         return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     }
 
-    std::string LockFile;
+    std::string Database;
 };
 
-TEST_F(InstanceLockTest, AnotherProcessIsRefusedWhileTheLockIsHeldAndTakesItAfterwards) {
+TEST_F(InstanceLockTest, EveryPathToTheFileIsRefusedWhileTheLockIsHeldAndFreeAfterwards) {
+    const std::string HardLink = File("other.db");
+    const std::string SymbolicLink = File("link.db");
+    std::filesystem::create_hard_link(Database, HardLink);
+    std::filesystem::create_symlink(Database, SymbolicLink);
     {
-        TInstanceLock Lock(LockFile, "/data/shop.db");
-        EXPECT_EQ(TryInChild(getpid()), 1);
+        TInstanceLock Lock(Database);
+        for (const std::string& Path : {Database, HardLink, SymbolicLink}) {
+            SCOPED_TRACE(Path);
+            EXPECT_EQ(TryInChild(Path, getpid()), 1);
+        }
     }
-    EXPECT_EQ(TryInChild(0), 0);
-    // A lock file left behind by a holder that ended does not block.
-    EXPECT_TRUE(std::filesystem::exists(LockFile));
-    EXPECT_NO_THROW(TInstanceLock(LockFile, "/data/shop.db"));
+    EXPECT_EQ(TryInChild(HardLink, 0), 0);
+    // The file is as it was, and no other file was made.
+    EXPECT_EQ(ReadFile(Database), "the database's own bytes");
+    std::size_t Files = 0;
+    for ([[maybe_unused]] const auto& Entry : std::filesystem::directory_iterator(Folder))
+        ++Files;
+    EXPECT_EQ(Files, 3u);
 }
 
-TEST_F(InstanceLockTest, ANewLockFileTakesTheModeItIsGivenWhateverTheUmask) {
-    const mode_t Previous = umask(077);
-    { TInstanceLock Lock(LockFile, "/data/shop.db", 0664); }
-    umask(Previous);
-    struct stat Info {};
-    ASSERT_EQ(stat(LockFile.c_str(), &Info), 0);
-    EXPECT_EQ(Info.st_mode & 0777, 0664u);
-}
-
-TEST_F(InstanceLockTest, ALockFileThatCannotBeMadeIsAnErrorNamingIt) {
-    const std::string Missing = File("gone/shop.db.lock");
-    try {
-        TInstanceLock Lock(Missing, "/data/shop.db");
-        ADD_FAILURE() << "no exception";
-    } catch (const EInOutError& E) {
-        EXPECT_NE(E.Message.find(Missing), std::string::npos) << E.Message;
+TEST_F(InstanceLockTest, AFileThatIsNoRegularFileOrMissingIsAnErrorNamingIt) {
+    const std::string Fifo = File("fifo.db");
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    const std::string Directory = File("folder.db");
+    std::filesystem::create_directory(Directory);
+    // The FIFO has no writer: an open that waited would never return.
+    for (const std::string& Path : {Fifo, Directory, File("missing.db")}) {
+        SCOPED_TRACE(Path);
+        try {
+            TInstanceLock Lock(Path);
+            ADD_FAILURE() << "no exception";
+        } catch (const EInOutError& E) {
+            EXPECT_NE(E.Message.find("'" + Path + "'"), std::string::npos) << E.Message;
+        }
     }
+    EXPECT_FALSE(std::filesystem::exists(File("missing.db")));
 }
 
 } // namespace

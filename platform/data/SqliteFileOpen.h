@@ -1,0 +1,9 @@
+#pragma once
+// SQLite opens its files by name. A FIFO put at a database's place between
+// the program's look at the file and SQLite's open would hold that open, or
+// the first read, for ever; with this in place SQLite's opens never wait and
+// refuse a FIFO as a file that cannot be opened.
+
+// Installs the open (once per process; later calls do nothing). Call before
+// the first sqlite3_open of the process's own connections.
+void GuardSqliteFileOpens();
