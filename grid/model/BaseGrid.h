@@ -463,7 +463,9 @@ public:
             ++FPaintLock;
         else if (FPaintLock > 0)
             --FPaintLock;
-        if (PaintEnabled() && (FComboExtentsPending || FPaintSkipped)) PaintResumed();
+        if (PaintEnabled() && (FComboExtentsPending || FPaintSkipped || FScrollRangePending ||
+                               FScrollPosPending))
+            PaintResumed();
     }
     bool PaintEnabled() const { return FPaintLock == 0; }
     bool GetEnablePaint() const { return PaintEnabled(); }

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -190,9 +192,41 @@ Variant TgxBaseGrid::GetDataValue(int DataCol, int DataRow, TgxControlType Contr
     return Value;
 }
 
+namespace {
+
+// Whether a check cell's value has the whole-number form the store keeps
+// it in: a number that is not finite or lies beyond an integer has none.
+bool HasCheckStateForm(const Variant& Value) {
+    switch (Value.Type()) {
+    case varSingle:
+    case varDouble:
+    case varDate:
+    case varCurrency:
+    case varLongWord:
+    case varInt64: {
+        const double Number = Value.AsDouble();
+        return std::isfinite(Number) && Number > INT_MIN - 0.5 && Number < INT_MAX + 0.5;
+    }
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
 void TgxBaseGrid::SetDataValue(int DataCol, int DataRow, TgxControlType ControlType,
                                const Variant& Value) {
     if (!FStoreData || !FStore) return;
+    // Null is no text: the cell keeps none.
+    if (ControlType == ctText && Value.IsNull()) {
+        FStore->SetValue(DataCol, DataRow, vtpNone, Variant());
+        return;
+    }
+    // A number that is no state at all shows grayed, and is kept as that.
+    if (ControlType == ctCheck && !HasCheckStateForm(Value)) {
+        FStore->SetValue(DataCol, DataRow, vtpInteger, Variant(static_cast<int>(cbGrayed)));
+        return;
+    }
     const TgxValueType Type = ControlDataType(ControlType, Value);
     if (ControlType == ctPicture && Value.Type() == varString && GetInDesignMode()) {
         TgxImageListComponent* List = ImageList();

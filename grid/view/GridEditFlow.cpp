@@ -321,8 +321,10 @@ void TgxBaseGrid::CheckInsertionRow(bool Repaint) {
         SetNewRowCount(GetGridRowCount() + 1);
         RowInserted(GetGridRowCount(), true);
         if (Repaint) CheckInvalidateRow(Last);
-    } else if (FReportedDataRow == GetGridRowCount() && !FInsertionRowShown && Row() != Last) {
-        // The appended row was left without anything typed into it.
+    } else if (FReportedDataRow == GetGridRowCount() && !FInsertionRowShown &&
+               GetDataRow(Row()) != FReportedDataRow) {
+        // The appended row was left without anything typed into it. Moved
+        // elsewhere, it is left only when the current cell leaves its record.
         UndoInsertRow();
     }
 }
@@ -331,11 +333,24 @@ void TgxBaseGrid::UndoInsertRow() {
     if (FGridMode != gmEditInsert || FInsertionRowShown) return;
     const int Old = GetGridRowCount();
     if (Old < 1) return;
+    // The row goes from wherever it is shown, with its selection mark; the
+    // rows after it close up and the current cell stays on its record.
+    const int CurrentData = GetDataRow(Row());
+    const int Last = RowCount() - 1;
+    const bool Moved = GetDisplayRow(Old) != Last;
+    DeleteAllAtRow(Old, Last);
     SetInsertionRow(true);
     SetNewRowCount(Old - 1);
     DeleteRowData(Old, Old);
+    if (CurrentData >= 1 && CurrentData < Old && GetDisplayRow(CurrentData) != Row()) {
+        FCurrent.Y = GetDisplayRow(CurrentData);
+        FAnchor = FCurrent;
+    }
     DoDeleteRow(Old, true);
-    CheckInvalidateRow(RowCount() - 1);
+    if (Moved)
+        InvalidateNextRows(CurrentData);
+    else
+        CheckInvalidateRow(RowCount() - 1);
 }
 
 void TgxBaseGrid::ShowInsertionRow() {

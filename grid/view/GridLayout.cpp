@@ -48,6 +48,12 @@ void TgxBaseGrid::SetGridColCount(int Value) {
     const int Old = FDataColCount;
     CheckHideControl(false);
     if (Value < Old) {
+        // Columns that go from among those that stay take the ones shown
+        // after them along: the window shows them anew.
+        int FirstGone = ColCount();
+        for (int C = Value + 1; C <= Old; ++C)
+            FirstGone = std::min(FirstGone, GetDisplayCol(C));
+        if (FirstGone <= Value) InvalidateNextCols(GetDataCol(FirstGone));
         // Selected columns that go leave the selection through the grid's
         // own bookkeeping, so that the change and the status are reported.
         DeleteColSelection(Value + 1, ColCount() - 1);
@@ -90,6 +96,10 @@ void TgxBaseGrid::SetGridRowCount(int Value) {
     const int Old = FDataRowCount;
     CheckHideControl(false);
     if (Value < Old) {
+        int FirstGone = RowCount();
+        for (int R = Value + 1; R <= Old; ++R)
+            FirstGone = std::min(FirstGone, GetDisplayRow(R));
+        if (FirstGone <= Value) InvalidateNextRows(GetDataRow(FirstGone));
         DeleteRowSelection(Value + 1, RowCount() - 1);
         if (!FSettingDefaults) DeleteTrailingRows(Value);
     }

@@ -19,6 +19,9 @@ void TgxBaseGrid::PaintResumed() {
             if (TgxBaseGrid* Owner = GetParentGrid())
                 Owner->UpdateComboExtents(List->DropDownCols(), List->DropDownRows(), true);
     }
+    // The scroll bars take the counts at once, not with the next paint:
+    // rows added can be reached before anything repaints.
+    UpdatePendingScrollBars();
     // A paint the window asked for meanwhile was left out: it is due now.
     if (FPaintSkipped && CanPaint()) {
         FPaintSkipped = false;

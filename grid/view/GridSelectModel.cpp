@@ -175,7 +175,7 @@ void TgxBaseGrid::SelectCells(int StartCol, int StartRow, int EndCol, int EndRow
     StartRow = std::max(StartRow, 1);
     EndCol = std::min(EndCol, ColCount() - 1);
     EndRow = std::min(EndRow, RowCount() - 1 - InsertionRows());
-    if (EndRow < StartRow) return;
+    if (EndCol < StartCol || EndRow < StartRow) return;
     if (!CheckEndEdit(-1, -1, false)) return;
     HideGridControl(true);
     DeleteSelections({grColSelect, grRowSelect}, false);
@@ -256,7 +256,11 @@ void TgxBaseGrid::DeleteSelectedCellsCol(int DisplayCol) {
     if (FRange.Right < FRange.Left || FRange.Right < 1) {
         DeleteRangeSelection();
         if (FGridStatus == grCellSelect) FGridStatus = grNormal;
+        return;
     }
+    // An anchor on the deleted column moves onto the block's nearest one:
+    // the block grows from there.
+    FRangeAnchor.X = std::clamp(FRangeAnchor.X, FRange.Left, FRange.Right);
 }
 
 void TgxBaseGrid::DeleteSelectedCellsRow(int DisplayRow) {
@@ -268,7 +272,9 @@ void TgxBaseGrid::DeleteSelectedCellsRow(int DisplayRow) {
     if (FRange.Bottom < FRange.Top || FRange.Bottom < 1) {
         DeleteRangeSelection();
         if (FGridStatus == grCellSelect) FGridStatus = grNormal;
+        return;
     }
+    FRangeAnchor.Y = std::clamp(FRangeAnchor.Y, FRange.Top, FRange.Bottom);
 }
 
 // A hidden column (row) at a side of the range moves that side inward past
@@ -367,7 +373,12 @@ void TgxBaseGrid::ResetSelection() {
         SelectNone(C, R);
         FGridStatus = grNormal;
     } else {
-        if (!InRowSelectMode()) DeleteSelections({}, false);
+        // A single-row list box keeps its current row selected: columns
+        // and a block go, and the row comes back.
+        if (InRowSelectMode())
+            DeleteSelections({grColSelect, grCellSelect}, false);
+        else
+            DeleteSelections({}, false);
         CheckRowSelection();
     }
     ShowGridControl();

@@ -118,6 +118,8 @@ void TgxBaseGrid::SelectRowCtrlMouseDown(int DisplayRow) {
         SelectRowMouseDown(DisplayRow);
         return;
     }
+    // Rows replace a block.
+    DeleteSelections({grCellSelect}, false);
     MarkRow(*this, DisplayRow, !Selected);
     if (DisplayRow != Row()) SetCurrentPositionAndDraw(Col(), DisplayRow, true, true);
 }
@@ -180,6 +182,8 @@ void TgxBaseGrid::SetNewSelectedRow(int DisplayRow) {
 
 void TgxBaseGrid::CheckRowSelection(bool NoDrawing) {
     if (!InRowSelectMode()) return;
+    // Columns or a block selected stand in for the row until they go.
+    if (FGridStatus == grColSelect || FGridStatus == grCellSelect) return;
     if (FRowSelection.Count() == 0 || !FRowSelection.GetSelected(Row())) {
         SelectSingleRow(Row(), NoDrawing);
         if (!NoDrawing) ShowColouredChange(*this);

@@ -1081,6 +1081,29 @@ TEST_F(CellValuesShown, CheckAndPictureCellsShowOddValuesAsGrayedAndEmpty) {
     EXPECT_EQ(FreshCellShot(2, 2), CellShot(2, 3));
 }
 
+// Null clears a stored text; a number with no whole-number form is no
+// check state and shows grayed. Neither raises nor keeps the old value.
+TEST_F(CellValuesShown, NullClearsATextAndAnUnfitNumberShowsAsGrayed) {
+    Show();
+    Grid->SetStoreData(true);
+    Grid->GetCol(Variant(1))->SetControlType(ctCheck);
+    Grid->SetCurrentCell(4, 1);
+    Grid->SetCellValue(1, 4, Variant(2));
+    Grid->SetCellValue(2, 2, Variant("WWWW"));
+    EXPECT_NO_THROW(Grid->SetCellValue(2, 2, Null()));
+    EXPECT_FALSE(Grid->GetCellValue(2, 2).Type() == varString &&
+                 !Grid->GetCellValue(2, 2).AsString().empty());
+    EXPECT_EQ(FreshCellShot(2, 2), CellShot(2, 3));
+
+    const double Unfit[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300};
+    for (double Value : Unfit) {
+        SCOPED_TRACE(Value);
+        Grid->SetCellValue(1, 2, Variant(1));
+        EXPECT_NO_THROW(Grid->SetCellValue(1, 2, Variant(Value)));
+        EXPECT_EQ(FreshCellShot(1, 2), CellShot(1, 4));
+    }
+}
+
 TEST_F(CellValuesShown, PlainTextOnACheckCellIsStoredAsTextAndDrawnAsText) {
     Show();
     Grid->GetCol(Variant(1))->SetControlType(ctCheck);

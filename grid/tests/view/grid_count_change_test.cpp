@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include <string>
 #include <vector>
 
 using namespace grid;
@@ -341,6 +342,50 @@ TEST_F(GridCountChange, DeletingRowsBesideAHiddenRowKeepsTheInsertionRowShown) {
         TypeKey(QApplication::focusWidget(), Qt::Key_Down);
         Settle();
         EXPECT_EQ(Grid->Row(), Insertion);
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+// A smaller count takes out lines shown anywhere, not only at the end: the
+// lines after one taken from the middle move up, and the window shows
+// that at once.
+TEST_F(GridCountChange, LinesTakenFromTheMiddleOfTheWindowAreRepaintedAtOnce) {
+    const struct {
+        const char* Name;
+        bool Rows;
+    } Cases[] = {{"rows", true}, {"columns", false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ShowGrid(5, 8);
+        Grid->SetStoreData(true);
+        for (int Col = 1; Col <= 5; ++Col)
+            for (int Row = 1; Row <= 8; ++Row)
+                Grid->SetCellValue(Col, Row, Variant(AnsiString(std::to_string(Col * 100 + Row))));
+        if (C.Rows)
+            Grid->SetDisplayRownr(8, 2);
+        else
+            Grid->SetDisplayColnr(5, 1);
+        // The current cell on the last line that stays: its repaint is no
+        // repaint of the lines that moved up.
+        if (C.Rows)
+            Grid->SetCurrentCell(1, 8);
+        else
+            Grid->SetCurrentCell(5, 1);
+        Settle();
+        if (C.Rows)
+            Grid->SetGridRowCount(7);
+        else
+            Grid->SetGridColCount(4);
+        Grid->Update();
+        const std::vector<TColor> Painted = Shot();
+        Grid->Invalidate();
+        Grid->Update();
+        const std::vector<TColor> Whole = Shot();
+        int Differing = 0;
+        for (std::size_t I = 0; I < Whole.size(); ++I)
+            Differing += Painted[I] != Whole[I] ? 1 : 0;
+        EXPECT_EQ(Differing, 0) << "pixels the count change left unlike a full repaint";
         delete Form;
         Form = nullptr;
     }

@@ -7,7 +7,13 @@
 #include "grid/model/Columns.h"
 #include "grid/model/CurrentCell.h"
 
+#include <QImage>
+
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace grid;
 
@@ -485,6 +491,114 @@ TEST_F(EditFlow, MaskDefinitionsGivenLaterReachTheShownEditor) {
     Grid->SetMaskDefs(Masks);
     Type("x1");
     EXPECT_EQ(EditorText(), "1");
+}
+
+} // namespace
+
+namespace {
+
+// An edit-insert grid whose rows are moved about: the appended row and the
+// rows shown around it, clicked with the mouse.
+class AppendedRowMoved : public EditFlow {
+protected:
+    void Fill(int Rows) {
+        Grid->SetGridRowCount(Rows);
+        for (int R = 1; R <= Rows; ++R)
+            Grid->SetCellValue(1, R, Variant(AnsiString("row " + std::to_string(R))));
+        Grid->SetGridMode(gmEditInsert);
+        QApplication::processEvents();
+    }
+    void ClickCell(int DisplayCol, int DisplayRow) {
+        const TRect R = Grid->CellRect(DisplayCol, DisplayRow);
+        ClickAt(Grid->ClientWidget(), QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+        QApplication::processEvents();
+    }
+    // The data row shown at each display row above the insertion row.
+    std::vector<int> Shown() const {
+        std::vector<int> Rows;
+        for (int D = 1; D < Grid->RowCount() - Grid->InsertionRows(); ++D)
+            Rows.push_back(Grid->GetDataRow(D));
+        return Rows;
+    }
+    // Every data row has one display row, and that row shows it.
+    void ExpectEachRowShownOnce() {
+        std::vector<int> Sorted = Shown();
+        std::sort(Sorted.begin(), Sorted.end());
+        std::vector<int> All(static_cast<std::size_t>(Grid->GetGridRowCount()));
+        std::iota(All.begin(), All.end(), 1);
+        EXPECT_EQ(Sorted, All);
+        for (int R = 1; R <= Grid->GetGridRowCount(); ++R)
+            EXPECT_EQ(Grid->GetDataRow(Grid->GetDisplayRow(R)), R) << "data row " << R;
+        EXPECT_GE(Grid->Row(), 1);
+        EXPECT_LT(Grid->Row(), Grid->RowCount());
+    }
+    QImage Window() {
+        QApplication::processEvents();
+        Grid->Update();
+        return Grid->Widget()->grab().toImage();
+    }
+};
+
+// Left empty after it was moved up, the appended row goes from where it
+// is shown; the other rows close up and the clicked record stays current.
+TEST_F(AppendedRowMoved, LeftEmptyItGoesFromWhereItIsShown) {
+    Fill(3);
+    ClickCell(1, 4);
+    ASSERT_EQ(Grid->GetGridRowCount(), 4);
+    Grid->SetDisplayRownr(4, 1);
+    ClickCell(1, 3);
+    EXPECT_EQ(Grid->GetGridRowCount(), 3);
+    EXPECT_TRUE(Grid->InsertionRowShown());
+    EXPECT_EQ(Shown(), (std::vector<int>{1, 2, 3}));
+    ExpectEachRowShownOnce();
+    EXPECT_EQ(At(), Pos(1, 2));
+    const QImage Drawn = Window();
+    Grid->Invalidate();
+    EXPECT_EQ(Drawn, Window()) << "the window against a full repaint";
+    Press(Qt::Key_Down);
+    EXPECT_EQ(At(), Pos(1, 3));
+}
+
+// The abandoned row takes its selection mark along: what stays selected
+// is the grid's rows, and deleting them leaves nothing selected.
+TEST_F(AppendedRowMoved, LeftEmptyItTakesItsSelectionAlong) {
+    Fill(8);
+    ClickCell(1, 9);
+    ASSERT_EQ(Grid->GetGridRowCount(), 9);
+    ClickCell(0, 0);
+    ASSERT_EQ(Grid->RowSelection().Count(), 9);
+    Grid->SetCurrentCell(1, 1);
+    EXPECT_EQ(Grid->GetGridRowCount(), 8);
+    EXPECT_EQ(Grid->RowSelection().Count(), 8);
+    EXPECT_FALSE(Grid->RowSelection().GetSelected(Grid->RowCount() - 1));
+    Grid->DeleteSelectedRows();
+    EXPECT_EQ(Grid->GetGridRowCount(), 0);
+    EXPECT_EQ(Grid->RowSelection().Count(), 0);
+    EXPECT_EQ(Grid->GridStatus(), grNormal);
+}
+
+// Moved with the current cell on it, the appended row is the current row
+// still: a change of column keeps it, and later count changes, deletions
+// and a fresh order keep the current row inside the grid.
+TEST_F(AppendedRowMoved, ItStaysWhileTheCurrentCellStaysOnItsRow) {
+    Grid->SetGridColCount(2);
+    Grid->SetGridRowCount(1);
+    Grid->SetGridMode(gmEditInsert);
+    Grid->SetRow(2);
+    ASSERT_EQ(Grid->GetGridRowCount(), 2);
+    Grid->MoveRowRange(2, 1);
+    Grid->SetCol(2);
+    EXPECT_EQ(Grid->GetGridRowCount(), 2);
+    EXPECT_EQ(Grid->GetCurrentDataRow(), 2);
+    ExpectEachRowShownOnce();
+
+    Grid->SetGridRowCount(3);
+    Grid->DeleteRows(1, 2);
+    Grid->SetGridMode(gmEdit);
+    ExpectEachRowShownOnce();
+    Grid->RefreshData(roRows, rpNone);
+    EXPECT_EQ(Shown(), std::vector<int>(1, 1));
+    ExpectEachRowShownOnce();
 }
 
 } // namespace

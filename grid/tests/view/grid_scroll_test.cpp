@@ -168,6 +168,21 @@ TEST_F(ScrollBars, FortyThousandRowsScaleTheBar) {
     }
 }
 
+// The bar takes a new count when it is set, not at the next paint: the
+// rows just added can be reached with it straight away.
+TEST_F(ScrollBars, TheBarFollowsTheRowCountAtOnce) {
+    Grid->SetTopRow(10);
+    Settle();
+    for (int Rows : {40, 45, 400}) {
+        SCOPED_TRACE(Rows);
+        Grid->SetGridRowCount(Rows);
+        EXPECT_EQ(Vert().nMax, Rows);
+        VScroll(SB_THUMBPOSITION, Rows);
+        EXPECT_EQ(Grid->TopRow(), Grid->GetMaxTopRow());
+        VScroll(SB_THUMBPOSITION, 10);
+    }
+}
+
 TEST_F(ScrollBars, BarsThatAreNotNeededOrAlwaysShown) {
     Grid->SetGridRowCount(3);
     Settle();

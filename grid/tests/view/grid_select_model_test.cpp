@@ -529,6 +529,26 @@ TEST_F(SelectionModelProbe, OutOfRangeSpansAreIgnored) {
     EXPECT_TRUE(Grid->ColRangeSelected(4, 5));
 }
 
+// A grid without columns or rows has no cell to hold a block, whatever
+// the span asked for.
+TEST_F(SelectionModelProbe, AGridWithoutColumnsOrRowsSelectsNoBlock) {
+    const struct {
+        int Cols, Rows;
+        int StartCol, StartRow, EndCol, EndRow;
+    } Cases[] = {{0, 8, -1, 2, 2, 3}, {5, 0, 2, -1, 3, 2}, {0, 0, 1, 1, 1, 1}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Cols) + "x" + std::to_string(C.Rows));
+        Grid->SetGridColCount(C.Cols);
+        Grid->SetGridRowCount(C.Rows);
+        Grid->SelectCells(C.StartCol, C.StartRow, C.EndCol, C.EndRow);
+        EXPECT_EQ(Grid->GridStatus(), grNormal);
+        EXPECT_EQ(Grid->SelectedRange(), (TRect{0, 0, 0, 0}));
+        Grid->SetGridColCount(5);
+        Grid->SetGridRowCount(8);
+        EXPECT_FALSE(Grid->IsCellSelected(1, 2));
+    }
+}
+
 TEST_F(SelectionModelProbe, DeleteSelectionsOnlyTakesTheNamedKind) {
     Grid->SelectCols(2, 2, true);
     Grid->DeleteSelections({grRowSelect}, true);

@@ -780,6 +780,101 @@ TEST_F(MouseSelection, RangesStartInTheCellsLeftStripAndGrowWithShift) {
     EXPECT_EQ(Grid->Row(), 7);
 }
 
+// Rows marked by a click replace a block, whichever modifiers the click
+// carries and wherever a list box takes it.
+TEST_F(MouseSelection, RowsClickedWithModifiersReplaceABlock) {
+    const struct {
+        const char* Name;
+        TgxGridMode Mode;
+        int Col;
+        Qt::KeyboardModifiers Mods;
+    } Cases[] = {{"ctrl on the row bar", gmEdit, 0, Ctrl},
+                 {"shift+ctrl on the row bar", gmEdit, 0, ShiftCtrl},
+                 {"ctrl on a list box cell", gmListBox, 3, Ctrl},
+                 {"shift+ctrl on a list box cell", gmListBox, 3, ShiftCtrl}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetGridMode(C.Mode);
+        Grid->ResetSelection();
+        Grid->SelectCells(2, 2, 4, 4);
+        ASSERT_EQ(Grid->GridStatus(), grCellSelect);
+        Click(C.Col, 6, C.Mods);
+        EXPECT_EQ(Grid->GridStatus(), grRowSelect);
+        EXPECT_EQ(Grid->SelectedRange(), (TRect{0, 0, 0, 0}));
+        EXPECT_EQ(Rows().count(6), 1u);
+        EXPECT_FALSE(Grid->IsCellSelected(3, 3));
+        // The window shows it as a full repaint does.
+        auto Pixel = [&](int Col, int Row) {
+            Grid->Update();
+            const TRect R = Grid->CellRect(Col, Row);
+            return Grid->Canvas()->Pixels(R.Right - 4, (R.Top + R.Bottom) / 2);
+        };
+        const TColor Block = Pixel(3, 3);
+        const TColor Row = Pixel(3, 6);
+        Grid->Invalidate();
+        EXPECT_EQ(Block, Pixel(3, 3));
+        EXPECT_EQ(Row, Pixel(3, 6));
+    }
+}
+
+// A list box keeps its one row selected, but never beside columns or a
+// block: those replace the row, and the row comes back when they go.
+TEST_F(MouseSelection, ASingleRowListBoxHoldsOneKindOfSelectionAtATime) {
+    auto ExpectOnly = [&](TgxGridStatus Kind, const char* Step) {
+        SCOPED_TRACE(Step);
+        EXPECT_EQ(Grid->GridStatus(), Kind);
+        EXPECT_EQ(Rows().empty(), Kind != grRowSelect);
+        EXPECT_EQ(Cols().empty(), Kind != grColSelect);
+        EXPECT_EQ(Grid->SelectedRange().Left >= 1, Kind == grCellSelect);
+    };
+    Grid->SetGridMode(gmListBox);
+    Grid->SetRowSelectMode(rsSingle);
+    Click(3, 3);
+    ExpectOnly(grRowSelect, "a click");
+    Grid->SelectCols(2, 3, true);
+    ExpectOnly(grColSelect, "columns");
+    Click(0, 3, Ctrl);
+    ExpectOnly(grRowSelect, "ctrl on the row bar");
+    EXPECT_EQ(Rows(), std::set<int>{3});
+    Grid->SelectCells(2, 2, 4, 4);
+    ExpectOnly(grCellSelect, "a block");
+    Grid->ResetSelection();
+    ExpectOnly(grRowSelect, "reset");
+    EXPECT_EQ(Rows(), std::set<int>{Grid->Row()});
+}
+
+// A block's anchor on a line that is deleted moves onto the block's
+// nearest line: a block grown from it later stays inside the grid.
+TEST_F(MouseSelection, ABlocksAnchorOnADeletedLineMovesInside) {
+    const struct {
+        const char* Name;
+        bool Cols;
+    } Cases[] = {{"last column", true}, {"last row", false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetGridColCount(5);
+        Grid->SetGridRowCount(8);
+        Grid->ResetSelection();
+        if (C.Cols) {
+            Click(5, 4, Qt::NoModifier, At::LeftStrip);
+            Click(3, 2, Shift, At::LeftStrip);
+            Grid->DeleteCols(5, 5);
+            Click(2, 6, Shift, At::LeftStrip);
+            EXPECT_EQ(Grid->SelectedRange(), (TRect{2, 4, 4, 6}));
+            Grid->SetGridColCount(5);
+            EXPECT_FALSE(Grid->IsCellSelected(5, 5));
+        } else {
+            Click(3, 8, Qt::NoModifier, At::LeftStrip);
+            Click(1, 6, Shift, At::LeftStrip);
+            Grid->DeleteRows(8, 8);
+            Click(5, 3, Shift, At::LeftStrip);
+            EXPECT_EQ(Grid->SelectedRange(), (TRect{3, 3, 5, 7}));
+            Grid->SetGridRowCount(8);
+            EXPECT_FALSE(Grid->IsCellSelected(4, 8));
+        }
+    }
+}
+
 TEST_F(MouseSelection, APlainClickDropsRowsAndColumns) {
     Grid->SelectRows(2, 5, true);
     Click(3, 9);
