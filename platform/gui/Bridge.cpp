@@ -500,6 +500,10 @@ bool TControlBridge::KeyEvent(QEvent* Event) {
 
     QPointer<QObject> Self(this);
     if (Event->type() == QEvent::KeyRelease) {
+        // A held key repeats on Linux as a release and a press, both marked
+        // repeated; it has not been let go, and the control sees only the
+        // repeated key-down. The widget still gets what Qt sends.
+        if (E->isAutoRepeat()) return false;
         KeyData |= KF_UP | KF_REPEAT;
         if (VK == 0) return false;
         return !Deliver(Win, Alt ? WM_SYSKEYUP : WM_KEYUP, VK, KeyData);
