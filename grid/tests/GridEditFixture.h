@@ -86,6 +86,13 @@ protected:
         ReleaseHeld(KeyTarget(), QtKey, Text);
         QApplication::processEvents();
     }
+    // Text from the input method, into whatever has the focus; false when
+    // that takes none.
+    bool Commit(const QString& Text) {
+        const bool Taken = CommitText(KeyTarget(), Text);
+        QApplication::processEvents();
+        return Taken;
+    }
     // One key a character, as TypeText types them.
     void Type(const QString& Text) {
         for (const char32_t C : Text.toUcs4()) {

@@ -1,11 +1,13 @@
 #pragma once
 // Input for GUI tests: real Qt events sent to a control's widget, so they
 // travel the same way the operator's input does, in the form a Linux desktop
-// sends them. One section a kind of input: the mouse, keys, forms.
+// sends them. One section a kind of input: the mouse, keys, input methods,
+// forms.
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -105,6 +107,28 @@ inline void TypeText(QWidget* W, const QString& Text) {
         const QString Char = QString::fromUcs4(&C, 1);
         TypeKey(W, C < 0x10000 ? Char.toUpper().at(0).unicode() : int(Qt::Key_unknown), Char);
     }
+}
+
+// ---- input methods
+
+// Text an input method hands over (a dead key and its letter, a compose
+// sequence, an emoji picker, a far-east conversion), as the desktop's input
+// method does it: it asks the focused widget whether it takes input-method
+// text at all, shows the text being composed (Preedit) when there is one,
+// then commits the text. False when the widget takes none: the desktop
+// then sends it nothing.
+inline bool CommitText(QWidget* W, const QString& Text, const QString& Preedit = QString()) {
+    QInputMethodQueryEvent Query(Qt::ImEnabled);
+    QApplication::sendEvent(W, &Query);
+    if (!Query.value(Qt::ImEnabled).toBool()) return false;
+    if (!Preedit.isEmpty()) {
+        QInputMethodEvent Composing(Preedit, {});
+        QApplication::sendEvent(W, &Composing);
+    }
+    QInputMethodEvent Commit;
+    Commit.setCommitString(Text);
+    QApplication::sendEvent(W, &Commit);
+    return true;
 }
 
 // ---- forms
