@@ -362,10 +362,14 @@ TEST_F(ColorBitBtnFormTest, SpacePushesTheFocusedButtonAndClicksOnItsRelease) {
     TypeKey(Edit->Widget(), Qt::Key_Tab);
     ASSERT_TRUE(Button->Focused());
     const std::vector<TColor> Raised = Face();
-    Space(QEvent::KeyPress);
-    EXPECT_NE(Face(), Raised) << "drawn pushed while Space is held";
+    PressHeld(Button->Widget(), Qt::Key_Space, " ");
+    // The key repeats while held: still one push, no click yet.
+    for (int Repeat = 0; Repeat < 3; ++Repeat) {
+        RepeatHeld(Button->Widget(), Qt::Key_Space, " ");
+        EXPECT_NE(Face(), Raised) << "drawn pushed while Space is held";
+    }
     EXPECT_EQ(Clicks, 0);
-    Space(QEvent::KeyRelease);
+    ReleaseHeld(Button->Widget(), Qt::Key_Space, " ");
     EXPECT_EQ(Clicks, 1);
     EXPECT_EQ(Face(), Raised);
 

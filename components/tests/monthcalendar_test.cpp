@@ -702,6 +702,25 @@ TEST_F(MonthCalendarShown, ArrowKeysMoveTheFocusDay) {
     }
 }
 
+// A held arrow moves the focus day once for the press and once at each
+// repeat, as far as the days go.
+TEST_F(MonthCalendarShown, AHeldArrowMovesTheFocusDayAtEachRepeat) {
+    struct Case {
+        int From;
+        int Key;
+        int Repeats;
+        int To;
+    } Cases[] = {
+        {12, Qt::Key_Right, 2, 15}, {5, Qt::Key_Down, 3, 26}, {12, Qt::Key_Left, 5, 9},
+    };
+    for (const Case& C : Cases) {
+        Cal->SetDay(C.From);
+        HoldKey(Grid(), C.Key, C.Repeats);
+        EXPECT_EQ(Cal->Day(), C.To) << "from " << C.From << " key " << std::hex << C.Key;
+        EXPECT_EQ(Selected(), (std::set<std::pair<int, int>>{CellOf(C.To)}));
+    }
+}
+
 TEST_F(MonthCalendarShown, ShiftArrowsExtendTheSelection) {
     Changes.clear();
     for (int I = 0; I < 5; ++I)

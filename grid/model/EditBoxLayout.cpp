@@ -432,6 +432,16 @@ void TgxGridEditBox::Dispatch(TMessage& Message) {
     case WM_CUT:
         CutToClipboard(false);
         return;
+    case EM_GETSEL: {
+        // As an edit answers it, in bytes: the selection, or the caret
+        // twice (an input method reads the text around the caret).
+        const int Start = FSelByteLength > 0 ? FSelByteStart : FTextPos;
+        const int End = FSelByteLength > 0 ? FSelByteStart + FSelByteLength : FTextPos;
+        if (Message.WParam) *reinterpret_cast<int*>(Message.WParam) = Start;
+        if (Message.LParam) *reinterpret_cast<int*>(Message.LParam) = End;
+        Message.Result = MakeLParam(static_cast<Word>(Start), static_cast<Word>(End));
+        return;
+    }
     default:
         TgxGridControl::Dispatch(Message);
     }

@@ -74,9 +74,32 @@ protected:
         TypeKey(KeyTarget(), QtKey, Text, Mods);
         QApplication::processEvents();
     }
+    // A key held through Repeats repeats, each step sent where the focus is
+    // by then (a move may hand it from the grid to its editor or back).
+    void Hold(int QtKey, int Repeats, const QString& Text = {}) {
+        PressHeld(KeyTarget(), QtKey, Text);
+        QApplication::processEvents();
+        for (int I = 0; I < Repeats; ++I) {
+            RepeatHeld(KeyTarget(), QtKey, Text);
+            QApplication::processEvents();
+        }
+        ReleaseHeld(KeyTarget(), QtKey, Text);
+        QApplication::processEvents();
+    }
+    // Text from the input method, into whatever has the focus; false when
+    // that takes none.
+    bool Commit(const QString& Text) {
+        const bool Taken = CommitText(KeyTarget(), Text);
+        QApplication::processEvents();
+        return Taken;
+    }
+    // One key a character, as TypeText types them.
     void Type(const QString& Text) {
-        for (QChar C : Text)
-            Press(C.toUpper().unicode(), Qt::NoModifier, QString(C));
+        for (const char32_t C : Text.toUcs4()) {
+            const QString Char = QString::fromUcs4(&C, 1);
+            Press(C < 0x10000 ? Char.toUpper().at(0).unicode() : int(Qt::Key_unknown),
+                  Qt::NoModifier, Char);
+        }
     }
     // Makes a data cell current.
     void GoTo(int DataCol, int DataRow) {

@@ -1,5 +1,6 @@
 #include "platform/gui/Bridge.h"
 
+#include "platform/gui/Caret.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/QtApp.h"
@@ -189,6 +190,17 @@ QWidget* ClientOf(TControl* Control) {
     return Control->Widget();
 }
 
+// The control when it draws itself (its widget knows nothing of text).
+TWinControl* SelfDrawn(TControl* Control) {
+    auto* Win = dynamic_cast<TWinControl*>(Control);
+    return Win && Win->PaintedWindow() ? Win : nullptr;
+}
+
+// The control asks for characters, so text from an input method is its.
+bool TakesCharacters(TWinControl* Win) {
+    return (Win->Perform(WM_GETDLGCODE) & DLGC_WANTCHARS) != 0;
+}
+
 } // namespace
 
 bool LastMouseScreenPos(TPoint& Pos) {
@@ -318,6 +330,10 @@ bool TControlBridge::Translate(QWidget* Watched, QEvent* Event) {
         if (Control) static_cast<QObject*>(Watched)->event(Event);
         Event->accept();
         return true;
+    case QEvent::InputMethod:
+        return InputMethodEvent(Watched, static_cast<QInputMethodEvent*>(Event));
+    case QEvent::InputMethodQuery:
+        return InputMethodQuery(Watched, static_cast<QInputMethodQueryEvent*>(Event));
     case QEvent::Enter:
         Deliver(C, CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(C));
         return false;
@@ -327,6 +343,10 @@ bool TControlBridge::Translate(QWidget* Watched, QEvent* Event) {
     case QEvent::FocusIn: {
         // WParam: the window that lost the focus.
         auto* Win = dynamic_cast<TWinControl*>(C);
+        // A self-drawn control that takes characters takes them from the
+        // input method too (a Qt widget says so itself).
+        if (TWinControl* Taker = SelfDrawn(C))
+            Watched->setAttribute(Qt::WA_InputMethodEnabled, TakesCharacters(Taker));
         TWinControl* From = GFocusLeaving ? WindowOf(GFocusLeaving) : nullptr;
         GFocusLeaving = nullptr;
         if (Win) Deliver(Win, WM_SETFOCUS, reinterpret_cast<WPARAM>(From), 0);
@@ -500,6 +520,10 @@ bool TControlBridge::KeyEvent(QEvent* Event) {
 
     QPointer<QObject> Self(this);
     if (Event->type() == QEvent::KeyRelease) {
+        // A held key repeats on Linux as a release and a press, both marked
+        // repeated; it has not been let go, and the control sees only the
+        // repeated key-down. The widget still gets what Qt sends.
+        if (E->isAutoRepeat()) return false;
         KeyData |= KF_UP | KF_REPEAT;
         if (VK == 0) return false;
         return !Deliver(Win, Alt ? WM_SYSKEYUP : WM_KEYUP, VK, KeyData);
@@ -532,7 +556,6 @@ bool TControlBridge::KeyEvent(QEvent* Event) {
         if (!Passed || !Self || !Control) return true;
     }
 
-    // The characters the key makes, one WM_CHAR per byte of their UTF-8.
     const QByteArray Bytes = E->text().toUtf8();
     if (Alt && VK == 0 && E->text().toUcs4().size() == 1 &&
         static_cast<unsigned char>(Bytes.front()) >= 0x20) {
@@ -547,12 +570,30 @@ bool TControlBridge::KeyEvent(QEvent* Event) {
     }
     if (Bytes.isEmpty() || Alt) return false;
     QByteArray Kept;
+    const TTyped Typed = TypeCharacters(Win, Bytes, KeyData, Kept);
+    if (Typed == TTyped::Gone) return true;
+    if (Typed == TTyped::AsSent) return false;
+    if (!Kept.isEmpty()) {
+        // A handler changed the character: the widget gets the new one.
+        QKeyEvent Replacement(QEvent::KeyPress, 0, E->modifiers(), QString::fromUtf8(Kept));
+        GResending = true;
+        QApplication::sendEvent(Control->Widget(), &Replacement);
+        GResending = false;
+    }
+    return true;
+}
+
+TControlBridge::TTyped TControlBridge::TypeCharacters(TWinControl* Win, const QByteArray& Bytes,
+                                                      LPARAM KeyData, QByteArray& Kept) {
+    // One WM_CHAR a byte of the UTF-8: the controls put a character of
+    // several bytes together again, as from a multibyte code page.
+    QPointer<QObject> Self(this);
     bool Changed = false;
     for (char Byte : Bytes) {
         WPARAM Final = static_cast<unsigned char>(Byte);
         const bool Passed =
             Deliver(Win, WM_CHAR, static_cast<unsigned char>(Byte), KeyData, &Final);
-        if (!Self || !Control) return true;
+        if (!Self || !Control) return TTyped::Gone;
         if (!Passed || Final == 0) {
             Changed = true;
             continue;
@@ -560,13 +601,63 @@ bool TControlBridge::KeyEvent(QEvent* Event) {
         if (Final != static_cast<unsigned char>(Byte)) Changed = true;
         Kept.append(static_cast<char>(Final));
     }
-    if (!Changed) return false;
-    if (!Kept.isEmpty()) {
-        // A handler changed the character: the widget gets the new one.
-        QKeyEvent Replacement(QEvent::KeyPress, 0, E->modifiers(), QString::fromUtf8(Kept));
-        GResending = true;
-        QApplication::sendEvent(Control->Widget(), &Replacement);
-        GResending = false;
+    return Changed ? TTyped::Changed : TTyped::AsSent;
+}
+
+bool TControlBridge::InputMethodEvent(QWidget* Watched, QInputMethodEvent* Event) {
+    auto* Win = dynamic_cast<TWinControl*>(Control);
+    // Text still being composed is the widget's to show, or nobody's.
+    if (!Win || Event->commitString().isEmpty()) return false;
+    if (!Watched->isEnabled()) return true;
+    // The text the input method commits is typed, as its characters come
+    // from a far-east input method on Windows: one WM_CHAR a byte.
+    QByteArray Kept;
+    const TTyped Typed = TypeCharacters(Win, Event->commitString().toUtf8(), 1, Kept);
+    if (Typed == TTyped::Gone) return true;
+    if (Typed == TTyped::AsSent) return false;
+    // A handler changed or took characters: the widget commits the rest.
+    QInputMethodEvent Replacement(Event->preeditString(), Event->attributes());
+    Replacement.setCommitString(QString::fromUtf8(Kept), Event->replacementStart(),
+                                Event->replacementLength());
+    GResending = true;
+    QApplication::sendEvent(Watched, &Replacement);
+    GResending = false;
+    return true;
+}
+
+bool TControlBridge::InputMethodQuery(QWidget* Watched, QInputMethodQueryEvent* Event) {
+    TWinControl* Win = SelfDrawn(Control);
+    if (!Win) return false;
+    // The widget's own answers first (font, hints), then the control's.
+    static_cast<QObject*>(Watched)->event(Event);
+    if (!Control) return true;
+    const Qt::InputMethodQueries Asked = Event->queries();
+    if (Asked & Qt::ImEnabled)
+        Event->setValue(Qt::ImEnabled, Watched->isEnabled() && TakesCharacters(Win));
+    if (Asked & Qt::ImCursorRectangle) {
+        // Beside the caret, when the control shows one.
+        TRect R;
+        if (CaretOwner() == Win && GetCaretRect(R)) {
+            const QPoint At =
+                Watched->mapFromGlobal(ClientOf(Win)->mapToGlobal(QPoint(R.Left, R.Top)));
+            Event->setValue(Qt::ImCursorRectangle,
+                            QRect(At, QSize(R.Right - R.Left, R.Bottom - R.Top)));
+        }
+    }
+    if (Asked & (Qt::ImSurroundingText | Qt::ImCursorPosition | Qt::ImAnchorPosition)) {
+        // A control that edits text gives its selection (EM_GETSEL, in
+        // bytes); the caret is taken to be at its end.
+        int Start = -1;
+        int End = -1;
+        Win->Perform(EM_GETSEL, reinterpret_cast<WPARAM>(&Start), reinterpret_cast<LPARAM>(&End));
+        if (Control && Start >= 0 && End >= 0) {
+            const QString Text = ToQString(Win->Text());
+            if (Asked & Qt::ImSurroundingText) Event->setValue(Qt::ImSurroundingText, Text);
+            if (Asked & Qt::ImCursorPosition)
+                Event->setValue(Qt::ImCursorPosition, BytesToQtPos(Text, End));
+            if (Asked & Qt::ImAnchorPosition)
+                Event->setValue(Qt::ImAnchorPosition, BytesToQtPos(Text, Start));
+        }
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // Qt's events into the control's messages.
 #include "platform/gui/Controls.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
@@ -43,9 +44,19 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // How typed characters fared: all went on unchanged, a handler changed
+    // or took some, or the control went away meanwhile.
+    enum class TTyped { AsSent, Changed, Gone };
+
     bool Translate(QWidget* Watched, QEvent* Event);
     bool MouseEvent(QWidget* Watched, QEvent* Event);
     bool KeyEvent(QEvent* Event);
+    // Sends Bytes to Win as typed characters; Kept receives the bytes the
+    // handlers let through, as they left them.
+    TTyped TypeCharacters(TWinControl* Win, const QByteArray& Bytes, LPARAM KeyData,
+                          QByteArray& Kept);
+    bool InputMethodEvent(QWidget* Watched, QInputMethodEvent* Event);
+    bool InputMethodQuery(QWidget* Watched, QInputMethodQueryEvent* Event);
 };
 
 // The virtual key of a Qt key event (0 for a key that only types a

@@ -5,6 +5,10 @@
 #include "platform/gui/CustomControl.h"
 #include "platform/gui/TimerService.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QWidget>
+
 #include <memory>
 
 namespace {
@@ -135,12 +139,23 @@ bool SetCaretPos(int X, int Y) {
     // A caret that moves is seen at once, whatever its blink phase was.
     C.Phase = true;
     PutOn(C);
+    // An input method showing its candidates beside the caret moves them.
+    if (OwnerAlive(C) && C.Owner->WidgetAllocated() &&
+        QGuiApplication::focusObject() == C.Owner->Widget())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
     return true;
 }
 
 bool GetCaretPos(TPoint& P) {
     if (!GCaret) return false;
     P = GCaret->Pos;
+    return true;
+}
+
+bool GetCaretRect(TRect& R) {
+    if (!GCaret) return false;
+    const TCaret& C = *GCaret;
+    R = Rect(C.Pos.X, C.Pos.Y, C.Pos.X + C.Width, C.Pos.Y + C.Height);
     return true;
 }
 

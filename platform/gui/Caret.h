@@ -21,6 +21,9 @@ bool DestroyCaret();
 // Moves the caret in its owner's client coordinates.
 bool SetCaretPos(int X, int Y);
 bool GetCaretPos(TPoint& Point);
+// The caret's place and size in its owner's client coordinates (for the
+// input method, which shows its candidates beside it); false without one.
+bool GetCaretRect(TRect& R);
 // Showing and hiding nest: a caret shows once it has been shown as often
 // as it was hidden (it is made hidden once). Wnd must own the caret
 // (nullptr means whoever owns it).

@@ -82,7 +82,10 @@ bool AsMessage(QWidget* Receiver, QEvent* Event, TMsg& Msg) {
         Msg.message = Up ? (Alt ? WM_SYSKEYUP : WM_KEYUP) : (Alt ? WM_SYSKEYDOWN : WM_KEYDOWN);
         Msg.hwnd = WindowOfWidget(Receiver);
         Msg.wParam = KeyEventVirtualKey(*E);
-        Msg.lParam = Up ? (KF_UP | KF_REPEAT | 1) : 1;
+        Msg.lParam = Up ? (KF_UP | KF_REPEAT | 1) : (E->isAutoRepeat() ? (KF_REPEAT | 1) : 1);
+        // The release of a held key's repeat is no key-up: it waits in its
+        // place but is no message.
+        if (Up && E->isAutoRepeat()) Msg.message = WM_NULL;
         return true;
     }
     default:
@@ -143,6 +146,7 @@ protected:
 };
 
 bool Matches(const TMsg& Msg, HWND Wnd, unsigned FilterMin, unsigned FilterMax) {
+    if (Msg.message == WM_NULL) return false;
     if (Wnd && Msg.hwnd != Wnd) return false;
     if (FilterMin == 0 && FilterMax == 0) return true;
     return Msg.message >= FilterMin && Msg.message <= FilterMax;

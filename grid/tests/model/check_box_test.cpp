@@ -83,10 +83,14 @@ TEST_F(CheckBoxTest, SpaceCyclesTheStatesGrayedOnlyWhenAllowed) {
 TEST_F(CheckBoxTest, HeldSpaceShowsThePressedImageAndTogglesOnRelease) {
     std::vector<bool> Changes;
     Box->OnChanged = [&Changes](TObject*, bool Edit, bool, bool) { Changes.push_back(Edit); };
-    QKeyEvent Press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-    QApplication::sendEvent(Box->Widget(), &Press);
-    EXPECT_TRUE(Box->Pressed());
-    EXPECT_EQ(Box->State(), cbUnchecked);
+    PressHeld(Box->Widget(), Qt::Key_Space, " ");
+    // The key repeats while it is held: the box stays down, untoggled.
+    for (int Repeat = 0; Repeat < 3; ++Repeat) {
+        RepeatHeld(Box->Widget(), Qt::Key_Space, " ");
+        EXPECT_TRUE(Box->Pressed());
+        EXPECT_EQ(Box->State(), cbUnchecked);
+    }
+    EXPECT_EQ(Clicks, 0);
     TCopyMode Mode = 0;
     TRect Source;
     Box->GetCheckBoxBitmap(cbUnchecked, Mode, true, Source);
@@ -95,8 +99,7 @@ TEST_F(CheckBoxTest, HeldSpaceShowsThePressedImageAndTogglesOnRelease) {
     Passed.clear();
     TypeKey(Box->Widget(), Qt::Key_A, "a");
     EXPECT_TRUE(Passed.empty());
-    QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
-    QApplication::sendEvent(Box->Widget(), &Release);
+    ReleaseHeld(Box->Widget(), Qt::Key_Space, " ");
     EXPECT_FALSE(Box->Pressed());
     EXPECT_EQ(Box->State(), cbChecked);
     EXPECT_EQ(Clicks, 1);
@@ -164,12 +167,10 @@ TEST_F(CheckBoxTest, ASpacePressTheFocusLeftIsDroppedWithoutAToggle) {
     Other->SetBounds(10, 60, 80, 24);
     ShowActive(*Form);
     Box->SetFocus();
-    QKeyEvent Press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-    QApplication::sendEvent(Box->Widget(), &Press);
+    PressHeld(Box->Widget(), Qt::Key_Space, " ");
     ASSERT_TRUE(Box->Pressed());
     Other->SetFocus();
-    QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
-    QApplication::sendEvent(Other->Widget(), &Release);
+    ReleaseHeld(Other->Widget(), Qt::Key_Space, " ");
     Box->SetFocus();
     EXPECT_FALSE(Box->Pressed());
     EXPECT_EQ(Box->State(), cbUnchecked);

@@ -57,11 +57,6 @@ protected:
     void Key(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {}) {
         TypeKey(Box->Widget(), QtKey, Text, Mods);
     }
-    // A key pressed and not let go: the next press of it is a held key.
-    void Press(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
-        QKeyEvent E(QEvent::KeyPress, QtKey, Mods, QString());
-        QApplication::sendEvent(Box->Widget(), &E);
-    }
     void Type(const QString& Text) {
         for (QChar C : Text)
             Key(0, Qt::NoModifier, QString(C));
@@ -123,22 +118,26 @@ TEST_F(EditBoxTest, PlainMovesLeaveTheKeyToTheGridAtTheEdgesAndOverAWholeSelecti
         Key(K);
     EXPECT_EQ(Passed, (std::vector<Word>{VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}));
 
-    // At the end, a fresh Right passes; a held one stops there.
+    // At the end, a fresh Right passes; a held one stops there, as a held
+    // Left stops at the start.
     Start("abc");
     Key(Qt::Key_End);
     Passed.clear();
     Key(Qt::Key_Right);
     EXPECT_EQ(Passed, std::vector<Word>{VK_RIGHT});
     Passed.clear();
-    Press(Qt::Key_Left);
-    Press(Qt::Key_Right);
-    Press(Qt::Key_Right);
-    Press(Qt::Key_Right);
+    Key(Qt::Key_Left);
+    HoldKey(Box->Widget(), Qt::Key_Right, 3);
     EXPECT_TRUE(Passed.empty());
     EXPECT_EQ(Box->TextPos(), 3);
+    Key(Qt::Key_Home);
     Key(Qt::Key_Right);
+    HoldKey(Box->Widget(), Qt::Key_Left, 3);
+    EXPECT_TRUE(Passed.empty());
+    EXPECT_EQ(Box->TextPos(), 0);
 
     // Ctrl+Home passes only when the caret is at the start already.
+    Key(Qt::Key_End);
     Passed.clear();
     Key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_TRUE(Passed.empty());

@@ -161,6 +161,48 @@ TEST_F(GridEdit, SpaceTogglesACheckCell) {
     EXPECT_EQ(Grid->GetDataValue(2, 1, ctCheck).AsInteger(), 1);
 }
 
+// A key held in a cell's editor, with an edit beside the grid: the repeats
+// stop at the edge of the text, and only a fresh press moves on to the next
+// cell. Held space toggles a check cell once, when it is let go.
+TEST_F(GridEdit, AHeldKeyStopsAtTheEdgeOfTheTextAndTogglesACheckCellOnce) {
+    auto* Beside = new TEdit(Form);
+    Beside->SetParent(Form);
+    Beside->SetBounds(440, 10, 100, 24);
+    struct Case {
+        const char* Name;
+        int DataRow;
+        int Toward;  // held, then pressed afresh
+        int Back;    // first, so the caret is one step from the edge
+        int FreshCol;
+    };
+    const Case Cases[] = {
+        {"Right", 2, Qt::Key_Right, Qt::Key_Left, 3},
+        {"Left", 3, Qt::Key_Left, Qt::Key_Right, 1},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        GoTo(2, C.DataRow);
+        Type("abc");
+        if (C.Toward == Qt::Key_Left) Press(Qt::Key_Home);
+        Press(C.Back);
+        Hold(C.Toward, 6);
+        EXPECT_EQ(At(), std::make_pair(2, C.DataRow));
+        EXPECT_EQ(EditorText(), "abc");
+        Press(C.Toward);
+        EXPECT_EQ(At(), std::make_pair(C.FreshCol, C.DataRow));
+        EXPECT_EQ(Stored(2, C.DataRow), "abc");
+    }
+    EXPECT_EQ(Beside->Text(), "");
+
+    Grid->GetCol(2)->SetControlType(ctCheck);
+    Grid->SetCellValue(2, 1, Variant(0));
+    GoTo(2, 1);
+    Hold(Qt::Key_Space, 5, " ");
+    EXPECT_EQ(Grid->CurrentCell()->GetValue().AsInteger(), 1);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Grid->GetDataValue(2, 1, ctCheck).AsInteger(), 1);
+}
+
 TEST_F(GridEdit, EscapeUndoesTheCellFirstAndThenTheRow) {
     Grid->SetCellValue(1, 1, Variant("a"));
     Grid->SetCellValue(2, 1, Variant("b"));

@@ -1,8 +1,12 @@
 // Every character typed into a cell lands in the cell: no punctuation mark
-// is taken for a key that moves the current cell or deletes text.
+// is taken for a key that moves the current cell or deletes text, and text
+// from an input method is typed as keys type it.
 #include "GridEditFixture.h"
 #include "grid/foundation/MaskDefs.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/StdCtrls.h"
+
+#include <functional>
 
 using namespace grid;
 
@@ -164,4 +168,69 @@ TEST_F(GridTypedCharacters, APasteOfMultibyteCharactersCountsCharactersNotBytes)
         EXPECT_EQ(Stored(2, 2), C.After);
         GoTo(1, 1);
     }
+}
+
+// Text from an input method (a dead key and its letter, a compose sequence,
+// an emoji picker, a far-east conversion) is typed as keys type it: after
+// what a cell being edited holds, into a cell not yet edited, and into the
+// edit beside the grid.
+TEST_F(GridTypedCharacters, InputMethodTextReachesTheCellsAndTheEditBeside) {
+    auto* Beside = new TEdit(Form);
+    Beside->SetParent(Form);
+    Beside->SetBounds(440, 10, 100, 24);
+    const QString Text = QString::fromUtf8("\xC3\xAA\xF0\x9F\x98\x80"); // ê face
+    struct Case {
+        const char* Name;
+        std::function<void()> Prepare;
+        std::function<AnsiString()> Result;
+        AnsiString Expected;
+    };
+    const Case Cases[] = {
+        {"a cell being edited", [&] {
+             GoTo(1, 2);
+             Type("a");
+         }, [&] { return EditorText(); },
+         "a\xC3\xAA\xF0\x9F\x98\x80"},
+        {"a cell not yet edited", [&] { GoTo(2, 3); }, [&] { return EditorText(); },
+         "\xC3\xAA\xF0\x9F\x98\x80"},
+        {"the edit beside",
+         [&] {
+             Beside->SetFocus();
+             QApplication::processEvents();
+         },
+         [&] { return Beside->Text(); }, "\xC3\xAA\xF0\x9F\x98\x80"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        C.Prepare();
+        ASSERT_TRUE(Commit(Text)) << "takes no input-method text";
+        EXPECT_EQ(C.Result(), C.Expected);
+    }
+    EXPECT_EQ(Stored(1, 2), "a\xC3\xAA\xF0\x9F\x98\x80");
+    EXPECT_EQ(Stored(2, 3), "\xC3\xAA\xF0\x9F\x98\x80");
+}
+
+// The input method shows its candidates beside the editor's caret and reads
+// the text around it, counted in its own units.
+TEST_F(GridTypedCharacters, TheInputMethodSeesTheEditorsTextAndCaret) {
+    GoTo(2, 3);
+    Type(QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80" "a")); // é face a
+    Press(Qt::Key_Left);
+    QWidget* W = KeyTarget();
+    QInputMethodQueryEvent Query(Qt::ImEnabled | Qt::ImSurroundingText | Qt::ImCursorPosition |
+                                 Qt::ImCursorRectangle);
+    QApplication::sendEvent(W, &Query);
+    EXPECT_TRUE(Query.value(Qt::ImEnabled).toBool());
+    EXPECT_EQ(Query.value(Qt::ImSurroundingText).toString(),
+              QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80" "a"));
+    EXPECT_EQ(Query.value(Qt::ImCursorPosition).toInt(), 3);
+    // The caret's place, before the a, inside the cell.
+    const QRect Caret = Query.value(Qt::ImCursorRectangle).toRect();
+    const QPoint InGrid = W->mapTo(Grid->ClientWidget(), Caret.topLeft());
+    const TRect Cell = Grid->CellRect(Grid->Col(), Grid->Row());
+    EXPECT_GT(InGrid.x(), Cell.Left + 4);
+    EXPECT_LT(InGrid.x(), Cell.Right);
+    EXPECT_GE(InGrid.y(), Cell.Top);
+    EXPECT_LT(InGrid.y(), Cell.Bottom);
+    EXPECT_GT(Caret.height(), 4);
 }

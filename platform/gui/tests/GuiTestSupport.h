@@ -1,14 +1,19 @@
 #pragma once
 // Input for GUI tests: real Qt events sent to a control's widget, so they
-// travel the same way the operator's input does.
+// travel the same way the operator's input does, in the form a Linux desktop
+// sends them. One section a kind of input: the mouse, keys, input methods,
+// forms.
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <utility>
+
+// ---- mouse
 
 inline void SendMouse(QWidget* W, QEvent::Type Type, QPoint At,
                       Qt::MouseButton Button = Qt::LeftButton,
@@ -31,14 +36,11 @@ inline void Click(TControl* C) {
     ClickAt(W, QPoint(6, W->height() / 2));
 }
 
-inline void TypeKey(QWidget* W, int Key, const QString& Text = QString(),
-                    Qt::KeyboardModifiers Mods = Qt::NoModifier) {
-    QKeyEvent Press(QEvent::KeyPress, Key, Mods, Text);
-    QApplication::sendEvent(W, &Press);
-    QKeyEvent Release(QEvent::KeyRelease, Key, Mods, Text);
-    QApplication::sendEvent(W, &Release);
-    // Let go of the modifiers too, as a hand would: the platform keeps the
-    // last modifiers it saw, and a Ctrl left held would steer the next test.
+// ---- keys
+
+// Lets go of the modifiers too, as a hand would: the platform keeps the
+// last modifiers it saw, and a Ctrl left held would steer the next test.
+inline void LetGoOfModifiers(QWidget* W, Qt::KeyboardModifiers Mods) {
     Qt::KeyboardModifiers Held = Mods;
     for (const auto& [Mod, ModKey] : {std::pair{Qt::ControlModifier, Qt::Key_Control},
                                       std::pair{Qt::ShiftModifier, Qt::Key_Shift},
@@ -59,6 +61,45 @@ inline void TypeKey(QWidget* W, int Key, const QString& Text = QString(),
     }
 }
 
+inline void TypeKey(QWidget* W, int Key, const QString& Text = QString(),
+                    Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    QKeyEvent Press(QEvent::KeyPress, Key, Mods, Text);
+    QApplication::sendEvent(W, &Press);
+    QKeyEvent Release(QEvent::KeyRelease, Key, Mods, Text);
+    QApplication::sendEvent(W, &Release);
+    LetGoOfModifiers(W, Mods);
+}
+
+// A held key in its three steps, as a Linux desktop sends it: the press;
+// then at each repeat a release and a press, both marked as repeated; and
+// the release when the key is let go.
+inline void PressHeld(QWidget* W, int Key, const QString& Text = QString(),
+                      Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    QKeyEvent Press(QEvent::KeyPress, Key, Mods, Text);
+    QApplication::sendEvent(W, &Press);
+}
+inline void RepeatHeld(QWidget* W, int Key, const QString& Text = QString(),
+                       Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    QKeyEvent Release(QEvent::KeyRelease, Key, Mods, Text, true);
+    QApplication::sendEvent(W, &Release);
+    QKeyEvent Press(QEvent::KeyPress, Key, Mods, Text, true);
+    QApplication::sendEvent(W, &Press);
+}
+inline void ReleaseHeld(QWidget* W, int Key, const QString& Text = QString(),
+                        Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    QKeyEvent Release(QEvent::KeyRelease, Key, Mods, Text);
+    QApplication::sendEvent(W, &Release);
+    LetGoOfModifiers(W, Mods);
+}
+// A key held down through Repeats repeats and let go.
+inline void HoldKey(QWidget* W, int Key, int Repeats, const QString& Text = QString(),
+                    Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    PressHeld(W, Key, Text, Mods);
+    for (int I = 0; I < Repeats; ++I)
+        RepeatHeld(W, Key, Text, Mods);
+    ReleaseHeld(W, Key, Text, Mods);
+}
+
 // One key event a character, as a keyboard sends it: a character beyond the
 // basic plane is two UTF-16 units but one key.
 inline void TypeText(QWidget* W, const QString& Text) {
@@ -67,6 +108,30 @@ inline void TypeText(QWidget* W, const QString& Text) {
         TypeKey(W, C < 0x10000 ? Char.toUpper().at(0).unicode() : int(Qt::Key_unknown), Char);
     }
 }
+
+// ---- input methods
+
+// Text an input method hands over (a dead key and its letter, a compose
+// sequence, an emoji picker, a far-east conversion), as the desktop's input
+// method does it: it asks the focused widget whether it takes input-method
+// text at all, shows the text being composed (Preedit) when there is one,
+// then commits the text. False when the widget takes none: the desktop
+// then sends it nothing.
+inline bool CommitText(QWidget* W, const QString& Text, const QString& Preedit = QString()) {
+    QInputMethodQueryEvent Query(Qt::ImEnabled);
+    QApplication::sendEvent(W, &Query);
+    if (!Query.value(Qt::ImEnabled).toBool()) return false;
+    if (!Preedit.isEmpty()) {
+        QInputMethodEvent Composing(Preedit, {});
+        QApplication::sendEvent(W, &Composing);
+    }
+    QInputMethodEvent Commit;
+    Commit.setCommitString(Text);
+    QApplication::sendEvent(W, &Commit);
+    return true;
+}
+
+// ---- forms
 
 // Shows a form and makes it the active window, as the operator's click on
 // it would; offscreen there is no window manager to do it.

@@ -279,6 +279,49 @@ TEST_F(ControlsForm, EnterAndExitFollowTheFocus) {
     EXPECT_THROW(Edit->SetFocus(), EInvalidOperation);
 }
 
+// A held key reaches every control as one press: key-downs, the repeats
+// flagged as repeats, and one key-up when it is let go. Held space toggles
+// the check box once; held Up steps the picker at least once a key-down
+// (Qt's own spinning takes over a held arrow).
+TEST_F(ControlsForm, AHeldKeyIsRepeatedKeyDownsAndOneKeyUp) {
+    struct Case {
+        const char* Name;
+        TWinControl* Control;
+        int Key;
+        QString Text;
+        std::function<void()> Then;
+    };
+    const Case Cases[] = {
+        {"edit", Edit, Qt::Key_Right, {}, [this] { EXPECT_EQ(Events, V{}); }},
+        {"check box", Check, Qt::Key_Space, " ",
+         [this] {
+             EXPECT_EQ(Events, V{"Check.OnClick"});
+             EXPECT_TRUE(Check->Checked());
+         }},
+        {"picker", Picker, Qt::Key_Up, {},
+         [this] {
+             EXPECT_GE(Events.size(), 4U);
+             EXPECT_EQ(Events.back(), "Picker.OnChange");
+         }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        V Keys;
+        const TWndMethod Previous = C.Control->WindowProc;
+        C.Control->WindowProc = [&Keys, &Previous](TMessage& M) {
+            if (M.Msg == WM_KEYDOWN) Keys.push_back(M.LParam & KF_REPEAT ? "repeat" : "down");
+            if (M.Msg == WM_KEYUP) Keys.push_back("up");
+            Previous(M);
+        };
+        C.Control->SetFocus();
+        Events.clear();
+        HoldKey(C.Control->Widget(), C.Key, 3, C.Text);
+        C.Control->WindowProc = Previous;
+        EXPECT_EQ(Keys, (V{"down", "repeat", "repeat", "repeat", "up"}));
+        C.Then();
+    }
+}
+
 TEST_F(ControlsForm, CheckBoxCyclesThroughGrayedWhenAllowed) {
     Check->SetAllowGrayed(true);
     std::vector<TCheckBoxState> States;

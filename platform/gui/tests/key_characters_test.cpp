@@ -2,6 +2,7 @@
 // key it is typed with never reads as a navigation or command key.
 #include "GuiTestSupport.h"
 
+#include "platform/gui/CustomControl.h"
 #include "platform/gui/Mask.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -28,6 +29,26 @@ QString AllCharacters() {
         S += QChar(C);
     return S + QString::fromUtf8("\xC3\xA9\xC3\x9F\xE2\x82\xAC\xD0\xB6"); // é ß € ж
 }
+
+// A self-drawn control that keeps what is typed into it, and asks for
+// characters (WM_GETDLGCODE) while WantChars is on.
+class TCharacterTaker : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    bool WantChars = true;
+    std::string Typed;
+
+    void Dispatch(TMessage& Message) override {
+        if (Message.Msg == WM_GETDLGCODE) {
+            Message.Result = WantChars ? DLGC_WANTCHARS : 0;
+            return;
+        }
+        TCustomControl::Dispatch(Message);
+    }
+
+protected:
+    void KeyPress(char& Key) override { Typed += Key; }
+};
 
 class KeyCharacters : public ::testing::Test {
 protected:
@@ -194,4 +215,33 @@ TEST_F(KeyCharacters, AltAndACharacterIsOfferedWholeAsAnAccelerator) {
     // The packing keeps an ASCII character its own code.
     EXPECT_EQ(CharToWParam("n"), WPARAM{'n'});
     EXPECT_EQ(WParamToChar(CharToWParam("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
+}
+
+// Text from an input method (a dead key and its letter, a compose sequence,
+// an emoji picker) is typed: a self-drawn control that asks for characters
+// takes it one WM_CHAR a byte, one that asks for none is sent none, and an
+// edit's key handlers see it as they see typed keys.
+TEST_F(KeyCharacters, InputMethodTextIsTypedIntoTheControlsThatTakeCharacters) {
+    const QString Text = QString::fromUtf8("\xC3\xAA\xF0\x9F\x98\x80"); // ê face
+    auto* Taker = new TCharacterTaker(Form);
+    Taker->SetParent(Form);
+    Taker->SetBounds(10, 90, 100, 24);
+    EXPECT_TRUE(CommitText(Taker->Widget(), Text));
+    EXPECT_EQ(Taker->Typed, "\xC3\xAA\xF0\x9F\x98\x80");
+    Taker->WantChars = false;
+    EXPECT_FALSE(CommitText(Taker->Widget(), Text));
+
+    Edit->SetFocus();
+    EXPECT_TRUE(CommitText(Edit->Widget(), Text, "e"));
+    EXPECT_EQ(Edit->Text(), "\xC3\xAA\xF0\x9F\x98\x80");
+    Edit->SetText("");
+    Edit->OnKeyPress = [](TObject*, char& Key) {
+        if (Key == 'x')
+            Key = 0;
+        else if (Key >= 'a' && Key <= 'z')
+            Key = static_cast<char>(Key - 'a' + 'A');
+    };
+    EXPECT_TRUE(CommitText(Edit->Widget(), "axb"));
+    EXPECT_EQ(Edit->Text(), "AB");
+    Edit->OnKeyPress = nullptr;
 }
