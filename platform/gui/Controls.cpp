@@ -683,6 +683,9 @@ void TControl::Dispatch(TMessage& Message) {
     case WM_CONTEXTMENU:
         WMContextMenu(Message);
         return;
+    case WM_MOUSEWHEEL:
+        WMMouseWheel(Message);
+        return;
     default:
         DefaultHandler(Message);
     }
