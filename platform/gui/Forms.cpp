@@ -638,6 +638,7 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
         FActiveControl = Control;
         return;
     }
+    TWinControl* Leaving = FFocusedControl;
     FFocusedControl = Control;
     FActiveControl = Control;
     // A container the focus leaves or reaches (a calendar around its day
@@ -653,8 +654,18 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
     };
     while (BelowForm(FEnteredControl) && !FEnteredControl->ContainsControl(Control)) {
         TWinControl* W = FEnteredControl;
+        const std::uint64_t Id = W->Serial();
         FEnteredControl = W->Parent();
-        W->Perform(CM_EXIT);
+        try {
+            W->Perform(CM_EXIT);
+        } catch (...) {
+            // An exit handler that fails stops the move: the control it
+            // was leaving stays entered and gets the focus back, and the
+            // error goes on to be reported.
+            if (TControl::Exists(W, Id) && FEnteredControl == W->Parent()) FEnteredControl = W;
+            if (FFocusedControl == Control) RestoreFocus(Leaving);
+            throw;
+        }
         // A handler that moved the focus elsewhere ended this move: that
         // move sent its own events.
         if (FFocusedControl != Control) return;
@@ -668,6 +679,15 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
         if (FFocusedControl != Control) return;
     }
     NotifyFocusChanged(this, Control);
+}
+
+void TCustomForm::RestoreFocus(TWinControl* Control) {
+    FFocusedControl = Control;
+    FActiveControl = Control;
+    if (!Control || !Control->CanFocus() || !Control->WidgetAllocated()) return;
+    // The platform has already moved its focus on: it goes back too. The
+    // control is the focused one again, so that brings no enter or exit.
+    Control->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TCustomForm::Active() const {
