@@ -72,7 +72,7 @@ protected:
 } // namespace
 
 TEST_F(Accelerators, AltAndACaptionsLetterActsOnThatControlAndTypesNothing) {
-    struct Expect {
+    struct Case {
         const char* What;
         int Key;
         const char* Text;
@@ -81,7 +81,7 @@ TEST_F(Accelerators, AltAndACaptionsLetterActsOnThatControlAndTypesNothing) {
         bool Checked;
         int Item;
     };
-    const Expect Cases[] = {
+    const Case Cases[] = {
         {"a button", Qt::Key_P, "p", "&Plain", Edit, false, -1},
         {"a Greek letter, either case", 0x3A9, "\xCF\x89", "&\xCE\xA9mega", Edit, false, -1},
         {"a Latin letter beyond ASCII", Qt::Key_Eacute, "\xC3\x89", "&\xC3\xA9lan", Edit, false,
@@ -94,11 +94,12 @@ TEST_F(Accelerators, AltAndACaptionsLetterActsOnThatControlAndTypesNothing) {
         {"a radio group's item", Qt::Key_B, "b", nullptr, Radio, false, 1},
         {"no caption's letter", Qt::Key_Z, "z", nullptr, Edit, false, -1},
     };
-    for (const Expect& C : Cases) {
+    for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
         Check->SetChecked(false);
         Radio->SetItemIndex(-1);
         Clicked.clear();
+        Edit->SetText("");
         Edit->SetFocus();
         PressAltKey(Edit->Widget(), C.Key, QString::fromUtf8(C.Text));
         EXPECT_EQ(Clicked, C.Click ? std::vector<std::string>{C.Click} : std::vector<std::string>{});
