@@ -4,6 +4,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/testing/DesktopInput.h"
 #include "platform/gui/testing/FilledBitmap.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 #include "platform/rtl/Exceptions.h"
@@ -430,6 +431,19 @@ TEST_F(ColorBitBtnFormTest, ADisabledButtonIsNeitherClickedNorPushed) {
     ClickAt(Button->Widget(), QPoint(40, 15));
     EXPECT_EQ(Clicks, 2);
     EXPECT_EQ(Face(), Raised);
+}
+
+// Alt and the underlined letter of the caption a kind gives, pressed in the
+// edit beside the button, clicks it; the edit gets nothing of it.
+TEST_F(ColorBitBtnFormTest, AltAndTheUnderlinedLetterClicksTheButton) {
+    Button->SetKind(bkYes);
+    ASSERT_EQ(Button->Caption(), "&Yes");
+    Edit->SetFocus();
+    testing_support::PressAltKey(Edit->Widget(), Qt::Key_Y, "y");
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(Form.ModalResult(), mrYes);
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(Edit->Text(), "");
 }
 
 // The colour bit button on a shown form: its face colours with and without

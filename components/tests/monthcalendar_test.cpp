@@ -1610,6 +1610,25 @@ TEST_F(MonthCalendarOnForm, AStoredDateComesBackUnderAnotherDateFormat) {
 }
 
 
+// A date change whose handler raises is reported to the application's
+// error display, whether the day was picked with the mouse or a key.
+TEST_F(MonthCalendarOnForm, ARaisingDateChangeIsReportedForAPressAsForAKey) {
+    std::vector<AnsiString> Errors;
+    Application->OnException = [&](TObject*, const Exception& E) { Errors.push_back(E.Message); };
+    Calendar->OnDateChange = [](TObject*, TDateTime) { throw Exception("No bookings that day"); };
+    const auto [Col, Row] = CellOfDay(20);
+    ClickAt(GridWidget(), CenterOf(Col, Row));
+    EXPECT_EQ(Errors.size(), 1u) << "a press on a day";
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Errors.size(), 2u) << "an arrow key";
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(Errors.size(), 3u) << "Page Down";
+    for (const AnsiString& E : Errors)
+        EXPECT_EQ(E, "No bookings that day");
+    Calendar->OnDateChange = nullptr;
+    Application->OnException = nullptr;
+}
+
 TEST_F(MonthCalendarOnForm, AMonthChangeFocusesTheDayGrid) {
     auto* Edit = new TEdit(Form.get());
     Edit->SetParent(Form.get());

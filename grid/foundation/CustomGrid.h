@@ -365,9 +365,6 @@ public:
     void KeyUp(Word& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
     void DblClick() override;
-    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
-    virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
-    virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
 
     // Timer 1: auto-scroll while selecting or dragging, every 60 ms.
     static constexpr unsigned AutoScrollTimerId = 1;

@@ -126,18 +126,6 @@ void TCustomGrid_ts::DblClick() {
     TCustomControl::DblClick();
 }
 
-bool TCustomGrid_ts::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
-    return WheelDelta < 0 ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
-}
-
-bool TCustomGrid_ts::DoMouseWheelDown(TShiftState, TPoint) {
-    return false;
-}
-
-bool TCustomGrid_ts::DoMouseWheelUp(TShiftState, TPoint) {
-    return false;
-}
-
 void TCustomGrid_ts::DoExit() {
     TCustomControl::DoExit();
     if (!FOptions.Contains(goAlwaysShowEditor)) HideEditor();

@@ -202,12 +202,14 @@ void TCustomGrid_ts::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     try {
         TCustomControl::MouseDown(Button, Shift, X, Y);
     } catch (...) {
-        // The user's handler failed: the drag it interrupted ends here.
+        // The user's handler failed: the drag it interrupted ends here, and
+        // the error goes on to be reported.
         if (FGridState == gsRowMoving || FGridState == gsColMoving) {
             if (FMoveLineDrawn) DrawMoveLine();
             KillTimer(this, AutoScrollTimerId);
             FGridState = gsNormal;
         }
+        throw;
     }
 }
 

@@ -49,7 +49,8 @@ public:
 protected:
     virtual bool EditCanModify();
     void DblClick() override;
-    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    // The wheel over the editor turns the grid, as over any cell.
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void WndProc(TMessage& Message) override;
     void Dispatch(TMessage& Message) override;
     bool WantsKey(Word Key) const override;

@@ -1,8 +1,8 @@
 #pragma once
 // The borderless form a grid's drop-down (its combo list or its calendar)
 // lives on, and the application-wide watch that closes an open drop-down
-// when the user presses the mouse outside it or another window takes the
-// activation. Every grid with an open drop-down is registered with the
+// when the user presses the mouse outside it, another window takes the
+// activation, or the grid's form moves or changes its size. Every grid with an open drop-down is registered with the
 // watch; the watch is there while any grid is.
 #include "platform/gui/PopupForm.h"
 

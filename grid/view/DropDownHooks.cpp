@@ -1,5 +1,5 @@
-// The watch over the application's mouse presses and activation changes
-// while any grid has a drop-down open.
+// The watch over the application's mouse presses, activation changes and
+// window moves while any grid has a drop-down open.
 #include "grid/model/BaseGrid.h"
 #include "grid/model/Combo.h"
 #include "grid/view/DropDownForm.h"
@@ -116,6 +116,21 @@ void ActivationChanged(const TActivationHookInfo& Info) {
     Failure.Report();
 }
 
+// The grid's form moving or changing its size leaves an open drop-down
+// where the grid no longer is: it closes, as it does when the user presses
+// the form's caption to drag it.
+void WindowPosChanged(const TWindowPosHookInfo& Info) {
+    if (!Info.Window) return;
+    const std::vector<TgxBaseGrid*> Grids = HookedGrids();
+    TCloseFailure Failure;
+    for (auto It = Grids.rbegin(); It != Grids.rend(); ++It) {
+        TgxBaseGrid* Grid = *It;
+        if (!Grid || !Registered(Grid) || GetParentForm(Grid) != Info.Window) continue;
+        if (!Grid->GetInDesignMode() || Grid->DateTimeVisible()) Failure.Close(Grid);
+    }
+    Failure.Report();
+}
+
 void RemoveHookWhenUnused() {
     if (HookedGrids().empty()) Hooks().Hook.Remove();
 }
@@ -123,7 +138,8 @@ void RemoveHookWhenUnused() {
 } // namespace
 
 void RegisterGridHooks(TgxBaseGrid* Grid) {
-    if (!Hooks().Hook.Installed()) Hooks().Hook = TInputHook(MousePressed, ActivationChanged);
+    if (!Hooks().Hook.Installed())
+        Hooks().Hook = TInputHook(MousePressed, ActivationChanged, WindowPosChanged);
     HookedGrids().push_back(Grid);
 }
 

@@ -192,20 +192,6 @@ void TgxBaseGrid::DispatchMessage(TMessage& Message) {
     case WM_PASTE:
         PasteCellFromClipboard();
         return;
-    case WM_MOUSEWHEEL: {
-        const TWMMouseWheel Wheel(Message);
-        TShiftState Shift;
-        if (GetKeyState(VK_SHIFT) < 0) Shift << ssShift;
-        if (GetKeyState(VK_CONTROL) < 0) Shift << ssCtrl;
-        if (GetKeyState(VK_MENU) < 0) Shift << ssAlt;
-        const TPoint At = Point(SignedLo(static_cast<std::uintptr_t>(Message.LParam)),
-                                SignedHi(static_cast<std::uintptr_t>(Message.LParam)));
-        if (Wheel.WheelDelta() != 0 && DoMouseWheel(Shift, Wheel.WheelDelta(), At))
-            Message.Result = 1;
-        else
-            TCustomGrid_ts::Dispatch(Message);
-        return;
-    }
     case CM_DIALOGCHAR: {
         // Alt and a heading's accelerator clicks that heading, in a grid
         // that could take the focus: not in a disabled or hidden one.

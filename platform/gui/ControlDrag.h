@@ -16,6 +16,13 @@ public:
     AnsiString ClassName() const override { return "TDragObject"; }
 };
 
+// What a dock drag's OnStartDock would hand out. No control docks here, so
+// none is ever asked for; the type is there for the event's signature.
+class TDragDockObject : public TDragObject {
+public:
+    AnsiString ClassName() const override { return "TDragDockObject"; }
+};
+
 // The control being dragged, or nullptr when no drag is going on.
 TControl* DragSourceControl();
 // A drag is going on (also before its threshold is passed).

@@ -683,6 +683,9 @@ void TControl::Dispatch(TMessage& Message) {
     case WM_CONTEXTMENU:
         WMContextMenu(Message);
         return;
+    case WM_MOUSEWHEEL:
+        WMMouseWheel(Message);
+        return;
     default:
         DefaultHandler(Message);
     }
@@ -1165,12 +1168,16 @@ void TWinControl::Dispatch(TMessage& Message) {
                 Form && Form != this && Form->Perform(CM_DIALOGKEY, Key) != 0)
                 return;
         // Alt and a letter or digit that no one took is an accelerator: the
-        // form offers it to its controls as a dialog character.
+        // form offers it to its controls as a dialog character. Taken or
+        // not, it types nothing (with Ctrl too it may be a character the
+        // keyboard makes that way).
         if (Message.Msg == WM_SYSKEYDOWN &&
-            ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')))
+            ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))) {
             if (TCustomForm* Form = GetParentForm(this);
                 Form && Form->Perform(CM_DIALOGCHAR, Key) != 0)
                 return;
+            if (GetKeyState(VK_CONTROL) >= 0) return;
+        }
         DefaultHandler(Message);
         return;
     }
@@ -1188,10 +1195,11 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_SYSCHAR:
         // Alt and a character that no key code names (a letter beyond
         // ASCII): the form offers the whole character to its controls as an
-        // accelerator, as it does Alt and a letter key.
+        // accelerator, as it does Alt and a letter key, and it types nothing.
         if (TCustomForm* Form = GetParentForm(this);
             Form && Form->Perform(CM_DIALOGCHAR, Message.WParam) != 0)
             return;
+        if (GetKeyState(VK_CONTROL) >= 0) return;
         DefaultHandler(Message);
         return;
     case WM_SETFOCUS:

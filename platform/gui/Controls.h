@@ -154,6 +154,19 @@ using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int 
                                           TDragState State, bool& Accept)>;
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+// Docking: the framework's events, declared so that a program can set them;
+// nothing here docks a control, so they never fire (ControlDrag.h).
+class TDragDockObject;
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TEndDockEvent = TEndDragEvent;
+// The mouse wheel turned over the control: WheelDelta in the platform's
+// units (120 a notch, negative towards the user), MousePos in screen
+// coordinates, Shift the Shift, Ctrl and Alt keys held. A handler that sets
+// Handled stops the control's own use of the wheel (a grid's scrolling).
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                            TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 // MousePos in client coordinates; (-1, -1) when the request came from the keyboard.
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
@@ -315,7 +328,8 @@ public:
 
     // ---- dragging within the application (ControlDrag.cpp)
     // dmAutomatic starts a drag with a left press; dmManual leaves it to
-    // BeginDrag. Docking is not done here: dkDock drags like dkDrag.
+    // BeginDrag. Docking is not done here: dkDock drags like dkDrag, and
+    // OnStartDock and OnEndDock never fire.
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode Value) { FDragMode = Value; }
     TDragKind DragKind() const { return FDragKind; }
@@ -340,11 +354,27 @@ public:
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
     TEndDragEvent OnEndDrag;
+    TStartDockEvent OnStartDock;
+    TEndDockEvent OnEndDock;
     // The user asked for a context menu over the control (WM_CONTEXTMENU):
     // OnContextPopup first; unless it handled the request, the control's
     // PopupMenu (with AutoPopup) shows, and without one the request goes
     // on to the parent.
     TContextPopupEvent OnContextPopup;
+
+    // ---- the mouse wheel (MouseWheel.cpp)
+    // WM_MOUSEWHEEL: OnMouseWheel first; unless it handled the turn, every
+    // whole notch turned so far (the turns of a fine wheel add up) goes to
+    // DoMouseWheelDown or DoMouseWheelUp, whose OnMouseWheelDown and
+    // OnMouseWheelUp come before what the control itself does with it.
+    // True when the wheel was used; otherwise the widget gets it.
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
 
     // ---- the Qt side (platform code only)
     // The control's widget, made on first call.
@@ -428,6 +458,7 @@ private:
 
     void FontChangedEvent(TObject* Sender);
     void WMContextMenu(TMessage& Message);
+    void WMMouseWheel(TMessage& Message);
     void DoMouseDown(TWMMouse& Message, TMouseButton Button, TShiftState Shift);
     void DoMouseUp(TWMMouse& Message, TMouseButton Button);
     void WMMouseMove(TWMMouse& Message);
@@ -478,6 +509,8 @@ private:
     TBiDiMode FBiDiMode = bdLeftToRight;
     AnsiString FHint;
     TPopupMenu* FPopupMenu = nullptr;
+    // Wheel turns not yet a whole notch.
+    int FWheelAccumulator = 0;
 };
 
 // Tab order position of a windowed control among its parent's.

@@ -1,5 +1,6 @@
 #include "platform/gui/ExtCtrls.h"
 
+#include "platform/gui/Accelerators.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/TimerService.h"
@@ -269,7 +270,7 @@ void TCustomRadioGroup::ItemsChanged() {
         }
     FQt->Buttons.clear();
     for (int I = 0; I < FItems->Count(); ++I) {
-        auto* B = new TGroupRadioButton(ToQString(FItems->Strings(I)), Box, [this, I](int Delta) {
+        auto* B = new TGroupRadioButton(QString(), Box, [this, I](int Delta) {
             const int Count = static_cast<int>(FQt->Buttons.size());
             const int To = ((I + Delta) % Count + Count) % Count;
             FQt->Buttons[static_cast<std::size_t>(To)]->setFocus(
@@ -278,6 +279,7 @@ void TCustomRadioGroup::ItemsChanged() {
             SafeCall(this, [this, To] { ButtonClicked(To); });
             FQt->Stepping = false;
         });
+        SetButtonText(B, FItems->Strings(I));
         // The group decides which button is checked.
         B->setAutoExclusive(false);
         B->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
@@ -354,6 +356,25 @@ void TCustomRadioGroup::FontChanged() {
             B->setPalette(Widget()->palette());
         }
     ArrangeButtons();
+}
+
+void TCustomRadioGroup::Dispatch(TMessage& Message) {
+    if (Message.Msg == CM_DIALOGCHAR && CanFocus()) {
+        // An item's accelerator chooses that item; the caption's goes to
+        // the chosen one. Either way the group takes the keyboard.
+        bool Taken = IsAccel(Message.WParam, FText);
+        for (int I = 0; I < FItems->Count() && !Taken; ++I)
+            if (IsAccel(Message.WParam, FItems->Strings(I))) {
+                SetItemIndex(I);
+                Taken = true;
+            }
+        if (Taken) {
+            if (CanFocus()) SetFocus();
+            Message.Result = 1;
+            return;
+        }
+    }
+    TWinControl::Dispatch(Message);
 }
 
 bool TCustomRadioGroup::CanFocus() const {

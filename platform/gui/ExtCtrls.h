@@ -122,6 +122,8 @@ protected:
     void SetTextValue(const AnsiString& Value) override;
     void Resize() override;
     void FontChanged() override;
+    // The accelerator of an item chooses it; the caption's focuses the group.
+    void Dispatch(TMessage& Message) override;
 
 private:
     struct TQt;

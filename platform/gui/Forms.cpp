@@ -204,6 +204,12 @@ int ToQtSize(int Value) {
     return std::clamp(Value, 0, QWIDGETSIZE_MAX);
 }
 
+// Only the two sizeable borders can be dragged to another size; a window
+// with any other border keeps the size the program gives it.
+bool SizeableBorder(TFormBorderStyle Style) {
+    return Style == bsSizeable || Style == bsSizeToolWin;
+}
+
 } // namespace
 
 void TCustomForm::UpdateWidgetBounds() {
@@ -229,11 +235,19 @@ void TCustomForm::UpdateSizeLimits() {
     Perform(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info));
     if (!WidgetAllocated()) return;
 
-    const int MinWidth = ToQtSize(Info.ptMinTrackSize.X);
-    const int MinHeight = ToQtSize(Info.ptMinTrackSize.Y);
-    const int MaxWidth = std::max(ToQtSize(Info.ptMaxTrackSize.X), MinWidth);
-    const int MaxHeight = std::max(ToQtSize(Info.ptMaxTrackSize.Y), MinHeight);
+    int MinWidth = ToQtSize(Info.ptMinTrackSize.X);
+    int MinHeight = ToQtSize(Info.ptMinTrackSize.Y);
+    int MaxWidth = std::max(ToQtSize(Info.ptMaxTrackSize.X), MinWidth);
+    int MaxHeight = std::max(ToQtSize(Info.ptMaxTrackSize.Y), MinHeight);
     QWidget* W = Widget();
+    // A fixed border holds a window of its own to its size, which is how a
+    // window manager learns that the user may not change it; maximised, it
+    // takes the screen's size all the same.
+    if (!SizeableBorder(FBorderStyle) && !Parent() && FWindowState != wsMaximized &&
+        !(W->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        MinWidth = MaxWidth = std::clamp(ToQtSize(FWidth), MinWidth, MaxWidth);
+        MinHeight = MaxHeight = std::clamp(ToQtSize(FHeight), MinHeight, MaxHeight);
+    }
     {
         // Qt resizes the window to each limit as it is set; only the
         // final size counts.
@@ -328,6 +342,9 @@ void TCustomForm::ApplyPosition() {
 
 void TCustomForm::ShowWidgetInState() {
     QWidget* W = Widget();
+    // A window going to be maximised may take a size its border keeps it
+    // from otherwise.
+    if (FWindowState == wsMaximized) UpdateSizeLimits();
     switch (FWindowState) {
     case wsMinimized:
         W->showMinimized();
@@ -518,6 +535,7 @@ void TCustomForm::SetPosition(TPosition Value) {
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
     FBorderStyle = Value;
     ApplyWindowFlags();
+    UpdateSizeLimits();
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons Value) {
@@ -638,6 +656,7 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
         FActiveControl = Control;
         return;
     }
+    TWinControl* Leaving = FFocusedControl;
     FFocusedControl = Control;
     FActiveControl = Control;
     // A container the focus leaves or reaches (a calendar around its day
@@ -653,8 +672,18 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
     };
     while (BelowForm(FEnteredControl) && !FEnteredControl->ContainsControl(Control)) {
         TWinControl* W = FEnteredControl;
+        const std::uint64_t Id = W->Serial();
         FEnteredControl = W->Parent();
-        W->Perform(CM_EXIT);
+        try {
+            W->Perform(CM_EXIT);
+        } catch (...) {
+            // An exit handler that fails stops the move: the control it
+            // was leaving stays entered and gets the focus back, and the
+            // error goes on to be reported.
+            if (TControl::Exists(W, Id) && FEnteredControl == W->Parent()) FEnteredControl = W;
+            if (FFocusedControl == Control) RestoreFocus(Leaving);
+            throw;
+        }
         // A handler that moved the focus elsewhere ended this move: that
         // move sent its own events.
         if (FFocusedControl != Control) return;
@@ -668,6 +697,15 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
         if (FFocusedControl != Control) return;
     }
     NotifyFocusChanged(this, Control);
+}
+
+void TCustomForm::RestoreFocus(TWinControl* Control) {
+    FFocusedControl = Control;
+    FActiveControl = Control;
+    if (!Control || !Control->CanFocus() || !Control->WidgetAllocated()) return;
+    // The platform has already moved its focus on: it goes back too. The
+    // control is the focused one again, so that brings no enter or exit.
+    Control->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TCustomForm::Active() const {

@@ -193,6 +193,8 @@ private:
     // Qt (or the window manager) changed the window's state from Before.
     void WidgetStateChanged(TWindowState Before);
     void WMGetMinMaxInfo(TMessage& Message);
+    // Gives the focus back to Control after a move that failed.
+    void RestoreFocus(TWinControl* Control);
 
     TModalResult FModalResult = mrNone;
     TFormState FFormState;

@@ -1,5 +1,6 @@
 // One event filter on the Qt application, there while any hook is
-// installed, tells the hooks of presses and activation changes.
+// installed, tells the hooks of presses, activation changes and the moves
+// and size changes of windows.
 #include "platform/gui/InputHook.h"
 
 #include "platform/gui/Controls.h"
@@ -16,6 +17,7 @@
 struct TInputHook::TEntry {
     TMouseHookProc OnMouse;
     TActivationHookProc OnActivation;
+    TWindowPosHookProc OnWindowPos;
 };
 
 namespace {
@@ -55,6 +57,16 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::NonClientAreaMouseButtonRelease:
             FLastPress = nullptr;
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (W->isWindow()) {
+                const TWindowPosHookInfo Info{WindowOfWidget(W), Event->type() == QEvent::Move,
+                                              Event->type() == QEvent::Resize};
+                Tell([&](const TInputHook::TEntry& E) {
+                    if (E.OnWindowPos) E.OnWindowPos(Info);
+                });
+            }
             break;
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
@@ -144,8 +156,10 @@ THookFilter*& Filter() {
 
 } // namespace
 
-TInputHook::TInputHook(TMouseHookProc OnMouse, TActivationHookProc OnActivation)
-    : FEntry(std::make_shared<TEntry>(TEntry{std::move(OnMouse), std::move(OnActivation)})) {
+TInputHook::TInputHook(TMouseHookProc OnMouse, TActivationHookProc OnActivation,
+                       TWindowPosHookProc OnWindowPos)
+    : FEntry(std::make_shared<TEntry>(
+          TEntry{std::move(OnMouse), std::move(OnActivation), std::move(OnWindowPos)})) {
     EnsureQtApplication();
     THookFilter*& F = Filter();
     if (!F) {

@@ -1,6 +1,7 @@
 #pragma once
-// Application-wide watching of mouse presses and window activation, where
-// the platform would hook the thread's mouse and window messages. A client
+// Application-wide watching of mouse presses, window activation and the
+// moves and size changes of top-level windows, where the platform would
+// hook the thread's mouse and window messages. A client
 // installs a hook with the procedures it wants told; the hook holds for the
 // life of its handle. Hooks are told in the reverse order of installing
 // (the newest first), and a procedure may remove its own or another hook
@@ -33,14 +34,27 @@ struct TActivationHookInfo {
     bool Active = false;
 };
 
+// A top-level window moved or changed its size: the window manager moved
+// it (a drag by its caption, which the platform never reports as a press)
+// or the program did.
+struct TWindowPosHookInfo {
+    // The form (or other top-level control); nullptr for a window that is
+    // no control's.
+    HWND Window = nullptr;
+    bool Moved = false;
+    bool Sized = false;
+};
+
 using TMouseHookProc = std::function<void(const TMouseHookInfo& Info)>;
 using TActivationHookProc = std::function<void(const TActivationHookInfo& Info)>;
+using TWindowPosHookProc = std::function<void(const TWindowPosHookInfo& Info)>;
 
 class TInputHook {
 public:
     TInputHook() = default;
-    // Installs the hook; either procedure may be empty.
-    TInputHook(TMouseHookProc OnMouse, TActivationHookProc OnActivation);
+    // Installs the hook; any procedure may be empty.
+    TInputHook(TMouseHookProc OnMouse, TActivationHookProc OnActivation,
+               TWindowPosHookProc OnWindowPos = {});
     ~TInputHook() { Remove(); }
     TInputHook(TInputHook&& Other) noexcept;
     TInputHook& operator=(TInputHook&& Other) noexcept;

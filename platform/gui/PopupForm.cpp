@@ -123,10 +123,18 @@ void TPopupForm::UpdateHook() {
     }
     FHook = TInputHook([this](const TMouseHookInfo& Info) { HookPress(Info); },
                        [this](const TActivationHookInfo& Info) {
-                           TCustomForm* OwnerForm =
-                               FOwnerWindow ? GetParentForm(FOwnerWindow) : nullptr;
-                           if (!Info.Active && Info.Window && Info.Window == OwnerForm) Close();
+                           if (!Info.Active && Info.Window && Info.Window == OwnerForm())
+                               Close();
+                       },
+                       // The owner's form moved or changed its size: the
+                       // form would be left where its owner no longer is.
+                       [this](const TWindowPosHookInfo& Info) {
+                           if (Info.Window && Info.Window == OwnerForm()) Close();
                        });
+}
+
+TCustomForm* TPopupForm::OwnerForm() const {
+    return FOwnerWindow ? GetParentForm(FOwnerWindow) : nullptr;
 }
 
 void TPopupForm::HookPress(const TMouseHookInfo& Info) {

@@ -4,8 +4,8 @@
 // bar), placed in screen coordinates and shown without taking the
 // activation from the form the user works in, so that control keeps the
 // keyboard. Optionally it closes itself as the mouse goes elsewhere: on a
-// press outside it and outside its owner window, or when the owner's form
-// loses the activation.
+// press outside it and outside its owner window, when the owner's form
+// loses the activation, or when that form moves or changes its size.
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputHook.h"
 
@@ -23,8 +23,8 @@ public:
     void SetOwnerWindow(TWinControl* Value);
 
     // Close (OnCloseQuery, OnClose, hide) on a press outside the form and
-    // its owner window, or when the owner's form is deactivated. Off by
-    // default: the owner then decides when it closes.
+    // its owner window, or when the owner's form is deactivated, moved or
+    // sized. Off by default: the owner then decides when it closes.
     bool CloseOnOutsidePress() const { return FCloseOnOutsidePress; }
     void SetCloseOnOutsidePress(bool Value);
 
@@ -39,6 +39,7 @@ private:
     void ApplyPopupWindow();
     void UpdateHook();
     void HookPress(const TMouseHookInfo& Info);
+    TCustomForm* OwnerForm() const;
 
     TWinControl* FOwnerWindow = nullptr;
     bool FCloseOnOutsidePress = false;

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QString>
 
+class QAbstractButton;
 class QCursor;
 class QWidget;
 class TObject;
@@ -38,6 +39,11 @@ Qt::CursorShape ToQtCursor(TCursor Cursor);
 // The cursor to show for a number: the screen's registered one, else the
 // platform's shape (Cursors.cpp).
 QCursor ToQCursor(TCursor Cursor);
+
+// Gives a button its caption, accelerator underlined. The accelerator is
+// the form's to act on (CM_DIALOGCHAR), with the framework's rules: the
+// button holds no shortcut of Qt's own for it.
+void SetButtonText(QAbstractButton* Button, const AnsiString& Caption);
 
 // For a Qt callback (signal, event filter) that runs framework code: an
 // exception must not cross Qt, so it goes to the application's handler.

@@ -1,5 +1,6 @@
 #include "platform/gui/StdCtrls.h"
 
+#include "platform/gui/Accelerators.h"
 #include "platform/gui/Bridge.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
@@ -172,6 +173,16 @@ void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
 }
 
+void TCustomLabel::Dispatch(TMessage& Message) {
+    if (Message.Msg == CM_DIALOGCHAR && FFocusControl && Enabled() && FShowAccelChar &&
+        IsAccel(Message.WParam, FText) && FFocusControl->CanFocus()) {
+        FFocusControl->SetFocus();
+        Message.Result = 1;
+        return;
+    }
+    TControl::Dispatch(Message);
+}
+
 // ---- buttons ---------------------------------------------------------------------------
 
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
@@ -194,7 +205,7 @@ void TButton::WidgetCreated() {
     // An owner-drawn button shows a painted widget of its own instead.
     auto* B = qobject_cast<QPushButton*>(Widget());
     if (!B) return;
-    B->setText(ToQString(FText));
+    SetButtonText(B, FText);
     B->setAutoDefault(false);
     B->setDefault(FDefault);
     QObject::connect(B, &QPushButton::clicked, B,
@@ -204,7 +215,7 @@ void TButton::WidgetCreated() {
 void TButton::SetTextValue(const AnsiString& Value) {
     FText = Value;
     if (!WidgetAllocated()) return;
-    if (auto* B = qobject_cast<QPushButton*>(Widget())) B->setText(ToQString(Value));
+    if (auto* B = qobject_cast<QPushButton*>(Widget())) SetButtonText(B, Value);
 }
 
 void TButton::SetDefault(bool Value) {
@@ -227,6 +238,13 @@ void TButton::Dispatch(TMessage& Message) {
         if (((Message.WParam == VK_RETURN && FDefault) ||
              (Message.WParam == VK_ESCAPE && FCancel)) &&
             CanFocus()) {
+            Click();
+            Message.Result = 1;
+            return;
+        }
+        break;
+    case CM_DIALOGCHAR:
+        if (IsAccel(Message.WParam, Caption()) && CanFocus()) {
             Click();
             Message.Result = 1;
             return;
@@ -256,7 +274,7 @@ QWidget* TCustomCheckBox::CreateWidget() {
 
 void TCustomCheckBox::WidgetCreated() {
     auto* B = static_cast<QCheckBox*>(Widget());
-    B->setText(ToQString(FText));
+    SetButtonText(B, FText);
     B->setTristate(FAllowGrayed);
     B->setLayoutDirection(FAlignment == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
     ApplyState();
@@ -315,7 +333,17 @@ void TCustomCheckBox::SetAlignment(TAlignment Value) {
 
 void TCustomCheckBox::SetTextValue(const AnsiString& Value) {
     FText = Value;
-    if (WidgetAllocated()) static_cast<QCheckBox*>(Widget())->setText(ToQString(Value));
+    if (WidgetAllocated()) SetButtonText(static_cast<QCheckBox*>(Widget()), Value);
+}
+
+void TCustomCheckBox::Dispatch(TMessage& Message) {
+    if (Message.Msg == CM_DIALOGCHAR && IsAccel(Message.WParam, FText) && CanFocus()) {
+        SetFocus();
+        if (Focused()) Toggle();
+        Message.Result = 1;
+        return;
+    }
+    TButtonControl::Dispatch(Message);
 }
 
 // ---- TCustomEdit --------------------------------------------------------------------------
@@ -1074,6 +1102,15 @@ QWidget* TCustomGroupBox::CreateWidget() {
 void TCustomGroupBox::SetTextValue(const AnsiString& Value) {
     FText = Value;
     if (WidgetAllocated()) static_cast<QGroupBox*>(Widget())->setTitle(ToQString(Value));
+}
+
+void TCustomGroupBox::Dispatch(TMessage& Message) {
+    if (Message.Msg == CM_DIALOGCHAR && IsAccel(Message.WParam, FText) && CanFocus()) {
+        if (TWinControl* First = FindNextControl(nullptr, true, true, false)) First->SetFocus();
+        Message.Result = 1;
+        return;
+    }
+    TWinControl::Dispatch(Message);
 }
 
 void TCustomGroupBox::AdjustClientRect(TRect& R) const {

@@ -45,6 +45,8 @@ protected:
     TColor EffectiveBackground() const override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AdjustBounds();
+    // The caption's accelerator focuses FocusControl.
+    void Dispatch(TMessage& Message) override;
 
 private:
     void UpdateLabel();
@@ -93,7 +95,7 @@ protected:
     void WidgetCreated() override;
     void SetTextValue(const AnsiString& Value) override;
     // Enter presses the focused button, and the default one on its form;
-    // Escape the cancel one.
+    // Escape the cancel one; the caption's accelerator clicks it.
     void Dispatch(TMessage& Message) override;
     bool WantsKey(Word Key) const override { return Key == VK_RETURN; }
 
@@ -127,6 +129,8 @@ protected:
     void SetTextValue(const AnsiString& Value) override;
     // The user toggled the box.
     virtual void Toggle();
+    // The caption's accelerator focuses the box and toggles it.
+    void Dispatch(TMessage& Message) override;
 
 private:
     void ApplyState();
@@ -343,6 +347,8 @@ protected:
     void SetTextValue(const AnsiString& Value) override;
     // Children align within the frame, below the caption.
     void AdjustClientRect(TRect& Rect) const override;
+    // The caption's accelerator focuses the first control inside.
+    void Dispatch(TMessage& Message) override;
 };
 
 class TGroupBox : public TCustomGroupBox {

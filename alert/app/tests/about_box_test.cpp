@@ -5,6 +5,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/testing/DesktopInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -110,6 +111,30 @@ TEST(AboutBox, EnterOnTheShownBoxPressesOk) {
         PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : Dlg.btOK->Widget(), Qt::Key_Return);
     });
     EXPECT_EQ(Dlg.ShowModal(), mrOk);
+}
+
+// The box's dialog border is fixed: the window manager is told the box's
+// least and greatest size are its size, and a drag on its frame changes
+// nothing.
+TEST(AboutBox, TheShownBoxCannotBeResized) {
+    Application->Initialize();
+    TForm Owner(nullptr);
+    TAboutDlg Dlg(&Owner);
+    QSize Before, After, Least, Greatest;
+    QTimer::singleShot(0, [&] {
+        QWidget* W = Dlg.Widget();
+        Before = W->size();
+        testing_support::ResizeWindowBy(W, 60, 40);
+        After = W->size();
+        Least = W->minimumSize();
+        Greatest = W->maximumSize();
+        Click(Dlg.btOK->Widget());
+    });
+    EXPECT_EQ(Dlg.ShowModal(), mrOk);
+    EXPECT_EQ(Before, QSize(237, 184));
+    EXPECT_EQ(After, Before);
+    EXPECT_EQ(Least, Before);
+    EXPECT_EQ(Greatest, Before);
 }
 
 } // namespace

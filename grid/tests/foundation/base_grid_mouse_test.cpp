@@ -2,8 +2,11 @@
 // and dragging columns.
 #include "BaseGridFixture.h"
 
+#include "platform/gui/Forms.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 #include "platform/rtl/Clock.h"
+
+#include <vector>
 
 namespace gridtest {
 namespace {
@@ -190,6 +193,31 @@ TEST_F(BaseGridMouse, EachClickAndDoubleClickIsHeardOnce) {
     EXPECT_EQ(Clicks, 1);
     EXPECT_EQ(DoubleClicks, 1);
     EXPECT_EQ(Grid->GridState(), gsNormal);
+}
+
+// A press whose OnMouseDown raises is reported to the application's error
+// display, as a key's handler is; a column drag the press started ends.
+TEST_F(BaseGridMouse, AMouseDownHandlerThatRaisesIsReported) {
+    std::vector<AnsiString> Errors;
+    Application->OnException = [&](TObject*, const Exception& E) { Errors.push_back(E.Message); };
+    Grid->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+        throw Exception("No press here");
+    };
+    QWidget* W = Grid->Widget();
+    struct TCase {
+        const char* Name;
+        TGridCoord Cell;
+    };
+    for (const TCase& C : {TCase{"scrolling cell", {3, 3}}, TCase{"heading", {2, 0}}}) {
+        SCOPED_TRACE(C.Name);
+        Errors.clear();
+        const TRect R = Grid->CellRect(C.Cell.X, C.Cell.Y);
+        ClickAt(W, QPoint(R.Left + 10, R.Top + 5));
+        EXPECT_EQ(Errors, std::vector<AnsiString>{"No press here"});
+        EXPECT_EQ(Grid->GridState(), gsNormal);
+    }
+    Grid->OnMouseDown = nullptr;
+    Application->OnException = nullptr;
 }
 
 } // namespace

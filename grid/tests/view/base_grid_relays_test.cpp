@@ -6,6 +6,7 @@
 #include "grid/view/GridReport.h"
 
 #include "platform/gui/Menus.h"
+#include "platform/gui/testing/DesktopInput.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace grid;
 
@@ -207,6 +209,51 @@ TEST_F(BaseGridRelays, WheelScrollsTheRows) {
                    QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(W, &Up);
     EXPECT_LT(Grid->TopRow(), Scrolled);
+}
+
+// The wheel's events come before the grid scrolls, with the grid's rows
+// still where they were; a handler that takes the turn or the notch keeps
+// them there.
+TEST_F(BaseGridRelays, TheWheelEventsComeBeforeTheScrollAndAHandledOneStopsIt) {
+    ShowGrid(3, 80);
+    std::vector<std::string> Seen;
+    bool TakeTurn = false;
+    bool TakeNotch = false;
+    const QPoint At(50, 50);
+    const QPoint Global = Grid->Widget()->mapToGlobal(At);
+    const TPoint Screen = Point(Global.x(), Global.y());
+    Grid->OnMouseWheel = [&](TObject* Sender, TShiftState, int Delta, TPoint Pos, bool& Handled) {
+        EXPECT_EQ(Sender, Grid);
+        EXPECT_EQ(Pos, Screen);
+        Seen.push_back("turn " + std::to_string(Delta) + " at top " +
+                       std::to_string(Grid->TopRow()));
+        Handled = TakeTurn;
+    };
+    Grid->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool& Handled) {
+        Seen.push_back("down at top " + std::to_string(Grid->TopRow()));
+        Handled = TakeNotch;
+    };
+    struct Case {
+        const char* What;
+        bool Turn, Notch;
+        bool Scrolls;
+        std::vector<std::string> Seen;
+    };
+    const Case Cases[] = {
+        {"left to the grid", false, false, true, {"turn -120 at top 1", "down at top 1"}},
+        {"the notch taken", false, true, false, {"turn -120 at top 1", "down at top 1"}},
+        {"the turn taken", true, false, false, {"turn -120 at top 1"}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Grid->SetTopRow(1);
+        Seen.clear();
+        TakeTurn = C.Turn;
+        TakeNotch = C.Notch;
+        testing_support::TurnWheel(Grid->Widget(), At, -120);
+        EXPECT_EQ(Seen, C.Seen);
+        EXPECT_EQ(Grid->TopRow() > 1, C.Scrolls);
+    }
 }
 
 } // namespace

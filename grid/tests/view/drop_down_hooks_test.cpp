@@ -5,6 +5,7 @@
 
 #include "grid/view/DateTimeDropDownCalendar.h"
 #include "grid/view/DropDownForm.h"
+#include "platform/gui/testing/DesktopInput.h"
 
 #include <memory>
 
@@ -93,6 +94,37 @@ TEST_F(DropDownHooksTest, PressesInsideTheDropDownMachineryKeepItOpenOthersClose
         QApplication::processEvents();
         Grid->HideCombo();
         QApplication::processEvents();
+        EXPECT_FALSE(GridHooksInstalled());
+    }
+}
+
+// The window manager moving or sizing the grid's form (the user dragging
+// its caption or frame: the application sees the move, never a press)
+// closes an open list or calendar, which would stay where the cell was.
+TEST_F(DropDownHooksTest, MovingOrSizingTheFormClosesTheOpenDropDown) {
+    Grid->GetCol(2)->SetButtonType(btDateTimeDropDown);
+    Grid->GetCol(2)->SetDateTimeDef(new TgxCalendarDateTimeDef(Form));
+    struct Case {
+        const char* What;
+        int DataCol;
+        bool Move;
+    } const Cases[] = {
+        {"list, form moved", 1, true},
+        {"list, form sized", 1, false},
+        {"calendar, form moved", 2, true},
+        {"calendar, form sized", 2, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        auto Open = [&] { return C.DataCol == 1 ? Grid->ComboVisible() : Grid->DateTimeVisible(); };
+        GoTo(C.DataCol, 1);
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Open());
+        if (C.Move)
+            testing_support::MoveWindowBy(Form->Widget(), 150, 100);
+        else
+            testing_support::ResizeWindowBy(Form->Widget(), 40, 30);
+        EXPECT_FALSE(Open());
         EXPECT_FALSE(GridHooksInstalled());
     }
 }

@@ -1339,6 +1339,30 @@ TEST_F(MouseGestures, DragStartedByTheApplicationEndsThePress) {
     Grid->EndDrag(false);
 }
 
+// The exit handler of the edit the operator leaves raises: the click on a
+// cell takes neither the focus nor the current cell, and the error is shown.
+TEST_F(MouseGestures, AClickAnExitHandlerRefusesLeavesTheFocusAndTheCurrentCell) {
+    Show(4, 6);
+    auto* Edit = new TEdit(Form);
+    Edit->SetParent(Form);
+    Edit->SetBounds(420, 10, 100, 24);
+    Edit->SetFocus();
+    const int Col = Grid->Col();
+    const int Row = Grid->Row();
+    std::vector<AnsiString> Errors;
+    Application->OnException = [&](TObject*, const Exception& E) { Errors.push_back(E.Message); };
+    Edit->OnExit = [](TObject*) { throw Exception("Finish the entry first"); };
+    Press(CellMid(3, 4));
+    Release(CellMid(3, 4));
+    Application->OnException = nullptr;
+    Edit->OnExit = nullptr;
+    EXPECT_EQ(Errors, std::vector<AnsiString>{"Finish the entry first"});
+    EXPECT_EQ(Form->ActiveControl(), Edit);
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(Grid->Col(), Col);
+    EXPECT_EQ(Grid->Row(), Row);
+}
+
 } // namespace
 
 #include "grid/view/GridResources.h"

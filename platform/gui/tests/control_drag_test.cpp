@@ -147,6 +147,18 @@ TEST_F(ControlDragTest, AnAutomaticDragTakesThePressAndCarriesTheDragObject) {
     EXPECT_EQ(Log[Log.size() - 2], "drop 30,40");
 }
 
+// Nothing docks here: a dock drag goes as a plain drag does, and the dock
+// events a program may set are never raised.
+TEST_F(ControlDragTest, ADockDragDocksNothingAndRaisesNoDockEvent) {
+    Source->SetDragKind(dkDock);
+    Source->OnStartDock = [this](TObject*, TDragDockObject*&) { Log.push_back("start dock"); };
+    Source->OnEndDock = [this](TObject*, TObject*, int, int) { Log.push_back("end dock"); };
+    PressAndBegin(true);
+    MoveOver(Target, QPoint(30, 40));
+    Release(Target, QPoint(30, 40));
+    EXPECT_EQ(Log, (std::vector<std::string>{"over enter 30,40", "drop 30,40", "end target 30,40"}));
+}
+
 TEST_F(ControlDragTest, OneDragAtATimeAndNoForms) {
     PressAndBegin();
     Target->BeginDrag(true);

@@ -5,6 +5,7 @@
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/testing/DesktopInput.h"
 #include "platform/rtl/DateTime.h"
 
 #include <QAbstractButton>
@@ -320,6 +321,51 @@ TEST_F(ControlsForm, AHeldKeyIsRepeatedKeyDownsAndOneKeyUp) {
         EXPECT_EQ(Keys, (V{"down", "repeat", "repeat", "repeat", "up"}));
         C.Then();
     }
+}
+
+// The wheel tells each turn with the keys held and the screen point, then
+// each whole notch turned so far (a fine wheel's small turns add up), unless
+// the turn's handler took it.
+TEST_F(ControlsForm, TheWheelTellsEachTurnThenEveryWholeNotch) {
+    std::vector<std::string> Seen;
+    bool TakeTurn = false;
+    const QPoint At(5, 5);
+    const TPoint Screen = Edit->ClientToScreen(Point(At.x(), At.y()));
+    Edit->OnMouseWheel = [&](TObject* Sender, TShiftState Shift, int Delta, TPoint Pos,
+                             bool& Handled) {
+        EXPECT_EQ(Sender, Edit);
+        EXPECT_EQ(Pos, Screen);
+        Seen.push_back("turn " + std::to_string(Delta) + (Shift.Contains(ssCtrl) ? " ctrl" : ""));
+        Handled = TakeTurn;
+    };
+    Edit->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint Pos, bool&) {
+        EXPECT_EQ(Pos, Screen);
+        Seen.push_back("down");
+    };
+    Edit->OnMouseWheelUp = [&](TObject*, TShiftState Shift, TPoint, bool&) {
+        Seen.push_back(Shift.Contains(ssCtrl) ? "up ctrl" : "up");
+    };
+    struct Case {
+        int Delta;
+        Qt::KeyboardModifiers Mods;
+        bool Take;
+        std::vector<std::string> Seen;
+    };
+    const Case Cases[] = {
+        {-120, Qt::NoModifier, false, {"turn -120", "down"}},
+        {-60, Qt::NoModifier, false, {"turn -60"}},
+        {-60, Qt::NoModifier, false, {"turn -60", "down"}},
+        {240, Qt::ControlModifier, false, {"turn 240 ctrl", "up ctrl", "up ctrl"}},
+        {120, Qt::NoModifier, true, {"turn 120"}},
+    };
+    for (const Case& C : Cases) {
+        Seen.clear();
+        TakeTurn = C.Take;
+        testing_support::TurnWheel(Edit->Widget(), At, C.Delta, C.Mods);
+        EXPECT_EQ(Seen, C.Seen);
+    }
+    Edit->OnMouseWheel = nullptr;
+    Edit->OnMouseWheelDown = Edit->OnMouseWheelUp = nullptr;
 }
 
 TEST_F(ControlsForm, CheckBoxCyclesThroughGrayedWhenAllowed) {

@@ -2,6 +2,7 @@
 // is on screen, placements applied to hidden windows, the main form while
 // the application is minimised, and the sizes the window may take.
 #include "platform/gui/Forms.h"
+#include "platform/gui/testing/DesktopInput.h"
 
 #include <QWidget>
 
@@ -163,6 +164,36 @@ TEST(FormSizeLimits, TheWindowHoldsToTheFormsAnswerToTheSizeQuestion) {
     Form->Constraints()->SetMinWidth(0);
     EXPECT_EQ(W->minimumSize(), QSize(0, 320));
     EXPECT_EQ(W->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+// Only a sizeable border lets the user drag the window to another size:
+// the window manager is told the size is fixed and holds to it. The
+// program still sizes every form as it likes.
+TEST(FormSizeLimits, OnlyASizeableBorderTakesTheUsersResize) {
+    struct Case {
+        TFormBorderStyle Style;
+        bool Sizeable;
+    };
+    const Case Cases[] = {
+        {bsSizeable, true}, {bsSizeToolWin, true}, {bsDialog, false},
+        {bsSingle, false},  {bsToolWindow, false}, {bsNone, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(static_cast<int>(C.Style));
+        TForm Form(nullptr);
+        Form.SetBorderStyle(C.Style);
+        Form.SetBounds(40, 40, 300, 200);
+        Form.Show();
+        QWidget* W = Form.Widget();
+        testing_support::ResizeWindowBy(W, 50, 40);
+        EXPECT_EQ(Form.Width(), C.Sizeable ? 350 : 300);
+        EXPECT_EQ(Form.Height(), C.Sizeable ? 240 : 200);
+        EXPECT_EQ(W->minimumSize() == W->maximumSize(), !C.Sizeable);
+        Form.SetBounds(40, 40, 320, 210);
+        EXPECT_EQ(W->size(), QSize(320, 210));
+        testing_support::ResizeWindowBy(W, -20, -10);
+        EXPECT_EQ(Form.Width(), C.Sizeable ? 300 : 320);
+    }
 }
 
 } // namespace

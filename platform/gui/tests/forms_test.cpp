@@ -488,4 +488,47 @@ TEST(Forms, EnterAndExitPairWhenAnExitHandlerTakesTheFocusBackFromAClick) {
     Kept->OnEnter = Kept->OnExit = Clicked->OnEnter = Clicked->OnExit = nullptr;
 }
 
+// An exit handler that raises stops the focus change a click starts: the
+// control keeps the focus and stays entered, the clicked one never enters,
+// and the error goes to the application's error display.
+TEST(Forms, AnExitHandlerThatRaisesKeepsTheFocusWhereItWas) {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 200, 120);
+    std::vector<std::string> Events;
+    auto* Kept = new TEdit(&Form);
+    Kept->SetParent(&Form);
+    auto* Clicked = new TFocusOnClickBox(&Form);
+    Clicked->SetParent(&Form);
+    Clicked->SetBounds(0, 40, 100, 60);
+    Clicked->OnEnter = [&](TObject*) { Events.push_back("Clicked enter"); };
+    ShowActive(Form);
+    Application->ProcessMessages();
+    Kept->SetFocus();
+    bool Refuse = true;
+    Kept->OnExit = [&](TObject*) {
+        Events.push_back("Kept exit");
+        if (Refuse) throw Exception("Finish the entry first");
+    };
+    std::vector<AnsiString> Errors;
+    Application->OnException = [&](TObject*, const Exception& E) { Errors.push_back(E.Message); };
+
+    Click(Clicked);
+    EXPECT_EQ(Errors, std::vector<AnsiString>{"Finish the entry first"});
+    EXPECT_EQ(Events, std::vector<std::string>{"Kept exit"});
+    EXPECT_EQ(Form.ActiveControl(), Kept);
+    EXPECT_TRUE(Kept->Focused());
+    TypeText(QApplication::focusWidget(), "x");
+    EXPECT_EQ(Kept->Text(), "x");
+
+    // Still entered, it exits once the handler lets the focus go.
+    Refuse = false;
+    Events.clear();
+    Click(Clicked);
+    EXPECT_EQ(Events, (std::vector<std::string>{"Kept exit", "Clicked enter"}));
+    EXPECT_EQ(Form.ActiveControl(), Clicked);
+    EXPECT_EQ(Errors.size(), 1u);
+    Application->OnException = nullptr;
+    Kept->OnExit = Clicked->OnEnter = nullptr;
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/gui/PopupForm.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/WindowPos.h"
+#include "platform/gui/testing/DesktopInput.h"
 
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -105,6 +106,24 @@ TEST_F(PopupFormTest, ClosesWhenTheOwnersFormLosesTheActivation) {
     ShowActive(Other);
     EXPECT_FALSE(Popup->Visible());
     EXPECT_EQ(InputHookCount(), 0);
+}
+
+// The window manager moving or sizing the owner's form (the user dragging
+// its caption or frame) would leave the popup where its owner no longer
+// is: it closes.
+TEST_F(PopupFormTest, ClosesWhenTheOwnersFormIsMovedOrSized) {
+    Popup->SetCloseOnOutsidePress(true);
+    for (const bool Move : {true, false}) {
+        SCOPED_TRACE(Move ? "moved" : "sized");
+        DropDown();
+        ASSERT_TRUE(Popup->Visible());
+        if (Move)
+            testing_support::MoveWindowBy(Form->Widget(), 150, 100);
+        else
+            testing_support::ResizeWindowBy(Form->Widget(), 40, 30);
+        EXPECT_FALSE(Popup->Visible());
+        EXPECT_EQ(InputHookCount(), 0);
+    }
 }
 
 TEST_F(PopupFormTest, OutlivesAnOwnerWindowThatGoesFirst) {
