@@ -1,6 +1,7 @@
 #include "platform/registry/IniFiles.h"
 
 #include "platform/rtl/UserFolders.h"
+#include "platform/registry/FileBatch.h"
 #include "platform/registry/IniDocument.h"
 #include "platform/registry/SafeFile.h"
 #include "platform/rtl/FloatFormat.h"
@@ -13,6 +14,27 @@ constexpr std::size_t MaxIniSize = 16u << 20;
 
 bool HasLineBreak(const AnsiString& text) {
     return text.find_first_of("\r\n") != AnsiString::npos;
+}
+
+TFileBatches<ini_file::TIniDocument>& Batches() {
+    static TFileBatches<ini_file::TIniDocument> batches;
+    return batches;
+}
+
+// The file a batch on Path is kept under: the one its writes replace. A
+// link that cannot be followed names itself, and its writes fail as they
+// would without a batch.
+AnsiString BatchName(const AnsiString& Path) {
+    try {
+        return WriteTarget(Path);
+    } catch (const EInOutError&) {
+        return Path;
+    }
+}
+
+std::unique_ptr<ini_file::TIniDocument> ReadDocument(const AnsiString& Path) {
+    return std::make_unique<ini_file::TIniDocument>(
+        ini_file::TIniDocument::Parse(ReadWholeFile(Path, MaxIniSize).Data));
 }
 
 } // namespace
@@ -64,12 +86,40 @@ TIniFile::TIniFile(const AnsiString& FileName)
     : TCustomIniFile(FileName),
       FPath(FileName.find('/') == AnsiString::npos ? ConfigFolder() + "/" + FileName : FileName) {}
 
-TIniFile::~TIniFile() = default;
+TIniFile::~TIniFile() {
+    // A destructor cannot report a failed write: EndUpdate is the call that does.
+    while (!FUpdates.empty()) {
+        try {
+            EndUpdate();
+        } catch (const Exception&) {
+        }
+    }
+}
+
+void TIniFile::BeginUpdate() {
+    FUpdates.push_back(BatchName(FPath));
+    Batches().Begin(FUpdates.back());
+}
+
+void TIniFile::EndUpdate() {
+    if (FUpdates.empty()) return;
+    const AnsiString target = FUpdates.back();
+    FUpdates.pop_back();
+    try {
+        Batches().End(target, [&](const ini_file::TIniDocument& document) {
+            ReplaceFile(target, document.Text(), 0666);
+        });
+    } catch (const EInOutError& error) {
+        throw EIniFileException(error.Message);
+    }
+}
 
 const ini_file::TIniDocument& TIniFile::Current() {
     try {
-        FDocument = std::make_unique<ini_file::TIniDocument>(
-            ini_file::TIniDocument::Parse(ReadWholeFile(FPath, MaxIniSize).Data));
+        const AnsiString target = BatchName(FPath);
+        const auto load = [&] { return ReadDocument(target); };
+        if (!Batches().Read(target, load, [&](auto held) { FDocument = std::move(held); }))
+            FDocument = ReadDocument(FPath);
     } catch (const EInOutError& error) {
         throw EIniFileException(error.Message);
     }
@@ -80,11 +130,12 @@ template <typename Edit> void TIniFile::Change(Edit&& edit) {
     try {
         if (FileName().find('/') == AnsiString::npos) ForceConfigFolder(ConfigFolder());
         const AnsiString target = WriteTarget(FPath);
+        const auto load = [&] { return ReadDocument(target); };
+        if (Batches().Modify(target, load, edit)) return;
         TFileLock lock(target);
-        ini_file::TIniDocument document =
-            ini_file::TIniDocument::Parse(ReadWholeFile(target, MaxIniSize).Data);
-        if (!edit(document)) return;
-        ReplaceFile(target, document.Text(), 0666);
+        const auto document = load();
+        if (!edit(*document)) return;
+        ReplaceFile(target, document->Text(), 0666);
     } catch (const EInOutError& error) {
         throw EIniFileException(error.Message);
     }

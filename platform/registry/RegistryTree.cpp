@@ -27,6 +27,11 @@ bool SplitKeyPath(const AnsiString& Path, std::vector<AnsiString>& Names) {
     return true;
 }
 
+TKey::TKey(const TKey& Other) : Name(Other.Name), Values(Other.Values) {
+    for (const auto& [folded, child] : Other.SubKeys)
+        SubKeys.emplace(folded, std::make_unique<TKey>(*child));
+}
+
 const TValue* TKey::FindValue(const AnsiString& ValueName) const {
     const AnsiString folded = FoldName(ValueName);
     for (const TValue& value : Values)

@@ -29,6 +29,9 @@ struct TValue {
 class TKey {
 public:
     explicit TKey(AnsiString name = {}) : Name(std::move(name)) {}
+    // A copy of the whole tree below the key.
+    TKey(const TKey& Other);
+    TKey& operator=(const TKey&) = delete;
 
     const TValue* FindValue(const AnsiString& ValueName) const;
     // Replaces the data and type of an existing value (keeping its name's case)
