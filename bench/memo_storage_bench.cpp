@@ -66,7 +66,7 @@ void SaveMemo(benchmark::State& State, bool UseRegistry) {
     Storage->SetIniFileName(UseRegistry ? AnsiString("Software\\Pellworth\\Dornwick")
                                         : AnsiString(Scratch.Folder + "/memo.ini"));
     Storage->SetIniSection(Section);
-    Storage->StoredProps()->Add("Memo1.Lines");
+    Storage->StoredProps()->AddObject("Memo1.Lines", Memo);
     Storage->RestoreFormPlacement();
     int Saved = 0;
     for (auto _ : State) {

@@ -11,11 +11,17 @@ namespace {
 
 // The lines are looked at through views: a save of many values goes
 // through every line for each value, which must cost no copies.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 std::string_view Blankless(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    std::size_t first = 0, end = text.size();
+    while (first < end && IsBlank(text[first]))
+        ++first;
+    while (end > first && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
 }
 
 bool IsAscii(std::string_view text) {
@@ -55,6 +61,15 @@ bool IsEntry(std::string_view line, std::string_view& key, std::string_view& val
     key = Blankless(text.substr(0, equals));
     value = Blankless(text.substr(equals + 1));
     return true;
+}
+
+// The form two names that SameName takes for one share.
+AnsiString Folded(std::string_view name) {
+    if (!IsAscii(name)) return AnsiUpperCase(AnsiString(name));
+    AnsiString folded(name);
+    for (char& c : folded)
+        c = AsciiUpper(c);
+    return folded;
 }
 
 bool Contains(const TStrings* strings, std::string_view name) {
@@ -122,32 +137,48 @@ bool TIniDocument::ReadValue(const AnsiString& Section, const AnsiString& Ident,
 
 bool TIniDocument::WriteValue(const AnsiString& Section, const AnsiString& Ident,
                               const AnsiString& Value) {
-    const auto ranges = Sections(Section);
+    const std::string_view section = Blankless(Section);
     const AnsiString ident(Blankless(Ident));
-    if (ranges.empty()) {
-        if (!Lines.empty() && !Blankless(Lines.back()).empty()) Lines.emplace_back();
-        Lines.push_back("[" + AnsiString(Blankless(Section)) + "]");
-        Lines.push_back(ident + "=" + Value);
-        return true;
-    }
-    const TRange range = ranges.front();
-    std::size_t lastContent = range.Header;
-    for (std::size_t i = range.Header + 1; i < range.End; ++i) {
-        std::string_view key, value;
-        if (IsEntry(Lines[i], key, value) && SameName(key, ident)) {
-            // The key keeps the spelling it has in the file.
-            const AnsiString line = AnsiString(key) + "=" + Value;
-            if (Lines[i] == line) return false;
-            Lines[i] = line;
+    if (!Written || !SameName(Written->Section, section)) {
+        Written.reset();
+        const auto ranges = Sections(Section);
+        if (ranges.empty()) {
+            if (!Lines.empty() && !Blankless(Lines.back()).empty()) Lines.emplace_back();
+            Lines.push_back("[" + AnsiString(section) + "]");
+            Lines.push_back(ident + "=" + Value);
+            Written = TWritten{AnsiString(section), Lines.size() - 1, {}};
+            Written->Keys.emplace(Folded(ident), Lines.size() - 1);
             return true;
         }
-        if (!Blankless(Lines[i]).empty()) lastContent = i;
+        // The first section of the name, and the first entry of each name in it.
+        const TRange range = ranges.front();
+        Written = TWritten{AnsiString(section), range.Header, {}};
+        for (std::size_t i = range.Header + 1; i < range.End; ++i) {
+            std::string_view key, value;
+            if (IsEntry(Lines[i], key, value)) Written->Keys.emplace(Folded(key), i);
+            if (!Blankless(Lines[i]).empty()) Written->LastContent = i;
+        }
     }
-    Lines.insert(Lines.begin() + static_cast<long>(lastContent) + 1, ident + "=" + Value);
+    const auto found = Written->Keys.find(Folded(ident));
+    if (found != Written->Keys.end()) {
+        std::string_view key, value;
+        IsEntry(Lines[found->second], key, value);
+        // The key keeps the spelling it has in the file.
+        const AnsiString line = AnsiString(key) + "=" + Value;
+        if (Lines[found->second] == line) return false;
+        Lines[found->second] = line;
+        return true;
+    }
+    // After the section's last line that is not blank; nothing before it moves.
+    const std::size_t at = Written->LastContent + 1;
+    Lines.insert(Lines.begin() + static_cast<long>(at), ident + "=" + Value);
+    Written->Keys.emplace(Folded(ident), at);
+    Written->LastContent = at;
     return true;
 }
 
 bool TIniDocument::EraseSection(const AnsiString& Section) {
+    Written.reset();
     const auto ranges = Sections(Section);
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
         Lines.erase(Lines.begin() + static_cast<long>(range->Header),
@@ -156,6 +187,7 @@ bool TIniDocument::EraseSection(const AnsiString& Section) {
 }
 
 bool TIniDocument::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
+    Written.reset();
     // Every copy goes, so that no later duplicate shows through.
     bool changed = false;
     const auto ranges = Sections(Section);

@@ -24,6 +24,9 @@ struct TValue {
     TRegDataType Type = rdUnknown;
     // Strings as their text, integers as four bytes low byte first, binary as is.
     AnsiString Data;
+    // FoldName(Name): a key of many values is searched once for each value
+    // written to it, which must not fold every name again.
+    AnsiString Folded;
 };
 
 class TKey {
