@@ -7,6 +7,9 @@
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/StringList.h"
 
+#include <climits>
+#include <cstdlib>
+
 namespace {
 
 // An INI file is a small settings file; anything larger is not one.
@@ -21,15 +24,25 @@ TFileBatches<ini_file::TIniDocument>& Batches() {
     return batches;
 }
 
-// The file a batch on Path is kept under: the one its writes replace. A
-// link that cannot be followed names itself, and its writes fail as they
-// would without a batch.
+// The name a batch on Path is kept under: the file its writes replace, in
+// its folder's real path, so that every spelling of one file shares one
+// batch (a second one would wait for the first one's lock). A name that
+// cannot be resolved stands for itself, and its writes fail as they would
+// without a batch.
 AnsiString BatchName(const AnsiString& Path) {
+    AnsiString target;
     try {
-        return WriteTarget(Path);
+        target = WriteTarget(Path);
     } catch (const EInOutError&) {
         return Path;
     }
+    const auto slash = target.rfind('/');
+    if (slash == AnsiString::npos) return target;
+    const AnsiString folder = slash == 0 ? AnsiString("/") : target.substr(0, slash);
+    char resolved[PATH_MAX];
+    if (!realpath(folder.c_str(), resolved)) return target;
+    const AnsiString real(resolved);
+    return (real == "/" ? real : real + "/") + target.substr(slash + 1);
 }
 
 std::unique_ptr<ini_file::TIniDocument> ReadDocument(const AnsiString& Path) {
@@ -91,12 +104,19 @@ TIniFile::~TIniFile() {
     while (!FUpdates.empty()) {
         try {
             EndUpdate();
-        } catch (const Exception&) {
+        } catch (...) {
         }
     }
 }
 
 void TIniFile::BeginUpdate() {
+    // The batch is named by the file's real folder, which must be there for
+    // the writes to find the same name; a folder that cannot be made fails
+    // the first write.
+    try {
+        if (FileName().find('/') == AnsiString::npos) ForceConfigFolder(ConfigFolder());
+    } catch (const std::exception&) {
+    }
     FUpdates.push_back(BatchName(FPath));
     Batches().Begin(FUpdates.back());
 }
@@ -129,11 +149,11 @@ const ini_file::TIniDocument& TIniFile::Current() {
 template <typename Edit> void TIniFile::Change(Edit&& edit) {
     try {
         if (FileName().find('/') == AnsiString::npos) ForceConfigFolder(ConfigFolder());
+        const AnsiString batch = BatchName(FPath);
+        if (Batches().Modify(batch, [&] { return ReadDocument(batch); }, edit)) return;
         const AnsiString target = WriteTarget(FPath);
-        const auto load = [&] { return ReadDocument(target); };
-        if (Batches().Modify(target, load, edit)) return;
         TFileLock lock(target);
-        const auto document = load();
+        const auto document = ReadDocument(target);
         if (!edit(*document)) return;
         ReplaceFile(target, document->Text(), 0666);
     } catch (const EInOutError& error) {
