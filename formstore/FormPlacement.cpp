@@ -8,16 +8,20 @@
 
 #include "platform/registry/IniFiles.h"
 #include "platform/registry/RegIniFile.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/rtl/StringList.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace formstore {
 
 namespace {
 
 // Closes the storage at the end of an operation that opened it, also when
-// the operation fails.
+// the operation fails. Closing writes what the operation gathered: Close
+// reports a failure to write; when the operation itself failed, what it
+// wrote before is still written and its own error is the one that counts.
 class TIniScope {
 public:
     TIniScope(TFormPlacement& Placement, bool ReadOnly)
@@ -25,7 +29,16 @@ public:
         if (FOpened) FPlacement.IniNeeded(ReadOnly);
     }
     ~TIniScope() {
-        if (FOpened) FPlacement.IniFree();
+        if (!FOpened) return;
+        try {
+            FPlacement.IniFree();
+        } catch (...) {
+        }
+    }
+    void Close() {
+        if (!FOpened) return;
+        FOpened = false;
+        FPlacement.IniFree();
     }
     TIniScope(const TIniScope&) = delete;
     TIniScope& operator=(const TIniScope&) = delete;
@@ -124,7 +137,11 @@ TFormPlacement::TFormPlacement(TComponent* AOwner)
 }
 
 TFormPlacement::~TFormPlacement() {
-    IniFree();
+    try {
+        IniFree();
+    } catch (...) {
+        // Whoever opened the storage and left it open hears of no failure.
+    }
     while (!FLinks.empty())
         RemoveLink(FLinks.back());
     // A form being destroyed is past the point where its handlers or its
@@ -242,6 +259,7 @@ void TFormPlacement::SaveFormPlacement() {
     WriteInteger("FormVersion", FVersion);
     SavePlacement();
     Save();
+    Scope.Close();
     FSaved = true;
 }
 
@@ -284,24 +302,58 @@ void TFormPlacement::Restore() {
 
 void TFormPlacement::IniNeeded(bool ReadOnly) {
     if (FIniFile || FRegIniFile) return;
+    // Opened for writing, the storage gathers the values of a save and
+    // IniFree writes them at once: one replacement of the file per save
+    // instead of one per value.
     if (!FUseRegistry) {
-        FIniFile = std::make_unique<TIniFile>(GetIniFileName());
+        auto File = std::make_unique<TIniFile>(GetIniFileName());
+        if (!ReadOnly) File->BeginUpdate();
+        FIniFile = std::move(File);
         return;
     }
     const AnsiString Name = GetIniFileName();
-    auto Reg = std::make_unique<TRegIniFile>(Name);
-    if (ReadOnly) Reg->SetAccess(KEY_READ);
     const HKEY Root = RootKeyOf(FRegistryRoot);
-    if (Root != HKEY_CURRENT_USER) {
-        Reg->SetRootKey(Root);
-        Reg->OpenKey(Name, !ReadOnly);
+    // The key is opened under the current user's root first.
+    if (!ReadOnly) {
+        for (HKEY Batched : {HKEY_CURRENT_USER, Root}) {
+            if (std::find(FBatches.begin(), FBatches.end(), Batched) != FBatches.end()) continue;
+            registry_store::BeginBatch(Batched);
+            FBatches.push_back(Batched);
+        }
     }
-    FRegIniFile = std::move(Reg);
+    try {
+        auto Reg = std::make_unique<TRegIniFile>(Name);
+        if (ReadOnly) Reg->SetAccess(KEY_READ);
+        if (Root != HKEY_CURRENT_USER) {
+            Reg->SetRootKey(Root);
+            Reg->OpenKey(Name, !ReadOnly);
+        }
+        FRegIniFile = std::move(Reg);
+    } catch (...) {
+        try {
+            IniFree();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void TFormPlacement::IniFree() {
-    FIniFile.reset();
+    // The objects go whatever happens; what a save gathered is written first.
+    const std::unique_ptr<TCustomIniFile> File = std::move(FIniFile);
     FRegIniFile.reset();
+    const std::vector<HKEY> Batches = std::move(FBatches);
+    FBatches.clear();
+    std::exception_ptr Failure;
+    for (HKEY Root : Batches) {
+        try {
+            registry_store::EndBatch(Root);
+        } catch (...) {
+            if (!Failure) Failure = std::current_exception();
+        }
+    }
+    if (auto* Ini = dynamic_cast<TIniFile*>(File.get())) Ini->EndUpdate();
+    if (Failure) std::rethrow_exception(Failure);
 }
 
 TObject* TFormPlacement::GetIniFile() const {
@@ -338,6 +390,7 @@ void TFormPlacement::DoWriteString(const AnsiString& Section, const AnsiString& 
                                    const AnsiString& Value) {
     TIniScope Scope(*this, false);
     IniWriteString(OpenIniObject(), Section, Ident, Value);
+    Scope.Close();
 }
 
 AnsiString TFormPlacement::ReadString(const AnsiString& Ident, const AnsiString& Default) {
@@ -356,6 +409,7 @@ int TFormPlacement::ReadInteger(const AnsiString& Ident, int Default) {
 void TFormPlacement::WriteInteger(const AnsiString& Ident, int Value) {
     TIniScope Scope(*this, false);
     IniWriteInteger(OpenIniObject(), GetIniSection(), Ident, Value);
+    Scope.Close();
 }
 
 void TFormPlacement::EraseSections() {
@@ -375,6 +429,7 @@ void TFormPlacement::EraseSections() {
         };
         if (Name == Section || Below(".") || Below("\\")) IniEraseSection(Ini, Name);
     }
+    Scope.Close();
 }
 
 void TFormPlacement::AddLink(TIniLink* Link) {

@@ -13,6 +13,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/SmallSet.h"
 #include "platform/gui/Forms.h"
+#include "platform/registry/RegistryTypes.h"
 #include "platform/rtl/Persistent.h"
 
 #include <cstdint>
@@ -150,6 +151,8 @@ public:
     virtual void RestorePlacement();
 
     // Opens the storage unless it is open already; IniFree closes it.
+    // Opened for writing, the storage holds what is written until IniFree,
+    // which writes it to the file at once and raises when it cannot.
     void IniNeeded(bool ReadOnly);
     void IniFree();
     // The open registry ini object (with UseRegistry) or INI file object.
@@ -212,6 +215,8 @@ private:
     std::unique_ptr<TCustomIniFile> FIniFile;
     bool FUseRegistry = false;
     std::unique_ptr<TRegIniFile> FRegIniFile;
+    // The registry roots whose changes the open storage gathers.
+    std::vector<HKEY> FBatches;
     TPlacementRegRoot FRegistryRoot = prCurrentUser;
     std::vector<TIniLink*> FLinks;
     TPlacementOptions FOptions;

@@ -167,6 +167,31 @@ void TFormStorage::WriteState(TWriter* Writer) {
     TFormPlacement::WriteState(Writer);
 }
 
+namespace {
+
+// Runs Action with the storage open, opening and closing it around the call
+// when it is not open yet.
+template <typename Action> void WithStorage(TFormPlacement& Storage, bool ReadOnly, Action&& Do) {
+    const bool Opened = !Storage.RegIniFile() && !Storage.IniFile();
+    if (!Opened) {
+        Do(Storage.GetIniFile());
+        return;
+    }
+    Storage.IniNeeded(ReadOnly);
+    try {
+        Do(Storage.GetIniFile());
+    } catch (...) {
+        try {
+            Storage.IniFree();
+        } catch (...) {
+        }
+        throw;
+    }
+    Storage.IniFree();
+}
+
+} // namespace
+
 void TFormStorage::SaveProperties() {
     TPropsStorage Storage;
     Storage.SetSection(GetIniSection());
@@ -174,18 +199,10 @@ void TFormStorage::SaveProperties() {
                                    const AnsiString& Value) {
         DoWriteString(Section, Item, Value);
     };
+    // The placement's save keeps the storage open; on its own, it is opened
+    // for the one erase.
     Storage.OnEraseSection = [this](const AnsiString& Section) {
-        // The placement's save keeps the storage open; on its own, open it
-        // for the one erase.
-        const bool Opened = !RegIniFile() && !IniFile();
-        if (Opened) IniNeeded(false);
-        try {
-            IniEraseSection(GetIniFile(), Section);
-        } catch (...) {
-            if (Opened) IniFree();
-            throw;
-        }
-        if (Opened) IniFree();
+        WithStorage(*this, false, [&](TObject* Ini) { IniEraseSection(Ini, Section); });
     };
     Storage.StoreObjectsProps(Owner(), FStoredProps.get());
 }
@@ -196,6 +213,9 @@ void TFormStorage::RestoreProperties() {
     Storage.OnReadString = [this](const AnsiString& Section, const AnsiString& Item,
                                   const AnsiString& Default) {
         return DoReadString(Section, Item, Default);
+    };
+    Storage.OnReadSection = [this](const AnsiString& Section, TStrings* Names) {
+        WithStorage(*this, true, [&](TObject* Ini) { IniReadSection(Ini, Section, Names); });
     };
     try {
         Storage.LoadObjectsProps(Owner(), FStoredProps.get());

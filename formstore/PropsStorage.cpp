@@ -71,6 +71,34 @@ TComponent* FindOpenRoot(const AnsiString& Name) {
     return nullptr;
 }
 
+// The index of a value name "Item<i>" (Suffixed: "Item<i>_" and a name) as
+// the storage writes it; -1 for any other name or an index past the bound.
+int ItemIndex(const AnsiString& Name, bool Suffixed) {
+    constexpr std::size_t First = 4;
+    if (Name.size() <= First || !SameText(Name.substr(0, First), "Item")) return -1;
+    std::size_t End = First;
+    int Index = 0;
+    while (End < Name.size() && Name[End] >= '0' && Name[End] <= '9') {
+        if (Index > MaxStoredLines / 10) return -1;
+        Index = Index * 10 + (Name[End] - '0');
+        ++End;
+    }
+    if (End == First || (Name[First] == '0' && End > First + 1)) return -1;
+    const bool Tail = Suffixed ? End < Name.size() && Name[End] == '_' : End == Name.size();
+    return Tail ? Index : -1;
+}
+
+// The names of the plain values an item of the collection stores; none when
+// its items store nothing to tell them by.
+std::vector<AnsiString> PlainItemValues(const TCollection* Collection) {
+    const std::unique_ptr<TCollectionItem> Sample(Collection->ItemClass().Create(nullptr));
+    const TPropInfoList Props(Sample.get());
+    std::vector<AnsiString> Names;
+    for (int I = 0; I < Props.Count(); ++I)
+        if (Props.Items(I)->Kind() != tkClass) Names.push_back(Props.Items(I)->Name);
+    return Names;
+}
+
 } // namespace
 
 // ---- TPropInfoList --------------------------------------------------------------------
@@ -189,6 +217,13 @@ void TPropsStorage::EraseSection(const AnsiString& ASection) {
     if (OnEraseSection) OnEraseSection(ASection);
 }
 
+bool TPropsStorage::ReadSection(const AnsiString& ASection, TStrings* Names) {
+    if (!OnReadSection) return false;
+    Names->Clear();
+    OnReadSection(ASection, Names);
+    return true;
+}
+
 AnsiString TPropsStorage::GetItemName(const AnsiString& APropName) const {
     return FPrefix + APropName;
 }
@@ -198,6 +233,7 @@ TPropsStorage* TPropsStorage::CreateStorage() {
     Result->OnReadString = OnReadString;
     Result->OnWriteString = OnWriteString;
     Result->OnEraseSection = OnEraseSection;
+    Result->OnReadSection = OnReadSection;
     return Result;
 }
 
@@ -346,37 +382,41 @@ void TPropsStorage::StoreStrings(TStrings* Strings, const AnsiString& ASection) 
         WriteString(ASection, Format("Item%d", I), Strings->Strings(I));
 }
 
+int TPropsStorage::StoredItemCount(const AnsiString& ASection, int Count, bool Suffixed,
+                                   const std::function<bool(int)>& Stored) {
+    TStringList Names;
+    if (ReadSection(ASection, &Names)) {
+        int Last = -1;
+        for (int I = 0; I < Names.Count(); ++I) {
+            const int Index = ItemIndex(Trim(Names[I]), Suffixed);
+            if (Index < Count && Index > Last) Last = Index;
+        }
+        return Last + 1;
+    }
+    if (Stored(Count - 1)) return Count;
+    int Found = 0;
+    while (Found < Count - 1 && Stored(Found))
+        ++Found;
+    return Found;
+}
+
 void TPropsStorage::LoadStrings(TStrings* Strings, const AnsiString& ASection) {
     const int Count = StrToIntDef(Trim(ReadString(ASection, "Count", "0")), 0);
     if (Count <= 0 || Count > MaxStoredLines) return;
-    // A count whose last line was never stored is past the stored lines: a
-    // damaged count would have the form read (and save back) that many empty
-    // lines at every show, so it counts as no stored list. No line of a list
-    // holds a line break, so this default cannot be a stored line.
+    // A count past the stored lines (damaged, or the last lines lost) reads
+    // up to the last line there is: a count of a million over three lines
+    // gives three lines, not a million empty ones to show and save again.
+    // No line of a list holds a line break, so this default cannot be a
+    // stored line.
     const AnsiString Missing("\r\n", 2);
-    if (ReadString(ASection, Format("Item%d", Count - 1), Missing) == Missing) return;
+    const int Stored = StoredItemCount(ASection, Count, false, [&](int I) {
+        return ReadString(ASection, Format("Item%d", I), Missing) != Missing;
+    });
+    if (Stored == 0) return;
     TStringList Lines;
-    for (int I = 0; I < Count; ++I)
+    for (int I = 0; I < Stored; ++I)
         Lines.Add(ReadString(ASection, Format("Item%d", I), AnsiString()));
     Strings->Assign(static_cast<const TStrings*>(&Lines));
-}
-
-bool TPropsStorage::ItemStored(const TCollection* Collection, const AnsiString& ASection,
-                              int Index) {
-    // A count whose last item has none of its values stored is past the
-    // stored items, as a line count past the stored lines is.
-    const std::unique_ptr<TCollectionItem> Sample(Collection->ItemClass().Create(nullptr));
-    const TPropInfoList Props(Sample.get());
-    const AnsiString Missing("\r\n", 2);
-    bool Plain = false;
-    for (int I = 0; I < Props.Count(); ++I) {
-        if (Props.Items(I)->Kind() == tkClass) continue;
-        Plain = true;
-        const AnsiString Name = Format("Item%d", Index) + sPropNameDelimiter + Props.Items(I)->Name;
-        if (ReadString(ASection, Name, Missing) != Missing) return true;
-    }
-    // Items without plain values store nothing to tell by.
-    return !Plain;
 }
 
 void TPropsStorage::ForEachProperty(TObject* Object, const AnsiString& APrefix,
@@ -448,9 +488,22 @@ void TPropsStorage::LoadAnyProperty(const TPropInfo* PropInfo) {
                                                 IntToStr(Collection->Count()))),
                                 Collection->Count());
                 if (Count < 0 || Count > MaxStoredLines) return;
-                if (Count > 0 && Count != Collection->Count() &&
-                    !ItemStored(Collection, SubSection, Count - 1))
-                    Count = Collection->Count();
+                // A count past the stored items reads up to the last item
+                // there is, as a line count does; with no item there, or
+                // items that store nothing to tell them by, the count stays.
+                const std::vector<AnsiString> Plain = PlainItemValues(Collection);
+                if (Count > 0 && Count != Collection->Count() && !Plain.empty()) {
+                    const AnsiString Missing("\r\n", 2);
+                    const int Stored = StoredItemCount(SubSection, Count, true, [&](int I) {
+                        for (const AnsiString& Name : Plain)
+                            if (ReadString(SubSection,
+                                           Format("Item%d", I) + sPropNameDelimiter + Name,
+                                           Missing) != Missing)
+                                return true;
+                        return false;
+                    });
+                    Count = Stored > 0 ? Stored : Collection->Count();
+                }
                 Collection->BeginUpdate();
                 struct TUpdateScope {
                     TCollection* C;
@@ -468,11 +521,10 @@ void TPropsStorage::LoadAnyProperty(const TPropInfo* PropInfo) {
             ForEachProperty(Held, ItemName, FSection, &TPropsStorage::LoadAnyProperty);
             return;
         }
+        // Every stored value is read, also into a property whose current
+        // text is empty (a new item's variant): that text is the default.
         const AnsiString Default = ValueText(PropInfo);
-        AnsiString Text;
-        if (!Default.empty() || IsStringKind(Kind) || Kind == tkWChar)
-            Text = Trim(ReadString(FSection, GetItemName(PropInfo->Name), Default));
-        ApplyText(PropInfo, Text);
+        ApplyText(PropInfo, Trim(ReadString(FSection, GetItemName(PropInfo->Name), Default)));
     } catch (const std::exception&) {
         // A value that doesn't fit its property leaves it as it was.
     }

@@ -33,6 +33,8 @@ using TReadStrEvent = std::function<AnsiString(const AnsiString& ASection, const
 using TWriteStrEvent = std::function<void(const AnsiString& ASection, const AnsiString& Item,
                                           const AnsiString& Value)>;
 using TEraseSectEvent = std::function<void(const AnsiString& ASection)>;
+// Fills Names with the names of the values ASection holds.
+using TReadSectEvent = std::function<void(const AnsiString& ASection, TStrings* Names)>;
 
 // The published properties of one object, all kinds but events.
 class TPropInfoList : public TObject {
@@ -70,6 +72,9 @@ public:
     TReadStrEvent OnReadString;
     TWriteStrEvent OnWriteString;
     TEraseSectEvent OnEraseSection;
+    // Optional: without it, a stored count past the stored entries is
+    // checked by reading the entries one by one from the first.
+    TReadSectEvent OnReadSection;
 
     // Every property named in StoredList of the components of AComponent.
     // Loading never raises: a value that doesn't fit leaves its property.
@@ -89,6 +94,8 @@ protected:
     virtual void WriteString(const AnsiString& ASection, const AnsiString& Item,
                              const AnsiString& Value);
     virtual void EraseSection(const AnsiString& ASection);
+    // The names of the values ASection holds; false when they cannot be listed.
+    virtual bool ReadSection(const AnsiString& ASection, TStrings* Names);
     // Prefix + APropName.
     virtual AnsiString GetItemName(const AnsiString& APropName) const;
     // A storage for a nested object, sharing the callbacks.
@@ -106,8 +113,11 @@ private:
     // Each for every published property of Object, through a nested storage.
     void ForEachProperty(TObject* Object, const AnsiString& APrefix, const AnsiString& ASection,
                          void (TPropsStorage::*Each)(const TPropInfo*));
-    // Whether item Index of a collection stored in ASection has a value there.
-    bool ItemStored(const TCollection* Collection, const AnsiString& ASection, int Index);
+    // One past the last entry below Count that ASection holds, of the
+    // entries "Item<i>" (Suffixed: "Item<i>_" and a name); Stored(i) tells
+    // whether entry i is there when the names cannot be listed.
+    int StoredItemCount(const AnsiString& ASection, int Count, bool Suffixed,
+                        const std::function<bool(int)>& Stored);
     void StoreStrings(TStrings* Strings, const AnsiString& ASection);
     void LoadStrings(TStrings* Strings, const AnsiString& ASection);
 

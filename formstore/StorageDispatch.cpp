@@ -103,6 +103,13 @@ void IniReadSections(TObject* IniFile, TStrings* Strings) {
         Ini->ReadSections(Strings);
 }
 
+void IniReadSection(TObject* IniFile, const AnsiString& Section, TStrings* Strings) {
+    if (TRegIniFile* Reg = AsRegistry(IniFile))
+        Reg->ReadSection(Section, Strings);
+    else if (TCustomIniFile* Ini = AsIniFile(IniFile))
+        Ini->ReadSection(Section, Strings);
+}
+
 AnsiString StrToIniStr(const AnsiString& Str) {
     CheckLineLength(Str);
     AnsiString Result;

@@ -40,6 +40,8 @@ void IniEraseSection(TObject* IniFile, const AnsiString& Section);
 void IniDeleteKey(TObject* IniFile, const AnsiString& Section, const AnsiString& Ident);
 // The section names (the registry: the subkeys of the storage key).
 void IniReadSections(TObject* IniFile, TStrings* Strings);
+// The names of the values of one section.
+void IniReadSection(TObject* IniFile, const AnsiString& Section, TStrings* Strings);
 
 // One INI line for a text of several lines: each line break (CR LF, LF CR,
 // CR or LF) becomes backslash and "n"; the text ends at its first NUL.

@@ -13,8 +13,11 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +56,63 @@ inline AnsiString ValueOf(const TValues& Values, const AnsiString& Name) {
         if (N == Name) return V;
     return "<missing>";
 }
+
+// What Python's configparser reads from an INI file: "section|name|value"
+// lines in file order, names as written; its error text when it cannot.
+inline std::string ConfigParserRead(const AnsiString& Path) {
+    const std::string Command =
+        "/usr/bin/python3 -c \"import configparser, sys\n"
+        "c = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
+        "c.optionxform = str\n"
+        "c.read(sys.argv[1], encoding='utf-8')\n"
+        "for s in c.sections():\n"
+        "    for k, v in c[s].items(): sys.stdout.buffer.write((s + '|' + k + '|' + v + "
+        "'\\n').encode('utf-8'))\n\" '" +
+        Path + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
+    std::string Out;
+    char Buffer[4096];
+    std::size_t Got = 0;
+    while (Pipe && (Got = fread(Buffer, 1, sizeof Buffer, Pipe.get())) > 0)
+        Out.append(Buffer, Got);
+    return Out;
+}
+
+// Counts the times a file of a folder is replaced, as a save replaces its
+// settings file: each replacement renames a new file onto the name.
+class TReplacements {
+public:
+    explicit TReplacements(const AnsiString& Folder)
+        : FHandle(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        // Watched alone, arrivals under one name would merge into one event
+        // while unread; the departures of the distinct new files between
+        // them keep each one.
+        if (FHandle >= 0) inotify_add_watch(FHandle, Folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~TReplacements() {
+        if (FHandle >= 0) close(FHandle);
+    }
+    TReplacements(const TReplacements&) = delete;
+    TReplacements& operator=(const TReplacements&) = delete;
+
+    // The replacements of Name since the last call (-1 when the folder can't be watched).
+    int Of(const AnsiString& Name) {
+        if (FHandle < 0) return -1;
+        int Count = 0;
+        alignas(inotify_event) char Buffer[8192];
+        ssize_t Got;
+        while ((Got = read(FHandle, Buffer, sizeof Buffer)) > 0)
+            for (ssize_t At = 0; At < Got;) {
+                const auto* Event = reinterpret_cast<const inotify_event*>(Buffer + At);
+                if ((Event->mask & IN_MOVED_TO) && Event->len > 0 && Name == Event->name) ++Count;
+                At += static_cast<ssize_t>(sizeof(inotify_event) + Event->len);
+            }
+        return Count;
+    }
+
+private:
+    int FHandle;
+};
 
 inline const AnsiString MainKey = "Software\\Pellworth\\Dornwick";
 inline const AnsiString MainSection = "Beacon Mill";

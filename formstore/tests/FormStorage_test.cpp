@@ -3,6 +3,10 @@
 #include "formstore/PersistUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
 #include "platform/gui/StdCtrls.h"
@@ -100,6 +104,55 @@ TEST_F(FormStorage, ValueNamesAreUniqueWithoutRegardToCase) {
     EXPECT_EQ(Copy->Name(), "Height");
     EXPECT_EQ(Copy->KeyString(), "k");
     EXPECT_TRUE(Copy->Value().IsEmpty());
+}
+
+TEST_F(FormStorage, ASaveReplacesTheStoreFileOnceWithEveryValue) {
+    constexpr int MemoLines = 60;
+    // The INI file is a link to a file of its own mode, as a user may keep it.
+    std::filesystem::create_directories(File("kept"));
+    const AnsiString Target = File("kept/memo.ini");
+    WriteFile(Target, "; mine\n[Other]\nA=1\n");
+    chmod(Target.c_str(), 0640);
+    std::filesystem::create_symlink(Target, File("memo.ini"));
+    for (const bool UseIni : {true, false}) {
+        auto Setup = [&](TMainFormWindow& Form, TFormStorage& S) {
+            auto* Memo = new TMemo(&Form);
+            Memo->SetName("Memo1");
+            Memo->SetParent(&Form);
+            S.StoredProps()->Add("Memo1.Lines");
+            S.SetStoredValue("LastRun", 42);
+            if (UseIni) {
+                S.SetUseRegistry(false);
+                S.SetIniFileName(File("memo.ini"));
+            }
+        };
+        auto MemoOf = [](TCustomForm* F) { return dynamic_cast<TMemo*>(F->FindComponent("Memo1")); };
+        TMainFormWindow* Form = MakeForm(Setup);
+        Form->Show();
+        for (int I = 0; I < MemoLines; ++I)
+            MemoOf(Form)->Lines()->Add("line " + IntToStr(I) + " =; [x]");
+        TReplacements Replaced(UseIni ? File("kept") : Folder);
+        Form->Close();
+        EXPECT_EQ(Replaced.Of(UseIni ? "memo.ini" : "HKEY_CURRENT_USER.reg"), 1) << UseIni;
+
+        TMainFormWindow* Next = MakeForm(Setup);
+        Next->Show();
+        ASSERT_EQ(MemoOf(Next)->Lines()->Count(), MemoLines) << UseIni;
+        EXPECT_EQ(MemoOf(Next)->Lines()->Strings(MemoLines - 1), "line 59 =; [x]");
+        EXPECT_EQ(StorageOf(Next)->GetStoredValue("LastRun").AsString(), "42");
+        Next->Close();
+        EXPECT_TRUE(Errors.empty()) << Errors.front();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(File("memo.ini").c_str()));
+    struct stat Info {};
+    ASSERT_EQ(stat(Target.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 07777, 0640u);
+    const std::string Python = ConfigParserRead(Target);
+    const std::string Lines = MainSection + ".Memo1_Lines|";
+    for (const std::string Line : {std::string("Other|A|1"), MainSection + "|LastRun|42", Lines + "Count|60",
+                                   Lines + "Item0|line 0 =; [x]", Lines + "Item59|line 59 =; [x]"})
+        EXPECT_NE(Python.find(Line + "\n"), std::string::npos) << Line << " in\n" << Python;
+    EXPECT_EQ(ReadFile(Target).rfind("; mine\n", 0), 0u);
 }
 
 TEST_F(FormStorage, AStoredPropertyLineGoesWithItsComponent) {

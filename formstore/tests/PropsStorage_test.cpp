@@ -273,7 +273,8 @@ TEST_F(PropsStorage, AReferenceToADataModulesComponentComesBackFromItsDataModule
     EXPECT_EQ(SecondHolder->Link(), Source);
 }
 
-TEST_F(PropsStorage, AStoredItemCountPastTheStoredItemsKeepsTheItemsThereAre) {
+TEST_F(PropsStorage, AStoredItemCountPastTheStoredItemsReadsTheItemsThereAre) {
+    // A storage that cannot list its values: the items are looked up one by one.
     const AnsiString S = "Beacon Mill";
     const struct {
         const char* Count;
@@ -281,8 +282,10 @@ TEST_F(PropsStorage, AStoredItemCountPastTheStoredItemsKeepsTheItemsThereAre) {
         const char* Captions; // of the entries after loading
     } Cases[] = {
         {"1000000", {}, "kept"},
-        {"3", {{"Item0_Caption", "a"}, {"Item1_Caption", "b"}}, "a"},
+        {"1000000", {{"Item0_Caption", "a"}, {"Item1_Caption", "b"}}, "a|b"},
+        {"3", {{"Item0_Caption", "a"}, {"Item1_Caption", "b"}}, "a|b"},
         {"2", {{"Item0_Caption", "a"}, {"Item1_Weight", "4"}}, "a|"},
+        {"1000001", {{"Item0_Caption", "a"}, {"Item1_Caption", "b"}}, "kept"},
         {"0", {}, ""},
     };
     for (const auto& c : Cases) {
@@ -448,7 +451,7 @@ TEST_F(StoredProps, IniFileKeepsLinesStateAndFont) {
     EXPECT_EQ(Ini.ReadString(MainSection + ".Memo1_Lines", "Item0", ""), "alpha");
 }
 
-TEST_F(StoredProps, AStoredLineCountPastTheStoredLinesLeavesTheMemoAsItWas) {
+TEST_F(StoredProps, AStoredLineCountPastTheStoredLinesReadsUpToTheLastStoredLine) {
     const AnsiString Lines = MainSection + ".Memo1_Lines";
     const struct {
         TValues Stored;
@@ -456,8 +459,10 @@ TEST_F(StoredProps, AStoredLineCountPastTheStoredLinesLeavesTheMemoAsItWas) {
         const char* Saved; // "Count" after the close
     } Cases[] = {
         {{{"Count", "1000000"}}, "default", "1"},
-        {{{"Count", "1000000"}, {"Item0", "a"}}, "default", "1"},
-        {{{"Count", "2"}, {"Item0", "a"}}, "default", "1"},
+        {{{"Count", "1000000"}, {"Item0", "a"}}, "a", "1"},
+        {{{"Count", "1000001"}, {"Item0", "a"}}, "default", "1"},
+        {{{"Count", "2"}, {"Item0", "a"}}, "a", "1"},
+        {{{"Count", "4"}, {"Item0", "a"}, {"Item2", "c"}}, "a||c", "3"},
         {{{"Count", "3"}, {"Item0", "a"}, {"Item2", "c"}}, "a||c", "3"},
         {{{"Count", "2"}, {"Item0", "a"}, {"Item1", "b"}}, "a|b", "2"},
     };
@@ -474,6 +479,108 @@ TEST_F(StoredProps, AStoredLineCountPastTheStoredLinesLeavesTheMemoAsItWas) {
         Form->Close();
         EXPECT_EQ(ValueOf(StoredValues(Lines), "Count"), c.Saved) << c.Stored[0].second;
     }
+}
+
+// A memo's lines and the values of a form storage's StoredValues (items of
+// a collection), kept through another form storage in an INI file.
+class StoredPropsInIniFile : public StoredProps {
+protected:
+    static constexpr const char* Texts[] = {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 = ; [x]", "42", "#3"};
+
+    // With Filled, the memo holds a, b, c and d and "Kept" holds V0..V2 with
+    // the three texts; otherwise the memo holds "default" and "Kept" nothing.
+    TMainFormWindow* MakeKeepingForm(bool Filled) {
+        TMainFormWindow* Form = MakeEditorForm(true);
+        auto* Kept = new TFormStorage(Form);
+        Kept->SetName("Kept");
+        StorageOf(Form)->StoredProps()->AddObject("Kept.StoredValues", Kept);
+        if (Filled) {
+            MemoOf(Form)->Lines()->SetText("a\nb\nc\nd\n");
+            Kept->SetStoredValue("V0", Variant(AnsiString(Texts[0])));
+            Kept->SetStoredValue("V1", Variant(42));
+            Kept->SetStoredValue("V2", Variant(AnsiString(Texts[2])));
+        }
+        return Form;
+    }
+    static TStoredValues* KeptOf(TCustomForm* Form) {
+        return dynamic_cast<TFormStorage*>(Form->FindComponent("Kept"))->StoredValues();
+    }
+    static AnsiString MemoText(TCustomForm* Form) {
+        AnsiString Text;
+        for (int I = 0; I < MemoOf(Form)->Lines()->Count(); ++I)
+            Text += (I ? "|" : "") + MemoOf(Form)->Lines()->Strings(I);
+        return Text;
+    }
+    static AnsiString KeptText(TCustomForm* Form) {
+        AnsiString Text;
+        for (int I = 0; I < KeptOf(Form)->Count(); ++I)
+            Text += (I ? "|" : "") + KeptOf(Form)->Items(I)->Name() + "=" +
+                    VarToStr(KeptOf(Form)->Items(I)->Value());
+        return Text;
+    }
+};
+
+TEST_F(StoredPropsInIniFile, StoredValuesComeBackIntoNewItems) {
+    TMainFormWindow* Form = MakeKeepingForm(true);
+    Form->Show();
+    Form->Close();
+    const std::string Python = ConfigParserRead(File("editor.ini"));
+    const std::string Values = MainSection + ".Kept_StoredValues|";
+    for (const std::string Line :
+         {MainSection + "|Kept_StoredValues.Count|3", Values + "Item0_Name|V0",
+          Values + "Item0_Value|" + Texts[0], Values + "Item1_Value|42",
+          Values + "Item2_Value|" + Texts[2]})
+        EXPECT_NE(Python.find(Line + "\n"), std::string::npos) << Line << " in\n" << Python;
+
+    TMainFormWindow* Next = MakeKeepingForm(false);
+    ASSERT_EQ(KeptOf(Next)->Count(), 0);
+    Next->Show();
+    EXPECT_EQ(KeptText(Next), "V0=" + AnsiString(Texts[0]) + "|V1=42|V2=" + Texts[2]);
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(StoredPropsInIniFile, ACountPastTheStoredEntriesReadsUpToTheLastEntryThere) {
+    TMainFormWindow* Form = MakeKeepingForm(true);
+    Form->Show();
+    Form->Close();
+    // The last line and the last item go missing, as from a damaged file.
+    const AnsiString Name = File("editor.ini");
+    TIniFile(Name).DeleteKey(MainSection + ".Memo1_Lines", "Item3");
+    for (const char* Value : {"Item2_Name", "Item2_Value", "Item2_KeyString"})
+        TIniFile(Name).DeleteKey(MainSection + ".Kept_StoredValues", Value);
+    const struct {
+        const char* Count;
+        const char* Memo;
+        const char* Kept;
+    } Cases[] = {
+        {"4", "a|b|c", "V0=" "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 = ; [x]" "|V1=42"},
+        {"1000000", "a|b|c", "V0=" "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 = ; [x]" "|V1=42"},
+        // Past the bound a count is taken for damage and nothing is read.
+        {"1000001", "default", ""},
+    };
+    for (const auto& c : Cases) {
+        TIniFile(Name).WriteString(MainSection + ".Memo1_Lines", "Count", c.Count);
+        TIniFile(Name).WriteString(MainSection, "Kept_StoredValues.Count", c.Count);
+        TMainFormWindow* Next = MakeKeepingForm(false);
+        Next->Show();
+        EXPECT_EQ(MemoText(Next), c.Memo) << c.Count;
+        EXPECT_EQ(KeptText(Next), c.Kept) << c.Count;
+    }
+    // Saved again, the lines read are what the file keeps.
+    TIniFile(Name).WriteString(MainSection + ".Memo1_Lines", "Count", "4");
+    TIniFile(Name).WriteString(MainSection, "Kept_StoredValues.Count", "4");
+    TMainFormWindow* Next = MakeKeepingForm(false);
+    Next->Show();
+    Next->Close();
+    const std::string Python = ConfigParserRead(Name);
+    const std::string Lines = MainSection + ".Memo1_Lines|";
+    EXPECT_NE(Python.find(Lines + "Count|3\n" + Lines + "Item0|a\n" + Lines + "Item1|b\n" +
+                          Lines + "Item2|c\n"),
+              std::string::npos)
+        << Python;
+    EXPECT_EQ(Python.find(Lines + "Item3"), std::string::npos) << Python;
+    EXPECT_NE(Python.find(MainSection + "|Kept_StoredValues.Count|2\n"), std::string::npos) << Python;
+    EXPECT_EQ(TIniFile(Name).ReadString(MainSection + ".Memo1_Lines", "Count", ""), "3");
 }
 
 TEST_F(StoredProps, AnEmptiedMemoErasesItsLinesAndARenamedComponentKeepsItsLine) {

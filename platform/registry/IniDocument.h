@@ -6,6 +6,8 @@
 // header belong to no section.
 #include "platform/rtl/AnsiString.h"
 
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 class TStrings;
@@ -38,6 +40,16 @@ private:
 
     std::vector<AnsiString> Lines;
     bool CRLF = false;
+    // The section written last, so that a run of writes to one section finds
+    // its entries without going through the file for each: its name, its
+    // last line that is not blank, and the line of the first entry of each
+    // name (in the folded form). Any other edit forgets it.
+    struct TWritten {
+        AnsiString Section;
+        std::size_t LastContent = 0;
+        std::unordered_map<AnsiString, std::size_t> Keys;
+    };
+    std::optional<TWritten> Written;
 };
 
 } // namespace ini_file

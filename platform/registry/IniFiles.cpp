@@ -1,10 +1,14 @@
 #include "platform/registry/IniFiles.h"
 
 #include "platform/rtl/UserFolders.h"
+#include "platform/registry/FileBatch.h"
 #include "platform/registry/IniDocument.h"
 #include "platform/registry/SafeFile.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/StringList.h"
+
+#include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -13,6 +17,37 @@ constexpr std::size_t MaxIniSize = 16u << 20;
 
 bool HasLineBreak(const AnsiString& text) {
     return text.find_first_of("\r\n") != AnsiString::npos;
+}
+
+TFileBatches<ini_file::TIniDocument>& Batches() {
+    static TFileBatches<ini_file::TIniDocument> batches;
+    return batches;
+}
+
+// The name a batch on Path is kept under: the file its writes replace, in
+// its folder's real path, so that every spelling of one file shares one
+// batch (a second one would wait for the first one's lock). A name that
+// cannot be resolved stands for itself, and its writes fail as they would
+// without a batch.
+AnsiString BatchName(const AnsiString& Path) {
+    AnsiString target;
+    try {
+        target = WriteTarget(Path);
+    } catch (const EInOutError&) {
+        return Path;
+    }
+    const auto slash = target.rfind('/');
+    if (slash == AnsiString::npos) return target;
+    const AnsiString folder = slash == 0 ? AnsiString("/") : target.substr(0, slash);
+    char resolved[PATH_MAX];
+    if (!realpath(folder.c_str(), resolved)) return target;
+    const AnsiString real(resolved);
+    return (real == "/" ? real : real + "/") + target.substr(slash + 1);
+}
+
+std::unique_ptr<ini_file::TIniDocument> ReadDocument(const AnsiString& Path) {
+    return std::make_unique<ini_file::TIniDocument>(
+        ini_file::TIniDocument::Parse(ReadWholeFile(Path, MaxIniSize).Data));
 }
 
 } // namespace
@@ -64,12 +99,47 @@ TIniFile::TIniFile(const AnsiString& FileName)
     : TCustomIniFile(FileName),
       FPath(FileName.find('/') == AnsiString::npos ? ConfigFolder() + "/" + FileName : FileName) {}
 
-TIniFile::~TIniFile() = default;
+TIniFile::~TIniFile() {
+    // A destructor cannot report a failed write: EndUpdate is the call that does.
+    while (!FUpdates.empty()) {
+        try {
+            EndUpdate();
+        } catch (...) {
+        }
+    }
+}
+
+void TIniFile::BeginUpdate() {
+    // The batch is named by the file's real folder, which must be there for
+    // the writes to find the same name; a folder that cannot be made fails
+    // the first write.
+    try {
+        if (FileName().find('/') == AnsiString::npos) ForceConfigFolder(ConfigFolder());
+    } catch (const std::exception&) {
+    }
+    FUpdates.push_back(BatchName(FPath));
+    Batches().Begin(FUpdates.back());
+}
+
+void TIniFile::EndUpdate() {
+    if (FUpdates.empty()) return;
+    const AnsiString target = FUpdates.back();
+    FUpdates.pop_back();
+    try {
+        Batches().End(target, [&](const ini_file::TIniDocument& document) {
+            ReplaceFile(target, document.Text(), 0666);
+        });
+    } catch (const EInOutError& error) {
+        throw EIniFileException(error.Message);
+    }
+}
 
 const ini_file::TIniDocument& TIniFile::Current() {
     try {
-        FDocument = std::make_unique<ini_file::TIniDocument>(
-            ini_file::TIniDocument::Parse(ReadWholeFile(FPath, MaxIniSize).Data));
+        const AnsiString target = BatchName(FPath);
+        const auto load = [&] { return ReadDocument(target); };
+        if (!Batches().Read(target, load, [&](auto held) { FDocument = std::move(held); }))
+            FDocument = ReadDocument(FPath);
     } catch (const EInOutError& error) {
         throw EIniFileException(error.Message);
     }
@@ -79,12 +149,13 @@ const ini_file::TIniDocument& TIniFile::Current() {
 template <typename Edit> void TIniFile::Change(Edit&& edit) {
     try {
         if (FileName().find('/') == AnsiString::npos) ForceConfigFolder(ConfigFolder());
+        const AnsiString batch = BatchName(FPath);
+        if (Batches().Modify(batch, [&] { return ReadDocument(batch); }, edit)) return;
         const AnsiString target = WriteTarget(FPath);
         TFileLock lock(target);
-        ini_file::TIniDocument document =
-            ini_file::TIniDocument::Parse(ReadWholeFile(target, MaxIniSize).Data);
-        if (!edit(document)) return;
-        ReplaceFile(target, document.Text(), 0666);
+        const auto document = ReadDocument(target);
+        if (!edit(*document)) return;
+        ReplaceFile(target, document->Text(), 0666);
     } catch (const EInOutError& error) {
         throw EIniFileException(error.Message);
     }

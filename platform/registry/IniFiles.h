@@ -5,11 +5,14 @@
 // lives in the configuration folder. Every write goes to the file at once,
 // replacing it whole under its lock after a fresh read, so the file is never
 // left half written and two processes keep each other's changes; everything
-// else in the file (comments, other lines) stays as it was.
+// else in the file (comments, other lines) stays as it was. Between
+// BeginUpdate and EndUpdate the writes are gathered instead and the file is
+// replaced once.
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Object.h"
 
 #include <memory>
+#include <vector>
 
 class TStrings;
 namespace ini_file {
@@ -78,17 +81,30 @@ public:
     void ReadSectionValues(const AnsiString& Section, TStrings* Strings) override;
     void EraseSection(const AnsiString& Section) override;
     void DeleteKey(const AnsiString& Section, const AnsiString& Ident) override;
-    // Writes are made at once, so there is nothing left to write.
+    // Writes gathered since BeginUpdate are written at its EndUpdate; the
+    // others are made at once, so there is nothing left to write.
     void UpdateFile() override {}
+
+    // Until the matching EndUpdate, every read and write this process makes
+    // to the file, through this object or any other, works on one copy held
+    // in memory, and the file stays locked against other processes' writes
+    // from the first write on. The outermost EndUpdate replaces the file
+    // once when anything changed; it raises when it cannot, and the file is
+    // then left as it was. Left open, they end with the object.
+    void BeginUpdate();
+    void EndUpdate();
 
     // The file the object reads and writes.
     AnsiString Path() const { return FPath; }
 
 private:
-    // The file as it stands now, read afresh (another process may have changed it).
+    // The file as it stands now, read afresh (another process may have
+    // changed it), or as a batch holds it.
     const ini_file::TIniDocument& Current();
     template <typename Edit> void Change(Edit&& edit);
 
     AnsiString FPath;
-    std::unique_ptr<ini_file::TIniDocument> FDocument;
+    std::shared_ptr<const ini_file::TIniDocument> FDocument;
+    // The files of the open BeginUpdate calls, innermost last.
+    std::vector<AnsiString> FUpdates;
 };

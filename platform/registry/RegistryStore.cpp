@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/registry/FileBatch.h"
 #include "platform/rtl/UserFolders.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/registry/SafeFile.h"
@@ -35,6 +36,11 @@ std::unique_ptr<TKey> ReadKeys(const AnsiString& file) {
     return ParseRegistryText(snapshot.Data, file);
 }
 
+TFileBatches<TKey>& Batches() {
+    static TFileBatches<TKey> batches;
+    return batches;
+}
+
 } // namespace
 
 AnsiString RootName(HKEY Root) {
@@ -66,17 +72,40 @@ AnsiString RootFileName(HKEY Root) {
 std::shared_ptr<const TKey> Snapshot(HKEY Root) {
     // Read afresh each time: the files are small, and another process may have
     // replaced the file within the resolution of its time stamp.
-    return ReadKeys(RequireFile(Root));
+    const AnsiString file = RequireFile(Root);
+    std::shared_ptr<const TKey> keys;
+    if (Batches().Read(file, [&] { return ReadKeys(file); },
+                       [&](std::shared_ptr<const TKey> held) { keys = std::move(held); }))
+        return keys;
+    return ReadKeys(file);
 }
 
 void Modify(HKEY Root, const std::function<bool(TKey& Keys)>& Change) {
     const AnsiString file = RequireFile(Root);
     try {
         ForceConfigFolder(ConfigFolder());
+        if (Batches().Modify(file, [&] { return ReadKeys(file); }, Change)) return;
         TFileLock lock(file);
         std::unique_ptr<TKey> keys = ReadKeys(file);
         if (!Change(*keys)) return;
         ReplaceFile(file, RegistryText(*keys, RootName(Root)), 0600);
+    } catch (const EInOutError& error) {
+        throw ERegistryException(error.Message);
+    }
+}
+
+void BeginBatch(HKEY Root) {
+    const AnsiString file = RootFileName(Root);
+    if (!file.empty()) Batches().Begin(file);
+}
+
+void EndBatch(HKEY Root) {
+    const AnsiString file = RootFileName(Root);
+    if (file.empty()) return;
+    try {
+        Batches().End(file, [&](const TKey& keys) {
+            ReplaceFile(file, RegistryText(keys, RootName(Root)), 0600);
+        });
     } catch (const EInOutError& error) {
         throw ERegistryException(error.Message);
     }

@@ -26,6 +26,16 @@ std::shared_ptr<const TKey> Snapshot(HKEY Root);
 // locked) raises ERegistryException.
 void Modify(HKEY Root, const std::function<bool(TKey& Keys)>& Change);
 
+// Until the matching EndBatch, every read and change this process makes to
+// Root works on one copy held in memory, and the file stays locked against
+// other processes' changes from the first change on. The outermost EndBatch
+// writes the file once when anything changed; it raises ERegistryException
+// when it cannot, and the file is then left as it was. A Change run in a
+// batch raises only before it changes anything. Nothing happens for a
+// value that names no root.
+void BeginBatch(HKEY Root);
+void EndBatch(HKEY Root);
+
 // For a caller that goes on without the settings of a file it cannot read:
 // says so on standard error, once per process and file, so that the user
 // learns why the settings are not kept without a line for every attempt.

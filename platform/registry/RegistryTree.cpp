@@ -27,10 +27,15 @@ bool SplitKeyPath(const AnsiString& Path, std::vector<AnsiString>& Names) {
     return true;
 }
 
+TKey::TKey(const TKey& Other) : Name(Other.Name), Values(Other.Values) {
+    for (const auto& [folded, child] : Other.SubKeys)
+        SubKeys.emplace(folded, std::make_unique<TKey>(*child));
+}
+
 const TValue* TKey::FindValue(const AnsiString& ValueName) const {
     const AnsiString folded = FoldName(ValueName);
     for (const TValue& value : Values)
-        if (FoldName(value.Name) == folded) return &value;
+        if (value.Folded == folded) return &value;
     return nullptr;
 }
 
@@ -40,13 +45,13 @@ void TKey::SetValue(const AnsiString& ValueName, TRegDataType Type, AnsiString D
         existing->Data = std::move(Data);
         return;
     }
-    Values.push_back(TValue{ValueName, Type, std::move(Data)});
+    Values.push_back(TValue{ValueName, Type, std::move(Data), FoldName(ValueName)});
 }
 
 bool TKey::DeleteValue(const AnsiString& ValueName) {
     const AnsiString folded = FoldName(ValueName);
     const auto found = std::find_if(Values.begin(), Values.end(), [&](const TValue& value) {
-        return FoldName(value.Name) == folded;
+        return value.Folded == folded;
     });
     if (found == Values.end()) return false;
     Values.erase(found);

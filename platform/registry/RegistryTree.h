@@ -24,11 +24,17 @@ struct TValue {
     TRegDataType Type = rdUnknown;
     // Strings as their text, integers as four bytes low byte first, binary as is.
     AnsiString Data;
+    // FoldName(Name): a key of many values is searched once for each value
+    // written to it, which must not fold every name again.
+    AnsiString Folded;
 };
 
 class TKey {
 public:
     explicit TKey(AnsiString name = {}) : Name(std::move(name)) {}
+    // A copy of the whole tree below the key.
+    TKey(const TKey& Other);
+    TKey& operator=(const TKey&) = delete;
 
     const TValue* FindValue(const AnsiString& ValueName) const;
     // Replaces the data and type of an existing value (keeping its name's case)

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -185,6 +186,33 @@ TEST_F(IniFileTest, NamesWithBlanksAroundThemAreOneEntryWithTheirTrimmedNames) {
     EXPECT_EQ(ReadFile(File("names.ini")), "");
 }
 
+TEST_F(IniFileTest, WritesBetweenBeginAndEndUpdateReachTheFileAtTheEnd) {
+    const AnsiString path = File("batch.ini");
+    WriteFile(path, "; kept\n[Other]\nA=1\n");
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    TIniFile ini("batch.ini");
+    ini.BeginUpdate();
+    ini.BeginUpdate();
+    for (int i = 0; i < 100; ++i)
+        ini.WriteInteger("Lines", "Item" + std::to_string(i), i);
+    ini.EraseSection("Other");
+    ini.EndUpdate();
+    // Another object of the process reads what is gathered; the file waits.
+    EXPECT_EQ(TIniFile("batch.ini").ReadInteger("Lines", "Item99", -1), 99);
+    EXPECT_EQ(ReadFile(path), "; kept\n[Other]\nA=1\n");
+    ini.EndUpdate();
+    const std::string python = ConfigParserRead(path);
+    EXPECT_EQ(python.find("Other|"), std::string::npos) << python;
+    EXPECT_NE(python.find("Lines|Item0|0\nLines|Item1|1\n"), std::string::npos) << python;
+    EXPECT_NE(python.find("Lines|Item99|99\n"), std::string::npos) << python;
+    EXPECT_EQ(ReadFile(path).rfind("; kept\n", 0), 0u) << ReadFile(path);
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(TIniFile("batch.ini").ReadInteger("Lines", "Item42", -1), 42);
+}
+
 TEST_F(IniFileTest, WritersInTwoProcessesKeepEachOthersValues) {
     constexpr int PerChild = 40;
     InChildren(2, [](int child) {
@@ -196,6 +224,25 @@ TEST_F(IniFileTest, WritersInTwoProcessesKeepEachOthersValues) {
     for (const char* section : {"S0", "S1"}) {
         ini.ReadSection(section, &names);
         EXPECT_EQ(names.Count(), PerChild) << section;
+    }
+}
+
+TEST_F(IniFileTest, BatchesInTwoProcessesKeepEachOthersValues) {
+    constexpr int Batches = 20, PerBatch = 5;
+    InChildren(2, [](int child) {
+        for (int batch = 0; batch < Batches; ++batch) {
+            TIniFile ini("shared.ini");
+            ini.BeginUpdate();
+            for (int i = 0; i < PerBatch; ++i)
+                ini.WriteInteger("S" + std::to_string(child), std::to_string(batch * PerBatch + i), i);
+            ini.EndUpdate();
+        }
+    });
+    TIniFile ini("shared.ini");
+    TStringList names;
+    for (const char* section : {"S0", "S1"}) {
+        ini.ReadSection(section, &names);
+        EXPECT_EQ(names.Count(), Batches * PerBatch) << section;
     }
 }
 

@@ -330,6 +330,38 @@ TEST_F(RegistryTest, AFileThatCannotBeReadIsReportedOncePerFile) {
                   "used and the file is left as it is\n");
 }
 
+TEST_F(RegistryTest, ChangesInABatchReachTheFileOnceWhenItEnds) {
+    const AnsiString path = File("HKEY_CURRENT_USER.reg");
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Old", true));
+        reg.WriteString("Kept", "yes");
+    }
+    const AnsiString before = ReadFile(path);
+    registry_store::BeginBatch(HKEY_CURRENT_USER);
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Batch", true));
+        for (int i = 0; i < 100; ++i)
+            reg.WriteInteger("Item" + std::to_string(i), i);
+        EXPECT_TRUE(reg.DeleteKey("\\Software\\Old"));
+    }
+    // Every reader of the process sees the changes; the file waits for the end.
+    TRegistry reader(KEY_READ);
+    ASSERT_TRUE(reader.OpenKey("Software\\Batch", false));
+    EXPECT_EQ(reader.ReadInteger("Item99"), 99);
+    EXPECT_FALSE(reader.KeyExists("\\Software\\Old"));
+    EXPECT_EQ(ReadFile(path), before);
+    registry_store::EndBatch(HKEY_CURRENT_USER);
+    TRegistry fresh(KEY_READ);
+    ASSERT_TRUE(fresh.OpenKey("Software\\Batch", false));
+    TStringList names;
+    fresh.GetValueNames(&names);
+    EXPECT_EQ(names.Count(), 100);
+    EXPECT_EQ(fresh.ReadInteger("Item42"), 42);
+    EXPECT_FALSE(fresh.KeyExists("\\Software\\Old"));
+}
+
 TEST_F(RegistryTest, WritersInTwoProcessesKeepEachOthersValues) {
     constexpr int PerChild = 40;
     InChildren(2, [](int child) {
@@ -345,6 +377,27 @@ TEST_F(RegistryTest, WritersInTwoProcessesKeepEachOthersValues) {
     reg.GetValueNames(&names);
     EXPECT_EQ(names.Count(), 2 * PerChild);
     EXPECT_EQ(reg.ReadInteger("Child1.39"), 39);
+}
+
+TEST_F(RegistryTest, BatchesInTwoProcessesKeepEachOthersValues) {
+    constexpr int Batches = 20, PerBatch = 5;
+    InChildren(2, [](int child) {
+        for (int batch = 0; batch < Batches; ++batch) {
+            registry_store::BeginBatch(HKEY_CURRENT_USER);
+            TRegistry reg;
+            if (!reg.OpenKey("Software\\Shared", true)) throw 1;
+            for (int i = 0; i < PerBatch; ++i)
+                reg.WriteInteger("Child" + std::to_string(child) + "." +
+                                     std::to_string(batch * PerBatch + i),
+                                 i);
+            registry_store::EndBatch(HKEY_CURRENT_USER);
+        }
+    });
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Shared", false));
+    TStringList names;
+    reg.GetValueNames(&names);
+    EXPECT_EQ(names.Count(), 2 * Batches * PerBatch);
 }
 
 } // namespace
