@@ -457,6 +457,17 @@ void TCustomGrid_ts::ChangeSize(int NewColCount, int NewRowCount) {
         SizeChanged(OldColCount, OldRowCount);
     };
 
+    // The edited cell lies past the new count (a deleted column or row is
+    // moved to the end first): its text has nowhere to go, and the editor
+    // over it edits nothing. It closes without handing its text back, and
+    // opens again on the current cell when it may show.
+    const bool EditedCellGone =
+        FInplaceEdit && (FInplaceCol >= NewColCount || FInplaceRow >= NewRowCount);
+    if (EditedCellGone) {
+        FInplaceCol = -1;
+        FInplaceRow = -1;
+        FInplaceEdit->Hide();
+    }
     FColCount = NewColCount;
     FRowCount = NewRowCount;
     if (FFixedCols > FColCount) FFixedCols = FColCount - 1;
@@ -473,6 +484,7 @@ void TCustomGrid_ts::ChangeSize(int NewColCount, int NewRowCount) {
         InvalidateGrid();
         throw;
     }
+    if (EditedCellGone) UpdateEdit();
 }
 
 void TCustomGrid_ts::AdjustSize(int Index, int Amount, bool Rows) {

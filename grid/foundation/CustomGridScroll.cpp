@@ -79,6 +79,9 @@ void TCustomGrid_ts::PlaceCurrent(int ACol, int ARow, bool MoveAnchor, bool Show
 }
 
 void TCustomGrid_ts::MoveAnchor(const TGridCoord& NewAnchor) {
+    // The anchor is a corner of the selection and is scrolled into view:
+    // a place outside the grid is refused as a current cell there is.
+    CheckCellIndex(NewAnchor.X, NewAnchor.Y);
     if (!FOptions.Contains(goRangeSelect) || FOptions.Contains(goEditing)) {
         MoveCurrent(NewAnchor.X, NewAnchor.Y, true, true);
         return;
@@ -101,6 +104,8 @@ void TCustomGrid_ts::MoveColRow(int ACol, int ARow, bool MoveAnchor, bool Show) 
 }
 
 void TCustomGrid_ts::ClampInView(const TGridCoord& Coord) {
+    // The top-left would be set from a place past the last cell.
+    CheckCellIndex(Coord.X, Coord.Y);
     if (!HandleAllocated()) return;
     TGridDrawInfo DrawInfo;
     CalcDrawInfo(DrawInfo);

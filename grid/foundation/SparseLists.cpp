@@ -273,11 +273,19 @@ void TSparseList::StoreAt(int Index, void* Item) {
     FCount = FList->HighBound() + 1;
 }
 
-void TSparseList::InsertAt(int Index, void* Item) {
+void TSparseList::CheckInsert(int Index, int Count) const {
     CheckIndex(Index);
     if (Index >= FList->IndexLimit()) ListIndexError(Index);
     // Reaching past the addressable end fails before anything moves.
-    if (Index < FCount && FCount >= FList->IndexLimit()) ListIndexError(FCount);
+    if (Index < Count && Count >= FList->IndexLimit()) ListIndexError(Count);
+}
+
+void TSparseList::CheckStore(int Index) const {
+    if (Index < 0 || Index >= FList->IndexLimit()) ListIndexError(Index);
+}
+
+void TSparseList::InsertAt(int Index, void* Item) {
+    CheckInsert(Index, FCount);
     FList->InsertGap(Index);
     FList->StoreAt(Index, Item);
     if (FCount < Index) FCount = Index;
@@ -291,6 +299,10 @@ void TSparseList::DeleteAt(int Index) {
 }
 
 void TSparseList::SwapAt(int Index1, int Index2) {
+    // Both places must be able to take an item before either gives its
+    // own up: a refused second store would lose the first item.
+    CheckStore(Index1);
+    CheckStore(Index2);
     void* Item = ItemAt(Index1);
     StoreAt(Index1, ItemAt(Index2));
     StoreAt(Index2, Item);
@@ -298,6 +310,10 @@ void TSparseList::SwapAt(int Index1, int Index2) {
 
 void TSparseList::MoveItem(int CurIndex, int NewIndex) {
     if (CurIndex == NewIndex) return;
+    // The new place is checked as the insert will find it, with the item
+    // taken out, before the item leaves its old one.
+    CheckIndex(CurIndex);
+    CheckInsert(NewIndex, CurIndex < FCount ? FCount - 1 : FCount);
     void* Item = ItemAt(CurIndex);
     DeleteAt(CurIndex);
     InsertAt(NewIndex, Item);

@@ -126,6 +126,10 @@ public:
 
 private:
     static void CheckIndex(int Index);
+    // Raises EListError as InsertAt would at Index in a list of Count items.
+    void CheckInsert(int Index, int Count) const;
+    // Raises EListError for an index no item can be stored at.
+    void CheckStore(int Index) const;
 
     std::unique_ptr<TSparsePointerArray> FList;
     int FCount = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string>
 
 namespace grid {
 
@@ -172,9 +173,17 @@ TStringGridStrings* TStringGrid_ts::MakeView(TSparseList& Views, int Index, int 
     return &View;
 }
 
+int TStringGrid_ts::ViewNumber(int Index) {
+    // A view counts its line from 1 (0 is none); the list it is kept in
+    // takes no index that high either.
+    if (Index < 0 || Index >= TSparsePointerArray::MaxIndexes)
+        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    return Index + 1;
+}
+
 void TStringGrid_ts::EnsureColRow(int ACol, int ARow) {
-    if (!FCols->ItemAt(ACol)) MakeView(*FCols, ACol, -(ACol + 1));
-    if (!FRows->ItemAt(ARow)) MakeView(*FRows, ARow, ARow + 1);
+    if (!FCols->ItemAt(ACol)) MakeView(*FCols, ACol, -ViewNumber(ACol));
+    if (!FRows->ItemAt(ARow)) MakeView(*FRows, ARow, ViewNumber(ARow));
 }
 
 AnsiString TStringGrid_ts::Cells(int ACol, int ARow) const {
@@ -203,7 +212,7 @@ void TStringGrid_ts::SetObjects(int ACol, int ARow, TObject* Value) {
 
 TStrings* TStringGrid_ts::Cols(int Index) {
     auto* View = static_cast<TStringGridStrings*>(FCols->ItemAt(Index));
-    return View ? View : MakeView(*FCols, Index, -(Index + 1));
+    return View ? View : MakeView(*FCols, Index, -ViewNumber(Index));
 }
 
 void TStringGrid_ts::SetCols(int Index, const TStrings* Value) {
@@ -212,7 +221,7 @@ void TStringGrid_ts::SetCols(int Index, const TStrings* Value) {
 
 TStrings* TStringGrid_ts::Rows(int Index) {
     auto* View = static_cast<TStringGridStrings*>(FRows->ItemAt(Index));
-    return View ? View : MakeView(*FRows, Index, Index + 1);
+    return View ? View : MakeView(*FRows, Index, ViewNumber(Index));
 }
 
 void TStringGrid_ts::SetRows(int Index, const TStrings* Value) {

@@ -94,6 +94,9 @@ private:
     TStringSparseList& EnsureDataRow(int ARow);
     void EnsureColRow(int ACol, int ARow);
     TStringGridStrings* MakeView(TSparseList& Views, int Index, int ViewIndex);
+    // Index + 1, the number a view of line Index goes by; EListError for
+    // an index no list can keep.
+    static int ViewNumber(int Index);
 
     // The data rows and views themselves: packed side by side rather than
     // one heap block each, since a filled grid has one of each per row.

@@ -1519,6 +1519,11 @@ public:
     void ClearControlBuffer();
     void ClearCellBuffer();
     void MoveCellBuffer(int DataCol, int DataRow);
+    // The current cell stays where it is but goes by new data numbers
+    // (columns or rows before it went): its position, its edit buffer and
+    // the value kept for undoing its edit take them, so an edit in it goes
+    // on where it was.
+    void RenumberCurrentCell(int DataCol, int DataRow);
     virtual bool StartCellChange(int DataCol, bool ByUser);
     bool CellEditing() const { return FCellEditing; }
     bool RowEditing() const { return FRowEditing; }

@@ -308,6 +308,13 @@ bool TgxGridEditBox::Undo() {
     bool Cancel = false;
     if (OnUndoChanged) OnUndoChanged(this, true, Cancel);
     if (Cancel) return false;
+    // The handler gave the box a value of its own (the grid puts the undone
+    // cell's value back, all of it selected as on a cell just entered, so
+    // that typing replaces it): that value stands as it was given.
+    if (!FOldTextSaved) {
+        EditTextResized(true);
+        return true;
+    }
     const AnsiString Old = FOldText;
     FOldTextSaved = false;
     AssignText(Old, false, false);

@@ -473,6 +473,19 @@ void TgxBaseGrid::MoveCellBuffer(int DataCol, int DataRow) {
     Cell->SetBufferRow(DataRow);
 }
 
+void TgxBaseGrid::RenumberCurrentCell(int DataCol, int DataRow) {
+    const int OldCol = FPositionedDataCol;
+    const int OldRow = FPositionedDataRow;
+    if (OldCol == DataCol && OldRow == DataRow) return;
+    if (CurrentCell()->ValueSet(OldCol, OldRow)) MoveCellBuffer(DataCol, DataRow);
+    if (FCellBackup.Col == OldCol && FCellBackup.Row == OldRow) {
+        FCellBackup.Col = DataCol;
+        FCellBackup.Row = DataRow;
+    }
+    FPositionedDataCol = DataCol;
+    FPositionedDataRow = DataRow;
+}
+
 bool TgxBaseGrid::StartCellChange(int, bool) {
     return true;
 }

@@ -277,10 +277,16 @@ bool TgxBaseGrid::PasteCellFromClipboard() {
 // ---- moving the current cell by program -----------------------------------------------------
 
 void TgxBaseGrid::SetCurrentCell(int DisplayCol, int DisplayRow) {
-    // A place outside the grid holds no cell: a current cell there would
-    // swallow what the user types next.
-    if (DisplayCol < 0 || DisplayCol >= ColCount() || DisplayRow < 0 || DisplayRow >= RowCount())
+    // Only a data cell that shows can be current: a place outside the grid,
+    // the row bar, the heading and a hidden column or row hold no cell to
+    // type into, and a current cell there would swallow what comes next.
+    if (DisplayCol < 1 || DisplayCol >= ColCount() || DisplayRow < 1 || DisplayRow >= RowCount())
         return;
+    bool Shown = false;
+    FVisibleCols.Locate(DisplayCol, Shown);
+    if (!Shown) return;
+    FVisibleRows.Locate(DisplayRow, Shown);
+    if (!Shown) return;
     if (DisplayCol == Col() && DisplayRow == Row()) return;
     if (!CheckEndEdit(GetDataCol(DisplayCol), GetDataRow(DisplayRow), false)) return;
     HideGridControl(false);

@@ -72,6 +72,7 @@ void SettleAfterDelete(TgxBaseGrid& Grid) {
 // current row stays: the insertion row has no data number to find it by,
 // and looking one up would put the current cell on the heading.
 void FollowCurrentCol(TgxBaseGrid& Grid, int DataCol) {
+    Grid.RenumberCurrentCell(DataCol, Grid.PositionedDataRow());
     const int DataRow = Grid.GetDataRownr(Grid.Row());
     if (DataRow >= 1) {
         Grid.SetNewCurrentCell(DataCol, DataRow);
@@ -177,6 +178,7 @@ void TgxBaseGrid::DeleteRows(int FromDataRow, int ToDataRow) {
             MoveToNewRow(CurrentDisplay - DeletedAbove, false, CanSkipReadOnly(), false);
         } else if (CurrentData >= 1) {
             const int Before = std::max(0, std::min(ToDataRow, CurrentData - 1) - FromDataRow + 1);
+            RenumberCurrentCell(FPositionedDataCol, CurrentData - Before);
             SetNewCurrentCell(GetDataColnr(Col()), CurrentData - Before);
         }
     }
@@ -275,6 +277,7 @@ void TgxBaseGrid::DeleteSelectedRows() {
             // are deleted by number.
             MoveToNewRow(CurrentDisplay - DeletedAbove, false, CanSkipReadOnly(), false);
         } else if (CurrentData >= 1) {
+            RenumberCurrentCell(FPositionedDataCol, CurrentData - DeletedBefore);
             SetNewCurrentCell(DataCol, CurrentData - DeletedBefore);
         }
     }

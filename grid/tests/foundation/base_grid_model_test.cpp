@@ -5,6 +5,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Streams.h"
 
+#include <climits>
 #include <functional>
 #include <string>
 #include "platform/gui/Colors.h"
@@ -326,6 +327,41 @@ TEST_F(BaseGridMoveRange, MovesAndDeletesOutsideTheGridAreRefusedAndChangeNothin
     EXPECT_EQ(Grid->RowCount(), 4);
     EXPECT_EQ(Grid->ColCount(), 4);
     EXPECT_EQ(Grid->Cells(3, 3), "3,3");
+}
+
+// A program that names a place outside the grid for the anchor or for the
+// view is refused as a move of the current cell there is: neither the
+// selection nor the top-left takes it.
+TEST_F(BaseGridModel, AnchorAndViewOutsideTheGridAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* Name;
+        std::function<void(TProbeDrawGrid&)> Call;
+    };
+    const Case Cases[] = {
+        {"MoveAnchor past both counts", [](auto& G) { G.MoveAnchor(TGridCoord{9, 9}); }},
+        {"MoveAnchor at the column count", [](auto& G) { G.MoveAnchor(TGridCoord{5, 2}); }},
+        {"MoveAnchor at row -1", [](auto& G) { G.MoveAnchor(TGridCoord{2, -1}); }},
+        {"ClampInView at the int limit",
+         [](auto& G) { G.ClampInView(TGridCoord{INT_MAX, INT_MAX}); }},
+        {"ClampInView at the row count", [](auto& G) { G.ClampInView(TGridCoord{2, 5}); }},
+        {"ClampInView at column -1", [](auto& G) { G.ClampInView(TGridCoord{-1, 2}); }},
+    };
+    Grid->SetBounds(0, 0, 150, 80);
+    Grid->FocusCell(2, 2, true);
+    const TGridRect Selection = Grid->Selection();
+    const int Left = Grid->LeftCol(), Top = Grid->TopRow();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(GridErrorText([&] { C.Call(*Grid); }), "Grid index out of range");
+        EXPECT_EQ(Grid->Anchor(), (TGridCoord{2, 2}));
+        EXPECT_EQ(Grid->Selection(), Selection);
+        EXPECT_EQ(Grid->LeftCol(), Left);
+        EXPECT_EQ(Grid->TopRow(), Top);
+    }
+    // A place inside still moves the anchor and brings it into view.
+    Grid->MoveAnchor(TGridCoord{4, 4});
+    EXPECT_EQ(Grid->Selection(), (TGridRect{2, 2, 4, 4}));
+    EXPECT_GT(Grid->TopRow(), Top);
 }
 
 TEST_F(BaseGridModel, DeleteRowRemovesItsHeightAndKeepsTheOthers) {

@@ -7,6 +7,7 @@
 #include "platform/gui/tests/GuiTestSupport.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Messages.h"
+#include <functional>
 #include <string>
 #include <vector>
 #include "grid/foundation/StringGrid.h"
@@ -408,6 +409,59 @@ TEST_F(InplaceEditOnDrawGrid, PlacingShowsMovesAndHides) {
     EXPECT_TRUE(Edit()->PosEqual(Cell));
     Edit()->Hide();
     EXPECT_FALSE(Edit()->Visible());
+}
+
+// The column or row of the cell being typed into goes (its count is cut
+// below it, or it is deleted): the editor's text reaches no cell outside
+// the grid, then or with the next key, and the editor is either closed or
+// over the current cell.
+TEST_F(InplaceEditOnDrawGrid, AnEditorWhoseCellGoesNamesNoCellOutsideTheGrid) {
+    struct Case {
+        const char* Name;
+        int Col, Row;
+        std::function<void(TEditProbeGrid&)> Change;
+    };
+    const Case Cases[] = {
+        {"column count cut to 1", 1, 4, [](TEditProbeGrid& G) { G.SetColCount(1); }},
+        {"row count cut to 1", 4, 1, [](TEditProbeGrid& G) { G.SetRowCount(1); }},
+        {"column count cut below the cell", 4, 4, [](TEditProbeGrid& G) { G.SetColCount(2); }},
+        {"edited column deleted", 4, 4, [](TEditProbeGrid& G) { G.DeleteColumn(4); }},
+        {"edited row deleted", 4, 4, [](TEditProbeGrid& G) { G.DeleteRow(4); }},
+    };
+    std::vector<std::string> Outside;
+    Grid->OnSetEditText = [&](TObject*, int C, int R, const AnsiString& Text) {
+        if (C < 0 || R < 0 || C >= Grid->ColCount() || R >= Grid->RowCount())
+            Outside.push_back(std::to_string(C) + "," + std::to_string(R) + " " + Text.c_str());
+    };
+    auto Type = [](const char* Text) {
+        for (const char* P = Text; *P; ++P) {
+            QWidget* Target = QApplication::focusWidget();
+            ASSERT_NE(Target, nullptr);
+            TypeKey(Target, Qt::Key_A + (*P - 'a'), QString(QChar(*P)));
+            QApplication::processEvents();
+        }
+    };
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetEditorMode(false);
+        Grid->SetColCount(6);
+        Grid->SetRowCount(6);
+        Grid->SetFixedCols(1);
+        Grid->SetFixedRows(1);
+        Grid->SetFocus();
+        Grid->FocusCell(C.Col, C.Row, true);
+        Type("x");
+        ASSERT_TRUE(Edit()->Visible());
+        ASSERT_EQ(Edit()->Text(), "x");
+        C.Change(*Grid);
+        QApplication::processEvents();
+        EXPECT_TRUE(!Edit()->Visible() ||
+                    (Grid->EditorCol() == Grid->Col() && Grid->EditorRow() == Grid->Row()));
+        Type("y");
+        EXPECT_EQ(Outside, std::vector<std::string>{});
+        Outside.clear();
+    }
 }
 
 } // namespace

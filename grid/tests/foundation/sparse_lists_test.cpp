@@ -182,6 +182,46 @@ TEST(SparseList, StoresAtTheIndexLimitRaiseTheListError) {
     }
 }
 
+// A move or swap to a place no item can take is refused before anything
+// changes: the item it would carry stays where it was.
+TEST(SparseList, MovesAndSwapsToAPlaceNoItemCanTakeKeepEveryItem) {
+    struct Case {
+        const char* Name;
+        void (*Call)(TSparseList&);
+        const char* Message;
+    };
+    const Case Cases[] = {
+        {"MoveItem to -1", [](TSparseList& L) { L.MoveItem(0, -1); },
+         "List index out of bounds (-1)"},
+        {"MoveItem to the int limit", [](TSparseList& L) { L.MoveItem(0, INT_MAX); },
+         "List index out of bounds (2147483647)"},
+        {"SwapAt with the int limit", [](TSparseList& L) { L.SwapAt(0, INT_MAX); },
+         "List index out of bounds (2147483647)"},
+        {"SwapAt with -1", [](TSparseList& L) { L.SwapAt(0, -1); },
+         "List index out of bounds (-1)"},
+        {"SwapAt from the int limit", [](TSparseList& L) { L.SwapAt(INT_MAX, 2); },
+         "List index out of bounds (2147483647)"},
+    };
+    for (TSPAQuantum Quantum : {SPASmall, SPALarge}) {
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            TSparseList L(Quantum);
+            L.StoreAt(0, P(1));
+            L.StoreAt(2, P(2));
+            try {
+                C.Call(L);
+                ADD_FAILURE() << "no error";
+            } catch (const EListError& E) {
+                EXPECT_EQ(E.Message, C.Message);
+            }
+            EXPECT_EQ(L.Count(), 3);
+            EXPECT_EQ(L.ItemAt(0), P(1));
+            EXPECT_EQ(L.ItemAt(1), nullptr);
+            EXPECT_EQ(L.ItemAt(2), P(2));
+        }
+    }
+}
+
 // A plain model of a sparse string list: the present items by index.
 struct TPlainList {
     struct TItem {

@@ -9,6 +9,8 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Exceptions.h"
 #include <gtest/gtest.h>
+#include <climits>
+#include <functional>
 #include <memory>
 
 namespace gridtest {
@@ -386,6 +388,29 @@ TEST_F(StringGridTest, RowAndColumnViews) {
     EXPECT_EQ(Grid->Cells(1, 2), AnsiString("y"));
     EXPECT_EQ(Grid->Cells(4, 2), AnsiString("more"));
     EXPECT_EQ(Grid->Cells(5, 2), AnsiString());
+}
+
+// A view of a row or column that no list can keep is refused with the
+// list's error (its number would pass the int range); one just below the
+// limit is made and counts the grid's cells.
+TEST_F(StringGridTest, AViewOfAnIndexNoListCanKeepIsRefused) {
+    const std::pair<const char*, std::function<TStrings*()>> Views[] = {
+        {"Rows(INT_MAX)", [this] { return Grid->Rows(INT_MAX); }},
+        {"Cols(INT_MAX)", [this] { return Grid->Cols(INT_MAX); }},
+    };
+    for (const auto& [Name, View] : Views) {
+        SCOPED_TRACE(Name);
+        try {
+            View();
+            ADD_FAILURE() << "no error";
+        } catch (const EListError& E) {
+            EXPECT_EQ(E.Message, "List index out of bounds (2147483647)");
+        }
+    }
+    EXPECT_EQ(Grid->RowViews().Count(), 0);
+    EXPECT_EQ(Grid->ColViews().Count(), 0);
+    EXPECT_EQ(Grid->Rows(INT_MAX - 1)->GetCount(), Grid->ColCount());
+    EXPECT_EQ(Grid->Cols(INT_MAX - 1)->GetCount(), Grid->RowCount());
 }
 
 TEST_F(StringGridTest, WritingRepaintsTheCellOrOnceAfterAnUpdate) {

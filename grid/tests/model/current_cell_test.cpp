@@ -479,6 +479,26 @@ TEST_F(CurrentCellTest, HiddenColumnsAndRowsAreNeverCurrent) {
     EXPECT_EQ(At(), Cell(3, 3));
 }
 
+// A program move of the current cell into a hidden column or row keeps the
+// current cell where it is, and what the user types next is stored there.
+TEST_F(CurrentCellTest, AMoveToAHiddenCellKeepsTheCurrentCell) {
+    Grid->GetCol(2)->SetVisible(false);
+    Grid->SetRowVisible(4, false);
+    const std::pair<int, int> Targets[] = {{2, 2}, {3, 4}, {2, 4}};
+    for (const auto& [C, R] : Targets) {
+        SCOPED_TRACE(GridEditFixture::Cell(C, R));
+        GoTo(3, 3);
+        Grid->CurrentCell()->MoveTo(C, R);
+        QApplication::processEvents();
+        EXPECT_EQ(At(), Cell(3, 3));
+        Type("z");
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Stored(3, 3), "z");
+        EXPECT_EQ(Stored(C, R), "");
+        Grid->SetCellValue(3, 3, Variant());
+    }
+}
+
 TEST_F(CurrentCellTest, WithEveryColumnHiddenTheCurrentColumnIsZero) {
     for (int C = 1; C <= 4; ++C)
         Grid->GetCol(C)->SetVisible(false);

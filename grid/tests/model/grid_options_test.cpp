@@ -768,18 +768,21 @@ TEST_F(GridOptionsShown, CurrentPositionInDataNumbers) {
     EXPECT_EQ(Grid->GetCurrentDataRow(), 0);
 }
 
-TEST_F(GridOptionsShown, DataRowZeroGoesToTheHeadingWithoutEditingIt) {
+// The heading holds no cell to type into: asking for data row 0 keeps the
+// current cell where it is, and what is typed next reaches that cell, never
+// the heading.
+TEST_F(GridOptionsShown, DataRowZeroKeepsTheCurrentCellAndTheHeadingUnedited) {
+    Grid->SetStoreData(true);
     Grid->SetCurrentCell(2, 3);
     Grid->SetCurrentDataRow(0);
-    EXPECT_EQ(Grid->Row(), 0);
-    EXPECT_EQ(Grid->GetCurrentDataRow(), 0);
-    EXPECT_FALSE(EditorVisible());
+    EXPECT_EQ(Grid->Row(), 3);
+    EXPECT_EQ(Grid->GetCurrentDataRow(), 3);
     const AnsiString Heading = Grid->GridCols()->GetCol(2)->GetHeading();
     Key(Qt::Key_X, Qt::NoModifier, "x");
     Key(Qt::Key_Return);
     EXPECT_EQ(Grid->GridCols()->GetCol(2)->GetHeading(), Heading);
+    EXPECT_EQ(Grid->GetDataValue(2, 3, ctText).AsString(), "x");
     EXPECT_FALSE(Grid->CellEditing());
-    EXPECT_GE(Grid->Row(), 1);
 }
 
 TEST_F(GridOptionsShown, FocusHelpers) {

@@ -74,6 +74,37 @@ TEST_F(GridDeleteEdit, DeletingSelectedColumnsOrRowsHandsTheKeysBackToTheCurrent
     }
 }
 
+// Columns or rows that go beside the cell being typed into renumber it but
+// leave it current: the edit goes on where it was, caret included.
+TEST_F(GridDeleteEdit, DeletingBesideTheEditedCellLetsTheEditGoOnWhereItWas) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TgxGrid&)> Delete;
+        std::pair<int, int> Edited; // the edited cell's data numbers afterwards
+    };
+    const std::vector<TCase> Cases{
+        {"the column before", [](TgxGrid& G) { G.DeleteCols(1, 1); }, {2, 2}},
+        {"two columns before", [](TgxGrid& G) { G.DeleteCols(1, 2); }, {1, 2}},
+        {"a column after", [](TgxGrid& G) { G.DeleteCols(5, 5); }, {3, 2}},
+        {"the row above", [](TgxGrid& G) { G.DeleteRows(1, 1); }, {3, 1}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Fill();
+        GoTo(1, 1);
+        GoTo(3, 2);
+        Type("ab");
+        ASSERT_EQ(EditorText(), "ab");
+        Case.Delete(*Grid);
+        QApplication::processEvents();
+        EXPECT_EQ(At(), Case.Edited);
+        EXPECT_TRUE(Grid->CellEditing());
+        Type("c");
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Stored(Case.Edited.first, Case.Edited.second), "abc");
+    }
+}
+
 TEST_F(GridDeleteEdit, TypedTextIsSavedWhenTheFixedColumnsChange) {
     LogEvents();
     GoTo(4, 5);

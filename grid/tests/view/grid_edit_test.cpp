@@ -365,13 +365,15 @@ TEST_F(GridEdit, TypingThatScrollsToACellTooSmallForItsEditorChangesNothing) {
 // The grid shrinks under a shown editor until its cell is out of view and
 // too small for an editor: no key changes the cell there unseen, whether
 // the editor or the grid has the keyboard when it comes.
-// A program move to a place outside the grid keeps the current cell where
-// it is, so what the user types next still reaches that cell.
+// A program move to a place outside the grid, or onto the row bar or the
+// heading, keeps the current cell where it is, so what the user types next
+// still reaches that cell.
 TEST_F(GridEdit, AProgramMoveOutsideTheGridKeepsTheCurrentCell) {
     const int Cols = Grid->ColCount();
     const int Rows = Grid->RowCount();
     const std::pair<int, int> Targets[] = {{-1, 3},   {2, -1},      {Cols, 2},
-                                           {2, Rows}, {INT_MIN, 3}, {INT_MAX, INT_MAX}};
+                                           {2, Rows}, {INT_MIN, 3}, {INT_MAX, INT_MAX},
+                                           {0, 0},    {0, 3},       {3, 0}};
     for (const auto& [C, R] : Targets) {
         SCOPED_TRACE(Cell(C, R));
         GoTo(2, 3);

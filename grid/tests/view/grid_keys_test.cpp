@@ -1278,6 +1278,53 @@ TEST_F(KeyboardList, ACharacterPositionsAPickOnlyListAndEscapeFirstDropsTheSearc
     EXPECT_FALSE(Grid->CellEditing());
 }
 
+// Once Escape has undone the edit, the cell shows its old text and is not
+// edited: the next typed text starts a new edit and replaces what it shows,
+// whatever the list did in between.
+TEST_F(KeyboardList, TypingAfterEscapeUndidTheEditReplacesTheOldText) {
+    struct Step {
+        int QtKey;
+        QString Text;
+    };
+    const Step Esc{Qt::Key_Escape, {}};
+    const Step F4{Qt::Key_F4, {}};
+    auto Chars = [](const char* Text) {
+        std::vector<Step> Steps;
+        for (const char* P = Text; *P; ++P)
+            Steps.push_back({*P == ',' ? int(Qt::Key_Comma) : Qt::Key_A + (*P - 'a'),
+                             QString(QChar(*P))});
+        return Steps;
+    };
+    auto Join = [](std::initializer_list<std::vector<Step>> Parts) {
+        std::vector<Step> All;
+        for (const auto& Part : Parts)
+            All.insert(All.end(), Part.begin(), Part.end());
+        return All;
+    };
+    const std::pair<const char*, std::vector<Step>> Cases[] = {
+        {"typed, undone", Join({Chars("ab"), {Esc}})},
+        {"typed, list opened and closed, undone", Join({Chars("ab"), {F4, Esc, Esc}})},
+        {"typed into the open list, closed, undone",
+         Join({Chars("ab"), {F4}, Chars("c,"), {Esc, Esc}})},
+    };
+    Grid->SetStoreData(true);
+    for (const auto& [Name, Steps] : Cases) {
+        SCOPED_TRACE(Name);
+        Grid->SetCellValue(2, 2, Variant("old"));
+        for (const Step& S : Steps)
+            Press(S.QtKey, Qt::NoModifier, S.Text);
+        ASSERT_FALSE(Grid->ComboVisible());
+        ASSERT_EQ(CurrentText(), "old");
+        ASSERT_FALSE(Grid->CellEditing());
+        for (const Step& S : Chars("xy"))
+            Press(S.QtKey, Qt::NoModifier, S.Text);
+        EXPECT_EQ(CurrentText(), "xy");
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Grid->GetDataValue(2, 2, ctText).AsString(), "xy");
+        GoTo(2, 2);
+    }
+}
+
 TEST_F(KeyboardList, WithoutWantTabsTabLeavesTheGrid) {
     auto* Other = new TEdit(Form);
     Other->SetParent(Form);
