@@ -5,6 +5,8 @@
 #include "platform/rtl/Format.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <dlfcn.h>
 
 namespace formstore {
@@ -33,8 +35,18 @@ bool RegisterServer(const AnsiString& ModuleName) {
     void* Handle = LoadDLL(ModuleName);
     using TRegisterProc = long (*)();
     auto* Register = reinterpret_cast<TRegisterProc>(::dlsym(Handle, "DllRegisterServer"));
-    if (Register) Register();
+    // The entry answers a result code; a negative one is a registration
+    // that did not happen, never a success.
+    const auto Result = static_cast<std::int32_t>(Register ? Register() : 0);
     ::dlclose(Handle);
+    if (Result < 0) {
+        char Code[16];
+        std::snprintf(Code, sizeof Code, "%08X", static_cast<unsigned>(Result));
+        EWin32Error Error(Format("Win32 Error.  Code: %d.\n%s", Result,
+                                 "DllRegisterServer of " + ModuleName + " failed (" + Code + ")"));
+        Error.ErrorCode = Result;
+        throw Error;
+    }
     return Register != nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace mail {
 
@@ -187,8 +188,9 @@ AnsiString TMxEMailAddressItem::GetText() const {
 
 void TMxEMailAddressItem::SetText(const AnsiString& AValue) {
     CheckAddressText(AValue);
-    FAddress.clear();
-    FName.clear();
+    // Parsed aside: a refused text leaves the item as it was.
+    AnsiString address;
+    AnsiString name;
 
     AnsiString input = Trim(AValue);
     bool inQuotes = false;
@@ -217,7 +219,7 @@ void TMxEMailAddressItem::SetText(const AnsiString& AValue) {
         const std::size_t pos = input.find_first_of(delimiters);
         if (pos == AnsiString::npos) {
             if (firstSearch) {
-                FAddress = input;
+                address = input;
                 input.clear();
             }
             break;
@@ -244,19 +246,19 @@ void TMxEMailAddressItem::SetText(const AnsiString& AValue) {
         case '\t':
             if (pos == 0) break;
             if (atSeen) {
-                FAddress += Trim(before);
+                address += Trim(before);
             } else {
-                FName += before + " ";
+                name += before + " ";
             }
             break;
         case '"':
             if (!inQuotes) {
-                (collecting ? FAddress : FName) += before;
+                (collecting ? address : name) += before;
                 quoted.clear();
                 inQuotes = true;
             } else {
                 // Trimmed as a whole: a blank after an escaped character stays.
-                (bracketSeen ? FAddress : FName) += Trim(quoted + before);
+                (bracketSeen ? address : name) += Trim(quoted + before);
                 inQuotes = false;
             }
             break;
@@ -270,19 +272,19 @@ void TMxEMailAddressItem::SetText(const AnsiString& AValue) {
             break;
         case '(':
             if (collecting) {
-                FAddress += Trim(before);
+                address += Trim(before);
             } else {
-                FName += before;
+                name += before;
             }
             ++commentDepth;
             break;
         case '<':
-            FName = TrimBlanks(FName + before);
+            name = TrimBlanks(name + before);
             bracketSeen = true;
             collecting = true;
             break;
         case '>':
-            FAddress += WithoutBlanks(Trim(before));
+            address += WithoutBlanks(Trim(before));
             collecting = false;
             atSeen = false;
             break;
@@ -291,21 +293,23 @@ void TMxEMailAddressItem::SetText(const AnsiString& AValue) {
             atSeen = true;
             collecting = true;
             // Blanks after "<" are folding room, not part of the local part.
-            FAddress += (bracketSeen ? Trim(before) : before) + "@";
+            address += (bracketSeen ? Trim(before) : before) + "@";
             break;
         case '.':
             if (bracketSeen) {
-                FAddress += WithoutBlanks(Trim(before)) + ".";
+                address += WithoutBlanks(Trim(before)) + ".";
                 input = TrimLeft(input);
             } else {
-                FAddress += before + ".";
+                address += before + ".";
             }
             break;
         default:
             break;
         }
     }
-    if (collecting && !bracketSeen) FAddress += Trim(input);
+    if (collecting && !bracketSeen) address += Trim(input);
+    FAddress = std::move(address);
+    FName = std::move(name);
 }
 
 // --- list ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <utility>
 
 namespace mail {
 
@@ -36,6 +37,8 @@ int PasswordCallback(char* ABuffer, int ASize, int, void* AUserData) {
     try {
         context->Parent->AskPassword(password);
     } catch (...) {
+        // Raised by the key load once OpenSSL has returned.
+        context->KeepPasswordError(std::current_exception());
         return -1;
     }
     // A password cut to fit would be a wrong one: refuse it instead.
@@ -53,7 +56,9 @@ void StatusCallback(const SSL* ASession, int, int) {
         socket->Owner()->NotifyStatusInfo(
             Format("SSL status: \"%s\"", AnsiString(SSL_state_string_long(ASession))));
     } catch (...) {
-        // An event handler's failure must not unwind through OpenSSL.
+        // An event handler's failure must not unwind through OpenSSL: the
+        // call that entered OpenSSL raises it once OpenSSL has returned.
+        socket->KeepHandlerError(std::current_exception());
     }
 }
 
@@ -187,12 +192,20 @@ void TMxSSLContext::LoadCertificate() {
     }
 }
 
+void TMxSSLContext::KeepPasswordError(std::exception_ptr AError) {
+    if (!FPasswordError) FPasswordError = std::move(AError);
+}
+
 void TMxSSLContext::LoadPrivateKey() {
+    FPasswordError = nullptr;
     if (SSL_CTX_use_PrivateKey_file(FContext, KeyFile.c_str(), SSL_FILETYPE_PEM) <= 0 ||
         SSL_CTX_check_private_key(FContext) <= 0) {
         ERR_clear_error();
+        // The password event's own failure says more than the key's.
+        if (FPasswordError) std::rethrow_exception(std::exchange(FPasswordError, nullptr));
         throw EMxOSSLLoadingKeyError("Could not load key, check password.");
     }
+    FPasswordError = nullptr;
 }
 
 } // namespace mail

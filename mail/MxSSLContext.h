@@ -8,6 +8,7 @@
 #include "platform/rtl/Object.h"
 
 #include <cstdint>
+#include <exception>
 #include <openssl/ssl.h>
 
 namespace mail {
@@ -63,9 +64,13 @@ public:
     void LoadRootCertificate();
     void LoadCertificate();
     void LoadPrivateKey();
+    // Keeps the exception the password event raised inside OpenSSL's
+    // callback, for LoadPrivateKey to raise; the first one counts.
+    void KeepPasswordError(std::exception_ptr AError);
 
 private:
     SSL_CTX* FContext = nullptr;
+    std::exception_ptr FPasswordError;
 };
 
 } // namespace mail

@@ -140,7 +140,16 @@ bool TMxSSLIOHandlerSocket::WaitReadable(int ATimeout) {
     const auto deadline = clock::now() + std::chrono::milliseconds(std::max(ATimeout, 0));
     int wait = ATimeout;
     while (true) {
-        if (FSSLSocket->ReadReady()) return true;
+        bool ready;
+        try {
+            ready = FSSLSocket->ReadReady();
+        } catch (...) {
+            // An event raised in the middle of OpenSSL's work: the session
+            // cannot go on, as after a failed read.
+            CloseTransport();
+            throw;
+        }
+        if (ready) return true;
         if (!TMxIOHandlerSocket::WaitReadable(wait)) return false;
         if (!FSSLSocket) return true; // closed under the wait: the read tells
         if (ATimeout >= 0) {

@@ -12,6 +12,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <utility>
 
 namespace mail {
 
@@ -106,10 +107,12 @@ void TMxSSLSocket::ConnectTls(TMxSocket ASocket, TMxSSLContext* AContext, const 
         }
     }
     AnsiString reason;
+    const bool shaken = named && Handshake(true, ATimeout, reason);
+    RaiseHandlerError();
     if (!named) {
         reason = "cannot check the server's name \"" + AHost + "\"";
         ERR_clear_error();
-    } else if (Handshake(true, ATimeout, reason)) {
+    } else if (shaken) {
         // A suite without authentication, which a cipher list may admit,
         // skips the certificate check altogether: the server could then be
         // anybody.
@@ -136,7 +139,9 @@ void TMxSSLSocket::AcceptTls(TMxSocket ASocket, TMxSSLContext* AContext, int ATi
     if (SSL_set_app_data(FSession, this) < 1)
         throw EMxOSSLDataBindingError("Error binding data to SSL socket.");
     AnsiString reason;
-    if (SSL_set_fd(FSession, ASocket) == 1 && Handshake(false, ATimeout, reason)) {
+    const bool shaken = SSL_set_fd(FSession, ASocket) == 1 && Handshake(false, ATimeout, reason);
+    RaiseHandlerError();
+    if (shaken) {
         FEstablished = true;
         FOwner->NotifyStatusInfo(CipherText());
         return;
@@ -242,6 +247,7 @@ int TMxSSLSocket::ReadTls(void* ABuffer, int ALength) {
         RaiseTransferError("read", FPendingError, FPendingSysError, FPendingReason);
     const TTlsTransfer t =
         TransferTls(FSession, [&] { return SSL_read(FSession, ABuffer, ALength); });
+    RaiseHandlerError();
     if (t.Result > 0) return t.Result;
     const bool ended = t.Error == SSL_ERROR_ZERO_RETURN ||
                        // an end of the stream without a close notification
@@ -260,6 +266,7 @@ int TMxSSLSocket::WriteTls(const void* ABuffer, int ALength) {
     if (!FSession || FBroken) throw EMxClosedSocket("Disconnected.");
     const TTlsTransfer t =
         TransferTls(FSession, [&] { return SSL_write(FSession, ABuffer, ALength); });
+    RaiseHandlerError();
     if (t.Result > 0) return t.Result;
     if (t.Error == SSL_ERROR_ZERO_RETURN) return 0;
     RaiseTransferError("write", t.Error, t.SysError, TakeTlsErrorText());
@@ -292,6 +299,7 @@ bool TMxSSLSocket::ReadReady() {
         error = result > 0 ? SSL_ERROR_NONE : SSL_get_error(FSession, result);
         sysError = errno;
     }
+    RaiseHandlerError();
     if (result > 0) return true;
     if (WantsIO(error)) {
         ERR_clear_error();
@@ -317,6 +325,20 @@ void TMxSSLSocket::Shutdown() {
     NonBlockingScope nonBlocking(FSocket);
     SSL_shutdown(FSession);
     ERR_clear_error();
+    // The session ends here whatever an event said meanwhile; raised from
+    // the middle of a close (a destructor's among them), it would leave the
+    // transport half closed.
+    FHandlerError = nullptr;
+}
+
+void TMxSSLSocket::KeepHandlerError(std::exception_ptr AError) {
+    if (!FHandlerError) FHandlerError = std::move(AError);
+}
+
+void TMxSSLSocket::RaiseHandlerError() {
+    if (!FHandlerError) return;
+    FBroken = true;
+    std::rethrow_exception(std::exchange(FHandlerError, nullptr));
 }
 
 AnsiString TMxSSLSocket::CipherText() {

@@ -6,6 +6,7 @@
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/Object.h"
 
+#include <exception>
 #include <memory>
 #include <openssl/ssl.h>
 
@@ -65,6 +66,10 @@ public:
     bool ReadReady();
     // Sends the close notification without waiting for the peer's.
     void Shutdown();
+    // Keeps the exception an owner's event raised inside an OpenSSL
+    // callback, where it cannot be thrown, for the call that entered
+    // OpenSSL to raise once OpenSSL has returned. The first one counts.
+    void KeepHandlerError(std::exception_ptr AError);
 
 private:
     // Runs SSL_connect or SSL_accept on a non-blocking socket until done.
@@ -72,6 +77,9 @@ private:
     [[noreturn]] void RaiseTransferError(const char* AWhat, int AError, int ASysError,
                                          const AnsiString& AReason);
     AnsiString CipherText();
+    // Raises the event's exception kept during the last OpenSSL call; the
+    // session, left in the middle of what the call was doing, is broken.
+    void RaiseHandlerError();
 
     TMxSSLParent* FOwner;
     TMxSSLContext* FContext = nullptr;
@@ -85,6 +93,7 @@ private:
     int FPendingSysError = 0;
     AnsiString FPendingReason;
     std::unique_ptr<TMxSSLCipher> FCipher;
+    std::exception_ptr FHandlerError;
 };
 
 // OpenSSL's text for the oldest queued error (empty when none), and the

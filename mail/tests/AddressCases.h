@@ -45,14 +45,18 @@ inline void ExpectParses(std::span<const ParseCase> ACases) {
 }
 
 // An item refuses AText with a parse error that says AMessage.
+// A refused text leaves the item's earlier address as it was.
 inline void ExpectRefused(const char* AText, const char* AMessage) {
     mail::TMxEMailAddressItem item;
+    item.SetText("Old <old@example.org>");
     try {
         item.SetText(AText);
         FAIL() << "no error for " << AText;
     } catch (const mail::EMxEmailParseError& e) {
         EXPECT_STREQ(e.what(), AMessage);
     }
+    EXPECT_EQ(item.Name(), "Old") << AText;
+    EXPECT_EQ(item.Address(), "old@example.org") << AText;
 }
 
 } // namespace mailtest

@@ -1374,14 +1374,16 @@ TEST(MxSSLIOHandlerSocket, AHandshakeTimeOutBelowMinusTwoIsRefusedByValue) {
 }
 
 // An event that raises inside one of OpenSSL's callbacks must not unwind
-// through OpenSSL: the handshake or key load fails, the connect raises an
-// exception of the mail tree and the transport is closed.
+// through OpenSSL: the handshake or key load fails and the transport is
+// closed. The connect raises the event's own exception; only the
+// verification event's is swallowed, counting as a refusal.
 TEST(MxSSLIOHandlerSocket, EventsThatRaiseInsideOpenSslCallbacksFailTheConnectCleanly) {
     auto server = StartServer("implicit");
     const Certificates& certs = Certificates::Get();
     struct Case {
         const char* name;
         std::function<void(TMxSSLIOHandlerSocket&)> set;
+        const char* raised; // the event's message the connect raises, if any
     };
     const std::vector<Case> cases = {
         {"verification",
@@ -1389,35 +1391,56 @@ TEST(MxSSLIOHandlerSocket, EventsThatRaiseInsideOpenSslCallbacksFailTheConnectCl
              h.SSLOptions()->VerifyMode = {TMxSSLVerifyMode::sslvrfPeer};
              h.SSLOptions()->VerifyDepth = 9;
              h.OnVerifyPeer = [](TMxX509*) -> bool { throw std::runtime_error("no"); };
-         }},
+         },
+         nullptr},
         {"password",
          [&](TMxSSLIOHandlerSocket& h) {
              h.SSLOptions()->CertFile = certs.LocalhostCert();
              h.SSLOptions()->KeyFile = certs.LockedKey();
              h.OnGetPassword = [](AnsiString&) { throw EMxException("cancelled"); };
-         }},
+         },
+         "cancelled"},
+        {"status during the handshake",
+         [](TMxSSLIOHandlerSocket& h) {
+             h.OnStatusInfo = [](const AnsiString& AMsg) {
+                 if (AMsg.starts_with("SSL status: ")) throw EMxException("status");
+             };
+         },
+         "status"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TlsPortClient c(server->Port());
         k.set(*c.Handler);
-        EXPECT_THROW(c.Client->Connect(10000), EMxException);
+        try {
+            c.Client->Connect(10000);
+            ADD_FAILURE() << "connected";
+        } catch (const EMxException& e) {
+            if (k.raised) EXPECT_STREQ(e.what(), k.raised);
+        }
         EXPECT_FALSE(c.Client->IsConnected());
     }
 }
 
-// A status event that raises is the caller's to hear of, but not from
-// inside OpenSSL: the connection is either made or cleanly refused.
-TEST(MxSSLIOHandlerSocket, StatusEventThatRaisesLeavesNoHalfOpenConnection) {
+// A status event raised while OpenSSL reads on an open session (the
+// server's session tickets, say) reaches the reader, and the session,
+// left in the middle of the read, is closed.
+TEST(MxSSLIOHandlerSocket, StatusEventThatRaisesDuringAReadReachesTheReader) {
     auto server = StartServer("implicit");
     TlsPortClient c(server->Port());
-    c.Handler->OnStatusInfo = [](const AnsiString&) { throw EMxException("status"); };
+    bool connected = false;
+    c.Handler->OnStatusInfo = [&](const AnsiString& AMsg) {
+        if (connected) throw EMxException("status: " + AMsg);
+    };
+    c.Client->Connect(10000);
+    connected = true;
     try {
-        c.Client->Connect(10000);
-        EXPECT_EQ(c.Client->ReadLine().substr(0, 4), "220 ");
-    } catch (const EMxException&) {
-        EXPECT_FALSE(c.Client->IsConnected());
+        c.Client->ReadLine();
+        ADD_FAILURE() << "the event's exception was lost";
+    } catch (const EMxException& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, 20), "status: SSL status: ") << e.what();
     }
+    EXPECT_FALSE(c.Client->IsConnected());
     c.Client->Disconnect();
 }
 

@@ -66,39 +66,55 @@ void GetIdentity(sqlite3_context* Context, int, sqlite3_value** Args) {
         return;
     }
     sqlite3_bind_text(Stmt, 1, Table.c_str(), static_cast<int>(Table.size()), SQLITE_TRANSIENT);
-    const bool Exists = sqlite3_step(Stmt) == SQLITE_ROW;
-    const std::string Name = Exists ? ValueText(sqlite3_column_value(Stmt, 0)) : std::string();
+    int Rc = sqlite3_step(Stmt);
+    const std::string Name =
+        Rc == SQLITE_ROW ? ValueText(sqlite3_column_value(Stmt, 0)) : std::string();
     sqlite3_finalize(Stmt);
-    if (!Exists) {
+    if (Rc != SQLITE_ROW && Rc != SQLITE_DONE) {
+        ResultError(Context, std::string("get_identity: ") + sqlite3_errmsg(Db));
+        return;
+    }
+    if (Rc == SQLITE_DONE) {
         ResultError(Context, "get_identity: no table '" + Table + "'");
         return;
     }
 
+    // The last number handed out must be read, not guessed: a number guessed
+    // low after a failed read would be handed out a second time.
     sqlite3_int64 Last = 0;
     bool HasRow = false;
-    if (sqlite3_prepare_v2(Db, "select seq from sqlite_sequence where name = ?1", -1, &Stmt,
-                           nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(Stmt, 1, Name.c_str(), static_cast<int>(Name.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(Stmt) == SQLITE_ROW) {
-            Last = sqlite3_column_int64(Stmt, 0);
-            HasRow = true;
-        }
+    const auto ReadLast = [&](const std::string& Query, bool Bind) {
+        if (sqlite3_prepare_v2(Db, Query.c_str(), -1, &Stmt, nullptr) != SQLITE_OK) return false;
+        if (Bind)
+            sqlite3_bind_text(Stmt, 1, Name.c_str(), static_cast<int>(Name.size()),
+                              SQLITE_TRANSIENT);
+        Rc = sqlite3_step(Stmt);
+        if (Rc == SQLITE_ROW) Last = sqlite3_column_int64(Stmt, 0);
         sqlite3_finalize(Stmt);
+        return true;
+    };
+    // A database without AUTOINCREMENT tables has no sequence table at all.
+    if (ReadLast("select seq from sqlite_sequence where name = ?1", true)) {
+        if (Rc != SQLITE_ROW && Rc != SQLITE_DONE) {
+            ResultError(Context, std::string("get_identity: ") + sqlite3_errmsg(Db));
+            return;
+        }
+        HasRow = Rc == SQLITE_ROW;
     }
     // Without a sequence (no AUTOINCREMENT, or none at all yet) the highest
     // key in use stands for the last number handed out.
     if (!HasRow) {
-        const std::string Query = "select coalesce(max(rowid), 0) from \"" + Name + "\"";
-        if (sqlite3_prepare_v2(Db, Query.c_str(), -1, &Stmt, nullptr) == SQLITE_OK) {
-            if (sqlite3_step(Stmt) == SQLITE_ROW) Last = sqlite3_column_int64(Stmt, 0);
-            sqlite3_finalize(Stmt);
+        if (!ReadLast("select coalesce(max(rowid), 0) from \"" + Name + "\"", false) ||
+            Rc != SQLITE_ROW) {
+            ResultError(Context, std::string("get_identity: ") + sqlite3_errmsg(Db));
+            return;
         }
     }
 
     if (Count > 0) {
         const char* Sql = HasRow ? "update sqlite_sequence set seq = ?2 where name = ?1"
                                  : "insert into sqlite_sequence (name, seq) values (?1, ?2)";
-        int Rc = sqlite3_prepare_v2(Db, Sql, -1, &Stmt, nullptr);
+        Rc = sqlite3_prepare_v2(Db, Sql, -1, &Stmt, nullptr);
         if (Rc == SQLITE_OK) {
             sqlite3_bind_text(Stmt, 1, Name.c_str(), static_cast<int>(Name.size()),
                               SQLITE_TRANSIENT);

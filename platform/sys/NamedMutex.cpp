@@ -47,5 +47,7 @@ TWaitResult TNamedMutex::WaitFor(int TimeoutMs) {
 }
 
 void TNamedMutex::Release() {
-    pthread_mutex_unlock(Lock(*FSegment));
+    // A hold given back here is not given back again when this object goes:
+    // by then it may be another object's of the same name in this thread.
+    if (pthread_mutex_unlock(Lock(*FSegment)) == 0 && FHeld > 0) --FHeld;
 }

@@ -8,6 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <sqlite3.h>
+
 using ::testing::HasSubstr;
 
 namespace {
@@ -27,6 +30,28 @@ protected:
         AnsiString Value = Q->Fields()[0]->IsNull() ? "NULL" : Q->Fields()[0]->AsString();
         Q->Close();
         return Value;
+    }
+
+    // Overwrites the first page of Table's b-tree with bytes no page has, so
+    // that reading the table fails while the rest of the file still reads.
+    void DamageTable(const std::string& Table) {
+        sqlite3* Db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(DbFile.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* Stmt = nullptr;
+        const std::string Sql = "select rootpage, (select page_size from pragma_page_size) "
+                                "from sqlite_schema where name = '" +
+                                Table + "'";
+        ASSERT_EQ(sqlite3_prepare_v2(Db, Sql.c_str(), -1, &Stmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(Stmt), SQLITE_ROW) << Table;
+        const auto Page = sqlite3_column_int64(Stmt, 0);
+        const auto PageSize = sqlite3_column_int64(Stmt, 1);
+        sqlite3_finalize(Stmt);
+        sqlite3_close(Db);
+        std::fstream File(DbFile, std::ios::in | std::ios::out | std::ios::binary);
+        File.seekp((Page - 1) * PageSize);
+        const std::string Garbage(16, '\xEE');
+        File.write(Garbage.data(), static_cast<std::streamsize>(Garbage.size()));
+        ASSERT_TRUE(File.good());
     }
 
     TQuery* Q = nullptr;
@@ -67,6 +92,36 @@ TEST_F(FunctionsTest, GetIdentityGivesTheNextNumberOfATable) {
     EXPECT_EQ(Scalar("select max(AlertSettingNbr) from ALERT_SETTING"), "8");
     EXPECT_THAT(MessageOf<EDatabaseError>([&] { Scalar("select get_identity('NOPE', 0)"); }),
                 HasSubstr("'NOPE'"));
+}
+
+// A number read from a damaged table would be a guess that may repeat one
+// already handed out.
+TEST_F(FunctionsTest, GetIdentityFailsWhenTheNumbersInUseCannotBeRead) {
+    struct Case {
+        const char* Damaged;
+        const char* Call;
+    };
+    const Case Cases[] = {
+        // The sequence row holds 9 while the highest key left is 2.
+        {"sqlite_sequence", "select get_identity('ALERT_SETTING', 0)"},
+        {"sqlite_sequence", "select get_identity('ALERT_SETTING', 3)"},
+        // No sequence: the highest key in use counts.
+        {"PLAIN", "select get_identity('PLAIN', 0)"},
+        {"PLAIN", "select get_identity('PLAIN', 1)"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Call);
+        TearDown();
+        SetUp();
+        Exec("create table PLAIN (Nbr integer primary key, Descr text);"
+             "insert into PLAIN values (40, 'a'), (41, 'b');"
+             "insert into ALERT_SETTING (AlertSettingNbr, AlertId, EmpNbr) values (9, 1, 1);"
+             "delete from ALERT_SETTING;"
+             "insert into ALERT_SETTING (AlertSettingNbr, AlertId, EmpNbr) values (2, 1, 1);");
+        DamageTable(C.Damaged);
+        EXPECT_THAT(MessageOf<EDatabaseError>([&] { Scalar(C.Call); }),
+                    HasSubstr("get_identity: "));
+    }
 }
 
 TEST_F(FunctionsTest, ThePurgeStatementDeletesHistoryPastEachUsersDays) {

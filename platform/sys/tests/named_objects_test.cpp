@@ -120,6 +120,22 @@ TEST_F(NamedObjectsTest, MutexOfADeadOwnerIsRecoveredAndAHeldOneTimesOut) {
     mutex.Release();
 }
 
+TEST_F(NamedObjectsTest, AMutexReleasedAndTakenByAnotherObjectStaysTakenWhenTheFirstGoes) {
+    TNamedMutex second("Controller");
+    {
+        TNamedMutex first("Controller");
+        ASSERT_EQ(first.WaitFor(0), TWaitResult::wrSignaled);
+        first.Release();
+        ASSERT_EQ(second.WaitFor(0), TWaitResult::wrSignaled);
+    }
+    const pid_t pid = Spawn([] {
+        TNamedMutex m("Controller");
+        return m.WaitFor(0) == TWaitResult::wrTimeout ? 0 : 1;
+    });
+    EXPECT_EQ(Reap(pid), 0) << "the hold of the second object was given away";
+    second.Release();
+}
+
 TEST_F(NamedObjectsTest, StaleOrForeignSegmentsAreNotTrusted) {
     // A segment of the right name holding junk (a creator that died half-way,
     // or an older layout) is replaced by a working event.
