@@ -52,6 +52,27 @@ protected:
     void Paint() override { Fill(Canvas(), ClientRect(), clLime); }
 };
 
+// How a copied picture compares with a grab of the screen: the pixels that
+// differ, and those that are not the background colour.
+struct Comparison {
+    int Differ = 0;
+    int NotBackground = 0;
+};
+
+Comparison CompareWithGrab(const QImage& Grab, TCanvas* Copied, TColor Background) {
+    Comparison Result;
+    for (int Y = 0; Y < Grab.height(); ++Y)
+        for (int X = 0; X < Grab.width(); ++X) {
+            const QRgb Pixel = Grab.pixel(X, Y);
+            const TColor Shown =
+                static_cast<TColor>(qRed(Pixel) | qGreen(Pixel) << 8 | qBlue(Pixel) << 16);
+            const TColor Copy = Copied->Pixels(X, Y);
+            if (Copy != Shown) ++Result.Differ;
+            if (Copy != Background) ++Result.NotBackground;
+        }
+    return Result;
+}
+
 class ImageUtil : public ::testing::Test {
 protected:
     void SetUp() override { Application->Initialize(); }
@@ -150,19 +171,9 @@ TEST_F(ImageUtil, CopyParentImageGivesThePanelAsShownWithItsCaption) {
     Application->ProcessMessages();
     const QImage Grab = Panel->Widget()->grab(QRect(20, 15, 200, 50)).toImage();
     ASSERT_EQ(Grab.size(), QSize(200, 50));
-    int Differ = 0, Caption = 0;
-    const TColor Face = ColorToRGB(Panel->Color());
-    for (int Y = 0; Y < 50; ++Y)
-        for (int X = 0; X < 200; ++X) {
-            const QRgb Pixel = Grab.pixel(X, Y);
-            const TColor Shown = static_cast<TColor>(qRed(Pixel) | qGreen(Pixel) << 8 |
-                                                     qBlue(Pixel) << 16);
-            const TColor Copied = Picture->Canvas()->Pixels(X, Y);
-            if (Copied != Shown) ++Differ;
-            if (Copied != Face) ++Caption;
-        }
-    EXPECT_EQ(Differ, 0);
-    EXPECT_GT(Caption, 50); // the caption's letters are in it
+    const Comparison Compared = CompareWithGrab(Grab, Picture->Canvas(), ColorToRGB(Panel->Color()));
+    EXPECT_EQ(Compared.Differ, 0);
+    EXPECT_GT(Compared.NotBackground, 50); // the caption's letters are in it
 }
 
 // A control without a window placed on the parent before the control lies
@@ -208,18 +219,9 @@ TEST_F(ImageUtil, CopyParentImageShowsEveryWindowlessControlBehind) {
         Application->ProcessMessages();
         const QImage Grab = Panel->Widget()->grab(QRect(20, 15, 200, 50)).toImage();
         ASSERT_EQ(Grab.size(), QSize(200, 50));
-        int Differ = 0, NotPanel = 0;
-        for (int Y = 0; Y < 50; ++Y)
-            for (int X = 0; X < 200; ++X) {
-                const QRgb Pixel = Grab.pixel(X, Y);
-                const TColor Shown = static_cast<TColor>(qRed(Pixel) | qGreen(Pixel) << 8 |
-                                                         qBlue(Pixel) << 16);
-                const TColor Copied = Picture->Canvas()->Pixels(X, Y);
-                if (Copied != Shown) ++Differ;
-                if (Copied != clWhite) ++NotPanel;
-            }
-        EXPECT_EQ(Differ, 0);
-        EXPECT_GT(NotPanel, 50); // the sibling is in it
+        const Comparison Compared = CompareWithGrab(Grab, Picture->Canvas(), clWhite);
+        EXPECT_EQ(Compared.Differ, 0);
+        EXPECT_GT(Compared.NotBackground, 50); // the sibling is in it
         if (Kind == Behind::Label) EXPECT_EQ(Picture->Canvas()->Pixels(69, 29), clYellow);
         if (Kind == Behind::Image) EXPECT_EQ(Picture->Canvas()->Pixels(15, 15), clNavy);
     }
