@@ -437,6 +437,47 @@ TEST_F(GridExportTest, DeclarationFollowsTheOptions) {
               "<DATAPACKET>");
 }
 
+// The options go into the document as values a reader takes: a packet
+// version with markup characters comes back whole, a version no reader
+// takes is refused by name and writes no file.
+TEST_F(GridExportTest, TheOptionsNeverBreakTheDocument) {
+    Fill({"A"}, {{"1"}});
+    const std::string Packet = "2.0 & \"up\" <x> 'q'";
+    Grid->XMLExport()->SetDataPacketVersion(Packet);
+    for (const char* Version : {"1.0", "1.1"}) {
+        SCOPED_TRACE(Version);
+        Grid->XMLExport()->SetVersion(Version);
+        const fs::path File = Dir / "options.xml";
+        Grid->ExportXML(File.string());
+        const std::string Command =
+            "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as ET; "
+            "print(ET.parse(sys.argv[1]).getroot().get('Version').encode().hex())\" '" +
+            File.string() + "' 2>&1";
+        std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
+        ASSERT_TRUE(Pipe);
+        std::string Out;
+        char Buffer[256];
+        while (std::size_t Got = fread(Buffer, 1, sizeof Buffer, Pipe.get()))
+            Out.append(Buffer, Got);
+        std::string Hex;
+        for (unsigned char C : Packet)
+            Hex += {"0123456789abcdef"[C >> 4], "0123456789abcdef"[C & 15]};
+        EXPECT_EQ(Out, Hex + "\n");
+    }
+    for (const char* Version : {"1.0\" x=\"", "", "2.0", "1.", "1.0a"}) {
+        SCOPED_TRACE(Version);
+        Grid->XMLExport()->SetVersion(Version);
+        try {
+            Grid->ExportXML((Dir / "refused.xml").string());
+            ADD_FAILURE() << "a declaration of version '" << Version << "' was written";
+        } catch (const Exception& E) {
+            EXPECT_NE(E.Message.find(std::string("\"") + Version + "\""), std::string::npos)
+                << E.Message;
+        }
+        EXPECT_FALSE(fs::exists(Dir / "refused.xml"));
+    }
+}
+
 // Every spelling of an encoding the export takes, with and without a
 // packet version, gives a file Python's parser reads back whole; the
 // declaration names the encoding as readers know it, and an empty one
