@@ -577,8 +577,9 @@ TEST_F(GridExportTest, AFailedExportLeavesTheOlderFile) {
 }
 
 // The chosen file is what gets the export: through a symbolic link to its
-// target, keeping the link; a target that is no regular file (a pipe, a
-// device) is refused by name and left as it was.
+// target, keeping the link, also where the target is still to be made; a
+// target that is no regular file (a pipe, a device) is refused by name and
+// left as it was.
 TEST_F(GridExportTest, ExportsReachTheFileTheNameLeadsTo) {
     Fill({"A"}, {{"1"}});
     for (const char* Name : {"out.csv", "out.xml"}) {
@@ -603,6 +604,18 @@ TEST_F(GridExportTest, ExportsReachTheFileTheNameLeadsTo) {
             EXPECT_EQ(Info.st_uid, 4321u);
             EXPECT_EQ(Info.st_gid, 4321u);
         }
+    }
+    // A link to a file still to be made (through a second link) makes it.
+    for (const char* Name : {"new.csv", "new.xml"}) {
+        SCOPED_TRACE(Name);
+        const fs::path Link = Dir / Name;
+        const std::string Target = std::string("made-") + Name;
+        fs::create_symlink("middle-" + Target, Link);
+        fs::create_symlink(Target, Dir / ("middle-" + Target));
+        const std::string Path = Link.string();
+        Path.ends_with("csv") ? Grid->ExportCSV(Path) : Grid->ExportXML(Path);
+        EXPECT_TRUE(fs::is_symlink(Link));
+        EXPECT_NE(ReadFile(Dir / Target).find("\"1\""), std::string::npos);
     }
     const fs::path Pipe = Dir / "pipe.csv";
     ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
