@@ -38,11 +38,21 @@ namespace {
             AssertFailed("DataCol > 0 && DataCol <= Cols", __LINE__);                              \
     } while (false)
 
+// The marks people write around and inside a number: "$", "%", the comma
+// that groups thousands and the locale's own grouping character. Neither
+// mark is dropped where the locale writes its decimals with it: under a
+// decimal comma "2,5" is two and a half, and "1.234,5" a thousand and more.
 AnsiString StripNumberMarks(const AnsiString& Text) {
+    const char Decimal = FormatSettings().DecimalSeparator;
+    const char Grouping = FormatSettings().ThousandSeparator;
+    const auto IsMark = [&](char C) {
+        if (C == Decimal) return false;
+        return C == '$' || C == '%' || C == ',' || C == Grouping;
+    };
     AnsiString Rest;
     Rest.reserve(Text.size());
     for (const char C : Text)
-        if (C != '$' && C != ',' && C != '%') Rest += C;
+        if (!IsMark(C)) Rest += C;
     return Rest;
 }
 

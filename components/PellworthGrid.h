@@ -32,7 +32,9 @@ using TGetCellMinimumWidthEvent = std::function<void(TObject* Sender, int DataCo
                                                      int& MinimumWidth, bool& Handled)>;
 
 // A number from a cell text as people type it: every "$", "," and "%" is
-// dropped, the rest is read in the locale's format, else its longest
+// dropped, and the locale's thousands separator, but never the character
+// the locale writes decimals with ("2,5" under a decimal comma is 2.5);
+// the rest is read in the locale's format, else its longest
 // decimal prefix is taken (0 when there is none). The number is extended:
 // 1e400 and 1e-400 are kept; only one beyond even that range reads as 0.
 // Words ("Info", "nan") and hexadecimal are no numbers: the result is

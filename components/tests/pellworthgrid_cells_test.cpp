@@ -7,6 +7,7 @@
 #include "platform/gui/QtApp.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
 #include "PellworthCellPixels.h"
 #include "PellworthGridFixture.h"
 
@@ -323,6 +324,47 @@ TEST_F(PellworthCells, TheLargestValuesReadFromTheirFifteenDigitTexts) {
     Grid->SetGridDataCell("3.40282346638530E38", 1, 1);
     float Back = 0;
     EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow);
+}
+
+// Under a locale that writes decimals with a comma, a written number reads
+// back as itself, typed texts in the locale's own form read as people mean
+// them, and a format shows the number in that form.
+TEST_F(PellworthCells, NumbersKeepTheirDecimalsUnderAnotherLocale) {
+    struct TLocale {
+        char Decimal, Grouping;
+        const char* Typed;  // 1234.5 with grouping, money marks and percent
+        const char* Shown;  // 1234.5 under the format "#,##0.00"
+    };
+    const TLocale Locales[] = {{',', '.', "$1.234,5%", "1.234,50"},
+                               {',', ' ', "1 234,5", "1 234,50"},
+                               {'.', ',', "$1,234.5", "1,234.50"}};
+    const std::unique_ptr<void, void (*)(void*)> Restore(nullptr,
+                                                         [](void*) { ResetFormatSettings(); });
+    constexpr double DMax = std::numeric_limits<double>::max();
+    for (const TLocale& L : Locales) {
+        SCOPED_TRACE(std::string("decimal '") + L.Decimal + "', grouping '" + L.Grouping + "'");
+        FormatSettings().DecimalSeparator = L.Decimal;
+        FormatSettings().ThousandSeparator = L.Grouping;
+        for (const double V : {2.5, 1234.5, -0.001, 1.0 / 3, DMax, -DMax}) {
+            Grid->SetGridDataCell(V, 1, 1);
+            double Back = 0;
+            ASSERT_NO_THROW(Grid->GetGridDataCell(Back, 1, 1)) << Text(1, 1);
+            EXPECT_EQ(Back, V) << Text(1, 1);
+        }
+        for (const float V : {1.5f, std::numeric_limits<float>::max()}) {
+            Grid->SetGridDataCell(V, 1, 1);
+            float Back = 0;
+            ASSERT_NO_THROW(Grid->GetGridDataCell(Back, 1, 1)) << Text(1, 1);
+            EXPECT_EQ(Back, V) << Text(1, 1);
+        }
+        Grid->SetGridDataCell(L.Typed, 2, 1);
+        double Typed = 0;
+        Grid->GetGridDataCell(Typed, 2, 1);
+        EXPECT_EQ(Typed, 1234.5);
+        Grid->SetColFormat(2, "#,##0.00");
+        EXPECT_EQ(Grid->FormattedCellValue(2, 1), L.Shown);
+        Grid->SetColFormat(2, "");
+    }
 }
 
 TEST_F(PellworthCells, AWrittenZeroDoubleIsBlankUnlessTheColumnShowsZeros) {

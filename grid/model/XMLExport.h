@@ -14,6 +14,7 @@ public:
     // The declared encoding; empty writes UTF-8 and declares no encoding.
     const AnsiString& Encoding() const { return FEncoding; }
     void SetEncoding(const AnsiString& Value) { FEncoding = Value; }
+    // "1." and digits; the export refuses any other, naming it.
     const AnsiString& Version() const { return FVersion; }
     void SetVersion(const AnsiString& Value) { FVersion = Value; }
     // Empty leaves the DATAPACKET start tag out.

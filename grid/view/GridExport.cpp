@@ -255,9 +255,25 @@ AnsiString TgxCustomGrid::GetXMLMetaData() {
     return Meta + "</FIELDS><PARAMS LCID=\"1033\"/></METADATA>";
 }
 
+namespace {
+
+// An XML version as readers take it: "1." and digits. Anything else makes
+// a declaration they refuse, a quote one nobody can read.
+bool IsXMLVersion(const AnsiString& Version) {
+    if (Version.size() < 3 || Version.compare(0, 2, "1.") != 0) return false;
+    for (std::size_t I = 2; I < Version.size(); ++I)
+        if (Version[I] < '0' || Version[I] > '9') return false;
+    return true;
+}
+
+} // namespace
+
 AnsiString TgxCustomGrid::GetXMLData() {
     const TgoXMLExport& X = *FXMLExport;
     const TgxXMLCharset Charset = XMLCharset();
+    if (!IsXMLVersion(X.Version()))
+        InvalidOp("The XML export cannot declare the version \"" + X.Version() +
+                  "\"; it declares versions such as 1.0");
     // An empty encoding writes UTF-8, as the grid holds its text, and
     // declares none: a reader takes UTF-8 without one. Any other names the
     // charset the text is written in by the name every reader knows, not by
@@ -272,7 +288,7 @@ AnsiString TgxCustomGrid::GetXMLData() {
     if (X.DataPacketVersion().empty())
         Data += "<DATAPACKET>";
     else
-        Data += "<DATAPACKET Version=\"" + X.DataPacketVersion() + "\">";
+        Data += "<DATAPACKET Version=\"" + XMLAttributeText(X.DataPacketVersion(), Charset) + "\">";
     // The names are worked out once; the rows use them.
     FXMLColumns = XMLColumnsIn(*this, Charset);
     FXMLHeldCharset = Charset;

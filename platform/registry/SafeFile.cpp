@@ -94,8 +94,29 @@ AnsiString WriteTarget(const AnsiString& Path) {
     struct stat info {};
     if (lstat(Path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return Path;
     char resolved[PATH_MAX];
-    if (!realpath(Path.c_str(), resolved)) Fail("Cannot follow the link", Path, errno);
-    return resolved;
+    if (realpath(Path.c_str(), resolved)) return resolved;
+    if (errno != ENOENT) Fail("Cannot follow the link", Path, errno);
+    // A link to a file still to be made: writing through the link makes it
+    // where the chain of links ends, and so does the replacement.
+    AnsiString target = Path;
+    for (int hop = 0; hop < 40; ++hop) {
+        char next[PATH_MAX];
+        const ssize_t length = readlink(target.c_str(), next, sizeof next);
+        if (length < 0) {
+            if (errno == EINVAL || errno == ENOENT) return target;
+            Fail("Cannot follow the link", Path, errno);
+        }
+        if (static_cast<std::size_t>(length) >= sizeof next)
+            Fail("Cannot follow the link", Path, ENAMETOOLONG);
+        const AnsiString link(next, static_cast<std::size_t>(length));
+        if (link.starts_with('/')) {
+            target = link;
+        } else {
+            const std::size_t slash = target.rfind('/');
+            target = (slash == AnsiString::npos ? AnsiString() : target.substr(0, slash + 1)) + link;
+        }
+    }
+    Fail("Cannot follow the link", Path, ELOOP);
 }
 
 TFileLock::TFileLock(const AnsiString& Path) {

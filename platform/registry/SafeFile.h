@@ -17,7 +17,8 @@ struct TFileSnapshot {
 // MaxSize, a folder, or any failure to read raises EInOutError.
 TFileSnapshot ReadWholeFile(const AnsiString& Path, std::size_t MaxSize);
 
-// The path a write must replace: the target of a symbolic link, so the link survives.
+// The path a write must replace: the target of a symbolic link, so the link
+// survives; for a link to a file still to be made, where its chain of links ends.
 AnsiString WriteTarget(const AnsiString& Path);
 
 // An exclusive lock for changing Path, held on a hidden companion file beside

@@ -437,6 +437,47 @@ TEST_F(GridExportTest, DeclarationFollowsTheOptions) {
               "<DATAPACKET>");
 }
 
+// The options go into the document as values a reader takes: a packet
+// version with markup characters comes back whole, a version no reader
+// takes is refused by name and writes no file.
+TEST_F(GridExportTest, TheOptionsNeverBreakTheDocument) {
+    Fill({"A"}, {{"1"}});
+    const std::string Packet = "2.0 & \"up\" <x> 'q'";
+    Grid->XMLExport()->SetDataPacketVersion(Packet);
+    for (const char* Version : {"1.0", "1.1"}) {
+        SCOPED_TRACE(Version);
+        Grid->XMLExport()->SetVersion(Version);
+        const fs::path File = Dir / "options.xml";
+        Grid->ExportXML(File.string());
+        const std::string Command =
+            "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as ET; "
+            "print(ET.parse(sys.argv[1]).getroot().get('Version').encode().hex())\" '" +
+            File.string() + "' 2>&1";
+        std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
+        ASSERT_TRUE(Pipe);
+        std::string Out;
+        char Buffer[256];
+        while (std::size_t Got = fread(Buffer, 1, sizeof Buffer, Pipe.get()))
+            Out.append(Buffer, Got);
+        std::string Hex;
+        for (unsigned char C : Packet)
+            Hex += {"0123456789abcdef"[C >> 4], "0123456789abcdef"[C & 15]};
+        EXPECT_EQ(Out, Hex + "\n");
+    }
+    for (const char* Version : {"1.0\" x=\"", "", "2.0", "1.", "1.0a"}) {
+        SCOPED_TRACE(Version);
+        Grid->XMLExport()->SetVersion(Version);
+        try {
+            Grid->ExportXML((Dir / "refused.xml").string());
+            ADD_FAILURE() << "a declaration of version '" << Version << "' was written";
+        } catch (const Exception& E) {
+            EXPECT_NE(E.Message.find(std::string("\"") + Version + "\""), std::string::npos)
+                << E.Message;
+        }
+        EXPECT_FALSE(fs::exists(Dir / "refused.xml"));
+    }
+}
+
 // Every spelling of an encoding the export takes, with and without a
 // packet version, gives a file Python's parser reads back whole; the
 // declaration names the encoding as readers know it, and an empty one
@@ -536,8 +577,9 @@ TEST_F(GridExportTest, AFailedExportLeavesTheOlderFile) {
 }
 
 // The chosen file is what gets the export: through a symbolic link to its
-// target, keeping the link; a target that is no regular file (a pipe, a
-// device) is refused by name and left as it was.
+// target, keeping the link, also where the target is still to be made; a
+// target that is no regular file (a pipe, a device) is refused by name and
+// left as it was.
 TEST_F(GridExportTest, ExportsReachTheFileTheNameLeadsTo) {
     Fill({"A"}, {{"1"}});
     for (const char* Name : {"out.csv", "out.xml"}) {
@@ -562,6 +604,18 @@ TEST_F(GridExportTest, ExportsReachTheFileTheNameLeadsTo) {
             EXPECT_EQ(Info.st_uid, 4321u);
             EXPECT_EQ(Info.st_gid, 4321u);
         }
+    }
+    // A link to a file still to be made (through a second link) makes it.
+    for (const char* Name : {"new.csv", "new.xml"}) {
+        SCOPED_TRACE(Name);
+        const fs::path Link = Dir / Name;
+        const std::string Target = std::string("made-") + Name;
+        fs::create_symlink("middle-" + Target, Link);
+        fs::create_symlink(Target, Dir / ("middle-" + Target));
+        const std::string Path = Link.string();
+        Path.ends_with("csv") ? Grid->ExportCSV(Path) : Grid->ExportXML(Path);
+        EXPECT_TRUE(fs::is_symlink(Link));
+        EXPECT_NE(ReadFile(Dir / Target).find("\"1\""), std::string::npos);
     }
     const fs::path Pipe = Dir / "pipe.csv";
     ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
