@@ -15,7 +15,7 @@ AnsiString Blankless(const AnsiString& text) {
 }
 
 bool SameName(const AnsiString& a, const AnsiString& b) {
-    return AnsiUpperCase(a) == AnsiUpperCase(b);
+    return AnsiFoldCase(a) == AnsiFoldCase(b);
 }
 
 bool IsSectionHeader(const AnsiString& line, AnsiString& name) {

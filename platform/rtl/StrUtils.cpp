@@ -316,6 +316,10 @@ AnsiString AnsiLowerCase(const AnsiString& S) {
     return MapCodePoints(S, LowerCaseOf);
 }
 
+AnsiString AnsiFoldCase(const AnsiString& S) {
+    return FoldedText(S);
+}
+
 int CompareStr(const AnsiString& S1, const AnsiString& S2) {
     const std::size_t n = std::min(S1.size(), S2.size());
     for (std::size_t i = 0; i < n; ++i)

@@ -39,6 +39,10 @@ AnsiString LowerCase(const AnsiString& S);
 // letters differ in UTF-8 length (dotless i and I). Malformed bytes stay.
 AnsiString AnsiUpperCase(const AnsiString& S);
 AnsiString AnsiLowerCase(const AnsiString& S);
+// S in the case that case-blind comparisons go by (FoldedCaseOf in
+// CharCase.h): two texts are the same without regard to case exactly when
+// their folded forms are equal. Malformed bytes stay.
+AnsiString AnsiFoldCase(const AnsiString& S);
 // S with its first character in the form that begins a capitalised word
 // (TitleCaseOf in CharCase.h); the rest as it is.
 AnsiString AnsiCapitalize(const AnsiString& S);
