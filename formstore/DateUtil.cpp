@@ -5,12 +5,14 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/TextBoundaries.h"
 
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace formstore {
 
@@ -366,10 +368,16 @@ TDateOrder GetDateOrder(const AnsiString& DateFormat) {
 
 std::uint8_t MonthFromName(const AnsiString& S, std::uint8_t MaxLen) {
     if (S.empty()) return 0;
-    const AnsiString Head = S.substr(0, MaxLen);
+    // Cut in characters, not bytes: the two cases of a letter can take a
+    // different number of bytes or begin with different ones.
+    auto Head = [MaxLen](const AnsiString& Text) {
+        const std::vector<std::size_t> Starts = CharacterStarts(Text);
+        return MaxLen < Starts.size() ? Text.substr(0, Starts[MaxLen]) : Text;
+    };
+    const AnsiString Typed = Head(S);
     const auto& Names = FormatSettings().LongMonthNames;
     for (std::size_t I = 0; I < Names.size(); ++I)
-        if (!Names[I].empty() && AnsiSameText(Head, Names[I].substr(0, MaxLen)))
+        if (!Names[I].empty() && AnsiSameText(Typed, Head(Names[I])))
             return static_cast<std::uint8_t>(I + 1);
     return 0;
 }

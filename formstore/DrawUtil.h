@@ -122,7 +122,8 @@ void DrawCellBitmap(TCustomControl* Control, int ACol, int ARow, TGraphic* Graph
 
 // The text shortened from its end, with "..." appended, until it fits
 // MaxWidth pixels (or nothing of it is left); a text that fits stays as it
-// is. A UTF-8 character is never cut in two.
+// is. A character is never cut in two: neither its UTF-8 bytes nor what a
+// reader sees as one (a flag, a letter with its marks, a syllable in jamo).
 AnsiString MinimizeText(const AnsiString& Text, TCanvas* Canvas, int MaxWidth);
 
 // The average width of the letters A-Z and a-z and their height in the

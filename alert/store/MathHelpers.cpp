@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -10,22 +11,31 @@ TRoundingRoutine RoundingRoutine = RoundHalfAwayFromZero;
 
 namespace {
 
+// Every digit of a double after the point: the smallest has 1074 of them.
+constexpr int FractionDigits = 1074;
+
 // Magnitude (finite, not negative) rounded to a multiple of 10 to the power
-// Places (1 or more), halves up, as the double nearest to that multiple.
-// Worked in decimal digits rather than by scaling: 10 to a power of 23 or
-// more is no double, and dividing by a power of ten that is one only
-// approximately gives 799999.99999999988 where 800000 is meant. Half of the
-// step is a whole number, so the whole part of the magnitude decides alone.
-double RoundToPowerOfTen(double Magnitude, int Places) {
-    char digits[400];
-    const int length = std::snprintf(digits, sizeof digits, "%.0f", std::floor(Magnitude));
-    if (length <= 0 || length >= static_cast<int>(sizeof digits)) return Magnitude;
-    if (Places > length) return 0.0;
-    std::string multiple(digits, static_cast<std::size_t>(length - Places));
-    const bool up = digits[length - Places] >= '5';
-    const auto parse = [Places](std::string Figures, double& Result) {
+// -Decimals, halves of the exact value up, as the double nearest to that
+// multiple. Worked in the exact decimal digits of the magnitude rather than
+// by scaling: 10 to a power beyond 22 is no double or only approximately
+// one, and dividing by it gives 1.4999999999999997e-23 where 1.5e-23 is
+// meant, or leaves digits where a power past 10^308 is infinity.
+double RoundDecimalDigits(double Magnitude, long long Decimals) {
+    if (Decimals >= FractionDigits) return Magnitude;
+    char text[400 + FractionDigits];
+    const int length = std::snprintf(text, sizeof text, "%.*f", FractionDigits, Magnitude);
+    if (length <= 0 || length >= static_cast<int>(sizeof text)) return Magnitude;
+    std::string digits(text, static_cast<std::size_t>(length));
+    const std::size_t point = digits.find('.');
+    digits.erase(point, 1);
+    // The digits before the place rounded at; the next one decides.
+    const long long kept = static_cast<long long>(point) + Decimals;
+    if (kept < 0) return 0.0;
+    std::string multiple = digits.substr(0, static_cast<std::size_t>(kept));
+    const bool up = digits[static_cast<std::size_t>(kept)] >= '5';
+    const auto parse = [Decimals](std::string Figures, double& Result) {
         Figures += 'e';
-        Figures += std::to_string(Places);
+        Figures += std::to_string(-Decimals);
         const auto parsed = std::from_chars(Figures.data(), Figures.data() + Figures.size(), Result);
         return parsed.ec == std::errc();
     };
@@ -43,7 +53,7 @@ double RoundToPowerOfTen(double Magnitude, int Places) {
         // below it, which the magnitude itself bounds, is taken instead.
         if (parse(next, result)) return result;
     }
-    if (multiple.empty()) return 0.0;
+    if (multiple.empty() || multiple.find_first_not_of('0') == std::string::npos) return 0.0;
     parse(multiple, result);
     return result;
 }
@@ -57,23 +67,21 @@ double RoundToDecimals(double Value, int Decimals) {
 double RoundHalfAwayFromZero(double Value, int Decimals) {
     // Not a number and the infinities have no digits to round.
     if (!std::isfinite(Value)) return Value;
-    if (Decimals < 0) {
-        // From 10 to the power 310 on, half a step is more than any double.
-        const double rounded =
-            Decimals < -310 ? 0.0 : RoundToPowerOfTen(std::fabs(Value), -Decimals);
-        return Value >= 0 ? rounded : -rounded;
+    double rounded = 0.0;
+    const double magnitude = Decimals >= 0 && Decimals <= 22
+                                 ? std::fabs(Value) * std::pow(10.0, Decimals)
+                                 : std::numeric_limits<double>::infinity();
+    if (magnitude < 4503599627370496.0) {
+        // 10 to the power 22 and below is exact, and below 2^52 the scaled
+        // figure still holds the fraction that decides: the half is
+        // compared, not added, since adding 0.5 to a figure just below a
+        // half can round the sum up to the next whole number.
+        double whole = std::floor(magnitude);
+        if (magnitude - whole >= 0.5) whole += 1.0;
+        rounded = whole / std::pow(10.0, Decimals);
+    } else {
+        rounded = RoundDecimalDigits(std::fabs(Value), Decimals);
     }
-    const double scale = std::pow(10.0, Decimals);
-    const double magnitude = std::fabs(Value) * scale;
-    // From 2^52 up a double holds no fraction at this scale, so there is
-    // nothing to round; scaling back could only lose the figure to
-    // infinity or to the spacing of large doubles.
-    if (!(magnitude < 4503599627370496.0)) return Value;
-    // The half is compared, not added: adding 0.5 to a figure just below a
-    // half can round the sum up to the next whole number.
-    double whole = std::floor(magnitude);
-    if (magnitude - whole >= 0.5) whole += 1.0;
-    const double rounded = whole / scale;
     return Value >= 0 ? rounded : -rounded;
 }
 

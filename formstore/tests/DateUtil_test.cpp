@@ -457,6 +457,16 @@ TEST_F(DateUtilOnClock, MonthNamesComeFromTheLocale) {
     // A month without a name is skipped, even for a zero-length compare.
     EXPECT_EQ(MonthFromName("x", 0), 2);
     EXPECT_EQ(StrToDateFmt("MMM dd yyyy", "Dez 31 2001"), EncodeDate(2001, 12, 31));
+
+    // The first characters are compared, however many bytes each case of a
+    // letter takes: "ИЮЛЬ" and "июль" start alike, though their second
+    // letters begin with different bytes.
+    FormatSettings().LongMonthNames[6] = "\xD0\xB8\xD1\x8E\xD0\xBB\xD1\x8C";
+    FormatSettings().LongMonthNames[10] = "\xE2\x84\xAA" "elvin";
+    EXPECT_EQ(MonthFromName("\xD0\x98\xD0\xAE\xD0\x9B\xD0\xAC", 3), 7);
+    EXPECT_EQ(MonthFromName("\xD0\x98\xD0\xAE\xD0\x9B", 2), 7);
+    EXPECT_EQ(MonthFromName("kelvin", 3), 11);
+    EXPECT_EQ(MonthFromName("KEL", 3), 11);
 }
 
 TEST_F(DateUtilOnClock, NoLongDateTextForAValueOutsideTheCalendar) {

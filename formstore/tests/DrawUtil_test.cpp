@@ -595,6 +595,32 @@ TEST_F(DrawUtil, MinimizeTextShortensUntilItFits) {
             EXPECT_TRUE(Kept == 0 || C->TextWidth(Cut) <= Width) << Cut;
         }
     }
+    // A character a reader sees as one is kept whole however many code
+    // points it takes: a flag (two regional indicators), a Hangul syllable
+    // written in jamo, a Devanagari letter with its virama or vowel sign.
+    const AnsiString Flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+    const AnsiString Jamo = "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB\xE1\x84\x80\xE1\x85\xAE"
+                            "\xE1\x86\xA8\xE1\x84\x8B\xE1\x85\xA5";
+    const AnsiString Devanagari = "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xBF"
+                                  "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xBF";
+    for (const AnsiString& Clustered : {Flag + Flag + Flag + Flag, Jamo + Jamo, Devanagari}) {
+        for (int Width = 0; Width <= C->TextWidth(Clustered); ++Width) {
+            SCOPED_TRACE(testing::Message() << Clustered << " " << Width);
+            const AnsiString Cut = MinimizeText(Clustered, C, Width);
+            if (Cut == Clustered) continue;
+            const std::size_t Kept = Cut.size() - 3;
+            const AnsiString Rest = Clustered.substr(Kept);
+            if (Clustered.starts_with(Flag)) EXPECT_EQ(Kept % Flag.size(), 0u) << Cut;
+            // A vowel or final jamo (U+1161 to U+11FF), a virama (U+094D)
+            // or a vowel sign (U+093F) never begins a character.
+            const auto Lead = static_cast<unsigned char>(Rest[1]);
+            EXPECT_FALSE(Rest.starts_with("\xE1") &&
+                         (Lead == 0x86 || (Lead == 0x85 && static_cast<unsigned char>(Rest[2]) >= 0xA1)))
+                << Cut;
+            EXPECT_FALSE(Rest.starts_with("\xE0\xA5\x8D") || Rest.starts_with("\xE0\xA4\xBF")) << Cut;
+        }
+    }
+
     // A text of a million characters is shortened as a short one is, to
     // the longest start that fits with its "...", without being measured
     // once for each of its characters.
@@ -1747,3 +1773,4 @@ TEST(Drawing, StretchingTakesWholePixelsNeverBlends) {
             }
     }
 }
+

@@ -155,6 +155,38 @@ TEST_F(FormStorage, ASaveReplacesTheStoreFileOnceWithEveryValue) {
     EXPECT_EQ(ReadFile(Target).rfind("; mine\n", 0), 0u);
 }
 
+// Names the collection keeps apart keep apart in the registry and in an
+// INI file too: the dotless i is no I without regard to case, so each
+// value comes back as saved rather than the last one written.
+TEST_F(FormStorage, ValuesWhoseNamesDifferInADotlessIKeepTheirOwnEntries) {
+    const char* Names[] = {"kapı", "kapI", "ı", "i"};
+    for (const bool Registry : {true, false}) {
+        SCOPED_TRACE(Registry ? "registry" : "INI file");
+        auto Setup = [&](int First) {
+            return [&, First](TMainFormWindow&, TFormStorage& S) {
+                S.SetUseRegistry(Registry);
+                if (!Registry) S.SetIniFileName("values.ini");
+                int N = First;
+                for (const char* Name : Names) {
+                    TStoredValue* Value = S.StoredValues()->Add();
+                    Value->SetName(Name);
+                    Value->SetValue(First ? N++ : 0);
+                }
+            };
+        };
+        TMainFormWindow* Saving = MakeForm(Setup(1));
+        Saving->Show();
+        Saving->Close();
+        TMainFormWindow* Restoring = MakeForm(Setup(0));
+        Restoring->Show();
+        int N = 1;
+        for (const char* Name : Names)
+            EXPECT_EQ(StorageOf(Restoring)->GetStoredValue(Name).AsString(), Format("%d", N++))
+                << Name;
+        Forms.clear();
+    }
+}
+
 TEST_F(FormStorage, AStoredPropertyLineGoesWithItsComponent) {
     TMainFormWindow* Form = MakeForm();
     auto* Edit = new TWinControl(Form);
@@ -415,3 +447,4 @@ TEST_F(FormStorageValues, FormStreamNamesRenamedComponentsAndLeavesEmptyValuesOu
 }
 
 } // namespace
+

@@ -227,6 +227,63 @@ TEST_F(ImageUtil, CopyParentImageShowsEveryWindowlessControlBehind) {
     }
 }
 
+// A transparent label shows what lies behind it: the parent's caption and
+// an image placed before it stay visible through it, in the copy as on the
+// screen. A hidden control behind is left out.
+TEST_F(ImageUtil, CopyParentImageSeesThroughATransparentLabel) {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 300, 200);
+    auto* Panel = new TPanel(&Form);
+    Panel->SetBounds(10, 10, 240, 100);
+    Panel->SetColor(clWhite);
+    Panel->SetCaption("WWWW MMMM");
+    Panel->SetParent(&Form);
+    auto* Image = new TImage(&Form);
+    auto Blue = Filled(60, 20, clNavy);
+    Image->Picture()->Assign(Blue.get());
+    Image->SetBounds(20, 20, 60, 20);
+    Image->SetParent(Panel);
+    auto* Hidden = new TLabel(&Form);
+    Hidden->SetAutoSize(false);
+    Hidden->SetColor(clRed);
+    Hidden->SetBounds(180, 70, 40, 20);
+    Hidden->SetVisible(false);
+    Hidden->SetParent(Panel);
+    auto* Label = new TLabel(&Form);
+    Label->SetAutoSize(false);
+    Label->SetWordWrap(true);
+    Label->SetCaption("over the image and the caption");
+    Label->SetTransparent(true);
+    Label->SetBounds(10, 15, 200, 70);
+    Label->SetParent(Panel);
+    auto* Control = new TGreenShape(&Form);
+    Control->SetBounds(0, 0, 240, 100);
+    Control->SetParent(Panel);
+    Form.Show();
+    Application->ProcessMessages();
+
+    auto Picture = Filled(240, 100, clBlack);
+    CopyParentImage(Control, Picture->Canvas());
+
+    Control->SetVisible(false);
+    Application->ProcessMessages();
+    const QImage Grab = Panel->Widget()->grab(QRect(0, 0, 240, 100)).toImage();
+    ASSERT_EQ(Grab.size(), QSize(240, 100));
+    int Differ = 0, Navy = 0;
+    for (int Y = 0; Y < 100; ++Y)
+        for (int X = 0; X < 240; ++X) {
+            const QRgb Pixel = Grab.pixel(X, Y);
+            const TColor Shown = static_cast<TColor>(qRed(Pixel) | qGreen(Pixel) << 8 |
+                                                     qBlue(Pixel) << 16);
+            const TColor Copied = Picture->Canvas()->Pixels(X, Y);
+            if (Copied != Shown) ++Differ;
+            if (Copied == clNavy) ++Navy;
+        }
+    EXPECT_EQ(Differ, 0);
+    EXPECT_GT(Navy, 600); // the image, less the label's letters over it
+    EXPECT_EQ(Picture->Canvas()->Pixels(199, 79), clWhite); // the hidden label is left out
+}
+
 TEST_F(ImageUtil, AnIconOfABitmapIsClearWhereTheBitmapHadItsTransparentColour) {
     auto Source = Filled(16, 16, clFuchsia);
     Fill(Source->Canvas(), Rect(4, 4, 12, 12), clNavy);
@@ -367,3 +424,4 @@ TEST_F(ImageUtil, HandCursorsAndDefinedCursorsGoToTheScreensList) {
 }
 
 } // namespace
+

@@ -144,6 +144,7 @@ TEST(StrUtil, ProperCaseAndCaseBlindComparisonInEveryCasedAlphabet) {
         {"ᎠᎡ ꭰꭱ", "Ꭰꭱ Ꭰꭱ"},
         {"e\xCC\x81" "COLE", "E\xCC\x81" "cole"},
         {"ıSTANBUL", "Istanbul"},
+        {"ΟΔΟΣ ΑΘΗΝΑΣ", "Οδος Αθηνας"}, // a sigma that ends a word is final
     };
     for (const auto& C : Proper)
         EXPECT_EQ(AnsiProperCase(C.Text, Space), C.Expected) << C.Text;

@@ -35,8 +35,10 @@ void PaintControlPicture(TControl* Control, TCanvas* Target, int X, int Y) {
     QImage Picture(Window->size(), QImage::Format_ARGB32_Premultiplied);
     if (Picture.isNull()) return;
     Picture.fill(Qt::transparent);
-    // The background only where the control fills its own.
-    Window->render(&Picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    // The background only where the control fills its own: rendering with
+    // the window background would fill a transparent label with its
+    // parent's colour and hide whatever lies behind it.
+    Window->render(&Picture, QPoint(), QRegion(), QWidget::RenderFlags());
     TDeviceContext& Into = *Target->Handle();
     const QRect Area =
         QRect(QPoint(X, Y), Picture.size()) &

@@ -41,7 +41,7 @@ bool SameName(std::string_view a, std::string_view b) {
             if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
         return true;
     }
-    return AnsiUpperCase(AnsiString(a)) == AnsiUpperCase(AnsiString(b));
+    return AnsiFoldCase(AnsiString(a)) == AnsiFoldCase(AnsiString(b));
 }
 
 bool IsSectionHeader(std::string_view line, std::string_view& name) {

@@ -7,7 +7,9 @@
 namespace registry_store {
 
 AnsiString FoldName(const AnsiString& Name) {
-    return AnsiUpperCase(Name);
+    // The folded case, as every case-blind comparison of names goes: names
+    // a component keeps apart (the dotless i and I) get entries of their own.
+    return AnsiFoldCase(Name);
 }
 
 bool SplitKeyPath(const AnsiString& Path, std::vector<AnsiString>& Names) {

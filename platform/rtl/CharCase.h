@@ -20,3 +20,10 @@ char32_t TitleCaseOf(char32_t CodePoint);
 char32_t FoldedCaseOf(char32_t CodePoint);
 // Unicode classes the code point as a letter (of any case, or none).
 bool IsLetterCodePoint(char32_t CodePoint);
+// Unicode's Cased property: a letter with case (of either case or a title
+// case), or another character that has one (ª, ⓐ).
+bool IsCasedCodePoint(char32_t CodePoint);
+// Unicode's Case_Ignorable property: what may stand between letters of one
+// word without ending it (combining marks, format characters, modifier
+// letters and symbols, the apostrophe, the point, the colon, ...).
+bool IsCaseIgnorableCodePoint(char32_t CodePoint);

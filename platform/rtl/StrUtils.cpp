@@ -312,8 +312,59 @@ AnsiString LowerCase(const AnsiString& S) {
 AnsiString AnsiUpperCase(const AnsiString& S) {
     return MapCodePoints(S, UpperCaseOf);
 }
+
+namespace {
+
+// Whether a cased letter stands next to the character that starts at At
+// (before it, or after it from After on), case-ignorable characters between
+// counting for nothing.
+bool CasedBefore(const AnsiString& S, std::size_t At) {
+    while (At > 0) {
+        std::size_t start = At - 1;
+        while (start > 0 && At - start < 4 && (Byte(S[start]) & 0xC0) == 0x80)
+            --start;
+        std::size_t length;
+        char32_t cp = DecodeAt(S, start, length);
+        if (cp == InvalidCodePoint || start + length != At) return false;
+        if (!IsCaseIgnorableCodePoint(cp)) return IsCasedCodePoint(cp);
+        At = start;
+    }
+    return false;
+}
+
+bool CasedAfter(const AnsiString& S, std::size_t After) {
+    while (After < S.size()) {
+        std::size_t length;
+        const char32_t cp = DecodeAt(S, After, length);
+        if (cp == InvalidCodePoint) return false;
+        if (!IsCaseIgnorableCodePoint(cp)) return IsCasedCodePoint(cp);
+        After += length;
+    }
+    return false;
+}
+
+} // namespace
+
 AnsiString AnsiLowerCase(const AnsiString& S) {
-    return MapCodePoints(S, LowerCaseOf);
+    AnsiString out;
+    out.reserve(S.size());
+    for (std::size_t i = 0; i < S.size();) {
+        std::size_t length;
+        const char32_t cp = DecodeAt(S, i, length);
+        if (cp == InvalidCodePoint)
+            out += S[i];
+        else if (cp == 0x3A3 && CasedBefore(S, i) && !CasedAfter(S, i + length))
+            // Greek writes a sigma that ends a word as the final sigma.
+            Encode(0x3C2, out);
+        else
+            Encode(LowerCaseOf(cp), out);
+        i += length;
+    }
+    return out;
+}
+
+AnsiString AnsiFoldCase(const AnsiString& S) {
+    return FoldedText(S);
 }
 
 int CompareStr(const AnsiString& S1, const AnsiString& S2) {

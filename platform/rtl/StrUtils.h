@@ -37,8 +37,14 @@ AnsiString LowerCase(const AnsiString& S);
 // Every letter of the UTF-8 text, by Unicode's one-to-one case mappings
 // (CharCase.h). The result can differ in length from S: the cases of a few
 // letters differ in UTF-8 length (dotless i and I). Malformed bytes stay.
+// AnsiLowerCase writes a capital sigma that ends a word as the final sigma
+// ς, as Unicode's lower-casing does.
 AnsiString AnsiUpperCase(const AnsiString& S);
 AnsiString AnsiLowerCase(const AnsiString& S);
+// S in the case that case-blind comparisons go by (FoldedCaseOf in
+// CharCase.h): two texts are the same without regard to case exactly when
+// their folded forms are equal. Malformed bytes stay.
+AnsiString AnsiFoldCase(const AnsiString& S);
 // S with its first character in the form that begins a capitalised word
 // (TitleCaseOf in CharCase.h); the rest as it is.
 AnsiString AnsiCapitalize(const AnsiString& S);

@@ -181,6 +181,36 @@ TEST(RoundToDecimals, ToTensAndAboveGivesTheNearestDoubleToTheExactMultiple) {
     EXPECT_EQ(RoundToDecimals(1.7976931348623157e308, -307), 1.7e308);
 }
 
+// Rounded to more decimals than a power of ten holds exactly (23 on), or
+// than a double's range reaches (309 on), and at figures of 2^52 and
+// above, the result is the double nearest to the exact multiple too
+// (expected figures: Python's decimal quantize, ROUND_HALF_UP).
+TEST(RoundToDecimals, FarRightOfThePointGivesTheNearestDoubleToTheExactMultiple) {
+    const RoundCase Cases[] = {
+        {1.5e-23, 25, 1.5e-23},
+        {1.2345e-20, 25, 1.2345e-20},
+        {1.2345e-20, 23, 1.234e-20},
+        {1.2345678901234568e-300, 304, 1.2346e-300},
+        {1.2345678901234568e-300, 309, 1.23456789e-300},
+        {2.2250738585072014e-308, 309, 2.2e-308},
+        {2.2250738585072014e-308, 314, 2.225074e-308},
+        {1.4e-309, 309, 1e-309},
+        {1e-310, 309, 0},
+        {5e-324, 309, 0},
+        {-5e-324, 323, 0},
+        {5e-324, 324, 5e-324},
+        {5e-324, 1074, 5e-324},
+        {5e-324, INT_MAX, 5e-324},
+        {450359962737050.5625, 1, 450359962737050.625},
+        {-450359962737050.5625, 1, -450359962737050.625},
+        {4503599627370497.0, 0, 4503599627370497.0},
+        {1.7976931348623157e308, 400, 1.7976931348623157e308},
+    };
+    for (const RoundCase& C : Cases)
+        EXPECT_EQ(RoundToDecimals(C.Value, C.Decimals), C.Expected)
+            << std::setprecision(17) << C.Value << " to " << C.Decimals;
+}
+
 TEST(RoundToDecimals, NotANumberAndInfinitiesStayAsTheyAre) {
     const double Inf = std::numeric_limits<double>::infinity();
     for (const int Decimals : {INT_MIN, -400, -5, 0, 2, 400, INT_MAX}) {

@@ -137,6 +137,18 @@ TEST(StrUtils, CaseMappingsOfEveryCasedAlphabet) {
     EXPECT_EQ(AnsiUpperCase("ıſ"), "IS");
     EXPECT_EQ(AnsiLowerCase("K\xE2\x84\xAA"), "kk"); // K and the Kelvin sign
     EXPECT_EQ(AnsiLowerCase("ẞ"), "ß");
+    // A capital sigma that ends a word becomes the final sigma; one that
+    // stands alone or inside a word the ordinary one. Marks and apostrophes
+    // between it and the letters do not count.
+    const Case Sigmas[] = {
+        {"last in a word", "οδος σοφος. ας", "ΟΔΟΣ ΣΟΦΟΣ. ΑΣ"},
+        {"inside a word", "ασα σα", "ΑΣΑ ΣΑ"},
+        {"alone or after no letter", "σ 1σ", "Σ 1Σ"},
+        {"after a mark or apostrophe", "ά\xCC\x81ς α'ς", "Ά\xCC\x81Σ Α'Σ"},
+        {"before a mark or apostrophe and a letter", "ασ'α ασ\xCC\x81α", "ΑΣ'Α ΑΣ\xCC\x81Α"},
+    };
+    for (const Case& c : Sigmas)
+        EXPECT_EQ(AnsiLowerCase(c.Upper), c.Lower) << c.Name;
     // Compared without case, the letters Unicode folds together are one.
     EXPECT_TRUE(AnsiSameText("STRAẞE", "straße"));
     EXPECT_TRUE(AnsiSameText("\xE2\x84\xAA", "k"));
