@@ -3,6 +3,7 @@
 #include "formstore/ScanColors.h"
 
 #include "platform/gui/CustomControl.h"
+#include "platform/rtl/Graphemes.h"
 
 #include <algorithm>
 #include <climits>
@@ -630,17 +631,17 @@ AnsiString MinimizeText(const AnsiString& Text, TCanvas* Canvas, int MaxWidth) {
     // An empty text has nothing to leave out, however narrow the room.
     if (Text.empty() || Canvas->TextWidth(Text) <= MaxWidth) return Text;
     // Step I keeps the first Length - I - 1 bytes, backed off to the start
-    // of a UTF-8 sequence rather than splitting it, followed by "...". The
+    // of a character as a reader sees it rather than splitting a UTF-8
+    // sequence, a letter from its accents or an emoji sequence, followed
+    // by "...". The
     // result is the first step that fits, or the last step. A shorter start
     // is never wider, so the first step that fits is found by halving the
     // steps, and a long text is measured a few times rather than once for
     // each of its characters.
     const int Length = static_cast<int>(Text.size());
     auto Step = [&](int I) {
-        auto Keep = static_cast<std::size_t>(std::max(0, Length - I - 1));
-        while (Keep > 0 && (static_cast<unsigned char>(Text[Keep]) & 0xC0) == 0x80)
-            --Keep;
-        return Text.substr(0, Keep) + "...";
+        const auto Keep = static_cast<std::size_t>(std::max(0, Length - I - 1));
+        return Text.substr(0, GraphemeStartAtOrBefore(Text, Keep)) + "...";
     };
     int Lo = 1, Hi = Length;
     while (Lo < Hi) {
