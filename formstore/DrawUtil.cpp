@@ -633,11 +633,10 @@ AnsiString MinimizeText(const AnsiString& Text, TCanvas* Canvas, int MaxWidth) {
     // Step I keeps the first Length - I - 1 bytes, backed off to the start
     // of a character as a reader sees it rather than splitting a UTF-8
     // sequence, a letter from its accents or an emoji sequence, followed
-    // by "...". The
-    // result is the first step that fits, or the last step. A shorter start
-    // is never wider, so the first step that fits is found by halving the
-    // steps, and a long text is measured a few times rather than once for
-    // each of its characters.
+    // by "...". The result is the first step that fits, or the last step.
+    // A shorter start is never wider, so the first step that fits is found
+    // by halving the steps, and a long text is measured a few times rather
+    // than once for each of its characters.
     const int Length = static_cast<int>(Text.size());
     auto Step = [&](int I) {
         const auto Keep = static_cast<std::size_t>(std::max(0, Length - I - 1));
