@@ -29,3 +29,11 @@ std::size_t CanonicalDecompositionOf(char32_t CodePoint, char32_t* Out, std::siz
 unsigned CombiningClassOf(char32_t CodePoint) {
     return CodePoint < 0x300 ? 0 : QChar::combiningClass(CodePoint);
 }
+
+bool IsAccentMark(char32_t cp) {
+    return (cp >= 0x300 && cp <= 0x36F) || (cp >= 0x591 && cp <= 0x5C7 && cp != 0x5BE &&
+                                            cp != 0x5C0 && cp != 0x5C3 && cp != 0x5C6) ||
+           (cp >= 0x64B && cp <= 0x65F) || cp == 0x670 || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
+           (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
+           (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x3099 || cp == 0x309A;
+}

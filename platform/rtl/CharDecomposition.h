@@ -13,3 +13,7 @@ std::size_t CanonicalDecompositionOf(char32_t CodePoint, char32_t* Out, std::siz
 // Unicode's canonical combining class: 0 for a base character, above 0 for
 // a mark that canonical ordering may move among its neighbours.
 unsigned CombiningClassOf(char32_t CodePoint);
+// Accents and vowel signs written after their letter that only tell apart
+// words of the same letters: the combining diacritics, Hebrew points,
+// Arabic vowel marks and the kana voicing marks.
+bool IsAccentMark(char32_t CodePoint);

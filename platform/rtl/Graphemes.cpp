@@ -1,5 +1,7 @@
 #include "platform/rtl/Graphemes.h"
 
+#include "platform/rtl/CharDecomposition.h"
+
 // Qt Core's character classes; only this file reads them.
 #include <QChar>
 
@@ -131,4 +133,17 @@ std::size_t GraphemeStartAtOrBefore(std::string_view Text, std::size_t Offset) {
         if (next > Offset) return start;
         start = next;
     }
+}
+
+std::size_t AccentedCharacterLengthAt(std::string_view Text, std::size_t Offset) {
+    if (Offset >= Text.size()) return 0;
+    std::size_t length;
+    DecodeAt(Text, Offset, length);
+    std::size_t end = Offset + length;
+    while (end < Text.size()) {
+        const char32_t cp = DecodeAt(Text, end, length);
+        if (cp == Invalid || !IsAccentMark(cp)) break;
+        end += length;
+    }
+    return end - Offset;
 }

@@ -15,3 +15,8 @@ std::size_t GraphemeLengthAt(std::string_view Text, std::size_t Offset);
 // itself where a cluster starts there, and the text's length for an
 // offset at or past its end.
 std::size_t GraphemeStartAtOrBefore(std::string_view Text, std::size_t Offset);
+// The bytes of the character at Offset with the accents written after it
+// (see IsAccentMark), the unit a typed search goes by: é typed matches
+// e + U+0301 and e typed does not, while the parts of an emoji sequence or
+// a flag, typed one by one, each count alone.
+std::size_t AccentedCharacterLengthAt(std::string_view Text, std::size_t Offset);

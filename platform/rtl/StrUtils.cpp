@@ -166,17 +166,6 @@ std::uint32_t AsciiPrimary(unsigned char c, bool stringSort) {
 constexpr const char* Latin1Base =
     "AAAAAAACEEEEIIIIDNOOOOO\0OUUUUY\0saaaaaaaceeeeiiiidnooooo\0ouuuuy\0y";
 
-// Accents and vowel signs that only tell apart words of the same letters:
-// the combining diacritics, Hebrew points, Arabic vowel marks and the kana
-// voicing marks.
-bool IsAccentMark(char32_t cp) {
-    return (cp >= 0x300 && cp <= 0x36F) || (cp >= 0x591 && cp <= 0x5C7 && cp != 0x5BE &&
-                                            cp != 0x5C0 && cp != 0x5C3 && cp != 0x5C6) ||
-           (cp >= 0x64B && cp <= 0x65F) || cp == 0x670 || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
-           (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
-           (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x3099 || cp == 0x309A;
-}
-
 // Characters with no weight of their own: the soft hyphen, the joiners and
 // direction marks, and the variation selectors that choose an emoji's look.
 bool IsTieBreakOnly(char32_t cp) {
