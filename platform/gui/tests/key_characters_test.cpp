@@ -92,8 +92,8 @@ TEST_F(KeyCharacters, EveryCharacterIsTypedIntoAnEditAndAMaskedEdit) {
     QString ForMask = All;
     ForMask.remove(QChar('_'));
     ForMask.truncate(ForMask.size() - 2);
-    // One mask place per byte of the text.
-    Masked->SetEditMask(AnsiString(static_cast<std::size_t>(ForMask.toUtf8().size()), 'c') +
+    // One mask place per character of the text.
+    Masked->SetEditMask(AnsiString(static_cast<std::size_t>(ForMask.toUcs4().size()), 'c') +
                         ";1;_");
 
     struct Case {
@@ -308,4 +308,32 @@ TEST_F(KeyCharacters, AnEditsLetterCaseMapsEachLetterToOne) {
         EXPECT_EQ(Edit->Text(), c.Expected);
     }
     Edit->SetCharCase(ecNormal);
+}
+
+// A masked edit holds one character of any script in each place of its
+// mask, and its literals may be characters of several bytes too.
+TEST_F(KeyCharacters, AMaskedEditHoldsACharacterOfAnyScriptInEachPlace) {
+    struct Case {
+        const char *Mask, *Committed, *Expected;
+    };
+    const Case cases[] = {
+        {">LLL;1;_", "άβγ", "ΆΒΓ"},
+        {"LL-LL;1;_", "абвг", "аб-вг"},
+        {"LL\u00B7LL;1;_", "abcd", "ab\u00B7cd"},
+        {"\u20AC 000;1;_", "123", "\u20AC 123"},
+        {"\u20AC 000;0;_", "123", "123"},
+        {"ccc;1;_", "中文字", "中文字"},
+        {">LLL;1;_", "ա", "Ա  "},
+        {"aaa;1;_", "ａ１ა", "ａ１ა"},
+    };
+    Masked->SetFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mask);
+        Masked->SetEditMask(c.Mask);
+        Masked->SetText("");
+        Masked->SetSelStart(0);
+        EXPECT_TRUE(CommitText(Masked->Widget(), QString::fromUtf8(c.Committed)));
+        EXPECT_EQ(Masked->Text(), c.Expected);
+    }
+    Masked->SetEditMask("");
 }
