@@ -5,8 +5,8 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
-#include "platform/rtl/TextBoundaries.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -62,21 +62,57 @@ int ReadDecimal(const AnsiString& Digits) {
     return Value;
 }
 
+// The characters of a text, each a whole UTF-8 sequence: a month name of
+// Greek, Cyrillic or Georgian letters takes as many places in a format as
+// it has letters, not bytes.
+std::vector<AnsiString> Characters(const AnsiString& S) {
+    std::vector<AnsiString> Result;
+    for (std::size_t I = 0; I < S.size();) {
+        std::size_t Length = 1;
+        while (I + Length < S.size() && (static_cast<unsigned char>(S[I + Length]) & 0xC0) == 0x80)
+            ++Length;
+        Result.push_back(S.substr(I, Length));
+        I += Length;
+    }
+    return Result;
+}
+
+// The first Count characters of S (all of S when it is shorter).
+AnsiString CharacterPrefix(const AnsiString& S, std::size_t Count) {
+    AnsiString Result;
+    for (const AnsiString& C : Characters(S)) {
+        if (Count-- == 0) break;
+        Result += C;
+    }
+    return Result;
+}
+
 // One field read by laying the text over the format: the characters of S
 // under the first run of Count Letters (and the rest of that run). -1 when
 // the run holds no character of the text.
 int ExtractFormatField(const AnsiString& DateFormat, const AnsiString& S, char Letter, int Count,
                        int Default) {
-    if (S.size() > DateFormat.size()) return Default;
-    const AnsiString Upper = UpperCase(DateFormat);
-    const auto Start = Upper.find(AnsiString(static_cast<std::size_t>(Count), Letter));
-    if (Start == AnsiString::npos) return Default;
+    const std::vector<AnsiString> Pattern = Characters(UpperCase(DateFormat));
+    const std::vector<AnsiString> Text = Characters(S);
+    if (Text.size() > Pattern.size()) return Default;
+    const auto Run = static_cast<std::size_t>(Count);
+    std::size_t Start = 0;
+    for (; Start + Run <= Pattern.size(); ++Start)
+        if (std::all_of(Pattern.begin() + static_cast<std::ptrdiff_t>(Start),
+                        Pattern.begin() + static_cast<std::ptrdiff_t>(Start + Run),
+                        [Letter](const AnsiString& C) { return C == AnsiString(1, Letter); }))
+            break;
+    if (Start + Run > Pattern.size()) return Default;
     AnsiString Taken;
-    for (std::size_t I = Start; I < S.size() && Upper[I] == Letter; ++I)
-        if (S[I] != ' ' && Taken.size() < 20) Taken += S[I];
+    std::size_t TakenCount = 0;
+    for (std::size_t I = Start; I < Text.size() && Pattern[I] == AnsiString(1, Letter); ++I)
+        if (Text[I] != " " && TakenCount < 20) {
+            Taken += Text[I];
+            ++TakenCount;
+        }
     if (Taken.empty()) return -1;
     if (Count == 1) return ReadDecimal(Taken);
-    const int Month = MonthFromName(Taken, static_cast<std::uint8_t>(Taken.size()));
+    const int Month = MonthFromName(Taken, static_cast<std::uint8_t>(TakenCount));
     return Month == 0 ? -1 : Month;
 }
 
@@ -368,16 +404,10 @@ TDateOrder GetDateOrder(const AnsiString& DateFormat) {
 
 std::uint8_t MonthFromName(const AnsiString& S, std::uint8_t MaxLen) {
     if (S.empty()) return 0;
-    // Cut in characters, not bytes: the two cases of a letter can take a
-    // different number of bytes or begin with different ones.
-    auto Head = [MaxLen](const AnsiString& Text) {
-        const std::vector<std::size_t> Starts = CharacterStarts(Text);
-        return MaxLen < Starts.size() ? Text.substr(0, Starts[MaxLen]) : Text;
-    };
-    const AnsiString Typed = Head(S);
+    const AnsiString Head = CharacterPrefix(S, MaxLen);
     const auto& Names = FormatSettings().LongMonthNames;
     for (std::size_t I = 0; I < Names.size(); ++I)
-        if (!Names[I].empty() && AnsiSameText(Typed, Head(Names[I])))
+        if (!Names[I].empty() && AnsiSameText(Head, CharacterPrefix(Names[I], MaxLen)))
             return static_cast<std::uint8_t>(I + 1);
     return 0;
 }

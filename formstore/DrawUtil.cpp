@@ -3,7 +3,7 @@
 #include "formstore/ScanColors.h"
 
 #include "platform/gui/CustomControl.h"
-#include "platform/rtl/TextBoundaries.h"
+#include "platform/rtl/Graphemes.h"
 
 #include <algorithm>
 #include <climits>
@@ -631,18 +631,16 @@ AnsiString MinimizeText(const AnsiString& Text, TCanvas* Canvas, int MaxWidth) {
     // An empty text has nothing to leave out, however narrow the room.
     if (Text.empty() || Canvas->TextWidth(Text) <= MaxWidth) return Text;
     // Step I keeps the first Length - I - 1 bytes, backed off to the start
-    // of a character as a reader sees it rather than splitting it (a UTF-8
-    // sequence, a flag, a letter with its marks), followed by "...". The
-    // result is the first step that fits, or the last step. A shorter start
-    // is never wider, so the first step that fits is found by halving the
-    // steps, and a long text is measured a few times rather than once for
-    // each of its characters.
+    // of a character as a reader sees it rather than splitting a UTF-8
+    // sequence, a letter from its accents or an emoji sequence, followed
+    // by "...". The result is the first step that fits, or the last step.
+    // A shorter start is never wider, so the first step that fits is found
+    // by halving the steps, and a long text is measured a few times rather
+    // than once for each of its characters.
     const int Length = static_cast<int>(Text.size());
-    const std::vector<std::size_t> Starts = CharacterStarts(Text);
     auto Step = [&](int I) {
         const auto Keep = static_cast<std::size_t>(std::max(0, Length - I - 1));
-        const auto After = std::upper_bound(Starts.begin(), Starts.end(), Keep);
-        return Text.substr(0, After == Starts.begin() ? 0 : *(After - 1)) + "...";
+        return Text.substr(0, GraphemeStartAtOrBefore(Text, Keep)) + "...";
     };
     int Lo = 1, Hi = Length;
     while (Lo < Hi) {

@@ -1,5 +1,7 @@
 #include "datamodules/format/DisplayText.h"
 
+#include "platform/rtl/Graphemes.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -35,14 +37,11 @@ bool IsTenCharacterPhone(const AnsiString& Phone) {
            });
 }
 
-// The first character of a UTF-8 text: its lead byte and the continuation
-// bytes after it, so that an accented initial is not cut in half.
+// The first character of a text as a reader sees it: a letter with the
+// accents written after it, a Hangul syllable of conjoining letters, an
+// emoji with its tone and joined emoji, or a flag.
 AnsiString FirstCharacter(const AnsiString& Text) {
-    if (Text.empty()) return {};
-    std::size_t length = 1;
-    while (length < Text.size() && (static_cast<unsigned char>(Text[length]) & 0xC0) == 0x80)
-        ++length;
-    return Text.substr(0, length);
+    return Text.substr(0, GraphemeLengthAt(Text, 0));
 }
 
 } // namespace

@@ -469,6 +469,46 @@ TEST_F(DateUtilOnClock, MonthNamesComeFromTheLocale) {
     EXPECT_EQ(MonthFromName("KEL", 3), 11);
 }
 
+// Month names of any script are compared and laid over the format by
+// characters, a letter of two, three or four bytes counting as one.
+TEST_F(DateUtilOnClock, MonthNamesOfEveryScriptCountCharacters) {
+    struct Case {
+        const char* Script;
+        std::array<const char*, 12> Names;
+        const char *Text, *Date;
+        int Len, Month;
+    };
+    const Case cases[] = {
+        {"Greek",
+         {"Ιανουάριος", "Φεβρουάριος", "Μάρτιος", "Απρίλιος", "Μάιος", "Ιούνιος", "Ιούλιος",
+          "Αύγουστος", "Σεπτέμβριος", "Οκτώβριος", "Νοέμβριος", "Δεκέμβριος"},
+         "ΜΆΙ", "12-μάι-2026", 3, 5},
+        {"Cyrillic",
+         {"январь", "февраль", "март", "апрель", "май", "июнь", "июль", "август", "сентябрь",
+          "октябрь", "ноябрь", "декабрь"},
+         "МАЙ", "12-май-2026", 3, 5},
+        {"Armenian",
+         {"հունվար", "փետրվար", "մարտ", "ապրիլ", "մայիս", "հունիս", "հուլիս", "օգոստոս",
+          "սեպտեմբեր", "հոկտեմբեր", "նոյեմբեր", "դեկտեմբեր"},
+         "ՄԱՅ", "12-մայ-2026", 3, 5},
+        {"Georgian",
+         {"იანვარი", "თებერვალი", "მარტი", "აპრილი", "მაისი", "ივნისი", "ივლისი", "აგვისტო",
+          "სექტემბერი", "ოქტომბერი", "ნოემბერი", "დეკემბერი"},
+         "მაი", "12-მაი-2026", 3, 5},
+        {"four-byte letters",
+         {"𐐨a𐐩", "𐐨b𐐩", "𐐨c𐐩", "𐐨d𐐩", "𐐨e𐐩", "𐐨f𐐩", "𐐨g𐐩", "𐐨h𐐩", "𐐨i𐐩", "𐐨j𐐩",
+          "𐐨k𐐩", "𐐨l𐐩"},
+         "𐐀E", "12-𐐀E𐐁-2026", 2, 5},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t I = 0; I < 12; ++I)
+            FormatSettings().LongMonthNames[I] = c.Names[I];
+        EXPECT_EQ(MonthFromName(c.Text, static_cast<std::uint8_t>(c.Len)), c.Month) << c.Script;
+        EXPECT_EQ(MonthFromName(c.Names[c.Month - 1], 40), c.Month) << c.Script;
+        EXPECT_EQ(StrToDateFmt("dd-mmm-yyyy", c.Date), EncodeDate(2026, c.Month, 12)) << c.Script;
+    }
+}
+
 TEST_F(DateUtilOnClock, NoLongDateTextForAValueOutsideTheCalendar) {
     for (double Value : {1e9, -1e9, double(EncodeDate(9999, 12, 31)) + 1.0})
         EXPECT_EQ(FormatLongDate(Value), "") << Value;

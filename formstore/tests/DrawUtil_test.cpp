@@ -631,6 +631,39 @@ TEST_F(DrawUtil, MinimizeTextShortensUntilItFits) {
     EXPECT_GT(C->TextWidth(Long.substr(0, Cut.size() - 2) + "..."), Narrow);
 }
 
+// A shortened text ends between two characters as a reader sees them: an
+// accent written apart, a Hangul syllable of conjoining letters, an emoji
+// with its tone, selector or joined emoji and a flag's pair stay whole.
+TEST_F(DrawUtil, MinimizeTextKeepsEveryCharacterWhole) {
+    auto Bitmap = Filled(4, 4, clWhite);
+    TCanvas* C = Bitmap->Canvas();
+    struct Case {
+        const char* Name;
+        AnsiString Text;
+        std::vector<std::size_t> Starts; // byte offsets where a character starts
+    };
+    const Case cases[] = {
+        {"decomposed accents", "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "E\xCC\x81\xCC\xA3", {0, 3, 6, 9}},
+        {"Hebrew points", "שָׁלוֹם", {0, 6, 8, 12}},
+        {"Arabic vowel marks", "كَتَبَ", {0, 4, 8}},
+        {"Hangul letters", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8\xE1\x84\x80\xE1\x85\xA1", {0, 9}},
+        {"joined emoji", "👨‍👩‍👧👨‍👩‍👧", {0, 18}},
+        {"flags", "🇬🇷🇩🇪🇯🇵", {0, 8, 16}},
+        {"tones and selectors", "👍🏽❤️👍🏽", {0, 8, 14}},
+    };
+    for (const Case& c : cases) {
+        for (int Width = 0; Width <= C->TextWidth(c.Text); ++Width) {
+            SCOPED_TRACE(testing::Message() << c.Name << " " << Width);
+            const AnsiString Cut = MinimizeText(c.Text, C, Width);
+            if (Cut == c.Text) continue;
+            ASSERT_TRUE(Cut.ends_with("...")) << Cut;
+            const std::size_t Kept = Cut.size() - 3;
+            EXPECT_TRUE(c.Text.starts_with(Cut.substr(0, Kept)));
+            EXPECT_NE(std::find(c.Starts.begin(), c.Starts.end(), Kept), c.Starts.end()) << Cut;
+        }
+    }
+}
+
 TEST_F(DrawUtil, RotatedFontCopiesTheFontWithTheEscapement) {
     TFont Plain;
     Plain.SetName("Liberation Sans");

@@ -2,6 +2,7 @@
 
 #include "grid/foundation/TextChars.h"
 #include "platform/gui/FontKey.h"
+#include "platform/rtl/Graphemes.h"
 
 #include <algorithm>
 #include <optional>
@@ -213,6 +214,11 @@ bool NextLine(TLineWidths& StartWidth, const TTextMetric& Metrics, std::string_v
         }
     }
 
+    // Never between a letter and its accents or inside an emoji sequence:
+    // the line ends before the character a reader sees, as a whole.
+    if (Len > 0 && Len < RestLen && static_cast<unsigned char>(Rest[static_cast<std::size_t>(Len)]) >= 0x80)
+        Len = static_cast<int>(GraphemeStartAtOrBefore(Rest, static_cast<std::size_t>(Len)));
+
     // Break after the last blank rather than inside a word.
     if (Len < RestLen && !IsSpaceChar(Rest, Len) && !LineEndAt(Len)) {
         int Space = -1;
@@ -245,7 +251,7 @@ bool NextLine(TLineWidths& StartWidth, const TTextMetric& Metrics, std::string_v
     GetEofLine(Rest, Len);
 
     // A character too wide for the width still makes a line of its own.
-    if (Len == 0 && RestLen > 0) Len = NextCharCount(Rest, 0);
+    if (Len == 0 && RestLen > 0) Len = static_cast<int>(GraphemeLengthAt(Rest, 0));
 
     LineLength = Skip + Len;
     return LineLength > 0;

@@ -2,13 +2,15 @@
 // binary search for lists sorted on their value column, a linear search
 // otherwise, the next match, type-ahead by first character and by a
 // growing search text, and filling the cell from the row found. Lengths
-// count characters, so a multibyte character is never cut in two.
+// count characters with the accents written after them, so neither a
+// multibyte character nor a letter and its accents are cut apart: é typed
+// finds "e" + U+0301 written in the list, and e typed does not.
 #include "grid/foundation/GridCommonVariant.h"
-#include "grid/foundation/TextChars.h"
 #include "grid/model/BaseGrid.h"
 #include "grid/model/Combo.h"
 #include "grid/model/CurrentCell.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Graphemes.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -19,17 +21,17 @@ namespace {
 
 int CharLen(const AnsiString& S) {
     int Count = 0;
-    for (int Pos = 0; Pos < static_cast<int>(S.size()); ++Count)
-        Pos += std::max(NextCharCount(S, Pos), 1);
+    for (std::size_t Pos = 0; Pos < S.size(); ++Count)
+        Pos += AccentedCharacterLengthAt(S, Pos);
     return Count;
 }
 
 // The first N characters of S (all of S when it is shorter).
 AnsiString CharPrefix(const AnsiString& S, int N) {
-    int Pos = 0;
-    for (int I = 0; I < N && Pos < static_cast<int>(S.size()); ++I)
-        Pos += std::max(NextCharCount(S, Pos), 1);
-    return S.substr(0, static_cast<std::size_t>(Pos));
+    std::size_t Pos = 0;
+    for (int I = 0; I < N && Pos < S.size(); ++I)
+        Pos += AccentedCharacterLengthAt(S, Pos);
+    return S.substr(0, Pos);
 }
 
 // S without its first N characters.

@@ -6,6 +6,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Graphemes.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <charconv>
@@ -31,11 +32,10 @@ int ToInt(double Value) {
 
 AnsiString CutToSize(AnsiString Text, int Size) {
     if (Size <= 0 || Text.size() <= static_cast<std::size_t>(Size)) return Text;
-    std::size_t End = static_cast<std::size_t>(Size);
-    // Back up to the first byte of a UTF-8 character cut through.
-    while (End > 0 && (static_cast<unsigned char>(Text[End]) & 0xC0) == 0x80)
-        --End;
-    Text.resize(End);
+    // Back up to the start of the character a reader sees that the size
+    // cuts through: a UTF-8 sequence, a letter and its accents, an emoji
+    // sequence or a flag goes whole or not at all.
+    Text.resize(GraphemeStartAtOrBefore(Text, static_cast<std::size_t>(Size)));
     return Text;
 }
 

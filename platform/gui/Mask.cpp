@@ -7,6 +7,18 @@
 
 TCustomMaskEdit::TCustomMaskEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 
+namespace {
+
+// The whole UTF-8 character that starts at S[J]; J moves to its last byte.
+AnsiString TakeCharacter(const AnsiString& S, std::size_t& J) {
+    const std::size_t Start = J;
+    while (J + 1 < S.size() && (static_cast<unsigned char>(S[J + 1]) & 0xC0) == 0x80)
+        ++J;
+    return S.substr(Start, J - Start + 1);
+}
+
+} // namespace
+
 void TCustomMaskEdit::ParseMask() {
     FChars.clear();
     FBlank = '_';
@@ -34,17 +46,17 @@ void TCustomMaskEdit::ParseMask() {
         const char C = Mask[J];
         switch (C) {
         case '\\':
-            if (J + 1 < Mask.size()) FChars.push_back({0, Mask[++J]});
+            if (J + 1 < Mask.size()) FChars.push_back({0, TakeCharacter(Mask, ++J)});
             break;
         case '!':
             break;
         case '>':
         case '<':
             if (C == '<' && J + 1 < Mask.size() && Mask[J + 1] == '>') {
-                FChars.push_back({'!', 0});
+                FChars.push_back({'!', {}});
                 ++J;
             } else {
-                FChars.push_back({C, 0});
+                FChars.push_back({C, {}});
             }
             break;
         case 'L':
@@ -56,19 +68,19 @@ void TCustomMaskEdit::ParseMask() {
         case '0':
         case '9':
         case '#':
-            FChars.push_back({C, 0});
+            FChars.push_back({C, {}});
             break;
         case ':':
-            FChars.push_back({0, FormatSettings().TimeSeparator});
+            FChars.push_back({0, AnsiString(1, FormatSettings().TimeSeparator)});
             break;
         case '/':
-            FChars.push_back({0, FormatSettings().DateSeparator});
+            FChars.push_back({0, AnsiString(1, FormatSettings().DateSeparator)});
             break;
         case '_':
-            FChars.push_back({0, ' '});
+            FChars.push_back({0, " "});
             break;
         default:
-            FChars.push_back({0, C});
+            FChars.push_back({0, TakeCharacter(Mask, J)});
             break;
         }
     }
@@ -82,7 +94,7 @@ void TCustomMaskEdit::SetEditMask(const AnsiString& Value) {
         switch (M.Kind) {
         case 0:
             QtMask += QLatin1Char('\\');
-            QtMask += ToQString(AnsiString(1, M.Literal));
+            QtMask += ToQString(M.Literal);
             break;
         case 'L':
             QtMask += QLatin1Char('A');
@@ -131,18 +143,22 @@ void TCustomMaskEdit::SetEditText(const AnsiString& Value) {
 
 AnsiString TCustomMaskEdit::GetText() const {
     if (!IsMasked()) return TCustomEdit::GetText();
-    const AnsiString Shown = EditText();
+    // Each place of the mask shows one character, of however many bytes.
+    const auto* E = static_cast<QLineEdit*>(const_cast<TCustomMaskEdit*>(this)->Widget());
+    const QString Shown = E->displayText();
     AnsiString Result;
-    std::size_t Pos = 0;
+    qsizetype Pos = 0;
     for (const TMaskChar& M : FChars) {
         if (M.Kind == '>' || M.Kind == '<' || M.Kind == '!') continue;
         if (Pos >= Shown.size()) break;
-        const char C = Shown[Pos++];
+        const qsizetype Length = Shown[Pos].isHighSurrogate() && Pos + 1 < Shown.size() ? 2 : 1;
+        const QString C = Shown.mid(Pos, Length);
+        Pos += Length;
         if (M.Kind == 0) {
-            if (FSaveLiterals) Result += C;
+            if (FSaveLiterals) Result += FromQString(C);
             continue;
         }
-        Result += C == FBlank ? ' ' : C;
+        Result += C == QChar::fromLatin1(FBlank) ? AnsiString(" ") : FromQString(C);
     }
     return Result;
 }

@@ -31,8 +31,8 @@ protected:
 
 private:
     struct TMaskChar {
-        char Kind; // the mask character, or 0 for a literal
-        char Literal;
+        char Kind;          // the mask character, or 0 for a literal
+        AnsiString Literal; // one character, of however many bytes
     };
     void ParseMask();
 

@@ -2,6 +2,7 @@
 
 #include "platform/gui/Accelerators.h"
 #include "platform/gui/Bridge.h"
+#include "platform/gui/EditTextRules.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
 #include "platform/rtl/Exceptions.h"
@@ -370,12 +371,23 @@ QLineEdit* LineEdit(const TCustomEdit* Edit) {
 QString ApplyCase(const QString& S, TEditCharCase Case) {
     switch (Case) {
     case ecUpperCase:
-        return S.toUpper();
+        return EditTextInUpperCase(S);
     case ecLowerCase:
-        return S.toLower();
+        return EditTextInLowerCase(S);
     default:
         return S;
     }
+}
+
+// The edit's length limit counts characters, not the UTF-16 units Qt's own
+// limit counts, which would cut an emoji into half a surrogate pair.
+void ApplyMaxLength(QLineEdit* E, int MaxLength) {
+    auto* Limit = dynamic_cast<TEditLengthLimit*>(const_cast<QValidator*>(E->validator()));
+    if (!Limit) {
+        Limit = new TEditLengthLimit(E);
+        E->setValidator(Limit);
+    }
+    Limit->SetLimit(MaxLength);
 }
 
 } // namespace
@@ -384,7 +396,7 @@ void TCustomEdit::WidgetCreated() {
     auto* E = static_cast<QLineEdit*>(Widget());
     E->setFrame(FBorderStyle != bsNone);
     E->setText(ApplyCase(ToQString(FText), FCharCase));
-    E->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    ApplyMaxLength(E, FMaxLength);
     E->setReadOnly(FReadOnly);
     E->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
     SetPasswordChar(FPasswordChar);
@@ -440,7 +452,7 @@ void TCustomEdit::SetBorderStyle(TFormBorderStyle Value) {
 
 void TCustomEdit::SetMaxLength(int Value) {
     FMaxLength = Value < 0 ? 0 : Value;
-    LineEdit(this)->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    ApplyMaxLength(LineEdit(this), FMaxLength);
 }
 
 void TCustomEdit::SetPasswordChar(char Value) {

@@ -1,6 +1,7 @@
 #include "platform/rtl/StrUtils.h"
 
 #include "platform/rtl/CharCase.h"
+#include "platform/rtl/CharDecomposition.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
@@ -123,25 +124,26 @@ std::size_t FindFolded(const std::vector<TFoldedChar>& Haystack,
     return AnsiString::npos;
 }
 
-// The text in the folded case, for comparisons that ignore case.
-AnsiString FoldedText(const AnsiString& S) {
-    return MapCodePoints(S, FoldedCaseOf);
-}
-
 // --- Word-sort collation ------------------------------------------------------
 
 // One character's weights: the letter itself (primary), its accent
 // (secondary) and its case (tertiary). A primary of 0 marks a character that
-// only breaks ties ('-', '\'', control characters).
+// only breaks ties ('-', '\'', control characters, a joiner or a variation
+// selector), or, with Mark set, an accent written apart from its letter.
 struct Weight {
     std::uint32_t Primary = 0;
     std::uint32_t Secondary = 0;
     std::uint32_t Tertiary = 0;
+    // The character itself, the last tie-break between texts whose weights
+    // are all equal.
+    std::uint32_t Final = 0;
+    bool Mark = false;
 };
 
 constexpr std::uint32_t DigitBase = 100;
 constexpr std::uint32_t LetterBase = 200;
 constexpr std::uint32_t OtherBase = 0x1000;
+constexpr std::uint32_t RawByteBase = 0x200000;
 
 // Punctuation and symbols in the order a word sort puts them, all before digits.
 constexpr const char* SymbolOrder = " !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>";
@@ -159,19 +161,30 @@ std::uint32_t AsciiPrimary(unsigned char c, bool stringSort) {
     return 0;
 }
 
-// The base letter of each Latin-1 letter from U+00C0 (0 where there is none).
+// The base letter of the Latin-1 letters that have no decomposition of
+// their own, from U+00C0 (0 where there is none): Æ, Ð, Ø, ß and their cases.
 constexpr const char* Latin1Base =
     "AAAAAAACEEEEIIIIDNOOOOO\0OUUUUY\0saaaaaaaceeeeiiiidnooooo\0ouuuuy\0y";
 
-Weight WeightOf(char32_t cp, unsigned char rawByte, bool stringSort) {
+// Characters with no weight of their own: the soft hyphen, the joiners and
+// direction marks, and the variation selectors that choose an emoji's look.
+bool IsTieBreakOnly(char32_t cp) {
+    return cp == 0xAD || (cp >= 0x200B && cp <= 0x200F) || cp == 0x2060 || cp == 0xFEFF ||
+           (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF);
+}
+
+// The weights of one code point of a decomposed text (or of a byte that
+// begins no well-formed sequence, with cp InvalidCodePoint).
+Weight WeightOf(char32_t cp, unsigned char rawByte, bool stringSort, bool caseSensitive) {
     Weight w;
     if (cp == InvalidCodePoint) {
-        w.Primary = 0x200000 + rawByte;
+        w.Primary = w.Final = RawByteBase + rawByte;
         return w;
     }
     // Every case of a letter weighs as its folded form; the case only
     // breaks ties, upper (and title) case after lower.
     const char32_t folded = FoldedCaseOf(cp);
+    w.Final = caseSensitive ? cp : folded;
     w.Tertiary = LowerCaseOf(cp) != cp ? 1 : 0;
     if (folded < 0x80) {
         w.Primary = AsciiPrimary(static_cast<unsigned char>(folded), stringSort);
@@ -182,57 +195,148 @@ Weight WeightOf(char32_t cp, unsigned char rawByte, bool stringSort) {
         w.Secondary = folded;
         return w;
     }
-    w.Primary = OtherBase + folded;
+    if (IsAccentMark(cp)) {
+        w.Secondary = cp;
+        w.Mark = true;
+        return w;
+    }
+    if (!IsTieBreakOnly(cp)) w.Primary = OtherBase + folded;
     return w;
 }
 
-// Steps through the weighted characters of a text, skipping tie-break-only ones.
+// Steps through the weights of a text in its canonical decomposition: each
+// precomposed letter as its base and marks, the marks after a base in
+// Unicode's canonical order, so that é and e + U+0301 weigh the same.
 class WeightCursor {
 public:
-    WeightCursor(const AnsiString& s, bool stringSort) : S(s), StringSort(stringSort) {}
+    WeightCursor(const AnsiString& s, bool stringSort, bool caseSensitive)
+        : S(s), StringSort(stringSort), CaseSensitive(caseSensitive) {}
 
+    // The next weight of the text, or false at its end.
     bool Next(Weight& w) {
-        while (I < S.size()) {
-            std::size_t length;
-            const char32_t cp = DecodeAt(S, I, length);
-            w = WeightOf(cp, Byte(S[I]), StringSort);
-            I += length;
-            if (w.Primary != 0) return true;
-        }
-        return false;
+        if (At == Count && !Fill()) return false;
+        w = Weights[At++];
+        return true;
     }
 
 private:
+    static constexpr std::size_t Capacity = 32;
+
+    // Decodes the character at I into the pending code points; false at
+    // the end of the text. A byte that begins no sequence stands alone.
+    bool Take() {
+        if (I >= S.size()) return false;
+        std::size_t length;
+        const char32_t cp = DecodeAt(S, I, length);
+        if (cp == InvalidCodePoint) {
+            Points[Pending] = cp;
+            Raw[Pending++] = Byte(S[I]);
+        } else {
+            const std::size_t n =
+                CanonicalDecompositionOf(cp, Points.data() + Pending, Capacity - Pending);
+            for (std::size_t k = 0; k < n; ++k)
+                Raw[Pending + k] = 0;
+            Pending += n;
+        }
+        I += length;
+        return true;
+    }
+
+    // Whether the character at I begins with a mark that canonical order
+    // keeps with the characters before it.
+    bool MarkFollows() const {
+        if (I >= S.size() || Byte(S[I]) < 0xCC) return false; // nothing below U+0300
+        std::size_t length;
+        const char32_t cp = DecodeAt(S, I, length);
+        if (cp == InvalidCodePoint) return false;
+        std::array<char32_t, 8> first{};
+        return CanonicalDecompositionOf(cp, first.data(), first.size()) > 0 &&
+               CombiningClassOf(first[0]) != 0;
+    }
+
+    // Reads one base character with the marks that follow it and puts the
+    // marks of each run in canonical order.
+    bool Fill() {
+        At = Count = Pending = 0;
+        if (!Take()) return false;
+        while (Pending + 8 <= Capacity && MarkFollows())
+            Take();
+        for (std::size_t k = 0; k < Pending;) {
+            if (Points[k] == InvalidCodePoint || CombiningClassOf(Points[k]) == 0) {
+                ++k;
+                continue;
+            }
+            std::size_t end = k;
+            while (end < Pending && Points[end] != InvalidCodePoint &&
+                   CombiningClassOf(Points[end]) != 0)
+                ++end;
+            std::stable_sort(Points.begin() + static_cast<std::ptrdiff_t>(k),
+                             Points.begin() + static_cast<std::ptrdiff_t>(end),
+                             [](char32_t a, char32_t b) {
+                                 return CombiningClassOf(a) < CombiningClassOf(b);
+                             });
+            k = end;
+        }
+        for (std::size_t k = 0; k < Pending; ++k)
+            Weights[Count++] = WeightOf(Points[k], Raw[k], StringSort, CaseSensitive);
+        return true;
+    }
+
     const AnsiString& S;
     std::size_t I = 0;
     bool StringSort;
+    bool CaseSensitive;
+    std::array<char32_t, Capacity> Points{};
+    std::array<unsigned char, Capacity> Raw{};
+    std::size_t Pending = 0;
+    std::array<Weight, Capacity> Weights{};
+    std::size_t Count = 0;
+    std::size_t At = 0;
 };
 
-// Compares the sequences of one weight level; shorter sequences first.
-template <typename Level>
-int CompareLevel(const AnsiString& a, const AnsiString& b, bool stringSort, Level level) {
-    WeightCursor ca(a, stringSort), cb(b, stringSort);
+// Compares the sequences of one weight level, over the weights Counts
+// takes; shorter sequences first.
+template <typename Counts, typename Level>
+int CompareLevel(const AnsiString& a, const AnsiString& b, bool stringSort, bool caseSensitive,
+                 Counts counts, Level level) {
+    WeightCursor ca(a, stringSort, caseSensitive), cb(b, stringSort, caseSensitive);
+    const auto next = [&counts](WeightCursor& c, Weight& w) {
+        while (c.Next(w))
+            if (counts(w)) return true;
+        return false;
+    };
     Weight wa, wb;
     for (;;) {
-        const bool hasA = ca.Next(wa);
-        const bool hasB = cb.Next(wb);
+        const bool hasA = next(ca, wa);
+        const bool hasB = next(cb, wb);
         if (!hasA || !hasB) return hasA ? 1 : (hasB ? -1 : 0);
         const std::uint32_t la = level(wa), lb = level(wb);
         if (la != lb) return la < lb ? -1 : 1;
     }
 }
 
+bool IsAscii(const AnsiString& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return Byte(c) < 0x80; });
+}
+
 int CollatedCompare(const AnsiString& a, const AnsiString& b, bool caseSensitive,
                     bool stringSort = false) {
-    if (int r = CompareLevel(a, b, stringSort, [](const Weight& w) { return w.Primary; })) return r;
-    if (int r = CompareLevel(a, b, stringSort, [](const Weight& w) { return w.Secondary; }))
+    const auto letters = [](const Weight& w) { return w.Primary != 0; };
+    const auto lettersAndMarks = [](const Weight& w) { return w.Primary != 0 || w.Mark; };
+    if (int r = CompareLevel(a, b, stringSort, caseSensitive, letters,
+                             [](const Weight& w) { return w.Primary; }))
+        return r;
+    if (int r = CompareLevel(a, b, stringSort, caseSensitive, lettersAndMarks,
+                             [](const Weight& w) { return w.Secondary; }))
         return r;
     if (caseSensitive) {
-        if (int r = CompareLevel(a, b, stringSort, [](const Weight& w) { return w.Tertiary; }))
+        if (int r = CompareLevel(a, b, stringSort, caseSensitive, lettersAndMarks,
+                                 [](const Weight& w) { return w.Tertiary; }))
             return r;
-        return Sign(CompareStr(a, b));
+        if (IsAscii(a) && IsAscii(b)) return Sign(CompareStr(a, b));
     }
-    return Sign(CompareStr(FoldedText(a), FoldedText(b)));
+    return CompareLevel(a, b, stringSort, caseSensitive, [](const Weight&) { return true; },
+                        [](const Weight& w) { return w.Final; });
 }
 
 } // namespace

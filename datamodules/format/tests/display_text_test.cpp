@@ -122,6 +122,12 @@ TEST(DisplayText, Initials) {
         {"John", "", "J.."},
         {"", "", ".."},
         {"\xC3\x89mile", "Zola", "\xC3\x89.Z."}, // an accented initial stays whole
+        // An initial is the first character as a reader sees it, marks and all.
+        {"E\xCC\x81mile", "Z\xCC\x8Cola", "E\xCC\x81.Z\xCC\x8C."},
+        {"שָׁלוֹם", "كَتَبَ", "שָׁ.كَ."},
+        {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8\xE1\x84\x80", "𐐀𐐨", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8.𐐀."},
+        {"👩🏽‍💻x", "🇬🇷y", "👩🏽‍💻.🇬🇷."},
+        {"Ａｌｉ", "ΆΒ", "Ａ.Ά."},
     };
     for (const Case& c : cases) {
         AnsiString text;

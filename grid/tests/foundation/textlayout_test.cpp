@@ -4,6 +4,7 @@
 #include "platform/gui/Forms.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <iterator>
 #include <random>
@@ -110,6 +111,34 @@ TEST_F(TextLayoutTest, EveryLineFillsItsWidthAndNeverSplitsACharacter) {
                 const int Next = End + NextCharCount(Text, End);
                 EXPECT_GT(W(std::string_view(Text).substr(Start, Next - Start)), Width - 1) << Text;
             }
+        }
+    }
+}
+
+// A line breaks only where a new character as a reader sees it starts: never
+// between a letter and its accents, inside a Hangul syllable of conjoining
+// letters, an emoji sequence or a flag, at whatever width.
+TEST_F(TextLayoutTest, LinesBreakBetweenWholeCharactersOfEveryScript) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::vector<int> Starts; // byte offsets where a character starts
+    };
+    const Case cases[] = {
+        {"decomposed accents", "e\xCC\x81" "e\xCC\x81" "E\xCC\x81\xCC\xA3" "e\xCC\x81", {0, 3, 6, 11}},
+        {"Greek with tonos", "\xCE\xB1\xCC\x81\xCE\xB1\xCC\x81\xCE\x90", {0, 4, 8}},
+        {"Hebrew points", "שָׁלוֹם", {0, 6, 8, 12}},
+        {"Hangul letters", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8\xE1\x84\x80\xE1\x85\xA1", {0, 9}},
+        {"joined emoji", "👨‍👩‍👧👨‍👩‍👧", {0, 18}},
+        {"flags", "🇬🇷🇩🇪🇯🇵", {0, 8, 16}},
+        {"tones and selectors", "👍🏽❤️👍🏽", {0, 8, 14}},
+    };
+    for (const Case& c : cases) {
+        for (int Width = 1; Width <= W(c.Text) + 1; ++Width) {
+            SCOPED_TRACE(testing::Message() << c.Name << " " << Width);
+            for (const int Start : LineStarts(c.Text, Width))
+                EXPECT_NE(std::find(c.Starts.begin(), c.Starts.end(), Start), c.Starts.end())
+                    << Start;
         }
     }
 }

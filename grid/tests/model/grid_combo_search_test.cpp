@@ -262,6 +262,51 @@ TEST_F(ComboSearch, TypeAheadSearchesOnTheWholeTypedCharacter) {
     }
 }
 
+// A typed letter finds the list's entries that begin with it and its
+// accents: é typed finds an entry written as e and a combining accent, e
+// typed does not; an emoji with its tone and a flag, which come one part
+// after the other, find their entries as the search text grows.
+TEST_F(ComboSearch, TypeAheadTakesALetterWithItsMarks) {
+    ManualClock Clock(0.0, 50000);
+    ScopedClock Use(Clock);
+    const AnsiString Ecole = "e\xCC\x81" "cole";     // école, decomposed
+    const AnsiString Alpha = "\xCE\xB1\xCC\x81" "ν"; // άν, decomposed
+    const std::vector<AnsiString> Items = {Ecole, "ecru", Alpha, "αβ", "👍🏽 ok", "👍 no",
+                                           "🇬🇷 GR", "🇬🇧 GB"};
+    struct Case {
+        bool Sorted;
+        const char* Typed;
+        AnsiString Cell;
+    };
+    const Case Cases[] = {
+        {false, "\xC3\xA9", Ecole}, {false, "e", "ecru"},       {false, "\xCE\x86", Alpha},
+        {false, "α", "αβ"},         {true, "e", "ecru"},
+        {true, "\xCE\xAC", Alpha},  {true, "α", "αβ"},         {true, "👍", "👍 no"},
+        {true, "👍🏽", "👍🏽 ok"},     {true, "🇬🇧", "🇬🇧 GB"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(std::string(C.Sorted ? "sorted, " : "unsorted, ") + C.Typed);
+        std::vector<AnsiString> Sorted = Items;
+        if (C.Sorted)
+            std::sort(Sorted.begin(), Sorted.end(), [](const AnsiString& A, const AnsiString& B) {
+                return AnsiCompareText(A, B) < 0;
+            });
+        TgxComboGrid* List = GiveColumnList(1, {});
+        List->SetGridRowCount(static_cast<int>(Sorted.size()));
+        for (std::size_t I = 0; I < Sorted.size(); ++I)
+            List->SetCellValue(1, static_cast<int>(I) + 1, Variant(Sorted[I]));
+        List->SetValueColSorted(C.Sorted);
+        List->SetAutoSearch(asTop);
+        Grid->GetCol(1)->SetDropDownStyle(ddDropDownList);
+        GoTo(2, 2);
+        Grid->SetCellValue(1, 2, Variant(AnsiString()));
+        GoTo(1, 2);
+        Clock.Advance(2500);
+        TypeKey(Editor()->Widget(), 0, QString::fromUtf8(C.Typed));
+        EXPECT_EQ(CurrentText(), C.Cell);
+    }
+}
+
 // A combo's list settings, and finding a row of the list from typed text:
 // the comparisons, the sorted and unsorted searches, type-ahead with its
 // two-second reset, moving the list to the found row, and auto-fill of the

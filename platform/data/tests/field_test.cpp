@@ -282,6 +282,44 @@ TEST_F(FieldTest, CalculatedFieldsAreClearedAndComputedOnEveryMove) {
     EXPECT_EQ(List->State(), dsBrowse);
 }
 
+// A text cut to its field's size in bytes ends between two characters as a
+// reader sees them: it drops a letter with its accents, a whole emoji
+// sequence or a whole flag rather than leaving part of one.
+TEST_F(FieldTest, ATextCutToItsFieldKeepsEveryCharacterWhole) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        int Size;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"plain", "abcdef", 4, "abcd"},
+        {"two-byte letters", "άλφα", 5, "άλ"},
+        {"four-byte letters", "𐐀𐐨x", 6, "𐐀"},
+        {"decomposed accent", "cafe\xCC\x81s", 5, "caf"},
+        {"Hebrew points", "שָׁלוֹם", 11, "שָׁל"},
+        {"Hangul letters", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8\xE1\x84\x80", 8, ""},
+        {"flags", "🇬🇷🇩🇪", 12, "🇬🇷"},
+        {"joined emoji", "a👨‍👩‍👧", 12, "a"},
+        {"tone", "👍🏽x", 6, ""},
+        {"CJK", "中文字", 7, "中文"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* List = new TQuery(Owner);
+        List->SetDatabaseName("Shop");
+        List->SQL()->SetText("select 1 as One");
+        auto* Cut = new TStringField(Owner, c.Size);
+        Cut->SetFieldName("Cut");
+        Cut->SetFieldKind(fkCalculated);
+        Cut->SetDataSet(List);
+        const AnsiString Text = c.Text;
+        List->OnCalcFields = [&](TDataSet*) { Cut->SetAsString(Text); };
+        List->Open();
+        EXPECT_EQ(Cut->AsString(), c.Expected);
+    }
+}
+
 TEST_F(FieldTest, AHandlerErrorLeavesTheMoveAndTheQueryUsable) {
     Exec("insert into CURRENT_USERS (UserId, TimeOn) values (1, '2024/03/05 14:07:00'),"
          "(2, 'garbage')");

@@ -92,8 +92,8 @@ TEST_F(KeyCharacters, EveryCharacterIsTypedIntoAnEditAndAMaskedEdit) {
     QString ForMask = All;
     ForMask.remove(QChar('_'));
     ForMask.truncate(ForMask.size() - 2);
-    // One mask place per byte of the text.
-    Masked->SetEditMask(AnsiString(static_cast<std::size_t>(ForMask.toUtf8().size()), 'c') +
+    // One mask place per character of the text.
+    Masked->SetEditMask(AnsiString(static_cast<std::size_t>(ForMask.toUcs4().size()), 'c') +
                         ";1;_");
 
     struct Case {
@@ -244,4 +244,96 @@ TEST_F(KeyCharacters, InputMethodTextIsTypedIntoTheControlsThatTakeCharacters) {
     EXPECT_TRUE(CommitText(Edit->Widget(), "axb"));
     EXPECT_EQ(Edit->Text(), "AB");
     Edit->OnKeyPress = nullptr;
+}
+
+// An edit's maximum length counts characters of every script, and text put
+// in past it keeps the start that fits, cut between two characters as a
+// reader sees them: never half an emoji's surrogate pair, a letter without
+// its accents or a flag's half.
+TEST_F(KeyCharacters, AnEditsMaximumLengthKeepsEveryCharacterWhole) {
+    struct Case {
+        const char* Name;
+        int Max;
+        const char *Before, *Committed, *Expected;
+    };
+    const Case cases[] = {
+        {"emoji that fits", 3, "ab", "😀", "ab😀"},
+        {"emoji past the limit", 3, "abc", "😀", "abc"},
+        {"four-byte letters", 2, "", "𐐀𐐨𐐩", "𐐀𐐨"},
+        {"tone that fits", 3, "a", "👍🏽", "a👍🏽"},
+        {"tone past the limit", 2, "a", "👍🏽", "a"},
+        {"flag that fits", 3, "a", "🇬🇷", "a🇬🇷"},
+        {"flag past the limit", 2, "a", "🇬🇷", "a"},
+        {"decomposed accents", 3, "", "e\xCC\x81" "e\xCC\x81", "e\xCC\x81"},
+        {"Hebrew points", 5, "", "שָׁלוֹם", "שָׁל"},
+        {"Greek with tonos", 3, "", "άλφα", "άλφ"},
+        {"CJK", 2, "", "中文字", "中文"},
+        {"fullwidth", 2, "", "ａＡ１", "ａＡ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Edit->SetMaxLength(0);
+        Edit->SetText(c.Before);
+        Edit->SetMaxLength(c.Max);
+        Edit->SetFocus();
+        Edit->SetSelStart(static_cast<int>(std::string(c.Before).size()));
+        EXPECT_TRUE(CommitText(Edit->Widget(), QString::fromUtf8(c.Committed)));
+        EXPECT_EQ(Edit->Text(), c.Expected);
+    }
+    Edit->SetMaxLength(0);
+}
+
+// An edit that shows its text in one case maps letter by letter, each
+// letter to one letter, as the rest of the system maps case.
+TEST_F(KeyCharacters, AnEditsLetterCaseMapsEachLetterToOne) {
+    struct Case {
+        TEditCharCase CharCase;
+        const char *Committed, *Expected;
+    };
+    const Case cases[] = {
+        {ecUpperCase, "straße", "STRAßE"},
+        {ecUpperCase, "ﬁne ǆ", "ﬁNE Ǆ"},
+        {ecUpperCase, "άλφα ꭰ ა 𐐨 ａ", "ΆΛΦΑ Ꭰ Ა 𐐀 Ａ"},
+        {ecLowerCase, "İSTANBUL", "İstanbul"},
+        {ecLowerCase, "ΣΟΦΟΣ Ꭰ 𐐀 Ａ", "σοφοσ ꭰ 𐐨 ａ"},
+    };
+    Edit->SetMaxLength(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Committed);
+        Edit->SetCharCase(ecNormal);
+        Edit->SetText("");
+        Edit->SetCharCase(c.CharCase);
+        Edit->SetFocus();
+        EXPECT_TRUE(CommitText(Edit->Widget(), QString::fromUtf8(c.Committed)));
+        EXPECT_EQ(Edit->Text(), c.Expected);
+    }
+    Edit->SetCharCase(ecNormal);
+}
+
+// A masked edit holds one character of any script in each place of its
+// mask, and its literals may be characters of several bytes too.
+TEST_F(KeyCharacters, AMaskedEditHoldsACharacterOfAnyScriptInEachPlace) {
+    struct Case {
+        const char *Mask, *Committed, *Expected;
+    };
+    const Case cases[] = {
+        {">LLL;1;_", "άβγ", "ΆΒΓ"},
+        {"LL-LL;1;_", "абвг", "аб-вг"},
+        {"LL\u00B7LL;1;_", "abcd", "ab\u00B7cd"},
+        {"\u20AC 000;1;_", "123", "\u20AC 123"},
+        {"\u20AC 000;0;_", "123", "123"},
+        {"ccc;1;_", "中文字", "中文字"},
+        {">LLL;1;_", "ա", "Ա  "},
+        {"aaa;1;_", "ａ１ა", "ａ１ა"},
+    };
+    Masked->SetFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mask);
+        Masked->SetEditMask(c.Mask);
+        Masked->SetText("");
+        Masked->SetSelStart(0);
+        EXPECT_TRUE(CommitText(Masked->Widget(), QString::fromUtf8(c.Committed)));
+        EXPECT_EQ(Masked->Text(), c.Expected);
+    }
+    Masked->SetEditMask("");
 }

@@ -220,6 +220,64 @@ TEST(StrUtils, AnsiComparisonsSortAsAWordList) {
     EXPECT_NE(AnsiCompareText("coop", "co-op"), 0);
 }
 
+// An accented letter sorts beside its plain letter in every script, and a
+// letter written as its base and combining marks is the same text as the
+// precomposed one.
+TEST(StrUtils, AnsiComparisonsSortAccentsAndMarksWithTheirLetters) {
+    struct Case {
+        const char* Name;
+        std::vector<AnsiString> Words, Expected;
+    };
+    const Case cases[] = {
+        {"Greek with tonos", {"ώρα", "ωμέγα", "άγ", "Αβ", "ήλιος", "ηχώ", "ΐα", "ιβ"},
+                             {"Αβ", "άγ", "ήλιος", "ηχώ", "ΐα", "ιβ", "ωμέγα", "ώρα"}},
+        {"Latin beyond Latin-1", {"zoo", "źle", "ac", "ąb", "ệb", "ea"},
+                                 {"ąb", "ac", "ea", "ệb", "źle", "zoo"}},
+        {"decomposed beside precomposed", {"Eve", "e\xCC\x81mile", "coop", "\xC3\xA9t"},
+                                          {"coop", "e\xCC\x81mile", "\xC3\xA9t", "Eve"}},
+        {"kana voicing marks", {"かく", "がき", "か\xE3\x82\x99" "a"}, {"か\xE3\x82\x99" "a", "がき", "かく"}},
+        {"Hebrew points", {"שָׁלוֹםב", "שלוםא"}, {"שלוםא", "שָׁלוֹםב"}},
+        {"Arabic vowel marks", {"كتب", "كَتَا"}, {"كَتَا", "كتب"}},
+        {"emoji variation selector", {"❤b", "❤️a"}, {"❤️a", "❤b"}},
+        {"emoji joiner", {"👨‍👩b", "👨👩a"}, {"👨👩a", "👨‍👩b"}},
+        {"Hangul syllables", {"각", "가나", "가"}, {"가", "가나", "각"}},
+        {"CJK", {"中文", "一二", "中"}, {"一二", "中", "中文"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<AnsiString> words = c.Words;
+        std::sort(words.begin(), words.end(), [](const AnsiString& a, const AnsiString& b) {
+            return AnsiCompareText(a, b) < 0;
+        });
+        EXPECT_EQ(words, c.Expected) << c.Name;
+        std::sort(words.begin(), words.end(), [](const AnsiString& a, const AnsiString& b) {
+            return AnsiCompareStr(a, b) < 0;
+        });
+        EXPECT_EQ(words, c.Expected) << c.Name;
+    }
+    struct Same {
+        const char *A, *B;
+    };
+    const Same equivalents[] = {
+        {"e\xCC\x81mile", "\xC3\xA9mile"},                  // é
+        {"E\xCC\x81MILE", "\xC3\xA9mile"},                  // É, case-blind
+        {"e\xCC\xA3\xCC\x82", "e\xCC\x82\xCC\xA3"},         // ệ, marks in either order
+        {"\xE1\xBB\x87", "e\xCC\x82\xCC\xA3"},              // ệ precomposed
+        {"\xCE\x90", "\xCE\xB9\xCC\x88\xCC\x81"},           // ΐ
+        {"\xE3\x81\x8C", "\xE3\x81\x8B\xE3\x82\x99"},       // が
+        {"\xEF\xAC\xAB", "\xD7\xA9\xD7\x82"},               // שׂ
+    };
+    for (const Same& s : equivalents) {
+        EXPECT_TRUE(AnsiSameText(s.A, s.B)) << s.A;
+        EXPECT_EQ(AnsiCompareText(s.A, s.B), 0) << s.A;
+    }
+    EXPECT_EQ(AnsiCompareStr("e\xCC\x81mile", "\xC3\xA9mile"), 0);
+    EXPECT_NE(AnsiCompareStr("E\xCC\x81", "\xC3\xA9"), 0); // case still counts
+    EXPECT_LT(AnsiCompareText("e", "e\xCC\x81"), 0);       // the plain letter first
+    EXPECT_LT(AnsiCompareText("e\xCC\x81", "f"), 0);
+    EXPECT_FALSE(AnsiSameText("ά", "α"));
+    EXPECT_FALSE(AnsiSameText("❤️", "❤"));
+}
+
 TEST(StrUtils, StringReplace) {
     struct Case {
         const char *S, *Old, *New;
