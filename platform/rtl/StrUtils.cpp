@@ -468,7 +468,7 @@ AnsiString AnsiLowerCase(const AnsiString& S) {
 }
 
 AnsiString AnsiFoldCase(const AnsiString& S) {
-    return FoldedText(S);
+    return MapCodePoints(S, FoldedCaseOf);
 }
 
 int CompareStr(const AnsiString& S1, const AnsiString& S2) {
