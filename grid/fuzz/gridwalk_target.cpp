@@ -246,8 +246,8 @@ public:
     // The steps and checks that still find faults not mended yet (the
     // edits cut off by structure changes, places past the ends, the
     // insertion row with moves, odd values; the full repaint, the editor's
-    // place, the scroll range over an insertion row, the block's anchor
-    // inside the block, rows moved beside an entered insertion row) run only when
+    // place, the scroll range over an insertion row, rows moved beside an
+    // entered insertion row) run only when
     // GRID_WALK_OPEN is set, so that the walk kept in the tests passes.
     static bool Open() { return std::getenv("GRID_WALK_OPEN") != nullptr; }
 
@@ -386,7 +386,7 @@ private:
                 R.Right >= G.ColCount() || R.Bottom >= G.RowCount())
                 return Said(Out << "block " << R.Left << "," << R.Top << ".." << R.Right << ","
                                 << R.Bottom << " in a grid of " << G.ColCount() << "x" << G.RowCount());
-            if (Open() && (A.X < R.Left || A.X > R.Right || A.Y < R.Top || A.Y > R.Bottom))
+            if (A.X < R.Left || A.X > R.Right || A.Y < R.Top || A.Y > R.Bottom)
                 return Said(Out << "block anchor " << A.X << "," << A.Y << " outside " << R.Left << ","
                                 << R.Top << ".." << R.Right << "," << R.Bottom);
         }
