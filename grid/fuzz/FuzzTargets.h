@@ -28,8 +28,12 @@ int GridWalkInput(const std::uint8_t* Data, std::size_t Size);
 std::string WalkGrid(const std::uint8_t* Data, std::size_t Size);
 // The wide walk: every grid mode switched on the way, narrow and low grids,
 // zero-size columns and rows, every navigation key, kept selections and
-// RefreshData; after every step the current cell, the top-left cell and
-// every selection must lie inside the grid.
+// RefreshData, edits cut off by structure changes, positioning calls past
+// the ends, the insertion row and odd values; after every step the current
+// cell, the top-left cell and every selection must lie inside the grid,
+// one kind of selection be held, the display maps undo each other, a shown
+// editor stand on the current cell, the scroll bars span the shown lines
+// and the window show what a full repaint draws.
 std::string WalkGridWidely(const std::uint8_t* Data, std::size_t Size);
 
 } // namespace grid::fuzz

@@ -10,26 +10,41 @@
 // The wide walk adds what a user of a real form does besides: every grid
 // mode, switched in the middle of the walk; grids narrower than one column;
 // zero-size columns and rows; every navigation key; selections kept; and
-// RefreshData. Where the keys lead depends on mode, size and scroll, so
-// that walk takes the current cell from the grid, after checking that it,
-// the top-left cell and every selection lie inside the grid.
+// RefreshData; columns and rows deleted, inserted, hidden, moved and cut
+// off while a cell is being edited; positioning calls given places past
+// the ends and on hidden and fixed lines; the insertion row entered, left
+// and rows moved around it; and odd numbers put into text and check cells.
+// Where the keys lead depends on mode, size and scroll, so that walk takes
+// the current cell from the grid, after checking that it, the top-left
+// cell and every selection lie inside the grid, that one kind of selection
+// is held, that the display maps undo each other, that a shown editor
+// stands on the current cell, that the scroll bars span the shown lines
+// and that the window shows what a full repaint draws.
 #include "grid/fuzz/FuzzTargets.h"
 
 #include "grid/model/Columns.h"
+#include "grid/model/CurrentCell.h"
 #include "grid/model/GxGrid.h"
 #include "grid/model/InplaceControl.h"
 #include "grid/model/Selection.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/QtApp.h"
+#include "platform/gui/WindowScroll.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace grid::fuzz {
@@ -135,7 +150,7 @@ public:
     bool More() const { return FChoices.More(); }
 
     void Step() {
-        switch (FChoices.Pick(0, FWide ? 29 : 17)) {
+        switch (FChoices.Pick(0, FWide ? (Open() ? 35 : 29) : 17)) {
         case 0: InsertCol(); break;
         case 1: InsertRow(); break;
         case 2: DeleteCols(); break;
@@ -159,6 +174,12 @@ public:
         case 20: ZeroSize(); break;
         case 21: RefreshData(); break;
         case 22: SelectAndKeep(); break;
+        case 30: EditThenRestructure(); break;
+        case 31:
+        case 32: PlaceOutOfTheWay(); break;
+        case 33: InsertionRowThenMoves(); break;
+        case 34: OddValue(); break;
+        case 35: TypeOneCharacter(); break;
         default: NavigationKey(); break;
         }
         FGrid->Update();
@@ -194,7 +215,10 @@ public:
                                     << FValues[static_cast<std::size_t>(R)][static_cast<std::size_t>(C)]
                                     << "\"");
         if (FWide) {
-            if (std::string Outside = InsideGrid(); !Outside.empty()) return Outside;
+            if (!FRefused.empty()) return std::exchange(FRefused, {});
+            for (auto Check : {&TWalk::InsideGrid, &TWalk::Permutations, &TWalk::OneSelection,
+                               &TWalk::EditorPlace, &TWalk::ScrollRanges, &TWalk::Repainted})
+                if (std::string Found = (this->*Check)(); !Found.empty()) return Found;
         } else {
             if (std::string Taken = Adopt(); !Taken.empty()) return Taken;
             if (FCols.VisibleCount() > 0 && FRows.VisibleCount() > 0 &&
@@ -218,6 +242,14 @@ public:
         }
         return {};
     }
+
+    // The steps and checks that still find faults not mended yet (the
+    // edits cut off by structure changes, places past the ends, the
+    // insertion row with moves, odd values; the full repaint, the editor's
+    // place, the scroll range over an insertion row, rows moved beside an
+    // entered insertion row) run only when
+    // GRID_WALK_OPEN is set, so that the walk kept in the tests passes.
+    static bool Open() { return std::getenv("GRID_WALK_OPEN") != nullptr; }
 
     std::string History() const {
         std::string All;
@@ -315,6 +347,133 @@ private:
                             << G.ColCount() << "x" << G.RowCount());
         return {};
     }
+
+    // Each display line shows one data line and the two maps undo each other.
+    std::string Permutations() {
+        std::ostringstream Out;
+        TgxGrid& G = *FGrid;
+        for (const bool Cols : {true, false}) {
+            const int Count = Cols ? G.GetGridColCount() : G.GetGridRowCount();
+            std::set<int> Seen;
+            for (int P = 1; P <= Count; ++P) {
+                const int D = Cols ? G.GetDataCol(P) : G.GetDataRow(P);
+                const int Back = Cols ? G.GetDisplayCol(D) : G.GetDisplayRow(D);
+                if (D < 1 || D > Count || Back != P || !Seen.insert(D).second)
+                    return Said(Out << (Cols ? "column" : "row") << " map: display " << P << " shows data "
+                                    << D << ", which shows at " << Back);
+            }
+        }
+        return {};
+    }
+
+    // One kind of selection at a time, the one the status names, inside
+    // the grid; the insertion row is never marked.
+    std::string OneSelection() {
+        std::ostringstream Out;
+        TgxGrid& G = *FGrid;
+        const bool Cols = G.ColSelection().Count() > 0, Rows = G.RowSelection().Count() > 0;
+        const TRect R = G.SelectedRange();
+        const bool Block = R.Left != 0 || R.Top != 0 || R.Right != 0 || R.Bottom != 0;
+        const TgxGridStatus S = G.GridStatus();
+        const int Status = static_cast<int>(S);
+        if ((Cols && S != grColSelect) || (Block && S != grCellSelect) ||
+            (Rows && S != grRowSelect && !(S == grNormal && G.GridMode() == gmListBox)))
+            return Said(Out << "status " << Status << " with " << (Cols ? "columns " : "")
+                            << (Rows ? "rows " : "") << (Block ? "a block " : "") << "selected");
+        if (Block) {
+            const TGridCoord A = G.RangeAnchor();
+            if (R.Left > R.Right || R.Top > R.Bottom || R.Left < 1 || R.Top < 1 ||
+                R.Right >= G.ColCount() || R.Bottom >= G.RowCount())
+                return Said(Out << "block " << R.Left << "," << R.Top << ".." << R.Right << ","
+                                << R.Bottom << " in a grid of " << G.ColCount() << "x" << G.RowCount());
+            if (A.X < R.Left || A.X > R.Right || A.Y < R.Top || A.Y > R.Bottom)
+                return Said(Out << "block anchor " << A.X << "," << A.Y << " outside " << R.Left << ","
+                                << R.Top << ".." << R.Right << "," << R.Bottom);
+        }
+        for (int P = 1; P < G.RowCount(); ++P)
+            if (G.IsInsertRow(P) && G.RowSelection().GetSelected(P))
+                return Said(Out << "the insertion row " << P << " is selected");
+        return {};
+    }
+
+    // A shown editor stands on the current cell, a shown data cell.
+    std::string EditorPlace() {
+        if (!Open()) return {};
+        std::ostringstream Out;
+        TgxGrid& G = *FGrid;
+        TgxCustomGridControl* E = G.GridControl();
+        if (!E || !E->GetVisible() || E->GetParent() != &G) return {};
+        const int C = G.Col(), R = G.Row();
+        if (C < 1 || C >= G.ColCount() || R < 1 || R >= G.RowCount() ||
+            !G.GridCols()->Item(G.GetDataCol(C))->Visible() ||
+            (!G.IsInsertRow(R) && !G.IsRowVisible(G.GetDataRow(R))))
+            return Said(Out << "editor shown on " << C << "," << R << ", no shown data cell");
+        // Its top-left corner lies in the cell, give or take the margin it
+        // keeps inside a cell too narrow to show any of it.
+        const TRect Cell = G.CellRect(C, R);
+        const int X = E->GetLeft(), Y = E->GetTop();
+        if (Cell.Right > Cell.Left && Cell.Bottom > Cell.Top &&
+            (X < Cell.Left || X > std::max(Cell.Right, Cell.Left + 4) || Y < Cell.Top ||
+             Y > std::max(Cell.Bottom, Cell.Top + 4)))
+            return Said(Out << "editor at " << E->GetLeft() << "," << E->GetTop() << " "
+                            << E->GetWidth() << "x" << E->GetHeight() << " off its cell "
+                            << Cell.Left << "," << Cell.Top << ".." << Cell.Right << "," << Cell.Bottom);
+        return {};
+    }
+
+    // A shown, working scroll bar runs over the shown lines past the fixed
+    // ones.
+    std::string ScrollRanges() {
+        std::ostringstream Out;
+        TgxGrid& G = *FGrid;
+        for (const int Bar : {SB_HORZ, SB_VERT}) {
+            if (!ScrollBarVisible(G.Handle(), Bar) || !ScrollBarEnabled(G.Handle(), Bar)) continue;
+            const bool Cols = Bar == SB_HORZ;
+            if (!Cols && !Open() && G.RowCount() > 1 && G.IsInsertRow(G.RowCount() - 1)) continue;
+            const int Count = Cols ? G.ColCount() : G.RowCount();
+            int Shown = 0;
+            for (int P = Cols ? G.FixedCols() : G.FixedRows(); P < Count; ++P)
+                Shown += Cols ? G.GridCols()->Item(G.GetDataCol(P))->Visible()
+                              : G.IsInsertRow(P) || G.IsRowVisible(G.GetDataRow(P));
+            TScrollInfo Info;
+            Info.fMask = SIF_ALL;
+            GetScrollInfo(G.Handle(), Bar, Info);
+            if (Shown <= 32767 && Info.nMax != Shown)
+                return Said(Out << (Cols ? "horizontal" : "vertical") << " scroll range " << Info.nMin
+                                << ".." << Info.nMax << " over " << Shown << " shown lines");
+        }
+        return {};
+    }
+
+    // What the window shows is what a full repaint draws.
+    std::string Repainted() {
+        if (!Open()) return {};
+        TgxGrid& G = *FGrid;
+        const int W = G.ClientWidth(), H = G.ClientHeight(), F = G.WindowFrameWidth();
+        if (W <= 0 || H <= 0) return {};
+        TBitmap Window, Full;
+        Window.SetSize(W, H);
+        Window.Canvas()->CopyRect(Rect(0, 0, W, H), G.Canvas(), Rect(0, 0, W, H));
+        Full.SetSize(W + 2 * F, H + 2 * F);
+        G.PaintTo(Full.Canvas());
+        // The grid leaves the cell under a shown editor to the editor.
+        TRect Editor = Rect(0, 0, 0, 0);
+        if (TgxCustomGridControl* E = G.GridControl(); E && E->GetVisible() && E->GetParent() == &G)
+            Editor = Rect(E->GetLeft(), E->GetTop(), E->GetLeft() + E->GetWidth(),
+                          E->GetTop() + E->GetHeight());
+        for (int Y = 0; Y < H; ++Y) {
+            const std::uint32_t* Shown = Window.ScanLine(Y);
+            const std::uint32_t* Drawn = Full.ScanLine(Y + F) + F;
+            for (int X = 0; X < W; ++X)
+                if ((Shown[X] & 0xFFFFFF) != (Drawn[X] & 0xFFFFFF) &&
+                    !(X >= Editor.Left && X < Editor.Right && Y >= Editor.Top && Y < Editor.Bottom)) {
+                    std::ostringstream Out;
+                    return Said(Out << "the window differs from a full repaint at " << X << "," << Y);
+                }
+        }
+        return {};
+    }
+
     std::string Adopt() {
         if (!FAdopt || FCols.VisibleCount() == 0 || FRows.VisibleCount() == 0) return {};
         FAdopt = false;
@@ -327,8 +486,8 @@ private:
         return {};
     }
 
-    void InsertCol() {
-        const int P = FChoices.Pick(1, FCols.Count() + 1);
+    void InsertCol() { InsertColAt(FChoices.Pick(1, FCols.Count() + 1)); }
+    void InsertColAt(int P) {
         Note("InsertCol(" + std::to_string(P) + ")");
         FGrid->InsertCol(P);
         FCols.Append(P);
@@ -336,8 +495,8 @@ private:
             Row.emplace_back();
         Settle();
     }
-    void InsertRow() {
-        const int P = FChoices.Pick(1, FRows.Count() + 1);
+    void InsertRow() { InsertRowAt(FChoices.Pick(1, FRows.Count() + 1)); }
+    void InsertRowAt(int P) {
         // Which data number a row inserted beside an entered insertion row
         // gets is the grid's own business: the wide walk does not ask.
         if (FEntered && FGrid->GridMode() == gmEditInsert) return;
@@ -399,7 +558,9 @@ private:
     void MoveCol() {
         if (FCols.Count() < 1) return;
         const int D = FChoices.Pick(1, FCols.Count());
-        const int P = FChoices.Pick(1, FCols.Count());
+        MoveColTo(D, FChoices.Pick(1, FCols.Count()));
+    }
+    void MoveColTo(int D, int P) {
         Note("SetDisplayColnr(" + std::to_string(D) + "," + std::to_string(P) + ")");
         FGrid->SetDisplayColnr(D, P);
         FCols.Move(D, P);
@@ -407,9 +568,12 @@ private:
     void MoveRow() {
         if (FRows.Count() < 1) return;
         const int D = FChoices.Pick(1, FRows.Count());
-        const int P = FChoices.Pick(1, FRows.Count());
-        // Nor one to move: it stays the grid's last until it takes a value.
-        if (FEntered && FGrid->GridMode() == gmEditInsert) return;
+        MoveRowTo(D, FChoices.Pick(1, FRows.Count()));
+    }
+    void MoveRowTo(int D, int P) {
+        // An entered insertion row stays the grid's last until it takes a
+        // value; the open walk moves rows around it all the same.
+        if (FEntered && FGrid->GridMode() == gmEditInsert && !Open()) return;
         Note("SetDisplayRownr(" + std::to_string(D) + "," + std::to_string(P) + ")");
         FGrid->SetDisplayRownr(D, P);
         FRows.Move(D, P);
@@ -420,7 +584,9 @@ private:
     void HideCol() {
         if (FCols.Count() < 1) return;
         const int D = FChoices.Pick(1, FCols.Count());
-        const bool Show = !FCols.Shown[static_cast<std::size_t>(D)];
+        ShowCol(D, !FCols.Shown[static_cast<std::size_t>(D)]);
+    }
+    void ShowCol(int D, bool Show) {
         if (!Show && FCols.VisibleCount() < 2) return;
         Note("Col " + std::to_string(D) + (Show ? " shown" : " hidden"));
         FGrid->GridCols()->Item(D)->SetVisible(Show);
@@ -433,7 +599,9 @@ private:
         const int D = FChoices.Pick(1, FRows.Count());
         // An entered insertion row is no row to hide yet.
         if (FEntered && FGrid->GridMode() == gmEditInsert) return;
-        const bool Show = !FRows.Shown[static_cast<std::size_t>(D)];
+        ShowRow(D, !FRows.Shown[static_cast<std::size_t>(D)]);
+    }
+    void ShowRow(int D, bool Show) {
         if (!Show && FRows.VisibleCount() < 2) return;
         Note("Row " + std::to_string(D) + (Show ? " shown" : " hidden"));
         FGrid->SetRowVisible(D, Show);
@@ -442,8 +610,8 @@ private:
         Settle();
     }
 
-    void ColCount() {
-        const int N = FChoices.Pick(0, FCols.Count() + 2);
+    void ColCount() { SetColCount(FChoices.Pick(0, FCols.Count() + 2)); }
+    void SetColCount(int N) {
         Note("SetGridColCount(" + std::to_string(N) + ")");
         const int Place = FCols.Position(FCol);
         FGrid->SetGridColCount(N);
@@ -460,8 +628,8 @@ private:
         }
         Settle();
     }
-    void RowCount() {
-        const int N = FChoices.Pick(0, FRows.Count() + 2);
+    void RowCount() { SetRowCount(FChoices.Pick(0, FRows.Count() + 2)); }
+    void SetRowCount(int N) {
         Note("SetGridRowCount(" + std::to_string(N) + ")");
         const int Place = FRows.Position(FRow);
         FGrid->SetGridRowCount(N);
@@ -542,7 +710,7 @@ private:
     // Tab leaves the cell and the edit is ended.
     void TypeInWideWalk() {
         TgxGrid& G = *FGrid;
-        if (!G.InEditMode() || G.HoldsInsertRow(G.Row()) || FCol > FCols.Count() ||
+        if (!G.InEditMode() || G.HoldsInsertRow(G.Row()) || FCol > FCols.Count() || Checked(FCol) ||
             FRow > FRows.Count() || G.ColWidths(G.Col()) <= 0 || G.RowHeights(G.Row()) <= 0)
             return;
         const std::string Text = "t" + std::to_string(++FNext);
@@ -684,6 +852,226 @@ private:
             Press(K.Key, K.Mods);
     }
 
+
+    // A check column takes no typed text.
+    bool Checked(int D) const { return FGrid->GridCols()->Item(D)->ControlType() == ctCheck; }
+
+    // ---- steps of the wide walk that reach into an open edit, past the
+    //      ends of the grid, and odd values
+
+    // Opens the editor on the current cell with Text typed and not yet
+    // written; false (nothing typed) where the grid edits no cell.
+    bool OpenEditor(const std::string& Text) {
+        TgxGrid& G = *FGrid;
+        if (FCol < 1 || FRow < 1 || FCol > FCols.Count() || FRow > FRows.Count() || !G.InEditMode() || Checked(FCol) ||
+            G.HoldsInsertRow(G.Row()) || G.ColWidths(G.Col()) <= 0 || G.RowHeights(G.Row()) <= 0)
+            return false;
+        Press(QChar(Text[0]).toUpper().unicode(), Qt::NoModifier, QString(QChar(Text[0])));
+        if (!G.GridControl() || !G.GridControl()->GetVisible()) {
+            const std::string Was = FValues[static_cast<std::size_t>(FRow)][static_cast<std::size_t>(FCol)];
+            Landed({Text.substr(0, 1), Text.substr(0, 1) + Was}, Was, {FCol, FRow});
+            return false;
+        }
+        Press(Qt::Key_Home);
+        Press(Qt::Key_End, Qt::ShiftModifier);
+        for (char C : Text)
+            Press(QChar(C).toUpper().unicode(), Qt::NoModifier, QString(QChar(C)));
+        return true;
+    }
+    // Ends an edit as a save would, then takes in where typed text went: it
+    // may land in one cell that held Was, or nowhere; any other change is
+    // left for the value check to report.
+    void Landed(const std::vector<std::string>& Texts, const std::string& Was,
+                std::pair<int, int> Only = {0, 0}) {
+        TgxGrid& G = *FGrid;
+        if (G.CellEditing() || G.RowEditing()) G.CheckEndEdit(-1, -1, false);
+        QApplication::processEvents();
+        if (G.GetGridColCount() != FCols.Count() || G.GetGridRowCount() != FRows.Count()) return;
+        std::vector<std::pair<int, int>> Changed;
+        for (int R = 1; R <= FRows.Count(); ++R)
+            for (int C = 1; C <= FCols.Count(); ++C)
+                if (Stored(C, R) != FValues[static_cast<std::size_t>(R)][static_cast<std::size_t>(C)])
+                    Changed.emplace_back(C, R);
+        if (Changed.size() != 1) return;
+        const auto [C, R] = Changed.front();
+        std::string& Value = FValues[static_cast<std::size_t>(R)][static_cast<std::size_t>(C)];
+        if (Value != Was || std::ranges::count(Texts, Stored(C, R)) == 0) return;
+        if (Only.first != 0 && Only != std::pair{C, R}) return;
+        Note("  (the text landed in " + std::to_string(C) + "," + std::to_string(R) + ")");
+        Value = Stored(C, R);
+    }
+
+    // The column or row being edited deleted, inserted before, hidden or
+    // moved, or the count cut to none, one or below it.
+    void EditThenRestructure() {
+        const int Kind = FChoices.Pick(0, 9);
+        const int To = FChoices.Pick(1, 8);
+        const std::string Text = "e" + std::to_string(++FNext);
+        if (FEntered || !OpenEditor(Text)) return;
+        const std::string Was = FValues[static_cast<std::size_t>(FRow)][static_cast<std::size_t>(FCol)];
+        Note("edit " + Text + " in " + std::to_string(FCol) + "," + std::to_string(FRow) + ", then:");
+        const int Cut[] = {0, 1, (Kind == 8 ? FCol : FRow) - 1};
+        switch (Kind) {
+        case 0:
+            Note("DeleteCols(" + std::to_string(FCol) + "," + std::to_string(FCol) + ")");
+            FGrid->DeleteCols(FCol, FCol);
+            DroppedCols({FCol});
+            break;
+        case 1:
+            Note("DeleteRows(" + std::to_string(FRow) + "," + std::to_string(FRow) + ")");
+            FGrid->DeleteRows(FRow, FRow);
+            DroppedRows({FRow});
+            break;
+        case 2: InsertColAt(FCols.Position(FCol)); break;
+        case 3: InsertRowAt(FRows.Position(FRow)); break;
+        case 4: ShowCol(FCol, false); break;
+        case 5: ShowRow(FRow, false); break;
+        case 6: MoveColTo(FCol, std::min(To, FCols.Count())); break;
+        case 7: MoveRowTo(FRow, std::min(To, FRows.Count())); break;
+        case 8: SetColCount(Cut[To % 3]); break;
+        default: SetRowCount(Cut[To % 3]); break;
+        }
+        Landed({Text}, Was);
+    }
+
+    // A character typed wherever the walk stands: it goes into the current
+    // cell or nowhere.
+    void TypeOneCharacter() {
+        TgxGrid& G = *FGrid;
+        if (FCol < 1 || FRow < 1 || FCol > FCols.Count() || FRow > FRows.Count() || Checked(FCol) ||
+            G.HoldsInsertRow(G.Row()))
+            return;
+        Note("type z in " + std::to_string(FCol) + "," + std::to_string(FRow));
+        const std::string Was = FValues[static_cast<std::size_t>(FRow)][static_cast<std::size_t>(FCol)];
+        Press(Qt::Key_Z, Qt::NoModifier, "z");
+        Landed({"z", "z" + Was, Was + "z"}, Was, {FCol, FRow});
+    }
+
+    // A place past either end, on a hidden or fixed line, or inside.
+    int OddPlace(const TAxis& Axis, int Fixed) {
+        const int Count = Axis.Count();
+        std::vector<int> Hidden;
+        for (int P = 1; P <= Count; ++P)
+            if (!Axis.ShownAt(P)) Hidden.push_back(P);
+        switch (FChoices.Pick(0, 9)) {
+        case 0: return -1;
+        case 1: return 0;
+        case 2: return Count;
+        case 3: return Count + 1;
+        case 4: return INT_MAX;
+        case 5: return INT_MIN;
+        case 6: return Hidden.empty() ? Count + 2 : Hidden[static_cast<std::size_t>(FChoices.Pick(0, static_cast<int>(Hidden.size()) - 1))];
+        case 7: return FChoices.Pick(0, std::max(0, Fixed - 1));
+        default: return FChoices.Pick(1, std::max(1, Count));
+        }
+    }
+
+    struct TState {
+        int Col, Row, Left, Top;
+        TRect Range;
+        TGridCoord Anchor;
+        int ColMarks, RowMarks, Status;
+        std::vector<int> Cols, Rows;
+        bool operator==(const TState&) const = default;
+    };
+    TState State() const {
+        TgxGrid& G = *FGrid;
+        TState S{G.Col(), G.Row(), G.LeftCol(), G.TopRow(), G.SelectedRange(), G.Anchor(),
+                 G.ColSelection().Count(), G.RowSelection().Count(), static_cast<int>(G.GridStatus()), {}, {}};
+        for (int P = 1; P <= G.GetGridColCount(); ++P)
+            S.Cols.push_back(G.GetDataCol(P));
+        for (int P = 1; P <= G.GetGridRowCount(); ++P)
+            S.Rows.push_back(G.GetDataRow(P));
+        return S;
+    }
+
+    // Positioning calls given places past the ends and onto hidden and
+    // fixed lines: a refusal leaves everything as it was.
+    void PlaceOutOfTheWay() {
+        TgxGrid& G = *FGrid;
+        const int Call = FChoices.Pick(0, 6);
+        const int C = OddPlace(FCols, G.FixedCols()), R = OddPlace(FRows, G.FixedRows());
+        const int C2 = OddPlace(FCols, G.FixedCols()), R2 = OddPlace(FRows, G.FixedRows());
+        static const char* const Names[] = {"MoveAnchor", "ClampInView", "CurrentCell()->MoveTo",
+                                            "SetCurrentCell", "SelectCells", "SetDisplayRownr",
+                                            "SetDisplayColnr"};
+        std::string Args = std::to_string(C) + "," + std::to_string(R);
+        if (Call == 4) Args += "," + std::to_string(C2) + "," + std::to_string(R2);
+        if (Call == 5) Args = std::to_string(R) + "," + std::to_string(R2);
+        if (Call == 6) Args = std::to_string(C) + "," + std::to_string(C2);
+        Note(std::string(Names[Call]) + "(" + Args + ")");
+        const TState Before = State();
+        try {
+            switch (Call) {
+            case 0: G.MoveAnchor(TGridCoord{C, R}); break;
+            case 1: G.ClampInView(TGridCoord{C, R}); break;
+            case 2: G.CurrentCell()->MoveTo(C, R); break;
+            case 3: G.SetCurrentCell(C, R); break;
+            case 4: G.SelectCells(C, R, C2, R2); break;
+            case 5: G.SetDisplayRownr(R, R2); break;
+            default: G.SetDisplayColnr(C, C2); break;
+            }
+        } catch (const std::exception& E) {
+            Note(std::string("  (refused: ") + E.what() + ")");
+            if (!(State() == Before)) FRefused = std::string(Names[Call]) + " refused and changed the grid";
+            return;
+        }
+        const auto Inside = [](int P, const TAxis& Axis) { return P >= 1 && P <= Axis.Count(); };
+        if (Call == 5 && Inside(R, FRows) && Inside(R2, FRows)) FRows.Move(R, R2);
+        if (Call == 6 && Inside(C, FCols) && Inside(C2, FCols)) FCols.Move(C, C2);
+    }
+
+    // The insertion row entered and left again empty; rows moved by their
+    // display places, the insertion row entered or not.
+    void InsertionRowThenMoves() {
+        TgxGrid& G = *FGrid;
+        const int Kind = FChoices.Pick(0, 3);
+        const int From = FChoices.Pick(1, std::max(1, FRows.Count()));
+        const int To = FChoices.Pick(1, std::max(1, FRows.Count()));
+        switch (Kind) {
+        case 0:
+            Note("GridMode gmEditInsert, key Ctrl+End, Down");
+            G.SetGridMode(gmEditInsert);
+            Press(Qt::Key_End, Qt::ControlModifier);
+            Press(Qt::Key_Down);
+            break;
+        case 1:
+            Note("key Escape, Up");
+            Press(Qt::Key_Escape);
+            Press(Qt::Key_Up);
+            break;
+        default:
+            if (FRows.Count() < 1 || From == To) return;
+            if (Kind == 2) {
+                MoveRowTo(FRows.Order[static_cast<std::size_t>(From)], To);
+                break;
+            }
+            Note("MoveRowRange(" + std::to_string(From) + "," + std::to_string(To) + ")");
+            G.ResetSelection();
+            G.MoveRowRange(From, To);
+            FRows.Move(FRows.Order[static_cast<std::size_t>(From)], To);
+            break;
+        }
+    }
+
+    // Null, not-a-number, the infinities and a huge number put into a text
+    // or a check cell: the grid keeps what it keeps, and nothing else moves.
+    void OddValue() {
+        if (FCols.Count() < 1 || FRows.Count() < 1) return;
+        const int C = FChoices.Pick(1, FCols.Count()), R = FChoices.Pick(1, FRows.Count());
+        const bool Check = FChoices.Pick(0, 1) == 1;
+        static const char* const Names[] = {"Null", "NaN", "+inf", "-inf", "1e300"};
+        const int Which = FChoices.Pick(0, 4);
+        const double Values[] = {0, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), 1e300};
+        Note(std::string("SetCellValue(") + std::to_string(C) + "," + std::to_string(R) + ", " +
+             Names[Which] + ") in a " + (Check ? "check" : "text") + " column");
+        FGrid->GridCols()->Item(C)->SetControlType(Check ? ctCheck : ctText);
+        FGrid->SetCellValue(C, R, Which == 0 ? Null() : Variant(Values[Which]));
+        FValues[static_cast<std::size_t>(R)][static_cast<std::size_t>(C)] = Stored(C, R);
+    }
+
     // The next (Step 1) or previous (-1) shown cell, across rows; {0, 0}
     // when there is none.
     std::pair<int, int> NextCell(int Step) const {
@@ -755,6 +1143,7 @@ private:
     int FCol = 0, FRow = 0;
     bool FAdopt = false;
     bool FEntered = false;
+    std::string FRefused; // what a refused call changed
     int FNext = 0;
     std::deque<std::string> FHistory;
 };

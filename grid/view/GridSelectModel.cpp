@@ -293,6 +293,9 @@ void TgxBaseGrid::CheckSelectedCellsCol(int DisplayCol) {
         while (FRange.Right >= FRange.Left && Hidden(FRange.Right))
             --FRange.Right;
     if (AtSide) SetSelectChanged(stCellSelect);
+    // An anchor left on the hidden edge moves with it onto the block.
+    if (FRange.Left <= FRange.Right)
+        FRangeAnchor.X = std::clamp(FRangeAnchor.X, FRange.Left, FRange.Right);
     ForgetEmptiedRange();
 }
 
@@ -316,6 +319,8 @@ void TgxBaseGrid::CheckSelectedCellsRow(int DisplayRow) {
         while (FRange.Bottom >= FRange.Top && Hidden(FRange.Bottom))
             --FRange.Bottom;
     if (AtSide) SetSelectChanged(stCellSelect);
+    if (FRange.Top <= FRange.Bottom)
+        FRangeAnchor.Y = std::clamp(FRangeAnchor.Y, FRange.Top, FRange.Bottom);
     ForgetEmptiedRange();
 }
 

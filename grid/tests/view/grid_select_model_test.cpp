@@ -149,6 +149,16 @@ TEST_F(GridSelectModel, HidingASelectedLineDropsItFromTheSelectionAndReportsIt) 
     Grid->SelectCells(2, 2, 3, 3);
     Grid->GetCol(3)->SetVisible(false);
     EXPECT_EQ(Grid->SelectedRange().Right, 2);
+    // An anchor on a hidden edge moves onto the block with it, so that the
+    // block grows from a cell it holds.
+    Grid->GetCol(3)->SetVisible(true);
+    Grid->SelectCells(2, 2, 4, 4);
+    Grid->GetCol(2)->SetVisible(false);
+    Grid->SetRowVisible(2, false);
+    const TRect Range = Grid->SelectedRange();
+    const TGridCoord Anchor = Grid->RangeAnchor();
+    EXPECT_EQ((std::vector<int>{Range.Left, Range.Top, Anchor.X, Anchor.Y}),
+              (std::vector<int>{3, 3, 3, 3}));
 }
 
 TEST_F(GridSelectModel, HidingTheCurrentLineMovesTheCurrentCellAndShowingGivesOneBack) {
