@@ -63,12 +63,13 @@ bool IsEntry(std::string_view line, std::string_view& key, std::string_view& val
     return true;
 }
 
-// The form two names that SameName takes for one share.
+// The form two names that SameName takes for one share: the folded case,
+// which for ASCII letters is the lower case.
 AnsiString Folded(std::string_view name) {
-    if (!IsAscii(name)) return AnsiUpperCase(AnsiString(name));
+    if (!IsAscii(name)) return AnsiFoldCase(AnsiString(name));
     AnsiString folded(name);
     for (char& c : folded)
-        c = AsciiUpper(c);
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return folded;
 }
 
