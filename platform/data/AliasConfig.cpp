@@ -36,9 +36,14 @@ bool HasBinaryByte(const AnsiString& Line) {
     return false;
 }
 
+// Far beyond any alias file; a larger one is not one (a disk image, a
+// log), and reading it whole would hold start-up for as long as it takes.
+constexpr std::size_t MaxAliasFileSize = 1u << 20;
+
 // The file's text; empty when there is no file. A file that is there but
-// cannot be read (a folder, a FIFO, a link to nothing, no permission) is an
-// error: going on without it would quietly open another database.
+// cannot be read (a folder, a FIFO, a link to nothing, no permission, one
+// far too large) is an error: going on without it would quietly open
+// another database.
 AnsiString ReadAliasFile(const AnsiString& FileName) {
     auto Fail = [&](const AnsiString& Reason) {
         DatabaseError("Cannot read " + FileName + ": " + Reason);
@@ -61,12 +66,17 @@ AnsiString ReadAliasFile(const AnsiString& FileName) {
         Problem = "it is a directory";
     else if (!S_ISREG(Info.st_mode))
         Problem = "it is not a regular file";
+    const AnsiString TooLarge = "it is larger than " + std::to_string(MaxAliasFileSize) + " bytes";
+    if (Problem.empty() && static_cast<unsigned long long>(Info.st_size) > MaxAliasFileSize)
+        Problem = TooLarge;
     while (Problem.empty()) {
         char Buffer[4096];
         const ssize_t Got = read(Fd, Buffer, sizeof Buffer);
         if (Got < 0 && errno == EINTR) continue;
         if (Got < 0) Problem = std::strerror(errno);
         if (Got <= 0) break;
+        // It may grow while it is read.
+        if (Text.size() + static_cast<std::size_t>(Got) > MaxAliasFileSize) Problem = TooLarge;
         Text.append(Buffer, static_cast<std::size_t>(Got));
     }
     close(Fd);

@@ -21,7 +21,7 @@ struct TAliasTarget {
 // every call. Raises EDatabaseError when the alias's section names another
 // driver than SQLITE, has no Path or an unknown Synchronous level, or
 // aliases.ini is there but cannot be read (a folder, a FIFO, a link to
-// nothing) or is not an ini file (the error names the file and the first
+// nothing, a file larger than 1 MiB) or is not an ini file (the error names the file and the first
 // line that is neither a section header, a name=value entry, a comment nor
 // blank). No file, an empty file, or one without the alias's section names
 // the default file. A relative Path is taken from the configuration

@@ -123,6 +123,7 @@ void TDatabase::Connect() {
     if (S_ISDIR(Info.st_mode)) Fail("is a directory");
     // Refused before the journal mode is written into it.
     if (const AnsiString Problem = DatabaseHeaderProblem(File); !Problem.empty()) Fail(Problem);
+    if (const AnsiString Problem = DatabaseCompanionProblem(File); !Problem.empty()) Fail(Problem);
 
     GuardSqliteFileOpens();
     sqlite3* Db = nullptr;

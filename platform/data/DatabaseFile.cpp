@@ -4,8 +4,11 @@
 #include "platform/data/SqliteFileOpen.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +60,32 @@ AnsiString DatabaseHeaderProblem(const AnsiString& File) {
     return {};
 }
 
+AnsiString DatabaseCompanionProblem(const AnsiString& File) {
+    // SQLite names them after the file a symbolic link leads to.
+    char Real[PATH_MAX];
+    const AnsiString Base = realpath(File.c_str(), Real) ? AnsiString(Real) : File;
+    for (const char* Suffix : {"-wal", "-shm", "-journal"}) {
+        const AnsiString Companion = Base + Suffix;
+        struct stat Info {};
+        if (lstat(Companion.c_str(), &Info) != 0) {
+            if (errno == ENOENT) continue;
+            return "cannot be used: '" + Companion + "' beside it cannot be looked at: " +
+                   std::strerror(errno);
+        }
+        const char* Reason = nullptr;
+        if (S_ISLNK(Info.st_mode))
+            Reason = "is a symbolic link";
+        else if (!S_ISREG(Info.st_mode))
+            Reason = "is not a regular file";
+        else if (Info.st_nlink > 1)
+            Reason = "has other names (hard links)";
+        if (Reason)
+            return "cannot be used: '" + Companion + "' beside it " + Reason +
+                   ", and SQLite would write into it";
+    }
+    return {};
+}
+
 void CheckDatabaseFile(const AnsiString& File, const std::vector<AnsiString>& Tables) {
     struct stat Info;
     if (stat(File.c_str(), &Info) != 0)
@@ -64,6 +93,8 @@ void CheckDatabaseFile(const AnsiString& File, const std::vector<AnsiString>& Ta
                                      : AnsiString("cannot be read: ") + std::strerror(errno));
     if (S_ISDIR(Info.st_mode)) Refuse(File, "is a directory");
     if (const AnsiString Problem = DatabaseHeaderProblem(File); !Problem.empty())
+        Refuse(File, Problem);
+    if (const AnsiString Problem = DatabaseCompanionProblem(File); !Problem.empty())
         Refuse(File, Problem);
 
     GuardSqliteFileOpens();

@@ -12,7 +12,16 @@
 // is refused unread.
 AnsiString DatabaseHeaderProblem(const AnsiString& File);
 
+// Why SQLite cannot be let at the files it keeps beside File (the
+// write-ahead log "-wal", its index "-shm", the rollback journal
+// "-journal"): it writes into and truncates whatever stands at those names,
+// so one that is a symbolic link, has another name (a hard link) or is not
+// a regular file (a device would swallow the log) is refused by name. Empty
+// text when each is missing or a plain file of its own.
+AnsiString DatabaseCompanionProblem(const AnsiString& File);
+
 // Raises EDatabaseError naming File unless it exists, is an SQLite database
-// and holds every table of Tables (names compared without case). The file is
-// opened read-only: nothing is written to it.
+// and holds every table of Tables (names compared without case), and its
+// companion files pass DatabaseCompanionProblem. The file is opened
+// read-only: nothing is written to it.
 void CheckDatabaseFile(const AnsiString& File, const std::vector<AnsiString>& Tables);

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +21,21 @@ namespace {
 int GArgc = 1;
 char GArgv0[] = "beaconmill";
 char* GArgv[] = {GArgv0, nullptr};
+
+// What Qt reports before its own fatal end, which would be an abort.
+QtMessageHandler QtReporter = nullptr;
+
+// A platform that cannot be started (QT_QPA_PLATFORM naming one that is not
+// there, or a display only it could use) is a start-up that failed: Qt
+// says why, and the process ends with status 1 instead of an abort and a
+// core dump.
+void EndStartUpOnFatal(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    if (QtReporter)
+        QtReporter(Type, Context, Text);
+    else
+        std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
+    if (Type == QtFatalMsg) std::_Exit(1);
+}
 
 } // namespace
 
@@ -37,7 +53,9 @@ void EnsureQtApplication() {
         if (X) Platforms += "xcb;";
         qputenv("QT_QPA_PLATFORM", Platforms + "offscreen");
     }
+    QtReporter = qInstallMessageHandler(EndStartUpOnFatal);
     new QApplication(GArgc, GArgv);
+    qInstallMessageHandler(QtReporter);
     QApplication::setQuitOnLastWindowClosed(false);
     // A call another thread hands over with Synchronize runs in whatever
     // event loop is turning on this thread (the program's, a modal form's,

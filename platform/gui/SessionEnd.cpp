@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <string>
 #include <unistd.h>
 
@@ -104,4 +105,8 @@ void HandleSessionEndSignals(TSessionEndEvent OnEnding) {
     Action.sa_flags = SA_RESTART;
     for (const int Signal : Signals)
         sigaction(Signal, &Action, nullptr);
+    // Blocked ones would never arrive: a mask inherited from whoever started
+    // the process, or the program's own hold while it started (a signal
+    // that came meanwhile is taken now).
+    pthread_sigmask(SIG_UNBLOCK, &Action.sa_mask, nullptr);
 }

@@ -16,5 +16,7 @@
 using TSessionEndEvent = std::function<void(const AnsiString& SignalName)>;
 
 // Installs the handlers (once per process; a later call only replaces
-// OnEnding). Needs the application started (Application->Initialize).
+// OnEnding) and unblocks the three signals on the calling thread, so that
+// one held back until now is handled. Needs the application started
+// (Application->Initialize).
 void HandleSessionEndSignals(TSessionEndEvent OnEnding);

@@ -84,11 +84,14 @@ void Modify(HKEY Root, const std::function<bool(TKey& Keys)>& Change) {
     const AnsiString file = RequireFile(Root);
     try {
         ForceConfigFolder(ConfigFolder());
-        if (Batches().Modify(file, [&] { return ReadKeys(file); }, Change)) return;
-        TFileLock lock(file);
-        std::unique_ptr<TKey> keys = ReadKeys(file);
+        // A symbolic link at the file's place stays a link; the file it
+        // leads to takes the change.
+        const AnsiString target = WriteTarget(file);
+        if (Batches().Modify(target, [&] { return ReadKeys(target); }, Change)) return;
+        TFileLock lock(target);
+        std::unique_ptr<TKey> keys = ReadKeys(target);
         if (!Change(*keys)) return;
-        ReplaceFile(file, RegistryText(*keys, RootName(Root)), 0600);
+        ReplaceFile(target, RegistryText(*keys, RootName(Root)), 0600);
     } catch (const EInOutError& error) {
         throw ERegistryException(error.Message);
     }

@@ -21,7 +21,8 @@ AnsiString RootFileName(HKEY Root);
 std::shared_ptr<const TKey> Snapshot(HKEY Root);
 
 // Runs Change on the keys of Root as the file holds them, under the file's
-// lock, and writes the result back when Change returns true. An exception
+// lock, and writes the result back when Change returns true (through a
+// symbolic link at the file's place, to the file it leads to). An exception
 // from Change leaves the file as it was. A file that cannot be written (or
 // locked) raises ERegistryException.
 void Modify(HKEY Root, const std::function<bool(TKey& Keys)>& Change);

@@ -60,7 +60,9 @@ void WriteAll(int handle, const AnsiString& data, const AnsiString& path) {
 
 TFileSnapshot ReadWholeFile(const AnsiString& Path, std::size_t MaxSize) {
     TFileSnapshot snapshot;
-    TDescriptor file(open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without waiting: a FIFO at the file's place would hold the open for
+    // ever; it is refused below as not a regular file.
+    TDescriptor file(open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Handle < 0) {
         if (errno == ENOENT) return snapshot;
         Fail("Cannot read", Path, errno);
@@ -144,11 +146,19 @@ void ReplaceFile(const AnsiString& Path, const AnsiString& Data, mode_t NewFileM
     if (exists && !S_ISREG(existing.st_mode))
         throw EInOutError("Cannot write " + Path + ": not a regular file");
 
-    const AnsiString temporary =
-        CompanionName(Path, ".tmp." + std::to_string(getpid()) + "." + std::to_string(serial++));
-    TDescriptor file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          exists ? 0600 : NewFileMode));
-    if (file.Handle < 0) Fail("Cannot write", Path, errno);
+    // A name left by a process that ended before its rename may be taken
+    // (process ids come round again, a container's program has the same one
+    // at every start): the next one is tried.
+    AnsiString temporary;
+    TDescriptor file(-1);
+    for (int attempt = 0; file.Handle < 0; ++attempt) {
+        temporary = CompanionName(Path, ".tmp." + std::to_string(getpid()) + "." +
+                                            std::to_string(serial++));
+        file.Handle = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                           exists ? 0600 : NewFileMode);
+        if (file.Handle < 0 && (errno != EEXIST || attempt == 99))
+            Fail("Cannot write", Path, errno);
+    }
     try {
         WriteAll(file.Handle, Data, Path);
         // The file keeps its owner as it keeps its permissions; where that

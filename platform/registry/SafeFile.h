@@ -14,7 +14,8 @@ struct TFileSnapshot {
 };
 
 // Reads the whole file. A missing file gives Exists false. A file larger than
-// MaxSize, a folder, or any failure to read raises EInOutError.
+// MaxSize, anything but a regular file (a FIFO is not waited for), or any
+// failure to read raises EInOutError.
 TFileSnapshot ReadWholeFile(const AnsiString& Path, std::size_t MaxSize);
 
 // The path a write must replace: the target of a symbolic link, so the link
@@ -34,7 +35,8 @@ private:
     int FHandle = -1;
 };
 
-// Writes Data to a temporary file beside Path, flushes it to disk and renames
+// Writes Data to a temporary file beside Path (a fresh name: one left by an
+// earlier process is passed over), flushes it to disk and renames
 // it over Path, so a reader sees either the old or the new file, never a part.
 // An existing file keeps its permissions and owner; a new one gets NewFileMode (less the umask).
 // A Path that names something other than a regular file raises EInOutError.

@@ -14,10 +14,12 @@
 #include <functional>
 #include <optional>
 #include <poll.h>
+#include <pthread.h>
 #include <sstream>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -239,6 +241,30 @@ TEST_F(UnattendedTest, AStartUpThatFailsExitsWithOneAndNamesTheCause) {
              PointAliasAt(Named);
          },
          {Named.string(), "is not a regular file but a FIFO"}},
+        // Opening it to read would wait for a writer for ever.
+        {"registry file that is a FIFO",
+         [&] {
+             mkfifo(PlacementFile().c_str(), 0600);
+             PointAliasAt(DbFile);
+         },
+         {"Cannot read " + PlacementFile().string() + ": not a regular file"}},
+        // No alias file is that large: reading it whole would hold start-up.
+        {"alias file far larger than any",
+         [&] {
+             std::filesystem::copy_file(DbFile, DefaultDb);
+             WriteFile(ConfigFolder / "aliases.ini", "");
+             std::filesystem::resize_file(ConfigFolder / "aliases.ini", 256u << 20);
+         },
+         {"Cannot read " + (ConfigFolder / "aliases.ini").string() + ": it is larger than"}},
+        // SQLite would truncate and rewrite the file linked at its log
+        // index's place.
+        {"file of another linked at the database's log index",
+         [&] {
+             WriteFile(Named, "not the database's\n" + std::string(40000, '-'));
+             std::filesystem::create_hard_link(Named, DbFile.string() + "-shm");
+             PointAliasAt(DbFile);
+         },
+         {DbFile.string() + "-shm' beside it has other names"}},
         // The store is read but cannot be written, not even by root.
         {"old-form placement in a registry store that cannot be written",
          [&] {
@@ -253,7 +279,8 @@ TEST_F(UnattendedTest, AStartUpThatFailsExitsWithOneAndNamesTheCause) {
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         for (const auto& Left :
-             {Named, ConfigFolder / "aliases.ini", DefaultDb, PlacementFile(), PlacementLock()})
+             {Named, ConfigFolder / "aliases.ini", DefaultDb, PlacementFile(), PlacementLock(),
+              std::filesystem::path(DbFile.string() + "-shm")})
             std::filesystem::remove_all(Left);
         C.Arrange();
         const bool Existed = std::filesystem::exists(Named);
@@ -325,33 +352,106 @@ TEST_F(UnattendedTest, ADisplayThatCannotBeReachedLeavesTheProgramOnTheOffscreen
     EXPECT_TRUE(ExitedWith(Program->Finish(), 0)) << Program->Output;
 }
 
-// A log collector on standard error has quit before the program's first
-// line, and Qt has a warning to give at once (no runtime folder).
-TEST_F(UnattendedTest, AStandardErrorWithoutReaderLeavesTheProgramRunning) {
-    StoreOldFormPlacement();
-    FolderWatch Watch(ConfigFolder);
-    int Pipe[2];
-    ASSERT_EQ(pipe(Pipe), 0);
-    close(Pipe[0]);
-    std::optional<testing_support::ChildProcess> Program;
-    {
-        EnvironmentChange Runtime("XDG_RUNTIME_DIR", std::nullopt);
-        const std::string Error = std::to_string(Pipe[1]);
-        Program.emplace(std::vector<std::string>{"/bin/sh", "-c",
-                                                 "exec \"$0\" 2>&" + Error + " " + Error + ">&-",
-                                                 BEACONMILL_PROGRAM},
-                        "beaconmill");
+// True when the process Pid is still running Wait after the call.
+bool StillRunningAfter(pid_t Pid, std::chrono::milliseconds Wait) {
+    const int Handle = static_cast<int>(::syscall(SYS_pidfd_open, Pid, 0));
+    if (Handle < 0) return false;
+    pollfd Ended{Handle, POLLIN, 0};
+    const bool Running = poll(&Ended, 1, static_cast<int>(Wait.count())) == 0;
+    close(Handle);
+    return Running;
+}
+
+// Standard streams a service manager may leave the program: a log collector
+// on standard error that has quit before the program's first line (and Qt
+// has a warning to give at once: no runtime folder), or none at all, so
+// that the files and pipes the program opens would take their numbers.
+TEST_F(UnattendedTest, StandardStreamsWithoutReaderOrClosedLeaveTheProgramRunning) {
+    const std::pair<const char*, std::string> Cases[] = {
+        {"standard error without reader", "2>&{pipe}"},
+        {"standard input, output and error closed", "<&- >&- 2>&-"},
+    };
+    for (const auto& [Name, Redirections] : Cases) {
+        SCOPED_TRACE(Name);
+        std::filesystem::remove(PlacementFile());
+        StoreOldFormPlacement();
+        FolderWatch Watch(ConfigFolder);
+        int Pipe[2];
+        ASSERT_EQ(pipe(Pipe), 0);
+        close(Pipe[0]);
+        const std::string Writer = std::to_string(Pipe[1]);
+        std::string Streams = Redirections;
+        if (const auto At = Streams.find("{pipe}"); At != std::string::npos)
+            Streams.replace(At, 6, Writer);
+        std::optional<testing_support::ChildProcess> Program;
+        {
+            EnvironmentChange Runtime("XDG_RUNTIME_DIR", std::nullopt);
+            Program.emplace(std::vector<std::string>{"/bin/sh", "-c",
+                                                     "exec \"$0\" " + Streams + " " + Writer +
+                                                         ">&-",
+                                                     BEACONMILL_PROGRAM},
+                            "beaconmill");
+        }
+        close(Pipe[1]);
+        // Its window is made: the placement was rewritten in the current form.
+        ASSERT_TRUE(Watch.WaitForReplacement(PlacementFile().filename()));
+        // Its first log lines are written by now; they stop nothing.
+        EXPECT_TRUE(StillRunningAfter(Program->Pid(), std::chrono::seconds(3)));
+        Program->Signal(SIGTERM);
+        EXPECT_TRUE(ExitedWith(Program->Finish(), 0));
+        // It closed as it should: its placement was saved.
+        TRegistry Registry;
+        ASSERT_TRUE(Registry.OpenKeyReadOnly(WindowPlacementKey));
+        EXPECT_EQ(Registry.GetDataType("Flags"), rdString);
+        EXPECT_TRUE(Registry.ValueExists("NormPos"));
     }
-    close(Pipe[1]);
-    // Its window is made: the placement was rewritten in the current form.
-    ASSERT_TRUE(Watch.WaitForReplacement(PlacementFile().filename()));
+}
+
+// A stop asked for before the program could handle one (at once after the
+// start, or by a parent that passed its blocked signals on) is not lost:
+// once the program stands it closes as on any SIGTERM.
+TEST_F(UnattendedTest, AStopAskedForWhileTheProgramStartsClosesItOnceItStands) {
+    sigset_t Term, Before;
+    sigemptyset(&Term);
+    sigaddset(&Term, SIGTERM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &Term, &Before), 0);
+    std::optional<ProgramProcess> Program;
+    Program.emplace();
+    pthread_sigmask(SIG_SETMASK, &Before, nullptr);
     Program->Signal(SIGTERM);
-    EXPECT_TRUE(ExitedWith(Program->Finish(), 0));
-    // It closed as it should: its placement was saved.
-    TRegistry Registry;
-    ASSERT_TRUE(Registry.OpenKeyReadOnly(WindowPlacementKey));
-    EXPECT_EQ(Registry.GetDataType("Flags"), rdString);
-    EXPECT_TRUE(Registry.ValueExists("NormPos"));
+    EXPECT_TRUE(ExitedWith(Program->Finish(), 0)) << Program->Output;
+    EXPECT_THAT(Program->Output, HasSubstr("Beacon mill closing: SIGTERM received"));
+}
+
+// A save that ended before its rename (a power cut, a SIGKILL) left its
+// temporary file, named by its process id; the program now has that id
+// again (a container's program has the same one at every start).
+TEST_F(UnattendedTest, ATemporaryFileLeftUnderTheProgramsIdDoesNotStopItsSaves) {
+    std::optional<testing_support::ChildProcess> Program;
+    Program.emplace(
+        std::vector<std::string>{"/bin/sh", "-c",
+                                 "touch \"$1/.HKEY_CURRENT_USER.reg.tmp.$$.0\" && exec \"$0\"",
+                                 BEACONMILL_PROGRAM, ConfigFolder.string()},
+        "beaconmill", testing_support::ChildProcess::Streams::OutputAndErrors);
+    ASSERT_TRUE(Program->WaitForLine("Database " + DbFile.string())) << Program->Output;
+    Program->Signal(SIGTERM);
+    EXPECT_TRUE(ExitedWith(Program->Finish(), 0)) << Program->Output;
+    EXPECT_THAT(Program->Output, Not(HasSubstr("Cannot write")));
+    EXPECT_THAT(ReadFile(PlacementFile()), HasSubstr("NormPos")) << Program->Output;
+}
+
+// Qt's platform is named (QT_QPA_PLATFORM) but cannot be started: a start-up
+// that failed, not an abort.
+TEST_F(UnattendedTest, APlatformThatCannotBeStartedEndsTheStartWithOne) {
+    std::optional<ProgramProcess> Program;
+    {
+        EnvironmentChange Platform("QT_QPA_PLATFORM", "nosuchplatform");
+        Program.emplace();
+    }
+    const int Status = Program->Finish();
+    EXPECT_TRUE(ExitedWith(Status, 1)) << Status << "\n" << Program->Output;
+    EXPECT_THAT(Program->Output, HasSubstr("nosuchplatform"));
+    EXPECT_THAT(Program->Output, Not(HasSubstr("Beacon mill on")));
 }
 
 } // namespace

@@ -1,18 +1,20 @@
 // What is refused before anything is written: an alias file that is not an
-// ini file, and a database file that is not an SQLite database or lacks the
-// tables its user needs.
+// ini file, and a database file that is not an SQLite database, lacks the
+// tables its user needs, or has files beside it that are not its own.
 #include "platform/data/testing/ShopDbTest.h"
 
 #include "platform/data/AliasConfig.h"
 #include "platform/data/DBExceptions.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseFile.h"
+#include "platform/data/Query.h"
 
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sys/stat.h>
 
 using ::testing::AllOf;
@@ -83,6 +85,40 @@ TEST_F(DatabaseFileTest, ADatabasePathThatIsAFifoIsRefusedWithoutWaiting) {
     EXPECT_FALSE(Db->Connected());
     EXPECT_THAT(MessageOf<EDatabaseError>([&] { CheckDatabaseFile(Fifo.string(), {}); }),
                 AllOf(HasSubstr(Fifo.string()), HasSubstr("is not a regular file but a FIFO")));
+}
+
+// SQLite writes into and truncates what stands at the names of its log,
+// log index and journal: another file linked there would be damaged, a
+// device would swallow the log.
+TEST_F(DatabaseFileTest, FilesBesideTheDatabaseThatAreNotItsOwnAreRefusedByName) {
+    const auto Precious = Folder / "precious.txt";
+    const std::string Kept(40000, 'k');
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> Cases[] = {
+        {"-shm", [&](const auto& At) { std::filesystem::create_hard_link(Precious, At); }},
+        {"-wal", [&](const auto& At) { std::filesystem::create_hard_link(Precious, At); }},
+        {"-wal", [&](const auto& At) { std::filesystem::create_symlink(Precious, At); }},
+        {"-shm", [&](const auto& At) { std::filesystem::create_directory(At); }},
+    };
+    for (const auto& [Suffix, Arrange] : Cases) {
+        std::ofstream(Precious, std::ios::binary | std::ios::trunc) << Kept;
+        const std::filesystem::path Companion = DbFile.string() + Suffix;
+        Arrange(Companion);
+        SCOPED_TRACE(Companion.string() + (std::filesystem::is_symlink(Companion) ? " (link)" : ""));
+        EXPECT_THAT(MessageOf<EDatabaseError>([&] { CheckDatabaseFile(DbFile.string(), {}); }),
+                    HasSubstr("'" + Companion.string() + "' beside it"));
+        TDatabase* Db = NewDatabase();
+        auto* Write = new TQuery(Owner);
+        Write->SetDatabaseName("Shop");
+        Write->SQL()->Add("create table SCRATCH (X)");
+        EXPECT_THAT(MessageOf<EDatabaseError>([&] { Write->ExecSQL(); }),
+                    HasSubstr("'" + Companion.string() + "' beside it"));
+        delete Write;
+        delete Db;
+        std::ifstream In(Precious, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(In), {}) == Kept)
+            << "the file linked there was written to";
+        std::filesystem::remove_all(Companion);
+    }
 }
 
 TEST_F(DatabaseFileTest, AFileThatIsNoDatabaseIsRefusedUnchangedAtConnect) {

@@ -256,6 +256,27 @@ TEST_F(RegistryTest, EachRootIsAReadableFileOfItsOwn) {
     EXPECT_FALSE(reg.OpenKey("Software", true));
 }
 
+// Settings kept elsewhere (a folder of one's own files, under version
+// control) and linked into the configuration folder.
+TEST_F(RegistryTest, ALinkAtTheFilesPlaceStaysALinkAndItsTargetTakesTheChange) {
+    const AnsiString target = File("kept/HKEY_CURRENT_USER.reg");
+    std::filesystem::create_directory(File("kept"));
+    WriteFile(target, "[Software\\Kept]\n\"Old\"=\"1\"\n");
+    chmod(target.c_str(), 0640);
+    std::filesystem::create_symlink(target, File("HKEY_CURRENT_USER.reg"));
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Kept", false));
+        reg.WriteString("New", "2");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(File("HKEY_CURRENT_USER.reg")));
+    EXPECT_THAT(ReadFile(target), HasSubstr("\"New\"=\"2\""));
+    EXPECT_THAT(ReadFile(target), HasSubstr("\"Old\"=\"1\""));
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
 TEST_F(RegistryTest, ADamagedFileRaisesNamingItAndIsLeftAlone) {
     const AnsiString path = File("HKEY_CURRENT_USER.reg");
     const struct {
