@@ -52,25 +52,34 @@ protected:
     void Paint() override { Fill(Canvas(), ClientRect(), clLime); }
 };
 
-// How a copied picture compares with a grab of the screen: the pixels that
-// differ, and those that are not the background colour.
-struct Comparison {
-    int Differ = 0;
-    int NotBackground = 0;
-};
+// What the parent's window shows in Area once Control is hidden: the
+// screen a copy of what lies behind Control must equal.
+QImage GrabWithout(TControl* Control, TWinControl* Parent, const QRect& Area) {
+    Control->SetVisible(false);
+    Application->ProcessMessages();
+    return Parent->Widget()->grab(Area).toImage();
+}
 
-Comparison CompareWithGrab(const QImage& Grab, TCanvas* Copied, TColor Background) {
-    Comparison Result;
+// The pixels in which a copied picture differs from a grab of the screen.
+int DifferingPixels(const QImage& Grab, TCanvas* Copied) {
+    int Differ = 0;
     for (int Y = 0; Y < Grab.height(); ++Y)
         for (int X = 0; X < Grab.width(); ++X) {
             const QRgb Pixel = Grab.pixel(X, Y);
             const TColor Shown =
                 static_cast<TColor>(qRed(Pixel) | qGreen(Pixel) << 8 | qBlue(Pixel) << 16);
-            const TColor Copy = Copied->Pixels(X, Y);
-            if (Copy != Shown) ++Result.Differ;
-            if (Copy != Background) ++Result.NotBackground;
+            if (Copied->Pixels(X, Y) != Shown) ++Differ;
         }
-    return Result;
+    return Differ;
+}
+
+// The pixels of Canvas's first Width x Height that have Color.
+int PixelsOf(TCanvas* Canvas, int Width, int Height, TColor Color) {
+    int Count = 0;
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X)
+            if (Canvas->Pixels(X, Y) == Color) ++Count;
+    return Count;
 }
 
 class ImageUtil : public ::testing::Test {
@@ -167,13 +176,11 @@ TEST_F(ImageUtil, CopyParentImageGivesThePanelAsShownWithItsCaption) {
     auto Picture = Filled(200, 50, clBlack);
     CopyParentImage(Control, Picture->Canvas());
 
-    Control->SetVisible(false);
-    Application->ProcessMessages();
-    const QImage Grab = Panel->Widget()->grab(QRect(20, 15, 200, 50)).toImage();
+    const QImage Grab = GrabWithout(Control, Panel, QRect(20, 15, 200, 50));
     ASSERT_EQ(Grab.size(), QSize(200, 50));
-    const Comparison Compared = CompareWithGrab(Grab, Picture->Canvas(), ColorToRGB(Panel->Color()));
-    EXPECT_EQ(Compared.Differ, 0);
-    EXPECT_GT(Compared.NotBackground, 50); // the caption's letters are in it
+    EXPECT_EQ(DifferingPixels(Grab, Picture->Canvas()), 0);
+    // the caption's letters are in it
+    EXPECT_GT(200 * 50 - PixelsOf(Picture->Canvas(), 200, 50, ColorToRGB(Panel->Color())), 50);
 }
 
 // A control without a window placed on the parent before the control lies
@@ -215,13 +222,11 @@ TEST_F(ImageUtil, CopyParentImageShowsEveryWindowlessControlBehind) {
         auto Picture = Filled(200, 50, clBlack);
         CopyParentImage(Control, Picture->Canvas());
 
-        Control->SetVisible(false);
-        Application->ProcessMessages();
-        const QImage Grab = Panel->Widget()->grab(QRect(20, 15, 200, 50)).toImage();
+        const QImage Grab = GrabWithout(Control, Panel, QRect(20, 15, 200, 50));
         ASSERT_EQ(Grab.size(), QSize(200, 50));
-        const Comparison Compared = CompareWithGrab(Grab, Picture->Canvas(), clWhite);
-        EXPECT_EQ(Compared.Differ, 0);
-        EXPECT_GT(Compared.NotBackground, 50); // the sibling is in it
+        EXPECT_EQ(DifferingPixels(Grab, Picture->Canvas()), 0);
+        // the sibling is in it
+        EXPECT_GT(200 * 50 - PixelsOf(Picture->Canvas(), 200, 50, clWhite), 50);
         if (Kind == Behind::Label) EXPECT_EQ(Picture->Canvas()->Pixels(69, 29), clYellow);
         if (Kind == Behind::Image) EXPECT_EQ(Picture->Canvas()->Pixels(15, 15), clNavy);
     }
@@ -265,22 +270,11 @@ TEST_F(ImageUtil, CopyParentImageSeesThroughATransparentLabel) {
     auto Picture = Filled(240, 100, clBlack);
     CopyParentImage(Control, Picture->Canvas());
 
-    Control->SetVisible(false);
-    Application->ProcessMessages();
-    const QImage Grab = Panel->Widget()->grab(QRect(0, 0, 240, 100)).toImage();
+    const QImage Grab = GrabWithout(Control, Panel, QRect(0, 0, 240, 100));
     ASSERT_EQ(Grab.size(), QSize(240, 100));
-    int Differ = 0, Navy = 0;
-    for (int Y = 0; Y < 100; ++Y)
-        for (int X = 0; X < 240; ++X) {
-            const QRgb Pixel = Grab.pixel(X, Y);
-            const TColor Shown = static_cast<TColor>(qRed(Pixel) | qGreen(Pixel) << 8 |
-                                                     qBlue(Pixel) << 16);
-            const TColor Copied = Picture->Canvas()->Pixels(X, Y);
-            if (Copied != Shown) ++Differ;
-            if (Copied == clNavy) ++Navy;
-        }
-    EXPECT_EQ(Differ, 0);
-    EXPECT_GT(Navy, 600); // the image, less the label's letters over it
+    EXPECT_EQ(DifferingPixels(Grab, Picture->Canvas()), 0);
+    // the image, less the label's letters over it
+    EXPECT_GT(PixelsOf(Picture->Canvas(), 240, 100, clNavy), 600);
     EXPECT_EQ(Picture->Canvas()->Pixels(199, 79), clWhite); // the hidden label is left out
 }
 

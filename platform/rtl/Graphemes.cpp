@@ -1,45 +1,15 @@
 #include "platform/rtl/Graphemes.h"
 
 #include "platform/rtl/CharDecomposition.h"
+#include "platform/rtl/Utf8Decode.h"
 
 // Qt Core's character classes; only this file reads them.
 #include <QChar>
 
 namespace {
 
-constexpr char32_t Invalid = 0xFFFFFFFF;
-
-// The code point at Offset and its length in bytes; a malformed sequence is
-// one byte, reported as Invalid.
-char32_t DecodeAt(std::string_view s, std::size_t i, std::size_t& length) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    length = 1;
-    if (lead < 0x80) return lead;
-    std::size_t extra;
-    char32_t cp;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        return Invalid;
-    }
-    if (i + extra >= s.size()) return Invalid;
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(s[i + k]);
-        if ((next & 0xC0) != 0x80) return Invalid;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    constexpr char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[extra] || cp > 0x10FFFF) return Invalid;
-    length = extra + 1;
-    return cp;
-}
+constexpr char32_t Invalid = utf8::InvalidCodePoint;
+using utf8::DecodeAt;
 
 enum class Kind { Other, Control, Extend, Joiner, Regional, Pictographic, L, V, T, LV, LVT };
 

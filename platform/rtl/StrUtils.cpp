@@ -3,6 +3,7 @@
 #include "platform/rtl/CharCase.h"
 #include "platform/rtl/CharDecomposition.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Utf8Decode.h"
 
 #include <algorithm>
 #include <array>
@@ -22,39 +23,8 @@ int Sign(int value) {
 
 // --- UTF-8 ------------------------------------------------------------------
 
-constexpr char32_t InvalidCodePoint = 0xFFFFFFFF;
-
-// Decodes the code point at S[i]; a malformed sequence is one byte long and
-// reported as InvalidCodePoint so the caller keeps that byte as it is.
-char32_t DecodeAt(const AnsiString& S, std::size_t i, std::size_t& length) {
-    const unsigned char lead = Byte(S[i]);
-    length = 1;
-    if (lead < 0x80) return lead;
-    std::size_t extra;
-    char32_t cp;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        return InvalidCodePoint;
-    }
-    if (i + extra >= S.size()) return InvalidCodePoint;
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const unsigned char next = Byte(S[i + k]);
-        if ((next & 0xC0) != 0x80) return InvalidCodePoint;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    static constexpr std::array<char32_t, 4> minimum{0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[extra] || cp > 0x10FFFF) return InvalidCodePoint;
-    length = extra + 1;
-    return cp;
-}
+using utf8::DecodeAt;
+using utf8::InvalidCodePoint;
 
 void Encode(char32_t cp, AnsiString& out) {
     if (cp < 0x80) {
