@@ -247,6 +247,39 @@ TEST_F(EditBoxTest, MultibyteTypingAndMovesNeverStopInsideACharacter) {
     EXPECT_EQ(Box->EditText(), "aé");
 }
 
+// The arrows and Delete step over a character as a reader sees it: a letter
+// with its accents, a Hangul syllable of conjoining letters, an emoji
+// sequence or a flag, never leaving the caret inside one.
+TEST_F(EditBoxTest, ArrowsAndDeleteStepOverWholeCharactersOfEveryScript) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        int First, Last; // the first character's end, the last one's start
+        const char* WithoutFirst;
+    };
+    const Case cases[] = {
+        {"decomposed accent", "e\xCC\x81x" "a\xCC\x8A", 3, 4, "xa\xCC\x8A"},
+        {"Hebrew points", "שָׁלוֹ", 6, 8, "לוֹ"},
+        {"Hangul letters", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8" "a", 9, 9, "a"},
+        {"flag", "🇬🇷x🇯🇵", 8, 9, "x🇯🇵"},
+        {"joined emoji", "👨‍👩‍👧x❤️", 18, 19, "x❤️"},
+        {"tone", "👍🏽x", 8, 8, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start(c.Text);
+        Key(Qt::Key_Home);
+        Key(Qt::Key_Right);
+        EXPECT_EQ(Box->TextPos(), c.First);
+        Key(Qt::Key_End);
+        Key(Qt::Key_Left);
+        EXPECT_EQ(Box->TextPos(), c.Last);
+        Key(Qt::Key_Home);
+        Key(Qt::Key_Delete);
+        EXPECT_EQ(Box->EditText(), c.WithoutFirst);
+    }
+}
+
 TEST_F(EditBoxTest, EscapeUndoesOnceThenPassesToTheGrid) {
     Start("ab");
     Key(Qt::Key_End);
