@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 #include <string>
@@ -626,6 +627,32 @@ TEST_F(EditBoxTest, AClickPlacesTheCaretAtTheNearestEdgeAndADoubleClickSelectsAl
     ClickAt(W, QPoint(1, 5));
     ClickAt(W, QPoint(1, 5));
     EXPECT_EQ(Box->GetSelLength(), 4);
+}
+
+// A click puts the caret between two characters as a reader sees them,
+// never between a letter and its accents or inside an emoji sequence.
+TEST_F(EditBoxTest, AClickNeverPutsTheCaretInsideACharacter) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        std::vector<int> Edges;
+    };
+    const Case cases[] = {
+        {"decomposed accents", "e\xCC\x81" "e\xCC\x81" "E\xCC\x81\xCC\xA3", {0, 3, 6, 11}},
+        {"Hebrew points", "שָׁלוֹ", {0, 6, 8, 12}},
+        {"flags and tones", "🇬🇷👍🏽x", {0, 8, 16, 17}},
+    };
+    QWidget* W = Box->Widget();
+    for (const Case& c : cases) {
+        Start(c.Text);
+        for (int X = 0; X <= Measure(c.Text) + 4; ++X) {
+            SCOPED_TRACE(testing::Message() << c.Name << " " << X);
+            ClickAt(W, QPoint(X, 5));
+            EXPECT_NE(std::find(c.Edges.begin(), c.Edges.end(), Box->TextPos()), c.Edges.end())
+                << Box->TextPos();
+            Box->Perform(WM_MOVE); // keep the clicks from pairing
+        }
+    }
 }
 
 TEST_F(EditBoxTest, EditsKeepAnUndoStateAndValuesDropIt) {
