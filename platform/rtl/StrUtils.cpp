@@ -181,6 +181,14 @@ Weight WeightOf(char32_t cp, unsigned char rawByte, bool stringSort, bool caseSe
         w.Primary = w.Final = RawByteBase + rawByte;
         return w;
     }
+    if (cp < 0x80) {
+        const bool upper = cp >= 'A' && cp <= 'Z';
+        const auto folded = static_cast<unsigned char>(upper ? cp + 32 : cp);
+        w.Tertiary = upper ? 1 : 0;
+        w.Final = caseSensitive ? cp : folded;
+        w.Primary = AsciiPrimary(folded, stringSort);
+        return w;
+    }
     // Every case of a letter weighs as its folded form; the case only
     // breaks ties, upper (and title) case after lower.
     const char32_t folded = FoldedCaseOf(cp);
@@ -250,16 +258,20 @@ private:
         if (I >= S.size() || Byte(S[I]) < 0xCC) return false; // nothing below U+0300
         std::size_t length;
         const char32_t cp = DecodeAt(S, I, length);
-        if (cp == InvalidCodePoint) return false;
-        std::array<char32_t, 8> first{};
-        return CanonicalDecompositionOf(cp, first.data(), first.size()) > 0 &&
-               CombiningClassOf(first[0]) != 0;
+        return cp != InvalidCodePoint && CombiningClassOf(cp) != 0;
     }
 
     // Reads one base character with the marks that follow it and puts the
     // marks of each run in canonical order.
     bool Fill() {
         At = Count = Pending = 0;
+        // Plain ASCII not followed by a mark is its own group.
+        if (I < S.size() && Byte(S[I]) < 0x80 && (I + 1 >= S.size() || Byte(S[I + 1]) < 0xCC)) {
+            Weights[0] = WeightOf(Byte(S[I]), Byte(S[I]), StringSort, CaseSensitive);
+            ++I;
+            Count = 1;
+            return true;
+        }
         if (!Take()) return false;
         while (Pending + 8 <= Capacity && MarkFollows())
             Take();
