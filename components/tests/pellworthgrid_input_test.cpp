@@ -98,6 +98,23 @@ TEST_F(PellworthNavInput, AutoSizeFitsTheWidestLineOfCellsAndHeading) {
     EXPECT_EQ(Col(1)->Width(), TextW("and the much longer heading line", &Big) + 7);
 }
 
+// Texts of every script are measured as drawn, not by their bytes: a short
+// run of wide characters outweighs a long run of narrow ASCII.
+TEST_F(PellworthNavInput, AutoSizeMeasuresTextsOfEveryScriptAsDrawn) {
+    Show(3, 3);
+    Col(1)->SetHeading("H");
+    const char* Wide[] = {"中文字漢", "ＡＢＣＤ", "مرحبا بالعالم", "שָׁלוֹם עוֹלָם", "e\xCC\x81" "e\xCC\x81" "WWW",
+                          "👨‍👩‍👧👍🏽🇬🇷", "𐐀𐐁𐐂𐐃"};
+    for (const char* Text : Wide) {
+        SCOPED_TRACE(Text);
+        Grid->SetCellValue(1, 1, Variant(AnsiString("i.i")));
+        Grid->SetCellValue(1, 2, Variant(AnsiString(Text)));
+        Grid->AutoSizeCol(1);
+        EXPECT_EQ(Col(1)->Width(),
+                  std::max(TextW("i.i", Grid->Font()), TextW(Text, Grid->Font())) + 7);
+    }
+}
+
 TEST_F(PellworthNavInput, AutoSizeMeasuresEachCellInTheFontItIsPaintedWith) {
     Show(2, 3);
     Col(1)->SetHeading("H");

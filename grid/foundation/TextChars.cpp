@@ -1,6 +1,7 @@
 #include "grid/foundation/TextChars.h"
 
 #include "platform/rtl/CharCase.h"
+#include "platform/rtl/Graphemes.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -256,6 +257,18 @@ int PrevCharCount(std::string_view Text, int Pos) {
     const char Earlier = ByteAtPos(Text, Pos - 2);
     if (IsEolByte(Before) && IsEolByte(Earlier) && Before != Earlier) return 2;
     return CharBytesBefore(Text, Pos);
+}
+
+int NextGraphemeCount(std::string_view Text, int Pos) {
+    if (!gxIsFarEast || EndOfText(Text, Pos) || IsEolByte(ByteAtPos(Text, Pos)))
+        return NextCharCount(Text, Pos);
+    return static_cast<int>(GraphemeLengthAt(Text, static_cast<std::size_t>(Pos)));
+}
+
+int PrevGraphemeCount(std::string_view Text, int Pos) {
+    if (!gxIsFarEast || Pos <= 0 || Pos > LengthOf(Text) || IsEolByte(ByteAtPos(Text, Pos - 1)))
+        return PrevCharCount(Text, Pos);
+    return Pos - static_cast<int>(GraphemeStartAtOrBefore(Text, static_cast<std::size_t>(Pos - 1)));
 }
 
 int StrNScanEol(std::string_view Text, int N) {

@@ -90,6 +90,11 @@ int NextCharCount(std::string_view Text, int Pos);
 // Bytes of the character before Pos: 0 at the start, 2 after a CR LF or
 // LF CR pair, the sequence length after a multibyte character, else 1.
 int PrevCharCount(std::string_view Text, int Pos);
+// As NextCharCount and PrevCharCount, but over a character as a reader sees
+// it: a letter with its accents, a Hangul syllable of conjoining letters,
+// an emoji sequence or a flag is one step of the caret.
+int NextGraphemeCount(std::string_view Text, int Pos);
+int PrevGraphemeCount(std::string_view Text, int Pos);
 
 // Offset of the first CR or LF within the first N bytes, or -1.
 int StrNScanEol(std::string_view Text, int N);

@@ -6,6 +6,7 @@
 // multibyte character nor a letter and its accents are cut apart: é typed
 // finds "e" + U+0301 written in the list, and e typed does not.
 #include "grid/foundation/GridCommonVariant.h"
+#include "grid/foundation/TextChars.h"
 #include "grid/model/BaseGrid.h"
 #include "grid/model/Combo.h"
 #include "grid/model/CurrentCell.h"
@@ -23,6 +24,15 @@ int CharLen(const AnsiString& S) {
     int Count = 0;
     for (std::size_t Pos = 0; Pos < S.size(); ++Count)
         Pos += AccentedCharacterLengthAt(S, Pos);
+    return Count;
+}
+
+// The characters of S as the cell's editor counts its selection: each
+// UTF-8 sequence, an accent written apart included, is one.
+int EditorCharLen(const AnsiString& S) {
+    int Count = 0;
+    for (int Pos = 0; Pos < static_cast<int>(S.size()); ++Count)
+        Pos += std::max(NextCharCount(S, Pos), 1);
     return Count;
 }
 
@@ -334,12 +344,10 @@ void TgxBaseGrid::SetAutoFillValue(const Variant& Value, TgxConvertCase ConvertC
         if (!OnExit && ConvertCase != afcOnEdit) return;
     }
     const int SelStart = CurrentCell()->SelStart();
-    if (OnExit || ConvertCase == afcOnEdit)
-        SetCurrentValue(Variant(V), true, true);
-    else
-        SetCurrentValue(Variant(C + CharRest(V, CLen)), true, true);
+    const AnsiString Shown = OnExit || ConvertCase == afcOnEdit ? V : C + CharRest(V, CLen);
+    SetCurrentValue(Variant(Shown), true, true);
     CurrentCell()->SetSelStart(SelStart);
-    if (VLen > CLen) CurrentCell()->SetSelLength(VLen - SelStart);
+    if (VLen > CLen) CurrentCell()->SetSelLength(EditorCharLen(Shown) - SelStart);
 }
 
 } // namespace grid

@@ -265,7 +265,7 @@ bool TgxGridEditBox::DeleteForward() {
         At = FSelByteStart;
         DeleteBytes(FSelByteStart, FSelByteLength);
     } else {
-        DeleteBytes(FTextPos, NextCharCount(FText, FTextPos));
+        DeleteBytes(FTextPos, NextGraphemeCount(FText, FTextPos));
     }
     AfterEdit(At);
     return true;

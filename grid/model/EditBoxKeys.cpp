@@ -60,7 +60,7 @@ bool TgxGridEditBox::MoveLeft(bool Word, bool Extend) {
     if (FTextPos == 0) return FKeyRepeat;
     PrepareMove();
     const int Old = FTextPos;
-    const int Step = Word ? PrevWordCount(FText, FTextPos) : PrevCharCount(FText, FTextPos);
+    const int Step = Word ? PrevWordCount(FText, FTextPos) : PrevGraphemeCount(FText, FTextPos);
     const bool Multi = IsMultiLine();
     if (Multi && FCaretOffset == 0 && FCaretRow > 0 && !Word && !LineEndsWithBreak(FCaretRow - 1)) {
         // At the start of a wrapped line: the same byte, shown at the end
@@ -94,7 +94,7 @@ bool TgxGridEditBox::MoveRight(bool Word, bool Extend) {
         SetTextPosition(P, true);
     } else {
         const int New =
-            FTextPos + (Word ? NextWordCount(FText, FTextPos) : NextCharCount(FText, FTextPos));
+            FTextPos + (Word ? NextWordCount(FText, FTextPos) : NextGraphemeCount(FText, FTextPos));
         const bool EndsWrapped =
             Multi && FCaretRow < Last && New == LineEnd(FCaretRow) && !LineEndsWithBreak(FCaretRow);
         SetTextPosition(New, !(EndsWrapped && !Word));

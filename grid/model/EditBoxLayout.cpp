@@ -274,14 +274,16 @@ void TgxGridEditBox::MoveCaretIntoView(bool Repaint, double Fraction) {
 // ---- hit testing ---------------------------------------------------------------------
 
 // The character edge nearest to X among the positions From.. walked in
-// one direction from the edge at StartX; a tie goes to the right edge.
+// one direction from the edge at StartX, never inside a character as a
+// reader sees it; a tie goes to the right edge.
 int TgxGridEditBox::NearestEdge(const TTextMetric& M, int From, int Limit, int StartX, int X,
                                 bool Forward) {
     int Best = From;
     int BestDistance = std::abs(StartX - X);
     int EdgeX = StartX;
     for (int P = From; Forward ? P < Limit : P > Limit;) {
-        const int Step = std::max(1, Forward ? NextCharCount(FText, P) : PrevCharCount(FText, P));
+        const int Step =
+            std::max(1, Forward ? NextGraphemeCount(FText, P) : PrevGraphemeCount(FText, P));
         const int Next = Forward ? std::min(P + Step, Limit) : std::max(P - Step, Limit);
         EdgeX += Forward ? Measure(M, P, Next) : -Measure(M, Next, P);
         P = Next;
@@ -330,7 +332,7 @@ void TgxGridEditBox::GetPointCaretPos(TPoint P, int& Pos, bool& AtLineStart) {
         Pos = Found;
         int Distance = std::abs(SingleLineX(Found) - P.X);
         for (int Candidate :
-             {Found - PrevCharCount(FText, Found), Found + NextCharCount(FText, Found)}) {
+             {Found - PrevGraphemeCount(FText, Found), Found + NextGraphemeCount(FText, Found)}) {
             const int D = std::abs(SingleLineX(Candidate) - P.X);
             if (D < Distance || (D == Distance && Candidate > Pos)) {
                 Pos = Candidate;

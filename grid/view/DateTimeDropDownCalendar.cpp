@@ -4,6 +4,7 @@
 #include "platform/gui/Colors.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Graphemes.h"
 
 #include <cmath>
 
@@ -74,7 +75,12 @@ void TgxMonthCalendar::Paint() {
     C->TextOut(4, 2, "<");
     C->TextOut(Width() - 4 - C->TextWidth(">"), 2, ">");
     for (int Col = 0; Col < 7; ++Col) {
-        const AnsiString Name = FormatSettings().ShortDayNames[Col].substr(0, 2);
+        // The first two characters, each whole however many bytes it has.
+        const AnsiString& Full = FormatSettings().ShortDayNames[Col];
+        std::size_t End = 0;
+        for (int Taken = 0; Taken < 2; ++Taken)
+            End += GraphemeLengthAt(Full, End);
+        const AnsiString Name = Full.substr(0, End);
         C->TextOut(Col * CellWidth + (CellWidth - C->TextWidth(Name)) / 2, CellHeight + 2, Name);
     }
     for (int I = 0; I < DaysInMonth(FMonth); ++I) {

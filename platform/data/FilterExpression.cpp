@@ -307,8 +307,11 @@ int Compare(const Node& A, const Node& B, Kind K, TFilterOptions Options, bool& 
     AnsiString X = TextOf(A), Y = TextOf(B);
     const bool NoCase = Options.Contains(foCaseInsensitive);
     if (NoCase) {
-        X = AnsiUpperCase(X);
-        Y = AnsiUpperCase(Y);
+        // Upper case of the lower case: a letter whose upper case is a
+        // form of its own (ẞ, the Kelvin sign, the Ohm sign) meets its
+        // other cases, as in every case-blind comparison of the system.
+        X = AnsiUpperCase(AnsiLowerCase(X));
+        Y = AnsiUpperCase(AnsiLowerCase(Y));
     }
     // A constant ending in '*' matches every text that starts with the rest.
     if (!Options.Contains(foNoPartialCompare)) {

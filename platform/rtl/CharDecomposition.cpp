@@ -4,19 +4,64 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace {
+
+std::u32string FullDecomposition(char32_t cp) {
+    const bool hangul = cp >= 0xAC00 && cp <= 0xD7A3;
+    if (cp < 0xC0 || hangul || QChar::decompositionTag(cp) != QChar::Canonical)
+        return std::u32string(1, cp);
+    std::u32string result;
+    for (const char32_t part : QChar::decomposition(cp).toUcs4())
+        result += FullDecomposition(part);
+    return result;
+}
+
+// The decompositions of the alphabets below U+3100, made once: comparisons
+// ask for the same letters again and again.
+constexpr char32_t TableEnd = 0x3100;
+struct TTableEntry {
+    std::array<char32_t, 4> Parts;
+    std::uint8_t Count;
+};
+
+const std::vector<TTableEntry>& Table() {
+    static const std::vector<TTableEntry> table = [] {
+        std::vector<TTableEntry> made(TableEnd);
+        for (char32_t cp = 0; cp < TableEnd; ++cp) {
+            const std::u32string parts = FullDecomposition(cp);
+            const std::size_t n = std::min<std::size_t>(parts.size(), 4);
+            std::copy_n(parts.begin(), n, made[cp].Parts.begin());
+            made[cp].Count = static_cast<std::uint8_t>(n);
+        }
+        return made;
+    }();
+    return table;
+}
 
 std::size_t Decompose(char32_t cp, char32_t* out, std::size_t capacity) {
     if (capacity == 0) return 0;
-    const bool hangul = cp >= 0xAC00 && cp <= 0xD7A3;
-    if (cp < 0xC0 || hangul || QChar::decompositionTag(cp) != QChar::Canonical) {
+    if (cp < 0xC0) {
         out[0] = cp;
         return 1;
     }
-    const QString parts = QChar::decomposition(cp);
-    std::size_t written = 0;
-    for (const char32_t part : parts.toUcs4())
-        written += Decompose(part, out + written, capacity - written);
+    if (cp < TableEnd) {
+        const TTableEntry& entry = Table()[cp];
+        const std::size_t written = std::min<std::size_t>(entry.Count, capacity);
+        std::copy_n(entry.Parts.begin(), written, out);
+        return written;
+    }
+    thread_local std::unordered_map<char32_t, std::u32string> made;
+    auto found = made.find(cp);
+    if (found == made.end()) found = made.emplace(cp, FullDecomposition(cp)).first;
+    const std::size_t written = std::min(found->second.size(), capacity);
+    std::copy_n(found->second.begin(), written, out);
     return written;
 }
 

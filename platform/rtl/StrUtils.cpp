@@ -101,13 +101,13 @@ std::size_t FindFolded(const std::vector<TFoldedChar>& Haystack,
 // only breaks ties ('-', '\'', control characters, a joiner or a variation
 // selector), or, with Mark set, an accent written apart from its letter.
 struct Weight {
-    std::uint32_t Primary = 0;
-    std::uint32_t Secondary = 0;
-    std::uint32_t Tertiary = 0;
+    std::uint32_t Primary;
+    std::uint32_t Secondary;
+    std::uint32_t Tertiary;
     // The character itself, the last tie-break between texts whose weights
     // are all equal.
-    std::uint32_t Final = 0;
-    bool Mark = false;
+    std::uint32_t Final;
+    bool Mark;
 };
 
 constexpr std::uint32_t DigitBase = 100;
@@ -146,9 +146,17 @@ bool IsTieBreakOnly(char32_t cp) {
 // The weights of one code point of a decomposed text (or of a byte that
 // begins no well-formed sequence, with cp InvalidCodePoint).
 Weight WeightOf(char32_t cp, unsigned char rawByte, bool stringSort, bool caseSensitive) {
-    Weight w;
+    Weight w{};
     if (cp == InvalidCodePoint) {
         w.Primary = w.Final = RawByteBase + rawByte;
+        return w;
+    }
+    if (cp < 0x80) {
+        const bool upper = cp >= 'A' && cp <= 'Z';
+        const auto folded = static_cast<unsigned char>(upper ? cp + 32 : cp);
+        w.Tertiary = upper ? 1 : 0;
+        w.Final = caseSensitive ? cp : folded;
+        w.Primary = AsciiPrimary(folded, stringSort);
         return w;
     }
     // Every case of a letter weighs as its folded form; the case only
@@ -190,7 +198,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t Capacity = 32;
+    // A letter, its decomposition and the marks after it; more marks than
+    // that are read as the next group.
+    static constexpr std::size_t Capacity = 16;
 
     // Decodes the character at I into the pending code points; false at
     // the end of the text. A byte that begins no sequence stands alone.
@@ -218,16 +228,20 @@ private:
         if (I >= S.size() || Byte(S[I]) < 0xCC) return false; // nothing below U+0300
         std::size_t length;
         const char32_t cp = DecodeAt(S, I, length);
-        if (cp == InvalidCodePoint) return false;
-        std::array<char32_t, 8> first{};
-        return CanonicalDecompositionOf(cp, first.data(), first.size()) > 0 &&
-               CombiningClassOf(first[0]) != 0;
+        return cp != InvalidCodePoint && CombiningClassOf(cp) != 0;
     }
 
     // Reads one base character with the marks that follow it and puts the
     // marks of each run in canonical order.
     bool Fill() {
         At = Count = Pending = 0;
+        // Plain ASCII not followed by a mark is its own group.
+        if (I < S.size() && Byte(S[I]) < 0x80 && (I + 1 >= S.size() || Byte(S[I + 1]) < 0xCC)) {
+            Weights[0] = WeightOf(Byte(S[I]), Byte(S[I]), StringSort, CaseSensitive);
+            ++I;
+            Count = 1;
+            return true;
+        }
         if (!Take()) return false;
         while (Pending + 8 <= Capacity && MarkFollows())
             Take();
@@ -256,10 +270,12 @@ private:
     std::size_t I = 0;
     bool StringSort;
     bool CaseSensitive;
-    std::array<char32_t, Capacity> Points{};
-    std::array<unsigned char, Capacity> Raw{};
+    // Written before they are read: left uninitialised, as a comparison
+    // of two short texts makes several cursors.
+    std::array<char32_t, Capacity> Points;
+    std::array<unsigned char, Capacity> Raw;
     std::size_t Pending = 0;
-    std::array<Weight, Capacity> Weights{};
+    std::array<Weight, Capacity> Weights;
     std::size_t Count = 0;
     std::size_t At = 0;
 };
@@ -275,7 +291,7 @@ int CompareLevel(const AnsiString& a, const AnsiString& b, bool stringSort, bool
             if (counts(w)) return true;
         return false;
     };
-    Weight wa, wb;
+    Weight wa{}, wb{};
     for (;;) {
         const bool hasA = next(ca, wa);
         const bool hasB = next(cb, wb);

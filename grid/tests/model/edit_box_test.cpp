@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 #include <string>
@@ -245,6 +246,39 @@ TEST_F(EditBoxTest, MultibyteTypingAndMovesNeverStopInsideACharacter) {
     EXPECT_EQ(Box->EditText(), "a");
     Box->Perform(WM_CHAR, 0xA9);
     EXPECT_EQ(Box->EditText(), "aé");
+}
+
+// The arrows and Delete step over a character as a reader sees it: a letter
+// with its accents, a Hangul syllable of conjoining letters, an emoji
+// sequence or a flag, never leaving the caret inside one.
+TEST_F(EditBoxTest, ArrowsAndDeleteStepOverWholeCharactersOfEveryScript) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        int First, Last; // the first character's end, the last one's start
+        const char* WithoutFirst;
+    };
+    const Case cases[] = {
+        {"decomposed accent", "e\xCC\x81x" "a\xCC\x8A", 3, 4, "xa\xCC\x8A"},
+        {"Hebrew points", "שָׁלוֹ", 6, 8, "לוֹ"},
+        {"Hangul letters", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8" "a", 9, 9, "a"},
+        {"flag", "🇬🇷x🇯🇵", 8, 9, "x🇯🇵"},
+        {"joined emoji", "👨‍👩‍👧x❤️", 18, 19, "x❤️"},
+        {"tone", "👍🏽x", 8, 8, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start(c.Text);
+        Key(Qt::Key_Home);
+        Key(Qt::Key_Right);
+        EXPECT_EQ(Box->TextPos(), c.First);
+        Key(Qt::Key_End);
+        Key(Qt::Key_Left);
+        EXPECT_EQ(Box->TextPos(), c.Last);
+        Key(Qt::Key_Home);
+        Key(Qt::Key_Delete);
+        EXPECT_EQ(Box->EditText(), c.WithoutFirst);
+    }
 }
 
 TEST_F(EditBoxTest, EscapeUndoesOnceThenPassesToTheGrid) {
@@ -593,6 +627,32 @@ TEST_F(EditBoxTest, AClickPlacesTheCaretAtTheNearestEdgeAndADoubleClickSelectsAl
     ClickAt(W, QPoint(1, 5));
     ClickAt(W, QPoint(1, 5));
     EXPECT_EQ(Box->GetSelLength(), 4);
+}
+
+// A click puts the caret between two characters as a reader sees them,
+// never between a letter and its accents or inside an emoji sequence.
+TEST_F(EditBoxTest, AClickNeverPutsTheCaretInsideACharacter) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        std::vector<int> Edges;
+    };
+    const Case cases[] = {
+        {"decomposed accents", "e\xCC\x81" "e\xCC\x81" "E\xCC\x81\xCC\xA3", {0, 3, 6, 11}},
+        {"Hebrew points", "שָׁלוֹ", {0, 6, 8, 12}},
+        {"flags and tones", "🇬🇷👍🏽x", {0, 8, 16, 17}},
+    };
+    QWidget* W = Box->Widget();
+    for (const Case& c : cases) {
+        Start(c.Text);
+        for (int X = 0; X <= Measure(c.Text) + 4; ++X) {
+            SCOPED_TRACE(testing::Message() << c.Name << " " << X);
+            ClickAt(W, QPoint(X, 5));
+            EXPECT_NE(std::find(c.Edges.begin(), c.Edges.end(), Box->TextPos()), c.Edges.end())
+                << Box->TextPos();
+            Box->Perform(WM_MOVE); // keep the clicks from pairing
+        }
+    }
 }
 
 TEST_F(EditBoxTest, EditsKeepAnUndoStateAndValuesDropIt) {

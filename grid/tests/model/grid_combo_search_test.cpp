@@ -682,6 +682,9 @@ TEST_F(ComboTypeAheadTest, AutoFillCompletesTheTypedTextFromTheList) {
         // The first key already took the list's case; the second replaced
         // the completed tail and matches nothing.
         {afcOnEdit, ctCaseInsensitive, "nx", "Nx", 2, 0, "Nx"},
+        // The completed tail is selected whole, an accent written apart too.
+        {afcOnEdit, ctCaseInsensitive, "ca", "Cafe\xCC\x81s", 2, 4, "Cafe\xCC\x81s"},
+        {afcNone, ctCaseInsensitive, "ca", "cafe\xCC\x81s", 2, 4, "cafe\xCC\x81s"},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(std::string(C.Typed) + " " + std::to_string(static_cast<int>(C.Case)) + " " +
@@ -689,7 +692,7 @@ TEST_F(ComboTypeAheadTest, AutoFillCompletesTheTypedTextFromTheList) {
         Grid->SetStoreData(true);
         // A fresh list each round: the grid keeps its copy of the last one.
         Grid->GetCol(1)->SetParentCombo(true);
-        GiveColumnList(1, {"Boston", "New York", "Paris"});
+        GiveColumnList(1, {"Boston", "Cafe\xCC\x81s", "New York", "Paris"});
         TgxCombo* Combo = Grid->GetCol(1)->GetCombo();
         Combo->SetAutoFill(true);
         Combo->SetAutoFillConvertCase(C.Case);

@@ -94,6 +94,57 @@ TEST_F(DateTimeDropDown, ACellDropsItsCalendarAndTakesAPickedDay) {
     EXPECT_EQ(Events, (std::vector<std::string>{"down 2,1", "up 2,1"}));
 }
 
+// The calendar heads its columns with the first two characters of the day
+// names, each whole: the heading shows as those two drawn in its place.
+TEST_F(DateTimeDropDown, DayNamesOfEveryScriptShowTheirFirstTwoCharactersWhole) {
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Grid->DateTimeVisible());
+    TgxMonthCalendar* Shown = Calendar();
+    TCanvas* C = Shown->Canvas();
+    const auto Pixels = [&] {
+        std::vector<TColor> Result;
+        for (int Y = 0; Y < Shown->Height(); ++Y)
+            for (int X = 0; X < Shown->Width(); ++X)
+                Result.push_back(C->Pixels(X, Y));
+        return Result;
+    };
+    struct Case {
+        const char* Script;
+        std::array<AnsiString, 7> Names, FirstTwo;
+    };
+    const Case cases[] = {
+        {"Greek",
+         {"Κυρ", "Δευ", "Τρί", "Τετ", "Πέμ", "Παρ", "Σάβ"},
+         {"Κυ", "Δε", "Τρ", "Τε", "Πέ", "Πα", "Σά"}},
+        {"CJK", {"日曜", "月曜", "火曜", "水曜", "木曜", "金曜", "土曜"},
+         {"日曜", "月曜", "火曜", "水曜", "木曜", "金曜", "土曜"}},
+        {"Hebrew", {"יום א", "יום ב", "יום ג", "יום ד", "יום ה", "יום ו", "שבת"},
+         {"יו", "יו", "יו", "יו", "יו", "יו", "שב"}},
+        {"decomposed accents",
+         {"Su\xCC\x81n", "Mo\xCC\x81n", "Tu\xCC\x81" "e", "We\xCC\x81" "d", "Th\xCC\x81u",
+          "Fr\xCC\x81i", "Sa\xCC\x81t"},
+         {"Su\xCC\x81", "Mo\xCC\x81", "Tu\xCC\x81", "We\xCC\x81", "Th\xCC\x81", "Fr\xCC\x81",
+          "Sa\xCC\x81"}},
+    };
+    for (const Case& c : cases) {
+        FormatSettings().ShortDayNames = c.Names;
+        Shown->Perform(WM_PAINT);
+        const std::vector<TColor> Headed = Pixels();
+        // The same calendar without names, the expected two drawn in their place.
+        FormatSettings().ShortDayNames = {};
+        Shown->Perform(WM_PAINT);
+        C->Font()->Assign(Shown->Font());
+        C->Brush()->SetColor(clWindow);
+        for (int Col = 0; Col < 7; ++Col) {
+            const AnsiString& Two = c.FirstTwo[static_cast<std::size_t>(Col)];
+            C->TextOut(Col * TgxMonthCalendar::CellWidth +
+                           (TgxMonthCalendar::CellWidth - C->TextWidth(Two)) / 2,
+                       TgxMonthCalendar::CellHeight + 2, Two);
+        }
+        EXPECT_EQ(Headed, Pixels()) << c.Script;
+    }
+}
+
 TEST_F(DateTimeDropDown, KeysGoOnToTheCalendarWhileItIsDown) {
     Key(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(Grid->DateTimeVisible());

@@ -271,6 +271,36 @@ TEST_F(QueryTest, FiltersSelectRecordsByTheirFields) {
     }
 }
 
+// A filter that ignores case takes every case of a letter as that letter,
+// in every alphabet: ẞ as ß, the Kelvin sign as K, ς as σ.
+TEST_F(QueryTest, ACaseBlindFilterTakesEveryCaseOfALetter) {
+    TQuery* Q = NewQuery("select 'STRAẞE' as Name union all select 'Straße' union all "
+                         "select 'STRASSE' union all select 'ΣΟΦΟΣ' union all select 'σοφος' "
+                         "union all select 'Kelvin' union all select 'ᎠᎡ' union all select 'ＡＢ' "
+                         "union all select 'Ԁ𐐀'");
+    Q->Open();
+    struct Case {
+        const char* Filter;
+        std::vector<std::string> Names;
+    };
+    const Case Cases[] = {
+        {"Name = 'straße'", {"STRAẞE", "Straße"}},
+        {"Name = 'STRAẞ*'", {"STRAẞE", "Straße"}},
+        {"Name = '\u212Aelvin'", {"Kelvin"}},
+        {"Name = 'σοφοσ'", {"ΣΟΦΟΣ", "σοφος"}},
+        {"Name = 'ꭰꭱ'", {"ᎠᎡ"}},
+        {"Name = 'ａ*'", {"ＡＢ"}},
+        {"Name = 'ԁ𐐨'", {"Ԁ𐐀"}},
+    };
+    Q->SetFilterOptions({foCaseInsensitive});
+    for (const Case& C : Cases) {
+        Q->SetFilter(C.Filter);
+        Q->SetFiltered(true);
+        EXPECT_EQ(Walk(Q, "Name"), C.Names) << C.Filter;
+        Q->SetFiltered(false);
+    }
+}
+
 } // namespace
 
 namespace {
