@@ -30,6 +30,10 @@ bool GMousePosKnown = false;
 // Marks key events the bridge made itself (a key changed by OnKeyPress),
 // which go to the widget untranslated.
 bool GResending = false;
+// An event the bridge hands to a widget itself once the controls have had
+// their turn (a wheel turn none of them used, a committed character): it
+// goes to the widget untranslated.
+const QEvent* GPassedOn = nullptr;
 
 struct TDepthGuard {
     TDepthGuard() { ++TControlBridge::DispatchDepth; }
@@ -292,7 +296,7 @@ bool TControlBridge::Deliver(TControl* Target, unsigned Msg, WPARAM WParam, LPAR
 }
 
 bool TControlBridge::eventFilter(QObject* Watched, QEvent* Event) {
-    if (!Control || !Watched->isWidgetType() || GResending) return false;
+    if (!Control || !Watched->isWidgetType() || GResending || Event == GPassedOn) return false;
     TDepthGuard Depth;
     bool Eaten = false;
     try {
@@ -434,11 +438,7 @@ bool TControlBridge::MouseEvent(QWidget* Watched, QEvent* Event) {
     if (Event->type() == QEvent::Wheel) {
         auto* E = static_cast<QWheelEvent*>(Event);
         SetCurrentModifiers(E->modifiers(), E->buttons());
-        const QPoint G = E->globalPosition().toPoint();
-        const WPARAM W =
-            MakeWParam(static_cast<Word>(MouseKeys(E->buttons(), E->modifiers())),
-                       static_cast<Word>(static_cast<std::int16_t>(E->angleDelta().y())));
-        return !Deliver(Target, WM_MOUSEWHEEL, W, PointToLParam(G.x(), G.y()));
+        return WheelEvent(Watched, E, Target);
     }
 
     auto* E = static_cast<QMouseEvent*>(Event);
@@ -505,6 +505,66 @@ bool TControlBridge::MouseEvent(QWidget* Watched, QEvent* Event) {
     const bool Passed = Deliver(Target, Msg, Keys, L);
     // Input redirected to the capture control is not the watched widget's.
     return Target != Control || !Passed;
+}
+
+namespace {
+
+// The control a widget is part of: the nearest one whose widget it is or
+// lies in.
+TControl* ControlOfWidget(QWidget* W) {
+    for (; W; W = W->parentWidget())
+        if (TControl* C = TControl::FromWidget(W)) return C;
+    return nullptr;
+}
+
+// The widget's own use of the wheel, at the same screen point; true when it
+// used the turn (a view scrolled, a combo box stepped).
+bool WidgetUsesWheel(QWidget* W, const QWheelEvent& Turn, QPointF Global) {
+    QWheelEvent Copy(W->mapFromGlobal(Global), Global, Turn.pixelDelta(), Turn.angleDelta(),
+                     Turn.buttons(), Turn.modifiers(), Turn.phase(), Turn.inverted(),
+                     Turn.source(), Turn.pointingDevice());
+    const QEvent* Outer = GPassedOn;
+    GPassedOn = &Copy;
+    QApplication::sendEvent(W, &Copy);
+    GPassedOn = Outer;
+    return Copy.isAccepted();
+}
+
+} // namespace
+
+bool TControlBridge::WheelEvent(QWidget* Watched, QWheelEvent* Event, TControl* Target) {
+    // The point is read once: Qt keeps it in state that the copies made
+    // below overwrite.
+    const QPointF Global = Event->globalPosition();
+    const QPoint G = Global.toPoint();
+    const WPARAM W =
+        MakeWParam(static_cast<Word>(MouseKeys(Event->buttons(), Event->modifiers())),
+                   static_cast<Word>(static_cast<std::int16_t>(Event->angleDelta().y())));
+    const LPARAM L = PointToLParam(G.x(), G.y());
+    BeginWheelTurn();
+    if (!Deliver(Target, WM_MOUSEWHEEL, W, L)) return true;
+    // The control holding the mouse leaves the turn to the watched widget.
+    if (Target != Control) return false;
+    // Left to the default handling: the widget uses the turn itself (a memo
+    // scrolls, a combo box steps), and a turn it has no use for goes on to
+    // the control it sits on, as the platform's default window procedure
+    // passes an unused wheel to the parent window: over a grid's cell
+    // editor the grid scrolls. A control asked already (a grid its editor
+    // handed the turn to) is not asked again.
+    QPointer<QWidget> At = Watched;
+    TControl* Owner = Control;
+    while (At) {
+        if (WidgetUsesWheel(At, *Event, Global) || !At || At->isWindow()) return true;
+        QWidget* Up = At->parentWidget();
+        if (TControl* UpControl = ControlOfWidget(Up); UpControl && UpControl != Owner) {
+            Owner = UpControl;
+            const QPointer<QWidget> UpGuard = Up;
+            if (!AskedAboutWheelTurn(Owner) && !Deliver(Owner, WM_MOUSEWHEEL, W, L)) return true;
+            if (!UpGuard) return true;
+        }
+        At = Up;
+    }
+    return true;
 }
 
 bool TControlBridge::KeyEvent(QEvent* Event) {
