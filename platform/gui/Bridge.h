@@ -34,9 +34,10 @@ public:
 
     // Sends a message made from Qt input; true when it reached the
     // control's DefaultHandler, so the event goes on to the widget.
-    // FinalWParam receives the WParam as DefaultHandler saw it.
+    // FinalWParam receives the WParam as DefaultHandler saw it; Raised is
+    // set when a handler raised (the error is reported already).
     static bool Deliver(TControl* Target, unsigned Msg, WPARAM WParam, LPARAM LParam,
-                        WPARAM* FinalWParam = nullptr);
+                        WPARAM* FinalWParam = nullptr, bool* Raised = nullptr);
     // True while a Qt event is being turned into messages: a widget freed
     // then is freed later, when Qt is done with the event.
     static int DispatchDepth;
