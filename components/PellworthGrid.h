@@ -156,6 +156,8 @@ public:
     void KeyPress(char& Key) override;
 
 protected:
+    // Notes whether a character comes from a key held down, for KeyPress.
+    void Dispatch(TMessage& Message) override;
     void DrawCellText(const AnsiString& Text, grid::TgxDrawData& Data, bool Selected) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
@@ -182,6 +184,8 @@ private:
     std::unique_ptr<TSaveColumnPositions> FSaveColumnPositions;
     std::deque<int> FSelectedRowsList;
     int FRowFontStyleLastCol = 0;
+    // The character being handled repeats a key held down.
+    bool FCharRepeated = false;
 };
 
 namespace tpellworthgrid {
