@@ -534,8 +534,8 @@ TControl* ControlOfWidget(QWidget* W) {
 // used the turn (a view scrolled, a combo box stepped).
 bool WidgetUsesWheel(QWidget* W, const QWheelEvent& Turn, QPointF Global) {
     QWheelEvent Copy(W->mapFromGlobal(Global), Global, Turn.pixelDelta(), Turn.angleDelta(),
-                     Turn.buttons(), Turn.modifiers(), Turn.phase(), Turn.inverted(),
-                     Turn.source(), Turn.pointingDevice());
+                     Turn.buttons(), Turn.modifiers(), Turn.phase(), Turn.inverted(), Turn.source(),
+                     Turn.pointingDevice());
     const QEvent* Outer = GPassedOn;
     GPassedOn = &Copy;
     QApplication::sendEvent(W, &Copy);
@@ -717,8 +717,7 @@ bool TControlBridge::InputMethodEvent(QWidget* Watched, QInputMethodEvent* Event
         const TTyped Typed = TypeCharacters(Win, Char.toUtf8(), 1, Kept);
         if (Typed == TTyped::Gone || !Target) return true;
         QInputMethodEvent Piece(Last ? Event->preeditString() : QString(),
-                                Last ? Event->attributes()
-                                     : QList<QInputMethodEvent::Attribute>());
+                                Last ? Event->attributes() : QList<QInputMethodEvent::Attribute>());
         Piece.setCommitString(Typed == TTyped::AsSent ? Char : QString::fromUtf8(Kept),
                               First ? Event->replacementStart() : 0,
                               First ? Event->replacementLength() : 0);

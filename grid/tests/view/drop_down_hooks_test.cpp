@@ -112,10 +112,10 @@ TEST_F(DropDownHooksTest, MovingOrSizingTheFormClosesTheOpenDropDown) {
         int DataCol;
         Change How;
     } const Cases[] = {
-        {"list, form moved", 1, Moved},        {"list, form sized", 1, Sized},
-        {"calendar, form moved", 2, Moved},    {"calendar, form sized", 2, Sized},
-        {"list, grid hidden", 1, Hidden},      {"list, grid disabled", 1, Disabled},
-        {"calendar, grid hidden", 2, Hidden},  {"calendar, grid disabled", 2, Disabled},
+        {"list, form moved", 1, Moved},       {"list, form sized", 1, Sized},
+        {"calendar, form moved", 2, Moved},   {"calendar, form sized", 2, Sized},
+        {"list, grid hidden", 1, Hidden},     {"list, grid disabled", 1, Disabled},
+        {"calendar, grid hidden", 2, Hidden}, {"calendar, grid disabled", 2, Disabled},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
@@ -125,10 +125,18 @@ TEST_F(DropDownHooksTest, MovingOrSizingTheFormClosesTheOpenDropDown) {
         Key(Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(Open());
         switch (C.How) {
-        case Moved: testing_support::MoveWindowBy(Form->Widget(), 150, 100); break;
-        case Sized: testing_support::ResizeWindowBy(Form->Widget(), 40, 30); break;
-        case Hidden: Grid->Hide(); break;
-        case Disabled: Grid->SetEnabled(false); break;
+        case Moved:
+            testing_support::MoveWindowBy(Form->Widget(), 150, 100);
+            break;
+        case Sized:
+            testing_support::ResizeWindowBy(Form->Widget(), 40, 30);
+            break;
+        case Hidden:
+            Grid->Hide();
+            break;
+        case Disabled:
+            Grid->SetEnabled(false);
+            break;
         }
         EXPECT_FALSE(Open());
         EXPECT_FALSE(GridHooksInstalled());

@@ -382,7 +382,9 @@ TEST_F(ControlsForm, AWheelTurnAControlLeavesUnusedGoesToItsParent) {
         Heard.push_back("Panel");
         Handled = PanelTakes;
     };
-    Form->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) { Heard.push_back("Form"); };
+    Form->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) {
+        Heard.push_back("Form");
+    };
     Combo->SetItemIndex(0);
     QWidget* ComboEdit = static_cast<QComboBox*>(Combo->Widget())->lineEdit();
     ASSERT_NE(ComboEdit, nullptr);

@@ -551,9 +551,9 @@ TEST(Forms, HidingOrDisablingTheFocusedControlExitsIt) {
         TWinControl* Off;
         bool Hide;
     };
-    for (const Case& C : {Case{"the edit hidden", Edit, true}, Case{"the edit disabled", Edit, false},
-                          Case{"its panel hidden", Panel, true},
-                          Case{"its panel disabled", Panel, false}}) {
+    for (const Case& C :
+         {Case{"the edit hidden", Edit, true}, Case{"the edit disabled", Edit, false},
+          Case{"its panel hidden", Panel, true}, Case{"its panel disabled", Panel, false}}) {
         SCOPED_TRACE(C.What);
         Edit->SetFocus();
         Application->ProcessMessages();
