@@ -158,6 +158,8 @@ public:
     void KeyPress(char& Key) override;
 
 protected:
+    // Notes whether a character comes from a key held down, for KeyPress.
+    void Dispatch(TMessage& Message) override;
     void DrawCellText(const AnsiString& Text, grid::TgxDrawData& Data, bool Selected) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
@@ -184,6 +186,8 @@ private:
     std::unique_ptr<TSaveColumnPositions> FSaveColumnPositions;
     std::deque<int> FSelectedRowsList;
     int FRowFontStyleLastCol = 0;
+    // The character being handled repeats a key held down.
+    bool FCharRepeated = false;
 };
 
 namespace tpellworthgrid {

@@ -195,12 +195,30 @@ void TPellworthGrid::ToggleCurrentCheckCell() {
     EndEdit(false);
 }
 
+void TPellworthGrid::Dispatch(TMessage& Message) {
+    if (Message.Msg != WM_CHAR) {
+        grid::TgxGrid::Dispatch(Message);
+        return;
+    }
+    const bool Outer = FCharRepeated;
+    FCharRepeated = (Message.LParam & KF_REPEAT) != 0;
+    struct TRestore {
+        bool& Flag;
+        bool Value;
+        ~TRestore() { Flag = Value; }
+    } Restore{FCharRepeated, Outer};
+    grid::TgxGrid::Dispatch(Message);
+}
+
 void TPellworthGrid::KeyPress(char& Key) {
     const int DataCol = GetDataColnr(Col());
     const int DataRow = GetDataRownr(Row());
     if (DataCol < 1 || DataRow < 1) return;
     if (Key == ' ' && GetCol(DataCol)->ControlType() == grid::ctCheck) {
-        ToggleCurrentCheckCell();
+        // The press toggles the box; a space held down repeats, and the
+        // repeats leave it as the press did rather than flicker it on and
+        // off to wherever the key happens to be let go.
+        if (!FCharRepeated) ToggleCurrentCheckCell();
         return;
     }
     grid::TgxGrid::KeyPress(Key);

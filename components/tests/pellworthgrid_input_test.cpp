@@ -211,13 +211,18 @@ TEST_F(PellworthNavInput, MakeDataRowVisibleScrollsOnlyWhenOutOfView) {
 TEST_F(PellworthNavInput, SpaceTogglesTheCurrentCheckBoxCell) {
     Show(2, 3);
     Col(1)->SetControlType(ctCheck);
-    struct Case { int Before, After; };
-    for (const Case& C : {Case{0, 1}, Case{1, 0}, Case{5, 0}}) {
+    // Held down, the key repeats: the box toggles once, at the press.
+    struct Case {
+        int Before, After, Repeats;
+    };
+    for (const Case& C :
+         {Case{0, 1, 0}, Case{1, 0, 0}, Case{5, 0, 0}, Case{0, 1, 3}, Case{1, 0, 3}}) {
         Grid->SetCellValue(1, 2, Variant(C.Before));
         Grid->SetCurrentDataCol(1);
         Grid->SetCurrentDataRow(2);
-        TypeKey(Grid->Widget(), Qt::Key_Space, " ");
-        EXPECT_EQ(Grid->GetCellValue(1, 2).AsInteger(), C.After) << C.Before;
+        HoldKey(Grid->Widget(), Qt::Key_Space, C.Repeats, " ");
+        EXPECT_EQ(Grid->GetCellValue(1, 2).AsInteger(), C.After)
+            << C.Before << " held through " << C.Repeats << " repeats";
         EXPECT_FALSE(Grid->EditorMode());
     }
     // Space on a text cell is typed into the editor, the cell untouched.

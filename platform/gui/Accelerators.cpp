@@ -3,6 +3,7 @@
 #include "platform/gui/QtApp.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QKeySequence>
 
 namespace {
@@ -36,4 +37,17 @@ bool IsAccel(WPARAM CharCode, const AnsiString& Caption) {
 void SetButtonText(QAbstractButton* Button, const AnsiString& Caption) {
     Button->setText(ToQString(Caption));
     Button->setShortcut(QKeySequence());
+}
+
+void SetGroupTitle(QGroupBox* Box, const AnsiString& Caption) {
+    AnsiString Title;
+    for (std::size_t I = 0; I < Caption.size(); ++I) {
+        if (Caption[I] == '&' && I + 1 < Caption.size() && Caption[I + 1] == '&') {
+            Title += "&&";
+            ++I;
+        } else if (Caption[I] != '&') {
+            Title += Caption[I];
+        }
+    }
+    Box->setTitle(ToQString(Title));
 }

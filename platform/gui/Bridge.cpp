@@ -30,6 +30,10 @@ bool GMousePosKnown = false;
 // Marks key events the bridge made itself (a key changed by OnKeyPress),
 // which go to the widget untranslated.
 bool GResending = false;
+// An event the bridge hands to a widget itself once the controls have had
+// their turn (a wheel turn none of them used, a committed character): it
+// goes to the widget untranslated.
+const QEvent* GPassedOn = nullptr;
 
 struct TDepthGuard {
     TDepthGuard() { ++TControlBridge::DispatchDepth; }
@@ -262,7 +266,7 @@ void WatchWidget(TControl* Control, QWidget* Widget) {
 }
 
 bool TControlBridge::Deliver(TControl* Target, unsigned Msg, WPARAM WParam, LPARAM LParam,
-                             WPARAM* FinalWParam) {
+                             WPARAM* FinalWParam, bool* Raised) {
     auto& Q = *Target->FQt;
     const unsigned SavedMsg = Q.NativeMsg;
     const bool SavedReached = Q.NativeReached;
@@ -277,6 +281,7 @@ bool TControlBridge::Deliver(TControl* Target, unsigned Msg, WPARAM WParam, LPAR
         Target->Perform(Msg, WParam, LParam);
     } catch (...) {
         if (TControl::Exists(Target, Serial)) --Target->FQt->NativeDepth;
+        if (Raised) *Raised = true;
         HandleCallbackException(TControl::Exists(Target, Serial) ? Target : nullptr);
         return false;
     }
@@ -292,7 +297,7 @@ bool TControlBridge::Deliver(TControl* Target, unsigned Msg, WPARAM WParam, LPAR
 }
 
 bool TControlBridge::eventFilter(QObject* Watched, QEvent* Event) {
-    if (!Control || !Watched->isWidgetType() || GResending) return false;
+    if (!Control || !Watched->isWidgetType() || GResending || Event == GPassedOn) return false;
     TDepthGuard Depth;
     bool Eaten = false;
     try {
@@ -434,11 +439,7 @@ bool TControlBridge::MouseEvent(QWidget* Watched, QEvent* Event) {
     if (Event->type() == QEvent::Wheel) {
         auto* E = static_cast<QWheelEvent*>(Event);
         SetCurrentModifiers(E->modifiers(), E->buttons());
-        const QPoint G = E->globalPosition().toPoint();
-        const WPARAM W =
-            MakeWParam(static_cast<Word>(MouseKeys(E->buttons(), E->modifiers())),
-                       static_cast<Word>(static_cast<std::int16_t>(E->angleDelta().y())));
-        return !Deliver(Target, WM_MOUSEWHEEL, W, PointToLParam(G.x(), G.y()));
+        return WheelEvent(Watched, E, Target);
     }
 
     auto* E = static_cast<QMouseEvent*>(Event);
@@ -505,6 +506,78 @@ bool TControlBridge::MouseEvent(QWidget* Watched, QEvent* Event) {
     const bool Passed = Deliver(Target, Msg, Keys, L);
     // Input redirected to the capture control is not the watched widget's.
     return Target != Control || !Passed;
+}
+
+namespace {
+
+// The bytes of the UTF-8 character that starts at Bytes[At]: its lead
+// byte's count as far as the continuation bytes go, 1 for a stray byte.
+qsizetype CharLength(const QByteArray& Bytes, qsizetype At) {
+    const auto Lead = static_cast<unsigned char>(Bytes[At]);
+    const qsizetype Wanted = Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : Lead >= 0xC0 ? 2 : 1;
+    qsizetype Length = 1;
+    while (Length < Wanted && At + Length < Bytes.size() &&
+           (static_cast<unsigned char>(Bytes[At + Length]) & 0xC0) == 0x80)
+        ++Length;
+    return Length;
+}
+
+// The control a widget is part of: the nearest one whose widget it is or
+// lies in.
+TControl* ControlOfWidget(QWidget* W) {
+    for (; W; W = W->parentWidget())
+        if (TControl* C = TControl::FromWidget(W)) return C;
+    return nullptr;
+}
+
+// The widget's own use of the wheel, at the same screen point; true when it
+// used the turn (a view scrolled, a combo box stepped).
+bool WidgetUsesWheel(QWidget* W, const QWheelEvent& Turn, QPointF Global) {
+    QWheelEvent Copy(W->mapFromGlobal(Global), Global, Turn.pixelDelta(), Turn.angleDelta(),
+                     Turn.buttons(), Turn.modifiers(), Turn.phase(), Turn.inverted(), Turn.source(),
+                     Turn.pointingDevice());
+    const QEvent* Outer = GPassedOn;
+    GPassedOn = &Copy;
+    QApplication::sendEvent(W, &Copy);
+    GPassedOn = Outer;
+    return Copy.isAccepted();
+}
+
+} // namespace
+
+bool TControlBridge::WheelEvent(QWidget* Watched, QWheelEvent* Event, TControl* Target) {
+    // The point is read once: Qt keeps it in state that the copies made
+    // below overwrite.
+    const QPointF Global = Event->globalPosition();
+    const QPoint G = Global.toPoint();
+    const WPARAM W =
+        MakeWParam(static_cast<Word>(MouseKeys(Event->buttons(), Event->modifiers())),
+                   static_cast<Word>(static_cast<std::int16_t>(Event->angleDelta().y())));
+    const LPARAM L = PointToLParam(G.x(), G.y());
+    BeginWheelTurn();
+    if (!Deliver(Target, WM_MOUSEWHEEL, W, L)) return true;
+    // The control holding the mouse leaves the turn to the watched widget.
+    if (Target != Control) return false;
+    // Left to the default handling: the widget uses the turn itself (a memo
+    // scrolls, a combo box steps), and a turn it has no use for goes on to
+    // the control it sits on, as the platform's default window procedure
+    // passes an unused wheel to the parent window: over a grid's cell
+    // editor the grid scrolls. A control asked already (a grid its editor
+    // handed the turn to) is not asked again.
+    QPointer<QWidget> At = Watched;
+    TControl* Owner = Control;
+    while (At) {
+        if (WidgetUsesWheel(At, *Event, Global) || !At || At->isWindow()) return true;
+        QWidget* Up = At->parentWidget();
+        if (TControl* UpControl = ControlOfWidget(Up); UpControl && UpControl != Owner) {
+            Owner = UpControl;
+            const QPointer<QWidget> UpGuard = Up;
+            if (!AskedAboutWheelTurn(Owner) && !Deliver(Owner, WM_MOUSEWHEEL, W, L)) return true;
+            if (!UpGuard) return true;
+        }
+        At = Up;
+    }
+    return true;
 }
 
 bool TControlBridge::KeyEvent(QEvent* Event) {
@@ -589,17 +662,35 @@ TControlBridge::TTyped TControlBridge::TypeCharacters(TWinControl* Win, const QB
     // several bytes together again, as from a multibyte code page.
     QPointer<QObject> Self(this);
     bool Changed = false;
-    for (char Byte : Bytes) {
-        WPARAM Final = static_cast<unsigned char>(Byte);
-        const bool Passed =
-            Deliver(Win, WM_CHAR, static_cast<unsigned char>(Byte), KeyData, &Final);
-        if (!Self || !Control) return TTyped::Gone;
-        if (!Passed || Final == 0) {
-            Changed = true;
-            continue;
+    for (qsizetype I = 0; I < Bytes.size();) {
+        const qsizetype Length = CharLength(Bytes, I);
+        // Only whole characters go on to the widget: the rest of one whose
+        // byte a handler took types nothing.
+        QByteArray Char;
+        bool Whole = true;
+        for (qsizetype J = I; J < I + Length; ++J) {
+            const auto Byte = static_cast<unsigned char>(Bytes[J]);
+            WPARAM Final = Byte;
+            bool Raised = false;
+            const bool Passed = Deliver(Win, WM_CHAR, Byte, KeyData, &Final, &Raised);
+            if (!Self || !Control) return TTyped::Gone;
+            // A handler that failed on a byte has had its say on the whole
+            // character: the rest of it is not sent, nor failed on again.
+            if (Raised) {
+                Changed = true;
+                Whole = false;
+                break;
+            }
+            if (!Passed || Final == 0) {
+                Changed = true;
+                Whole = false;
+                continue;
+            }
+            if (Final != Byte) Changed = true;
+            Char.append(static_cast<char>(Final));
         }
-        if (Final != static_cast<unsigned char>(Byte)) Changed = true;
-        Kept.append(static_cast<char>(Final));
+        if (Whole) Kept.append(Char);
+        I += Length;
     }
     return Changed ? TTyped::Changed : TTyped::AsSent;
 }
@@ -610,18 +701,32 @@ bool TControlBridge::InputMethodEvent(QWidget* Watched, QInputMethodEvent* Event
     if (!Win || Event->commitString().isEmpty()) return false;
     if (!Watched->isEnabled()) return true;
     // The text the input method commits is typed, as its characters come
-    // from a far-east input method on Windows: one WM_CHAR a byte.
-    QByteArray Kept;
-    const TTyped Typed = TypeCharacters(Win, Event->commitString().toUtf8(), 1, Kept);
-    if (Typed == TTyped::Gone) return true;
-    if (Typed == TTyped::AsSent) return false;
-    // A handler changed or took characters: the widget commits the rest.
-    QInputMethodEvent Replacement(Event->preeditString(), Event->attributes());
-    Replacement.setCommitString(QString::fromUtf8(Kept), Event->replacementStart(),
-                                Event->replacementLength());
-    GResending = true;
-    QApplication::sendEvent(Watched, &Replacement);
-    GResending = false;
+    // from a far-east input method on Windows: one character after the
+    // other, one WM_CHAR a byte, each taken in by the widget before the
+    // next is typed, so that a key handler sees the characters before it
+    // in the text. The replacement of text around the caret goes with the
+    // first character, the text still being composed with the last.
+    const QList<uint> Chars = Event->commitString().toUcs4();
+    const QPointer<QWidget> Target = Watched;
+    const QPointer<QObject> Self(this);
+    for (qsizetype I = 0; I < Chars.size(); ++I) {
+        const bool First = I == 0;
+        const bool Last = I + 1 == Chars.size();
+        const QString Char = QString::fromUcs4(reinterpret_cast<const char32_t*>(&Chars[I]), 1);
+        QByteArray Kept;
+        const TTyped Typed = TypeCharacters(Win, Char.toUtf8(), 1, Kept);
+        if (Typed == TTyped::Gone || !Target) return true;
+        QInputMethodEvent Piece(Last ? Event->preeditString() : QString(),
+                                Last ? Event->attributes() : QList<QInputMethodEvent::Attribute>());
+        Piece.setCommitString(Typed == TTyped::AsSent ? Char : QString::fromUtf8(Kept),
+                              First ? Event->replacementStart() : 0,
+                              First ? Event->replacementLength() : 0);
+        const QEvent* Outer = GPassedOn;
+        GPassedOn = &Piece;
+        QApplication::sendEvent(Target, &Piece);
+        GPassedOn = Outer;
+        if (!Target || !Self || !Control) return true;
+    }
     return true;
 }
 

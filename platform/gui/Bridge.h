@@ -5,6 +5,7 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -33,9 +34,10 @@ public:
 
     // Sends a message made from Qt input; true when it reached the
     // control's DefaultHandler, so the event goes on to the widget.
-    // FinalWParam receives the WParam as DefaultHandler saw it.
+    // FinalWParam receives the WParam as DefaultHandler saw it; Raised is
+    // set when a handler raised (the error is reported already).
     static bool Deliver(TControl* Target, unsigned Msg, WPARAM WParam, LPARAM LParam,
-                        WPARAM* FinalWParam = nullptr);
+                        WPARAM* FinalWParam = nullptr, bool* Raised = nullptr);
     // True while a Qt event is being turned into messages: a widget freed
     // then is freed later, when Qt is done with the event.
     static int DispatchDepth;
@@ -50,6 +52,9 @@ private:
 
     bool Translate(QWidget* Watched, QEvent* Event);
     bool MouseEvent(QWidget* Watched, QEvent* Event);
+    // The wheel turned over Watched: Target's WM_MOUSEWHEEL, then the
+    // widget's own use of it, then the parent controls' turn.
+    bool WheelEvent(QWidget* Watched, QWheelEvent* Event, TControl* Target);
     bool KeyEvent(QEvent* Event);
     // Sends Bytes to Win as typed characters; Kept receives the bytes the
     // handlers let through, as they left them.
@@ -67,6 +72,11 @@ unsigned MouseKeys(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers);
 // The screen point of the last mouse input the controls were given; false
 // before there was any.
 bool LastMouseScreenPos(TPoint& Pos);
+
+// A wheel turn from the platform is being handed out: from now until the
+// next, whether a control's DoMouseWheel has been asked about it.
+void BeginWheelTurn();
+bool AskedAboutWheelTurn(const TControl* Control);
 
 // Watches Widget on Control's behalf (a part of the control's widget that
 // gets input of its own, such as a form's client area or an inner edit).

@@ -1207,6 +1207,20 @@ void TWinControl::Dispatch(TMessage& Message) {
         if (TCustomForm* Form = GetParentForm(this))
             if (Form != this) Form->SetFocusedControl(this);
         return;
+    case CM_VISIBLECHANGED:
+    case CM_ENABLEDCHANGED:
+        TControl::Dispatch(Message);
+        // A control hidden or disabled with the focus inside gives it up,
+        // and the controls the focus leaves exit (an open drop-down closes
+        // with its grid's exit). Where the platform found another control
+        // to take the focus, that move has done it already; where it found
+        // none, the form keeps no focused control.
+        if (Visible() && Enabled()) return;
+        if (TCustomForm* Form = GetParentForm(this);
+            Form && Form != this && !Form->ComponentState().Contains(csDestroying) &&
+            !ComponentState().Contains(csDestroying) && ContainsControl(Form->FFocusedControl))
+            Form->SetFocusedControl(nullptr);
+        return;
     case CM_ENTER:
         DoEnter();
         return;

@@ -243,7 +243,7 @@ TCustomRadioGroup::~TCustomRadioGroup() {
 
 QWidget* TCustomRadioGroup::CreateWidget() {
     auto* G = new QGroupBox();
-    G->setTitle(ToQString(FText));
+    SetGroupTitle(G, FText);
     G->setFocusPolicy(Qt::NoFocus);
     return G;
 }
@@ -254,7 +254,7 @@ void TCustomRadioGroup::WidgetCreated() {
 
 void TCustomRadioGroup::SetTextValue(const AnsiString& Value) {
     FText = Value;
-    if (WidgetAllocated()) static_cast<QGroupBox*>(Widget())->setTitle(ToQString(Value));
+    if (WidgetAllocated()) SetGroupTitle(static_cast<QGroupBox*>(Widget()), Value);
 }
 
 void TCustomRadioGroup::ItemsChanged() {

@@ -1,16 +1,32 @@
 // The mouse wheel over a control.
+#include "platform/gui/Bridge.h"
 #include "platform/gui/Controls.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 // The turn of one notch of a wheel.
 constexpr int WheelNotch = 120;
 
+// The controls asked about the turn being handed out now: a control that
+// passes a turn on (a grid's editor to its grid) has asked its receiver.
+std::vector<std::uint64_t> GAsked;
+
 } // namespace
 
+void BeginWheelTurn() {
+    GAsked.clear();
+}
+
+bool AskedAboutWheelTurn(const TControl* Control) {
+    return std::find(GAsked.begin(), GAsked.end(), Control->Serial()) != GAsked.end();
+}
+
 bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    GAsked.push_back(Serial());
     bool Handled = false;
     if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, Handled);
     if (Handled) return true;

@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QCursor;
+class QGroupBox;
 class QWidget;
 class TObject;
 
@@ -44,6 +45,11 @@ QCursor ToQCursor(TCursor Cursor);
 // the form's to act on (CM_DIALOGCHAR), with the framework's rules: the
 // button holds no shortcut of Qt's own for it.
 void SetButtonText(QAbstractButton* Button, const AnsiString& Caption);
+// Gives a group box its caption, with the same rule: Qt would make the
+// title's accelerator a shortcut of its own, which takes Alt and the letter
+// before any control of the form is offered it, so the title shows the
+// caption without it ("&&" still shows one '&').
+void SetGroupTitle(QGroupBox* Box, const AnsiString& Caption);
 
 // For a Qt callback (signal, event filter) that runs framework code: an
 // exception must not cross Qt, so it goes to the application's handler.

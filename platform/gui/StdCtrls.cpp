@@ -1107,13 +1107,13 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
 
 QWidget* TCustomGroupBox::CreateWidget() {
     auto* G = new QGroupBox();
-    G->setTitle(ToQString(FText));
+    SetGroupTitle(G, FText);
     return G;
 }
 
 void TCustomGroupBox::SetTextValue(const AnsiString& Value) {
     FText = Value;
-    if (WidgetAllocated()) static_cast<QGroupBox*>(Widget())->setTitle(ToQString(Value));
+    if (WidgetAllocated()) SetGroupTitle(static_cast<QGroupBox*>(Widget()), Value);
 }
 
 void TCustomGroupBox::Dispatch(TMessage& Message) {

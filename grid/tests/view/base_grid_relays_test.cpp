@@ -3,13 +3,17 @@
 // brings up the grid's own menu.
 #include "LoadingGrid.h"
 #include "ShownGridFixture.h"
+#include "grid/model/Columns.h"
+#include "grid/model/InplaceControl.h"
 #include "grid/view/GridReport.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 
 #include "platform/gui/Menus.h"
 #include "platform/gui/testing/DesktopInput.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -253,6 +257,36 @@ TEST_F(BaseGridRelays, TheWheelEventsComeBeforeTheScrollAndAHandledOneStopsIt) {
         testing_support::TurnWheel(Grid->Widget(), At, -120);
         EXPECT_EQ(Seen, C.Seen);
         EXPECT_EQ(Grid->TopRow() > 1, C.Scrolls);
+    }
+}
+
+// The mouse over the current cell is over its editor or check box, which
+// have no use for the wheel: a turn there scrolls the grid as a turn over
+// any other cell does, and the window shows what a full repaint shows.
+TEST_F(BaseGridRelays, TheWheelOverTheCellsEditorOrCheckBoxScrollsTheGrid) {
+    ShowGrid(3, 80);
+    ShowActive(*Form);
+    Grid->GetCol(2)->SetControlType(ctCheck);
+    int Turns = 0;
+    Grid->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) { ++Turns; };
+    for (const int DataCol : {1, 2}) {
+        SCOPED_TRACE(DataCol);
+        Grid->SetTopRow(1);
+        Grid->SetFocus();
+        Grid->SetCurrentCell(Grid->GetDisplayCol(DataCol), Grid->GetDisplayRow(2));
+        Settle();
+        QWidget* Over = Grid->GridCellControl(Grid->CurCellControlType())->GetHandle()->Widget();
+        if (!Over->isVisible()) TypeKey(QApplication::focusWidget(), Qt::Key_F2);
+        ASSERT_TRUE(Over->isVisible());
+        Turns = 0;
+        testing_support::TurnWheel(Over, QPoint(2, 2), -120);
+        EXPECT_EQ(Turns, 1);
+        EXPECT_EQ(Grid->TopRow(), 4);
+        Settle();
+        const QImage Shown = Grid->Widget()->grab().toImage();
+        Grid->Invalidate();
+        Settle();
+        EXPECT_EQ(Grid->Widget()->grab().toImage(), Shown);
     }
 }
 

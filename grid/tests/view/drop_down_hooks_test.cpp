@@ -100,32 +100,48 @@ TEST_F(DropDownHooksTest, PressesInsideTheDropDownMachineryKeepItOpenOthersClose
 
 // The window manager moving or sizing the grid's form (the user dragging
 // its caption or frame: the application sees the move, never a press)
-// closes an open list or calendar, which would stay where the cell was.
+// closes an open list or calendar, which would stay where the cell was; so
+// does the grid being hidden or disabled, with no other control on the form
+// to take the focus.
 TEST_F(DropDownHooksTest, MovingOrSizingTheFormClosesTheOpenDropDown) {
     Grid->GetCol(2)->SetButtonType(btDateTimeDropDown);
     Grid->GetCol(2)->SetDateTimeDef(new TgxCalendarDateTimeDef(Form));
+    enum Change { Moved, Sized, Hidden, Disabled };
     struct Case {
         const char* What;
         int DataCol;
-        bool Move;
+        Change How;
     } const Cases[] = {
-        {"list, form moved", 1, true},
-        {"list, form sized", 1, false},
-        {"calendar, form moved", 2, true},
-        {"calendar, form sized", 2, false},
+        {"list, form moved", 1, Moved},       {"list, form sized", 1, Sized},
+        {"calendar, form moved", 2, Moved},   {"calendar, form sized", 2, Sized},
+        {"list, grid hidden", 1, Hidden},     {"list, grid disabled", 1, Disabled},
+        {"calendar, grid hidden", 2, Hidden}, {"calendar, grid disabled", 2, Disabled},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
         auto Open = [&] { return C.DataCol == 1 ? Grid->ComboVisible() : Grid->DateTimeVisible(); };
+        Grid->SetFocus();
         GoTo(C.DataCol, 1);
         Key(Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(Open());
-        if (C.Move)
+        switch (C.How) {
+        case Moved:
             testing_support::MoveWindowBy(Form->Widget(), 150, 100);
-        else
+            break;
+        case Sized:
             testing_support::ResizeWindowBy(Form->Widget(), 40, 30);
+            break;
+        case Hidden:
+            Grid->Hide();
+            break;
+        case Disabled:
+            Grid->SetEnabled(false);
+            break;
+        }
         EXPECT_FALSE(Open());
         EXPECT_FALSE(GridHooksInstalled());
+        Grid->Show();
+        Grid->SetEnabled(true);
     }
 }
 

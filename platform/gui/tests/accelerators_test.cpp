@@ -22,10 +22,11 @@ class Accelerators : public ::testing::Test {
 protected:
     void SetUp() override {
         Form = new TForm(nullptr);
-        Form->SetBounds(10, 10, 640, 300);
+        Form->SetBounds(10, 10, 640, 400);
         Edit = Place(new TEdit(Form), 10, 10);
         Second = Place(new TEdit(Form), 10, 40);
-        for (const char* Caption : {"&Plain", "&\xCE\xA9mega", "&\xC3\xA9lan", "&&Amp", "&Off"}) {
+        for (const char* Caption :
+             {"&Plain", "&\xCE\xA9mega", "&\xC3\xA9lan", "&&Amp", "&Urgent", "&Off"}) {
             auto* B = Place(new TButton(Form), 200, 10 + 30 * static_cast<int>(Buttons.size()));
             B->SetCaption(Caption);
             B->OnClick = [this, Caption](TObject*) { Clicked.push_back(Caption); };
@@ -42,6 +43,12 @@ protected:
         Inner = new TEdit(Form);
         Inner->SetParent(Group);
         Inner->SetBounds(10, 30, 100, 24);
+        // Later in the form's order than the button of the same letter.
+        Unit = Place(new TGroupBox(Form), 320, 240);
+        Unit->SetCaption("&Unit");
+        auto* InUnit = new TEdit(Form);
+        InUnit->SetParent(Unit);
+        InUnit->SetBounds(10, 30, 100, 24);
         Radio = Place(new TRadioGroup(Form), 320, 130);
         Radio->Items()->Add("&Red");
         Radio->Items()->Add("&Blue");
@@ -65,6 +72,7 @@ protected:
     TCheckBox* Check = nullptr;
     TLabel* Label = nullptr;
     TGroupBox* Group = nullptr;
+    TGroupBox* Unit = nullptr;
     TRadioGroup* Radio = nullptr;
     std::vector<std::string> Clicked;
 };
@@ -91,6 +99,7 @@ TEST_F(Accelerators, AltAndACaptionsLetterActsOnThatControlAndTypesNothing) {
         {"a check box", Qt::Key_C, "c", nullptr, Check, true, -1},
         {"a label's control", Qt::Key_N, "n", nullptr, Second, false, -1},
         {"a group box's first control", Qt::Key_G, "g", nullptr, Inner, false, -1},
+        {"the first of two controls of one letter", Qt::Key_U, "u", "&Urgent", Edit, false, -1},
         {"a radio group's item", Qt::Key_B, "b", nullptr, Radio, false, 1},
         {"no caption's letter", Qt::Key_Z, "z", nullptr, Edit, false, -1},
     };

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -366,6 +367,47 @@ TEST_F(ControlsForm, TheWheelTellsEachTurnThenEveryWholeNotch) {
     }
     Edit->OnMouseWheel = nullptr;
     Edit->OnMouseWheelDown = Edit->OnMouseWheelUp = nullptr;
+}
+
+// A turn the control under the mouse has no use for goes on to the control
+// it sits on, as far as the form; a control that uses it (a combo box
+// stepping, also over its edit part) keeps it.
+TEST_F(ControlsForm, AWheelTurnAControlLeavesUnusedGoesToItsParent) {
+    V Heard;
+    bool PanelTakes = false;
+    Button->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) {
+        Heard.push_back("Button");
+    };
+    Panel->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool& Handled) {
+        Heard.push_back("Panel");
+        Handled = PanelTakes;
+    };
+    Form->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool&) {
+        Heard.push_back("Form");
+    };
+    Combo->SetItemIndex(0);
+    QWidget* ComboEdit = static_cast<QComboBox*>(Combo->Widget())->lineEdit();
+    ASSERT_NE(ComboEdit, nullptr);
+    struct Case {
+        const char* Name;
+        QWidget* Over;
+        bool PanelTakes;
+        V Heard;
+        int ComboItem;
+    };
+    const Case Cases[] = {
+        {"a button", Button->Widget(), false, {"Button", "Panel", "Form"}, 0},
+        {"a button, the panel taking it", Button->Widget(), true, {"Button", "Panel"}, 0},
+        {"a combo box's edit part", ComboEdit, false, {}, 1},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Heard.clear();
+        PanelTakes = C.PanelTakes;
+        testing_support::TurnWheel(C.Over, QPoint(3, 3), -120);
+        EXPECT_EQ(Heard, C.Heard);
+        EXPECT_EQ(Combo->ItemIndex(), C.ComboItem);
+    }
 }
 
 TEST_F(ControlsForm, CheckBoxCyclesThroughGrayedWhenAllowed) {

@@ -531,4 +531,42 @@ TEST(Forms, AnExitHandlerThatRaisesKeepsTheFocusWhereItWas) {
     Kept->OnExit = Clicked->OnEnter = nullptr;
 }
 
+// A control hidden or disabled with the focus inside gives the focus up, and
+// the controls it leaves exit, also where no other control can take it.
+TEST(Forms, HidingOrDisablingTheFocusedControlExitsIt) {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 200, 120);
+    auto* Panel = new TPanel(&Form);
+    Panel->SetParent(&Form);
+    Panel->SetBounds(0, 0, 150, 60);
+    auto* Edit = new TEdit(&Form);
+    Edit->SetParent(Panel);
+    Edit->SetBounds(5, 5, 100, 24);
+    std::vector<std::string> Events;
+    Edit->OnExit = [&](TObject*) { Events.push_back("Edit exit"); };
+    Panel->OnExit = [&](TObject*) { Events.push_back("Panel exit"); };
+    ShowActive(Form);
+    struct Case {
+        const char* What;
+        TWinControl* Off;
+        bool Hide;
+    };
+    for (const Case& C :
+         {Case{"the edit hidden", Edit, true}, Case{"the edit disabled", Edit, false},
+          Case{"its panel hidden", Panel, true}, Case{"its panel disabled", Panel, false}}) {
+        SCOPED_TRACE(C.What);
+        Edit->SetFocus();
+        Application->ProcessMessages();
+        Events.clear();
+        if (C.Hide)
+            C.Off->Hide();
+        else
+            C.Off->SetEnabled(false);
+        EXPECT_EQ(Events, (std::vector<std::string>{"Edit exit", "Panel exit"}));
+        EXPECT_EQ(Form.ActiveControl(), nullptr);
+        C.Off->Show();
+        C.Off->SetEnabled(true);
+    }
+}
+
 } // namespace

@@ -337,3 +337,64 @@ TEST_F(KeyCharacters, AMaskedEditHoldsACharacterOfAnyScriptInEachPlace) {
     }
     Masked->SetEditMask("");
 }
+
+// An input method's text is typed one character after the other, each in
+// the edit before the next is typed: a key handler that looks at the text
+// sees the characters before it.
+TEST_F(KeyCharacters, AKeyHandlerSeesTheCommittedCharactersBeforeItsOwn) {
+    std::vector<std::string> Seen;
+    Edit->OnKeyPress = [&](TObject*, char& Key) {
+        Seen.push_back(Edit->Text());
+        // Room for two characters only.
+        if (Edit->Text().size() >= 2) Key = 0;
+    };
+    Edit->SetFocus();
+    EXPECT_TRUE(CommitText(Edit->Widget(), "abcd"));
+    EXPECT_EQ(Edit->Text(), "ab");
+    EXPECT_EQ(Seen, (std::vector<std::string>{"", "a", "ab", "ab"}));
+    Edit->OnKeyPress = nullptr;
+}
+
+// A key handler that takes the first byte of a character of several bytes,
+// or fails on it, has dealt with the whole character: none of it is typed,
+// and a failure is reported once a character, typed or committed.
+TEST_F(KeyCharacters, AHandlerTakingOrFailingOnACharactersFirstByteDealsWithItWhole) {
+    int Errors = 0;
+    Application->OnException = [&](TObject*, const Exception&) { ++Errors; };
+    const auto Fail = [](TObject*, char& Key) {
+        if (static_cast<unsigned char>(Key) >= 0x80) throw Exception("Digits only");
+    };
+    const auto TakeLead = [](TObject*, char& Key) {
+        if (static_cast<unsigned char>(Key) >= 0xC0) Key = 0;
+    };
+    struct Case {
+        const char* Name;
+        TKeyPressEvent Handler;
+        bool Commit;
+        const char* Text;
+        int Errors;
+    };
+    const Case Cases[] = {
+        {"failing, typed", Fail, false, "\xC3\xA9", 1},
+        {"failing, committed", Fail, true, "\xE6\x97\xA5\xE6\x9C\xAC", 2},
+        {"taking the first byte, typed", TakeLead, false, "\xC3\xA9", 0},
+        {"taking the first byte, committed", TakeLead, true, "\xF0\x9F\x98\x80", 0},
+    };
+    Edit->SetFocus();
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Edit->SetText("1");
+        Edit->SetSelStart(1);
+        Errors = 0;
+        Edit->OnKeyPress = C.Handler;
+        const QString Text = QString::fromUtf8(C.Text);
+        if (C.Commit)
+            EXPECT_TRUE(CommitText(Edit->Widget(), Text));
+        else
+            TypeKey(Edit->Widget(), Qt::Key_unknown, Text);
+        EXPECT_EQ(Edit->Text(), "1");
+        EXPECT_EQ(Errors, C.Errors);
+    }
+    Edit->OnKeyPress = nullptr;
+    Application->OnException = nullptr;
+}
