@@ -128,7 +128,7 @@ void TIniFile::EndUpdate() {
     FUpdates.pop_back();
     try {
         Batches().End(target, [&](const ini_file::TIniDocument& document) {
-            ReplaceFile(target, document.Text(), 0666);
+            ReplaceReadableFile(target, document.Text(), 0666, MaxIniSize);
         });
     } catch (const EInOutError& error) {
         throw EIniFileException(error.Message);
@@ -156,7 +156,7 @@ template <typename Edit> void TIniFile::Change(Edit&& edit) {
         TFileLock lock(target);
         const auto document = ReadDocument(target);
         if (!edit(*document)) return;
-        ReplaceFile(target, document->Text(), 0666);
+        ReplaceReadableFile(target, document->Text(), 0666, MaxIniSize);
     } catch (const EInOutError& error) {
         throw EIniFileException(error.Message);
     }

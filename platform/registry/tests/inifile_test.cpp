@@ -237,6 +237,30 @@ TEST_F(IniFileTest, WritesBetweenBeginAndEndUpdateReachTheFileAtTheEnd) {
     EXPECT_EQ(TIniFile("batch.ini").ReadInteger("Lines", "Item42", -1), 42);
 }
 
+// A value that would make the file larger than it can be read back with is
+// refused by the file's name, at once or at the end of a batch, and the
+// file and its values stay as they were.
+TEST_F(IniFileTest, AWriteTheFileCouldNotBeReadBackWithIsRefused) {
+    TIniFile ini("big.ini");
+    ini.WriteString("S", "Kept", "1");
+    const AnsiString before = ReadFile(File("big.ini"));
+    const AnsiString tooLarge(16u << 20, 'x');
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "single write");
+        try {
+            if (batch) ini.BeginUpdate();
+            ini.WriteString("S", "Huge", tooLarge);
+            if (batch) ini.EndUpdate();
+            ADD_FAILURE() << "the write must be refused";
+        } catch (const EIniFileException& error) {
+            EXPECT_THAT(error.Message, HasSubstr(File("big.ini")));
+        }
+        EXPECT_TRUE(ReadFile(File("big.ini")) == before);
+        EXPECT_EQ(ini.ReadString("S", "Kept", ""), "1");
+        EXPECT_EQ(ini.ReadString("S", "Huge", "none"), "none");
+    }
+}
+
 TEST_F(IniFileTest, WritersInTwoProcessesKeepEachOthersValues) {
     constexpr int PerChild = 40;
     InChildren(2, [](int child) {
@@ -306,6 +330,11 @@ TEST_F(IniFileTest, ValuesAtTheEndsReadBackUnderTheOtherDecimalSeparator) {
                 << ini.ReadString("F", "f" + std::to_string(i), "");
         }
         EXPECT_TRUE(std::isnan(ini.ReadFloat("N", "missing", NAN)));
+        // Older files hold the largest double with 15 digits, past itself.
+        ini.WriteString("Old", "Max", std::string("-1") + separators[0] + "79769313486232E308");
+        EXPECT_EQ(ini.ReadFloat("Old", "Max", 42), -DBL_MAX);
+        ini.WriteString("Old", "Past", std::string("1") + separators[0] + "79769313486233E308");
+        EXPECT_EQ(ini.ReadFloat("Old", "Past", 42), 42);
         for (std::size_t i = 0; i < std::size(integers); ++i)
             EXPECT_EQ(ini.ReadInteger("I", "i" + std::to_string(i), 42), integers[i]);
         for (std::size_t i = 0; i < std::size(texts); ++i)
