@@ -8,6 +8,7 @@
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StoredFloat.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Variant.h"
@@ -298,8 +299,11 @@ AnsiString TPropsStorage::ValueText(const TPropInfo* P) const {
     case tkEnumeration:
         return GetEnumName(P->PropType, GetOrdProp(FObject, P));
     case tkFloat: {
+        // As many digits as bring the value back: the largest double or
+        // single written with 15 or 7 digits reads as a number past it.
         const AnsiString Text =
-            FloatToStrF(GetFloatProp(FObject, P), ffGeneral, FloatPrecision(P->PropType), 0);
+            StoredFloatText(GetFloatProp(FObject, P), FloatPrecision(P->PropType),
+                            P->PropType->FloatType == ftSingle);
         return ReplaceChar(Text, FormatSettings().DecimalSeparator, '.');
     }
     case tkString:
@@ -336,11 +340,14 @@ void TPropsStorage::ApplyText(const TPropInfo* P, const AnsiString& Text) {
         if (Value >= 0) SetOrdProp(FObject, P, Value);
         return;
     }
-    case tkFloat:
+    case tkFloat: {
         // Raises on a malformed number, which leaves the property as it was.
-        SetFloatProp(FObject, P,
-                     StrToFloat(ReplaceChar(Text, '.', FormatSettings().DecimalSeparator)));
+        double Value = 0;
+        if (!TryStoredFloatText(Text, Value))
+            throw EConvertError("'" + Text + "' is not a valid floating point value");
+        SetFloatProp(FObject, P, Value);
         return;
+    }
     case tkString:
     case tkLString:
     case tkWString:

@@ -67,8 +67,12 @@ AnsiString DateTimeToRfc822(TDateTime ADate, bool AUseGMT) {
     char time[32];
     std::snprintf(time, sizeof time, "%02u:%02u:%02u", unsigned(hour), unsigned(minute),
                   unsigned(second));
+    // The year takes four digits at least: a reader takes one of two for
+    // a year of this century or the last.
+    char yearText[8];
+    std::snprintf(yearText, sizeof yearText, "%04u", unsigned(year));
     return MxDayNames[DayOfWeek(ADate) - 1] + ", " + std::to_string(day) + " " +
-           MxMonthNames[month - 1] + " " + std::to_string(year) + " " + time + " " +
+           MxMonthNames[month - 1] + " " + yearText + " " + time + " " +
            ZoneOffsetText(LocalOffsetFromUtc(), AUseGMT);
 }
 
@@ -107,25 +111,31 @@ TDateTime ParseRfc822(AnsiString& s) {
     }
 
     AnsiString token = FetchText(s, " ");
+    AnsiString yearText = token;
     int year = 0;
     if (!TryStrToInt(token, year)) {
         // The form with the year last: "Jun 3 14:05:09 2003".
-        year = StrToIntDef(Trim(s), 1900);
+        yearText = Trim(s);
+        year = StrToIntDef(yearText, 1900);
         s = token;
     }
-    if (year < 80) {
+    // A short year is one of a century to guess; one written with four
+    // digits ("0001") is that year.
+    const bool shortYear = yearText.size() < 4;
+    if (shortYear && year < 80) {
         year += 2000;
-    } else if (year < 100) {
+    } else if (shortYear && year < 100) {
         year += 1900;
     }
 
-    double result = EncodeDate(year, month, day);
+    TDateTime result = EncodeDate(year, month, day);
     if (s.find(':') != AnsiString::npos) {
         AnsiString timeText = FetchText(s, " ");
         const int hour = StrToIntDef(FetchText(timeText, ":"), 0);
         const int minute = StrToIntDef(FetchText(timeText, ":"), 0);
         const int second = StrToIntDef(FetchText(timeText, ":"), 0);
-        result += EncodeTime(hour, minute, second, 0);
+        // A day before 12/30/1899 counts its time of day away from zero.
+        ReplaceTime(result, EncodeTime(hour, minute, second, 0));
     }
     s = TrimBlanksLeft(s);
     return result;

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
+#include <limits>
 #include <map>
 #include "platform/classes/Collection.h"
 #include "platform/classes/Publish.h"
@@ -842,6 +845,69 @@ TEST_F(PropsStorageStored, EachKindIsWrittenAsItsTextAndReadBack) {
     EXPECT_TRUE(Errors.empty());
 }
 
+// Numbers at the ends of their types, stored by a form under a decimal
+// comma, come back bit for bit into a form shown under a decimal point, in
+// the registry and in an INI file.
+TEST_F(PropsStorageStored, NumbersAtTheEndsReadBackExactlyUnderAnotherDecimalSeparator) {
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double Ratio;
+        float Scale;
+        int Count;
+        std::int64_t Big;
+    } Cases[] = {
+        {DBL_MAX, FLT_MAX, INT_MIN, INT64_MIN},
+        {-DBL_MAX, -FLT_MAX, INT_MAX, INT64_MAX},
+        {4.9406564584124654e-324, 1.40129846e-45f, -32768, -32768},
+        {-0.0, -0.0f, -1, -1},
+        {1.0 / 3, 1.0f / 3, 0, 0},
+        {0.1 + 0.2, 0.1f + 0.2f, 1, 1},
+        {Inf, -std::numeric_limits<float>::infinity(), 2, 2},
+    };
+    const char* const Props[] = {"Probe1.Ratio", "Probe1.Scale", "Probe1.Count", "Probe1.Big"};
+    for (const bool InIni : {false, true}) {
+        int Index = 0;
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(Format("%s case %d", InIni ? "INI" : "registry", Index));
+            const AnsiString Section = Format("Ends %d", Index++);
+            const auto Setup = [&](TMainFormWindow& Form, TFormStorage& Storage) {
+                if (InIni) {
+                    Storage.SetUseRegistry(false);
+                    Storage.SetIniFileName(File("ends.ini"));
+                }
+                Storage.SetIniSection(Section);
+                auto* Probe = new TProbe(&Form);
+                Probe->SetName("Probe1");
+                for (const char* Prop : Props) Storage.StoredProps()->Add(Prop);
+            };
+            FormatSettings().DecimalSeparator = ',';
+            TMainFormWindow* F = MakeForm(Setup);
+            TProbe& Written = *ProbeOf(F);
+            Written.Ratio = C.Ratio;
+            Written.Scale = C.Scale;
+            Written.Count = C.Count;
+            Written.Big = C.Big;
+            F->Show();
+            F->Close();
+
+            FormatSettings().DecimalSeparator = '.';
+            TMainFormWindow* G = MakeForm(Setup);
+            TProbe& Read = *ProbeOf(G);
+            Read.Ratio = 7;
+            Read.Scale = 7;
+            G->Show();
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(Read.Ratio), std::bit_cast<std::uint64_t>(C.Ratio))
+                << C.Ratio << " came back as " << Read.Ratio;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(Read.Scale), std::bit_cast<std::uint32_t>(C.Scale))
+                << C.Scale << " came back as " << Read.Scale;
+            EXPECT_EQ(Read.Count, C.Count);
+            EXPECT_EQ(Read.Big, C.Big);
+            G->Close();
+        }
+    }
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
 TEST_F(PropsStorageStored, EmptyTextsAreWrittenOnlyForStrings) {
     TMainFormWindow* F = MakeProbeForm([](TMainFormWindow&, TProbe& P) {
         P.Ratio = 0.1 + 0.2;
@@ -852,7 +918,8 @@ TEST_F(PropsStorageStored, EmptyTextsAreWrittenOnlyForStrings) {
     const TValues Values = StoredValues();
     EXPECT_EQ(ValueOf(Values, "Probe1_Caption"), "");
     EXPECT_EQ(ValueOf(Values, "Probe1_Count"), "0");
-    EXPECT_EQ(ValueOf(Values, "Probe1_Ratio"), "0.3");
+    // The digits that bring the sum back, not the 0.3 that reads as another double.
+    EXPECT_EQ(ValueOf(Values, "Probe1_Ratio"), "0.30000000000000004");
     // A NUL character is one character before the text is trimmed.
     EXPECT_EQ(ValueOf(Values, "Probe1_Letter"), "");
     for (const char* Absent : {"Probe1_Buddy", "Probe1_Extra"})

@@ -159,7 +159,7 @@ TEST(Rfc822ToLocalDateTime, MovesTheSendersTimeIntoTheLocalZone) {
 
 TEST(DateTimeToRfc822, OnlyDaysOfTheCalendarAreWritten) {
     InZone zone("UTC0");
-    EXPECT_EQ(DateTimeToRfc822(At(1, 1, 1), true), "Mon, 1 Jan 1 00:00:00 GMT");
+    EXPECT_EQ(DateTimeToRfc822(At(1, 1, 1), true), "Mon, 1 Jan 0001 00:00:00 GMT");
     EXPECT_EQ(DateTimeToRfc822(At(9999, 12, 31, 23, 59, 59), true),
               "Fri, 31 Dec 9999 23:59:59 GMT");
     // Day 0 and the day after the last have no month name: they are refused
@@ -185,6 +185,33 @@ TEST(DateTimeToRfc822, OnlyDaysOfTheCalendarAreWritten) {
     } catch (const EMxException& e) {
         EXPECT_STREQ(e.what(), "The date 2958466 lies outside the calendar (0001-01-01 to "
                                "9999-12-31) and cannot be written as a message date.");
+    }
+}
+
+// A message's date at either end of the calendar, and in the first
+// centuries whose years have fewer than four digits, comes back from the
+// header it is written to as the same second.
+TEST(Rfc822Dates, AMessageDateReadsBackFromItsHeaderAtTheEndsOfTheCalendar) {
+    InZone zone("UTC0");
+    // A day before 12/30/1899 counts its time of day away from zero.
+    const auto when = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+        TDateTime value = EncodeDate(y, mo, d);
+        ReplaceTime(value, EncodeTime(h, mi, s, 0));
+        return static_cast<double>(value);
+    };
+    const double dates[] = {when(1, 1, 1),          when(50, 6, 3, 12, 30, 1),
+                            when(79, 12, 31),       when(99, 1, 1, 23, 59, 59),
+                            when(999, 7, 4, 6),     when(1899, 12, 29, 18),
+                            when(1900, 2, 28),      when(2000, 2, 29, 0, 0, 1),
+                            when(9999, 12, 31, 23, 59, 59)};
+    for (const double date : dates) {
+        TMxMessage sent;
+        sent.Date = date;
+        const auto headers = sent.BuildHeaders();
+        TMxMessage read;
+        read.RawHeaders()->Assign(headers.get());
+        read.ApplyHeaders();
+        ExpectSameSecond(read.Date, date, headers->ValueOf("Date"));
     }
 }
 

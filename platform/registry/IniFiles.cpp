@@ -5,6 +5,7 @@
 #include "platform/registry/IniDocument.h"
 #include "platform/registry/SafeFile.h"
 #include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/StoredFloat.h"
 #include "platform/rtl/StringList.h"
 
 #include <climits>
@@ -87,12 +88,12 @@ double TCustomIniFile::ReadFloat(const AnsiString& Section, const AnsiString& Id
                                  double Default) {
     const AnsiString text = ReadString(Section, Ident, "");
     double value = Default;
-    if (!text.empty() && TryStrToFloat(text, value)) return value;
+    if (!text.empty() && TryStoredFloatText(text, value)) return value;
     return Default;
 }
 
 void TCustomIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value) {
-    WriteString(Section, Ident, FloatToStr(Value));
+    WriteString(Section, Ident, StoredFloatText(Value));
 }
 
 TIniFile::TIniFile(const AnsiString& FileName)
@@ -127,7 +128,7 @@ void TIniFile::EndUpdate() {
     FUpdates.pop_back();
     try {
         Batches().End(target, [&](const ini_file::TIniDocument& document) {
-            ReplaceFile(target, document.Text(), 0666);
+            ReplaceReadableFile(target, document.Text(), 0666, MaxIniSize);
         });
     } catch (const EInOutError& error) {
         throw EIniFileException(error.Message);
@@ -155,7 +156,7 @@ template <typename Edit> void TIniFile::Change(Edit&& edit) {
         TFileLock lock(target);
         const auto document = ReadDocument(target);
         if (!edit(*document)) return;
-        ReplaceFile(target, document->Text(), 0666);
+        ReplaceReadableFile(target, document->Text(), 0666, MaxIniSize);
     } catch (const EInOutError& error) {
         throw EIniFileException(error.Message);
     }

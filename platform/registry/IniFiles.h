@@ -42,7 +42,10 @@ public:
     // Any non-zero integer is true; written as "0" or "1".
     virtual bool ReadBool(const AnsiString& Section, const AnsiString& Ident, bool Default);
     virtual void WriteBool(const AnsiString& Section, const AnsiString& Ident, bool Value);
-    // In the process's number format; Default for a missing or malformed value.
+    // In the process's number format, with the digits the value needs to
+    // read back as itself ("0.1", 1/3 with 16 digits, the largest double
+    // with 17; see StoredFloat.h); read under either decimal separator.
+    // Default for a missing or malformed value.
     virtual double ReadFloat(const AnsiString& Section, const AnsiString& Ident, double Default);
     virtual void WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value);
 

@@ -91,7 +91,7 @@ void Modify(HKEY Root, const std::function<bool(TKey& Keys)>& Change) {
         TFileLock lock(target);
         std::unique_ptr<TKey> keys = ReadKeys(target);
         if (!Change(*keys)) return;
-        ReplaceFile(target, RegistryText(*keys, RootName(Root)), 0600);
+        ReplaceReadableFile(target, RegistryText(*keys, RootName(Root)), 0600, MaxStoreSize);
     } catch (const EInOutError& error) {
         throw ERegistryException(error.Message);
     }
@@ -107,7 +107,7 @@ void EndBatch(HKEY Root) {
     if (file.empty()) return;
     try {
         Batches().End(file, [&](const TKey& keys) {
-            ReplaceFile(file, RegistryText(keys, RootName(Root)), 0600);
+            ReplaceReadableFile(file, RegistryText(keys, RootName(Root)), 0600, MaxStoreSize);
         });
     } catch (const EInOutError& error) {
         throw ERegistryException(error.Message);

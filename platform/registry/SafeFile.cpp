@@ -178,3 +178,11 @@ void ReplaceFile(const AnsiString& Path, const AnsiString& Data, mode_t NewFileM
     TDescriptor folder(open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Handle >= 0) fsync(folder.Handle);
 }
+
+void ReplaceReadableFile(const AnsiString& Path, const AnsiString& Data, mode_t NewFileMode,
+                         std::size_t MaxSize) {
+    if (Data.size() > MaxSize)
+        throw EInOutError("Cannot write " + Path + ": the file would be larger than " +
+                          std::to_string(MaxSize) + " bytes, more than can be read back");
+    ReplaceFile(Path, Data, NewFileMode);
+}

@@ -41,3 +41,10 @@ private:
 // An existing file keeps its permissions and owner; a new one gets NewFileMode (less the umask).
 // A Path that names something other than a regular file raises EInOutError.
 void ReplaceFile(const AnsiString& Path, const AnsiString& Data, mode_t NewFileMode);
+
+// ReplaceFile for a file that is read whole with ReadWholeFile(Path,
+// MaxSize): Data larger than MaxSize would leave a file that cannot be read
+// again, so it raises EInOutError naming Path and the size, and the file
+// stays as it was.
+void ReplaceReadableFile(const AnsiString& Path, const AnsiString& Data, mode_t NewFileMode,
+                         std::size_t MaxSize);

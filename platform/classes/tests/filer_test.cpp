@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -355,6 +357,27 @@ TEST(Filer, WhatWasStoredIsWhatIsReadBack) {
     ReadComponentRes(&ExtendedIn, &FromExtended);
     EXPECT_EQ(BitsOf(FromExtended.Ratio()), 0x7FF80000000048D1ull);
     EXPECT_EQ(Binary(&FromExtended).rfind(Extended.substr(0, Extended.size() - 2), 0), 0u);
+
+    // The ends of each type, through the stream and through its text form.
+    const AnsiString LongCaption = AnsiString("a\0b", 3) + AnsiString(1 << 20, 'x');
+    for (const std::uint64_t Bits : {0x7FEFFFFFFFFFFFFFull, 0xFFEFFFFFFFFFFFFFull, 0x1ull,
+                                     0x8000000000000001ull, 0x0010000000000000ull}) {
+        SCOPED_TRACE(Bits);
+        TBoxForm Ends(nullptr);
+        Ends.SetRatio(Double(Bits));
+        Ends.SetLeft(Bits & 1 ? INT_MIN : INT_MAX);
+        Ends.SetWide(Bits & 1 ? INT64_MIN : INT64_MAX);
+        Ends.SetCaption(LongCaption);
+        for (const AnsiString& Bytes : {Binary(&Ends), BinaryOf(TextOf(Binary(&Ends)))}) {
+            TBoxForm Copy(nullptr);
+            TStringStream In(Bytes);
+            ReadComponentRes(&In, &Copy);
+            EXPECT_EQ(BitsOf(Copy.Ratio()), Bits);
+            EXPECT_EQ(Copy.Left(), Ends.Left());
+            EXPECT_EQ(Copy.Wide(), Ends.Wide());
+            EXPECT_TRUE(Copy.Caption() == LongCaption);
+        }
+    }
 }
 
 // The class name opens an object in the stream behind a one-byte length,

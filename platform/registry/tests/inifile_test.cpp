@@ -2,10 +2,16 @@
 
 #include "platform/rtl/testing/ScratchConfig.h"
 #include "platform/rtl/testing/StringsLines.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -165,6 +171,24 @@ std::string ConfigParserRead(const AnsiString& Path) {
     return Out;
 }
 
+// The values of a section as Python's float() reads them from the file,
+// one repr a line, in the file's order.
+std::string ConfigParserFloats(const AnsiString& Path, const AnsiString& Section) {
+    const std::string Command =
+        "python3 -c \"import configparser, sys\n"
+        "c = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
+        "c.read(sys.argv[1], encoding='utf-8')\n"
+        "for v in c[sys.argv[2]].values(): print(repr(float(v)))\n\" '" +
+        Path + "' '" + Section + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
+    std::string Out;
+    char Buffer[4096];
+    std::size_t Got = 0;
+    while (Pipe && (Got = fread(Buffer, 1, sizeof Buffer, Pipe.get())) > 0)
+        Out.append(Buffer, Got);
+    return Out;
+}
+
 TEST_F(IniFileTest, NamesWithBlanksAroundThemAreOneEntryWithTheirTrimmedNames) {
     {
         TIniFile ini("names.ini");
@@ -213,6 +237,30 @@ TEST_F(IniFileTest, WritesBetweenBeginAndEndUpdateReachTheFileAtTheEnd) {
     EXPECT_EQ(TIniFile("batch.ini").ReadInteger("Lines", "Item42", -1), 42);
 }
 
+// A value that would make the file larger than it can be read back with is
+// refused by the file's name, at once or at the end of a batch, and the
+// file and its values stay as they were.
+TEST_F(IniFileTest, AWriteTheFileCouldNotBeReadBackWithIsRefused) {
+    TIniFile ini("big.ini");
+    ini.WriteString("S", "Kept", "1");
+    const AnsiString before = ReadFile(File("big.ini"));
+    const AnsiString tooLarge(16u << 20, 'x');
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "single write");
+        try {
+            if (batch) ini.BeginUpdate();
+            ini.WriteString("S", "Huge", tooLarge);
+            if (batch) ini.EndUpdate();
+            ADD_FAILURE() << "the write must be refused";
+        } catch (const EIniFileException& error) {
+            EXPECT_THAT(error.Message, HasSubstr(File("big.ini")));
+        }
+        EXPECT_TRUE(ReadFile(File("big.ini")) == before);
+        EXPECT_EQ(ini.ReadString("S", "Kept", ""), "1");
+        EXPECT_EQ(ini.ReadString("S", "Huge", "none"), "none");
+    }
+}
+
 TEST_F(IniFileTest, WritersInTwoProcessesKeepEachOthersValues) {
     constexpr int PerChild = 40;
     InChildren(2, [](int child) {
@@ -244,6 +292,67 @@ TEST_F(IniFileTest, BatchesInTwoProcessesKeepEachOthersValues) {
         ini.ReadSection(section, &names);
         EXPECT_EQ(names.Count(), Batches * PerBatch) << section;
     }
+}
+
+
+// Every value written under one decimal separator reads back as itself under
+// the other, bit for bit, the ends of each type included; what the file
+// holds under '.' is what Python reads as the same double.
+TEST_F(IniFileTest, ValuesAtTheEndsReadBackUnderTheOtherDecimalSeparator) {
+    const double floats[] = {DBL_MAX, -DBL_MAX, 4.9406564584124654e-324, -4.9406564584124654e-324,
+                             DBL_MIN, -0.0, 0.0, 1.0 / 3, 0.1 + 0.2, 2.5, -1e300,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    const int integers[] = {INT_MIN, INT_MAX, -32768, 0};
+    const AnsiString texts[] = {"", AnsiString("a\0b", 3), AnsiString(1 << 20, 'x') + "y",
+                                "'x", "1,5", "\xC3\xA9"};
+    for (const char* separators : {".,", ",."}) {
+        SCOPED_TRACE(separators);
+        const AnsiString name = std::string("ends") + (separators[0] == '.' ? "dot" : "comma") + ".ini";
+        FormatSettings().DecimalSeparator = separators[0];
+        {
+            TIniFile ini(name);
+            ini.BeginUpdate();
+            for (std::size_t i = 0; i < std::size(floats); ++i)
+                ini.WriteFloat("F", "f" + std::to_string(i), floats[i]);
+            for (std::size_t i = 0; i < std::size(integers); ++i)
+                ini.WriteInteger("I", "i" + std::to_string(i), integers[i]);
+            for (std::size_t i = 0; i < std::size(texts); ++i)
+                ini.WriteString("T", "t" + std::to_string(i), texts[i]);
+            ini.EndUpdate();
+        }
+        FormatSettings().DecimalSeparator = separators[1];
+        TIniFile ini(name);
+        for (std::size_t i = 0; i < std::size(floats); ++i) {
+            const double back = ini.ReadFloat("F", "f" + std::to_string(i), 42);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(floats[i]))
+                << floats[i] << " read back as " << back << " from "
+                << ini.ReadString("F", "f" + std::to_string(i), "");
+        }
+        EXPECT_TRUE(std::isnan(ini.ReadFloat("N", "missing", NAN)));
+        // Older files hold the largest double with 15 digits, past itself.
+        ini.WriteString("Old", "Max", std::string("-1") + separators[0] + "79769313486232E308");
+        EXPECT_EQ(ini.ReadFloat("Old", "Max", 42), -DBL_MAX);
+        ini.WriteString("Old", "Past", std::string("1") + separators[0] + "79769313486233E308");
+        EXPECT_EQ(ini.ReadFloat("Old", "Past", 42), 42);
+        for (std::size_t i = 0; i < std::size(integers); ++i)
+            EXPECT_EQ(ini.ReadInteger("I", "i" + std::to_string(i), 42), integers[i]);
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+            EXPECT_TRUE(ini.ReadString("T", "t" + std::to_string(i), "?") == texts[i]) << i;
+        if (separators[0] != '.') continue;
+        const std::string python = ConfigParserFloats(File(name), "F");
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < std::size(floats); ++i) {
+            const std::size_t end = python.find('\n', at);
+            const std::string read = python.substr(at, end - at);
+            double value = 42;
+            std::from_chars(read.data(), read.data() + read.size(), value);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(floats[i]))
+                << floats[i] << ": Python read " << read;
+            at = end == std::string::npos ? end : end + 1;
+        }
+    }
+    ResetFormatSettings();
 }
 
 } // namespace

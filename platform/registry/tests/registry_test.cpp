@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <sys/stat.h>
+#include <vector>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -381,6 +382,41 @@ TEST_F(RegistryTest, ChangesInABatchReachTheFileOnceWhenItEnds) {
     EXPECT_EQ(names.Count(), 100);
     EXPECT_EQ(fresh.ReadInteger("Item42"), 42);
     EXPECT_FALSE(fresh.KeyExists("\\Software\\Old"));
+}
+
+// Long values and texts holding NUL come back whole; a value that would
+// make the file larger than it can be read back with is refused by the
+// file's name, and the file and its values stay as they were.
+TEST_F(RegistryTest, LongValuesComeBackAndOneTheFileCouldNotBeReadWithIsRefused) {
+    const AnsiString longText = AnsiString("a\0b", 3) + AnsiString(1 << 20, 'x') + "\n\x01";
+    const AnsiString longBinary(1 << 20, '\xFF');
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Long", true));
+        reg.WriteString("Text", longText);
+        reg.WriteBinaryData("Bytes", longBinary.data(), static_cast<int>(longBinary.size()));
+    }
+    const AnsiString path = File("HKEY_CURRENT_USER.reg");
+    const AnsiString before = ReadFile(path);
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\Long", false));
+        const AnsiString tooLarge(24u << 20, '\xFF'); // written as "ff," a byte
+        EXPECT_THAT(MessageOf([&] {
+                        reg.WriteBinaryData("Huge", tooLarge.data(),
+                                            static_cast<int>(tooLarge.size()));
+                    }),
+                    HasSubstr(path));
+    }
+    EXPECT_TRUE(ReadFile(path) == before);
+    TRegistry reg(KEY_READ);
+    ASSERT_TRUE(reg.OpenKey("Software\\Long", false));
+    EXPECT_TRUE(reg.ReadString("Text") == longText);
+    std::vector<char> buffer(longBinary.size());
+    ASSERT_EQ(reg.ReadBinaryData("Bytes", buffer.data(), static_cast<int>(buffer.size())),
+              static_cast<int>(longBinary.size()));
+    EXPECT_TRUE(AnsiString(buffer.data(), buffer.size()) == longBinary);
+    EXPECT_FALSE(reg.ValueExists("Huge"));
 }
 
 TEST_F(RegistryTest, WritersInTwoProcessesKeepEachOthersValues) {
