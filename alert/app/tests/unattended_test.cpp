@@ -265,6 +265,14 @@ TEST_F(UnattendedTest, AStartUpThatFailsExitsWithOneAndNamesTheCause) {
              PointAliasAt(DbFile);
          },
          {DbFile.string() + "-shm' beside it has other names"}},
+        // Only a connection that may write can roll the change back.
+        {"database with a change left unfinished in its rollback journal",
+         [&] {
+             CopyWithUnfinishedChange(Named);
+             PointAliasAt(Named);
+         },
+         {"'" + Named.string() + "' holds a change left unfinished in its rollback journal '" +
+              Named.string() + "-journal': open the database once"}},
         // The store is read but cannot be written, not even by root.
         {"old-form placement in a registry store that cannot be written",
          [&] {
@@ -279,7 +287,8 @@ TEST_F(UnattendedTest, AStartUpThatFailsExitsWithOneAndNamesTheCause) {
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         for (const auto& Left :
-             {Named, ConfigFolder / "aliases.ini", DefaultDb, PlacementFile(), PlacementLock(),
+             {Named, std::filesystem::path(Named.string() + "-journal"),
+              ConfigFolder / "aliases.ini", DefaultDb, PlacementFile(), PlacementLock(),
               std::filesystem::path(DbFile.string() + "-shm")})
             std::filesystem::remove_all(Left);
         C.Arrange();
