@@ -418,18 +418,32 @@ TEST_F(UnattendedTest, StandardStreamsWithoutReaderOrClosedLeaveTheProgramRunnin
 
 // A stop asked for before the program could handle one (at once after the
 // start, or by a parent that passed its blocked signals on) is not lost:
-// once the program stands it closes as on any SIGTERM.
+// once the program stands it closes as on any SIGTERM. The stop may come
+// while the libraries of the program start, before a line of its own ran.
 TEST_F(UnattendedTest, AStopAskedForWhileTheProgramStartsClosesItOnceItStands) {
-    sigset_t Term, Before;
-    sigemptyset(&Term);
-    sigaddset(&Term, SIGTERM);
-    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &Term, &Before), 0);
-    std::optional<ProgramProcess> Program;
-    Program.emplace();
-    pthread_sigmask(SIG_SETMASK, &Before, nullptr);
-    Program->Signal(SIGTERM);
-    EXPECT_TRUE(ExitedWith(Program->Finish(), 0)) << Program->Output;
-    EXPECT_THAT(Program->Output, HasSubstr("Beacon mill closing: SIGTERM received"));
+    for (const bool WhileLibrariesStart : {false, true}) {
+        SCOPED_TRACE(WhileLibrariesStart ? "while its libraries start" : "held by the parent");
+        std::optional<ProgramProcess> Program;
+        if (WhileLibrariesStart) {
+            EnvironmentChange Preload("LD_PRELOAD", STOP_WHILE_LOADING);
+            // The sanitizer's runtime is no longer the first library loaded.
+            const char* Sanitizer = std::getenv("ASAN_OPTIONS");
+            EnvironmentChange Options("ASAN_OPTIONS", std::string(Sanitizer ? Sanitizer : "") +
+                                                          ":verify_asan_link_order=0");
+            Program.emplace();
+        } else {
+            sigset_t Term, Before;
+            sigemptyset(&Term);
+            sigaddset(&Term, SIGTERM);
+            ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &Term, &Before), 0);
+            Program.emplace();
+            pthread_sigmask(SIG_SETMASK, &Before, nullptr);
+            Program->Signal(SIGTERM);
+        }
+        const int Status = Program->Finish();
+        EXPECT_TRUE(ExitedWith(Status, 0)) << Status << "\n" << Program->Output;
+        EXPECT_THAT(Program->Output, HasSubstr("Beacon mill closing: SIGTERM received"));
+    }
 }
 
 // A save that ended before its rename (a power cut, a SIGKILL) left its
