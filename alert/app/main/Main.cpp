@@ -47,5 +47,9 @@ int main(int argc, char** argv) {
     // that quit): a write there must fail, not end the program, from the
     // first warning Qt prints on.
     std::signal(SIGPIPE, SIG_IGN);
+    // Past a file-size limit (RLIMIT_FSIZE) a write must fail with EFBIG
+    // and be reported naming its file, not end the program halfway through
+    // writing it.
+    std::signal(SIGXFSZ, SIG_IGN);
     return ApplicationMain(argc, argv);
 }

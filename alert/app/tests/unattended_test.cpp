@@ -446,6 +446,21 @@ TEST_F(UnattendedTest, AStopAskedForWhileTheProgramStartsClosesItOnceItStands) {
     }
 }
 
+// A store without room for what the program writes, here a file-size limit
+// (RLIMIT_FSIZE) below the database's first change: the start fails naming
+// the file and the cause, and leaves the database whole, where the limit's
+// signal ended the program in the middle of its write.
+TEST_F(UnattendedTest, AFileSizeLimitItReachesEndsTheStartWithOneNamingTheFile) {
+    testing_support::ChildProcess Program(
+        {"/bin/sh", "-c", "ulimit -f 2 && exec \"$0\"", BEACONMILL_PROGRAM}, "beaconmill",
+        testing_support::ChildProcess::Streams::OutputAndErrors);
+    const int Status = Program.Finish();
+    EXPECT_TRUE(ExitedWith(Status, 1)) << Status << "\n" << Program.Output;
+    EXPECT_THAT(Program.Output, HasSubstr("database file '" + DbFile.string() +
+                                          "' cannot be used: disk I/O error (File too large)"));
+    Exec("create table AFTERWARDS (X); drop table AFTERWARDS;");
+}
+
 // A save that ended before its rename (a power cut, a SIGKILL) left its
 // temporary file, named by its process id; the program now has that id
 // again (a container's program has the same one at every start).
