@@ -289,13 +289,17 @@ void CopyFileEx(const AnsiString& FileName, const AnsiString& DestName, bool Ove
     }
     if (TempName.empty()) {
         if (DestExists && Mode != (DestInfo.st_mode & 07777)) ::chmod(Target.c_str(), Mode);
-        // Emptied only once it is known to be the file checked above: what
+        // Written only once it is known to be the file checked above: what
         // took its name since may be the source or no regular file.
         Out.Fd = ::open(Target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-        struct stat OpenedInfo;
+        struct stat OpenedInfo {};
         if (Out.Fd >= 0 && ::fstat(Out.Fd, &OpenedInfo) == 0)
             CheckReplaceable(SourceInfo, OpenedInfo, FileName, DestName);
-        if (Out.Fd >= 0 && ::ftruncate(Out.Fd, 0) != 0) Out.Close();
+        // Room for the copy is taken before the old bytes are overwritten: a
+        // store that is full, or a file-size limit, leaves the old file whole.
+        if (Out.Fd >= 0 && Size > OpenedInfo.st_size &&
+            ::fallocate(Out.Fd, 0, 0, static_cast<off_t>(Size)) != 0 && errno != EOPNOTSUPP)
+            throw EWriteError("Stream write error");
     }
     if (Out.Fd < 0) throw EFCreateError(Format("Cannot create file %s", DestName));
 
@@ -311,6 +315,9 @@ void CopyFileEx(const AnsiString& FileName, const AnsiString& DestName, bool Ove
         if (static_cast<std::size_t>(Count) < Buffer.size()) break;
     }
 
+    // Written in place, a longer old file ends where the copy does.
+    if (TempName.empty() && ::ftruncate(Out.Fd, static_cast<off_t>(Total)) != 0)
+        throw EWriteError("Stream write error");
     const timespec Times[2] = {SourceInfo.st_atim, SourceInfo.st_mtim};
     ::futimens(Out.Fd, Times);
     if (!Out.Close()) throw EWriteError("Stream write error");

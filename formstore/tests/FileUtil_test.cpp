@@ -6,6 +6,7 @@
 #include "platform/classes/Component.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -262,10 +263,17 @@ TEST_F(FileUtilTest, CopyOverAnExistingFileKeepsWhatShutilKeeps) {
         EXPECT_EQ(File.st_uid, c.Uid) << c.Name;
         EXPECT_EQ(File.st_gid, c.Gid) << c.Name;
     }
-    // A file with a second name: both names see the copy.
+    // A file with a second name: both names see the copy; where the store
+    // has no room for it, both keep the old file.
     Write("first", "old");
     fs::create_hard_link(Path("first"), Path("second"));
     CopyFile(Path("src"), Path("first"), nullptr);
+    EXPECT_EQ(Read("second"), "new");
+    Write("large", std::string(20000, 'x'));
+    {
+        testing_support::FileSizeLimit Limit(4096);
+        EXPECT_THROW(CopyFile(Path("large"), Path("first"), nullptr), EWriteError);
+    }
     EXPECT_EQ(Read("second"), "new");
     ::umask(OldMask);
 }

@@ -33,7 +33,9 @@ constexpr mode_t ExportFileMode = 0666;
 
 // A rename would give the chosen name a new file and leave the old content
 // under the other names of a hard-linked file; such a file is rewritten in
-// place instead. The text is complete before the file is touched.
+// place instead. The text is complete before the file is touched, and the
+// room for it is taken before the old content is: a store that is full, or
+// a file-size limit, ends the export with the older file as it was.
 void WriteExportFile(const AnsiString& FileName, const AnsiString& Text) {
     const AnsiString Target = WriteTarget(FileName);
     struct stat Info {};
@@ -41,8 +43,15 @@ void WriteExportFile(const AnsiString& FileName, const AnsiString& Text) {
         ReplaceFile(Target, Text, ExportFileMode);
         return;
     }
-    const int Handle = open(Target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int Handle = open(Target.c_str(), O_WRONLY | O_CLOEXEC);
     if (Handle < 0) FailWrite(Target, errno);
+    // A file system that cannot reserve room is written as it comes.
+    if (Text.size() > static_cast<std::size_t>(Info.st_size) &&
+        fallocate(Handle, 0, 0, static_cast<off_t>(Text.size())) != 0 && errno != EOPNOTSUPP) {
+        const int Error = errno;
+        close(Handle);
+        FailWrite(Target, Error);
+    }
     const char* Data = Text.c_str();
     std::size_t Left = Text.size();
     while (Left > 0) {
@@ -56,7 +65,7 @@ void WriteExportFile(const AnsiString& FileName, const AnsiString& Text) {
         Data += Written;
         Left -= static_cast<std::size_t>(Written);
     }
-    if (fsync(Handle) != 0) {
+    if (ftruncate(Handle, static_cast<off_t>(Text.size())) != 0 || fsync(Handle) != 0) {
         const int Error = errno;
         close(Handle);
         FailWrite(Target, Error);

@@ -132,8 +132,11 @@ void TDatabase::Connect() {
         // No mutex of SQLite's own: a connection stays on the thread that uses it.
         sqlite3_open_v2(File.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto FailWithDb = [&](const AnsiString& What) {
-        const AnsiString Message =
-            Db ? AnsiString(sqlite3_errmsg(Db)) : AnsiString("out of memory");
+        AnsiString Message = Db ? AnsiString(sqlite3_errmsg(Db)) : AnsiString("out of memory");
+        // SQLite's words for a failed read or write ("disk I/O error") leave
+        // out why: a file-size limit, a store gone read-only, a device error.
+        if (Db && sqlite3_errcode(Db) == SQLITE_IOERR && sqlite3_system_errno(Db) != 0)
+            Message += AnsiString(" (") + std::strerror(sqlite3_system_errno(Db)) + ")";
         sqlite3_close_v2(Db);
         Fail(What + ": " + Message);
     };

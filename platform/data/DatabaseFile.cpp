@@ -23,6 +23,25 @@ constexpr std::size_t HeaderSize = 100;
     DatabaseError("Database file '" + File + "' " + Reason);
 }
 
+// The name SQLite gives a companion file: after the file a symbolic link leads to.
+AnsiString CompanionPath(const AnsiString& File, const char* Suffix) {
+    char Real[PATH_MAX];
+    return (realpath(File.c_str(), Real) ? AnsiString(Real) : File) + Suffix;
+}
+
+// A writer that stopped in the middle of a change (a crash, a kill, a power
+// cut) leaves its rollback journal, which only a connection that may write
+// can play back; SQLite's own words for it ("attempt to write a readonly
+// database") tell the reader nothing.
+AnsiString UnreadableReason(const AnsiString& File, sqlite3* Db) {
+    if (sqlite3_extended_errcode(Db) == SQLITE_READONLY_ROLLBACK)
+        return "holds a change left unfinished in its rollback journal '" +
+               CompanionPath(File, "-journal") +
+               "': open the database once with a program that may write to it (the sqlite3 "
+               "shell will do) to roll the change back, then start again";
+    return AnsiString("cannot be read as a database: ") + sqlite3_errmsg(Db);
+}
+
 } // namespace
 
 AnsiString DatabaseHeaderProblem(const AnsiString& File) {
@@ -61,11 +80,8 @@ AnsiString DatabaseHeaderProblem(const AnsiString& File) {
 }
 
 AnsiString DatabaseCompanionProblem(const AnsiString& File) {
-    // SQLite names them after the file a symbolic link leads to.
-    char Real[PATH_MAX];
-    const AnsiString Base = realpath(File.c_str(), Real) ? AnsiString(Real) : File;
     for (const char* Suffix : {"-wal", "-shm", "-journal"}) {
-        const AnsiString Companion = Base + Suffix;
+        const AnsiString Companion = CompanionPath(File, Suffix);
         struct stat Info {};
         if (lstat(Companion.c_str(), &Info) != 0) {
             if (errno == ENOENT) continue;
@@ -113,9 +129,9 @@ void CheckDatabaseFile(const AnsiString& File, const std::vector<AnsiString>& Ta
                            "select 1 from sqlite_schema where type in ('table', 'view') "
                            "and name = ?1 collate nocase",
                            -1, &Stmt, nullptr) != SQLITE_OK) {
-        const AnsiString Message = sqlite3_errmsg(Db);
+        const AnsiString Reason = UnreadableReason(File, Db);
         Close();
-        Refuse(File, "cannot be read as a database: " + Message);
+        Refuse(File, Reason);
     }
     AnsiString Missing;
     AnsiString Error;
@@ -126,12 +142,12 @@ void CheckDatabaseFile(const AnsiString& File, const std::vector<AnsiString>& Ta
         if (Step == SQLITE_DONE) {
             Missing += (Missing.empty() ? "" : ", ") + Table;
         } else if (Step != SQLITE_ROW) {
-            Error = sqlite3_errmsg(Db);
+            Error = UnreadableReason(File, Db);
             break;
         }
     }
     sqlite3_finalize(Stmt);
     Close();
-    if (!Error.empty()) Refuse(File, "cannot be read as a database: " + Error);
+    if (!Error.empty()) Refuse(File, Error);
     if (!Missing.empty()) Refuse(File, "is not the expected database: it has no table " + Missing);
 }

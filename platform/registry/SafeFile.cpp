@@ -123,8 +123,21 @@ AnsiString WriteTarget(const AnsiString& Path) {
 
 TFileLock::TFileLock(const AnsiString& Path) {
     const AnsiString lockName = CompanionName(Path, ".lock");
-    FHandle = open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (FHandle < 0) Fail("Cannot lock", Path, errno);
+    // Made only where nothing stands: a symbolic link there that leads to a
+    // missing file would have it made wherever it leads (for the superuser,
+    // anywhere at all).
+    for (int attempt = 0; FHandle < 0; ++attempt) {
+        FHandle = open(lockName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (FHandle >= 0) break;
+        if (errno != ENOENT) Fail("Cannot lock", Path, errno);
+        FHandle = open(lockName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (FHandle >= 0) break;
+        if (errno != EEXIST) Fail("Cannot lock", Path, errno);
+        struct stat info {};
+        if ((lstat(lockName.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) || attempt == 99)
+            throw EInOutError("Cannot lock " + Path + ": its lock file " + lockName +
+                              " is a link to a missing file");
+    }
     while (flock(FHandle, LOCK_EX) != 0) {
         if (errno == EINTR) continue;
         const int error = errno;

@@ -155,12 +155,17 @@ void TCustomMemoryStream::SaveToFile(const AnsiString& FileName) {
     if (::lstat(FileName.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
         ::realpath(FileName.c_str(), resolved))
         target = resolved;
+    // A FIFO or a device (a link to /dev/null) is no file to replace: the
+    // rename would put a file in its place, in /dev as well.
+    struct stat previous {};
+    const bool existed = ::stat(target.c_str(), &previous) == 0;
+    if (existed && !S_ISREG(previous.st_mode) && !S_ISDIR(previous.st_mode))
+        throw EFCreateError("Cannot create file \"" + FileName + "\". Not a regular file");
     AnsiString tempName;
     int fd = CreateTemporaryBeside(target, tempName);
     // Keep the permissions and the owner of the file being replaced (the
     // owner only where the process may give it; otherwise the file is ours).
-    struct stat previous {};
-    if (::stat(target.c_str(), &previous) == 0) {
+    if (existed) {
         ::fchmod(fd, previous.st_mode & 07777);
         [[maybe_unused]] const int owned = ::fchown(fd, previous.st_uid, previous.st_gid);
     }

@@ -265,6 +265,14 @@ TEST_F(UnattendedTest, AStartUpThatFailsExitsWithOneAndNamesTheCause) {
              PointAliasAt(DbFile);
          },
          {DbFile.string() + "-shm' beside it has other names"}},
+        // Only a connection that may write can roll the change back.
+        {"database with a change left unfinished in its rollback journal",
+         [&] {
+             CopyWithUnfinishedChange(Named);
+             PointAliasAt(Named);
+         },
+         {"'" + Named.string() + "' holds a change left unfinished in its rollback journal '" +
+              Named.string() + "-journal': open the database once"}},
         // The store is read but cannot be written, not even by root.
         {"old-form placement in a registry store that cannot be written",
          [&] {
@@ -279,7 +287,8 @@ TEST_F(UnattendedTest, AStartUpThatFailsExitsWithOneAndNamesTheCause) {
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         for (const auto& Left :
-             {Named, ConfigFolder / "aliases.ini", DefaultDb, PlacementFile(), PlacementLock(),
+             {Named, std::filesystem::path(Named.string() + "-journal"),
+              ConfigFolder / "aliases.ini", DefaultDb, PlacementFile(), PlacementLock(),
               std::filesystem::path(DbFile.string() + "-shm")})
             std::filesystem::remove_all(Left);
         C.Arrange();
@@ -409,18 +418,47 @@ TEST_F(UnattendedTest, StandardStreamsWithoutReaderOrClosedLeaveTheProgramRunnin
 
 // A stop asked for before the program could handle one (at once after the
 // start, or by a parent that passed its blocked signals on) is not lost:
-// once the program stands it closes as on any SIGTERM.
+// once the program stands it closes as on any SIGTERM. The stop may come
+// while the libraries of the program start, before a line of its own ran.
 TEST_F(UnattendedTest, AStopAskedForWhileTheProgramStartsClosesItOnceItStands) {
-    sigset_t Term, Before;
-    sigemptyset(&Term);
-    sigaddset(&Term, SIGTERM);
-    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &Term, &Before), 0);
-    std::optional<ProgramProcess> Program;
-    Program.emplace();
-    pthread_sigmask(SIG_SETMASK, &Before, nullptr);
-    Program->Signal(SIGTERM);
-    EXPECT_TRUE(ExitedWith(Program->Finish(), 0)) << Program->Output;
-    EXPECT_THAT(Program->Output, HasSubstr("Beacon mill closing: SIGTERM received"));
+    for (const bool WhileLibrariesStart : {false, true}) {
+        SCOPED_TRACE(WhileLibrariesStart ? "while its libraries start" : "held by the parent");
+        std::optional<ProgramProcess> Program;
+        if (WhileLibrariesStart) {
+            EnvironmentChange Preload("LD_PRELOAD", STOP_WHILE_LOADING);
+            // The sanitizer's runtime is no longer the first library loaded.
+            const char* Sanitizer = std::getenv("ASAN_OPTIONS");
+            EnvironmentChange Options("ASAN_OPTIONS", std::string(Sanitizer ? Sanitizer : "") +
+                                                          ":verify_asan_link_order=0");
+            Program.emplace();
+        } else {
+            sigset_t Term, Before;
+            sigemptyset(&Term);
+            sigaddset(&Term, SIGTERM);
+            ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &Term, &Before), 0);
+            Program.emplace();
+            pthread_sigmask(SIG_SETMASK, &Before, nullptr);
+            Program->Signal(SIGTERM);
+        }
+        const int Status = Program->Finish();
+        EXPECT_TRUE(ExitedWith(Status, 0)) << Status << "\n" << Program->Output;
+        EXPECT_THAT(Program->Output, HasSubstr("Beacon mill closing: SIGTERM received"));
+    }
+}
+
+// A store without room for what the program writes, here a file-size limit
+// (RLIMIT_FSIZE) below the database's first change: the start fails naming
+// the file and the cause, and leaves the database whole, where the limit's
+// signal ended the program in the middle of its write.
+TEST_F(UnattendedTest, AFileSizeLimitItReachesEndsTheStartWithOneNamingTheFile) {
+    testing_support::ChildProcess Program(
+        {"/bin/sh", "-c", "ulimit -f 2 && exec \"$0\"", BEACONMILL_PROGRAM}, "beaconmill",
+        testing_support::ChildProcess::Streams::OutputAndErrors);
+    const int Status = Program.Finish();
+    EXPECT_TRUE(ExitedWith(Status, 1)) << Status << "\n" << Program.Output;
+    EXPECT_THAT(Program.Output, HasSubstr("database file '" + DbFile.string() +
+                                          "' cannot be used: disk I/O error (File too large)"));
+    Exec("create table AFTERWARDS (X); drop table AFTERWARDS;");
 }
 
 // A save that ended before its rename (a power cut, a SIGKILL) left its

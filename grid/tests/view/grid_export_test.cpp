@@ -16,6 +16,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -628,8 +629,29 @@ TEST_F(GridExportTest, ExportsReachTheFileTheNameLeadsTo) {
     EXPECT_TRUE(fs::is_fifo(Pipe));
 }
 
-// A file with a second name (a hard link) gets the export under both names.
+// A file with a second name (a hard link) gets the export under both names;
+// one without room for it keeps the older file under both.
 TEST_F(GridExportTest, AHardLinkedFileKeepsItsOtherName) {
+    Fill({"A"}, Rows(200, {std::string(100, 'x')}));
+    for (const char* Name : {"full.csv", "full.xml"}) {
+        SCOPED_TRACE(Name);
+        const fs::path File = Dir / Name;
+        std::ofstream(File, std::ios::binary) << "older";
+        fs::create_hard_link(File, Dir / (std::string("other-") + Name));
+        const std::string Path = File.string();
+        std::string Message = "no error";
+        {
+            testing_support::FileSizeLimit Limit(4096);
+            try {
+                Path.ends_with("csv") ? Grid->ExportCSV(Path) : Grid->ExportXML(Path);
+            } catch (const Exception& E) {
+                Message = E.Message;
+            }
+        }
+        EXPECT_EQ(Message, "Cannot write " + Path + ": File too large");
+        EXPECT_EQ(ReadFile(File), "older");
+    }
+
     Fill({"A"}, {{"1"}});
     for (const char* Name : {"linked.csv", "linked.xml"}) {
         SCOPED_TRACE(Name);

@@ -99,3 +99,27 @@ TDatabase* ShopDbTest::NewDatabase(const AnsiString& DatabaseName) {
     Db->SetLoginPrompt(false);
     return Db;
 }
+
+void ShopDbTest::CopyWithUnfinishedChange(const std::filesystem::path& To) const {
+    sqlite3* Db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(DbFile.c_str(), &Db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    // A cache of one page spills the change into the file while the
+    // journal keeps the pages it replaced.
+    const int Rc = sqlite3_exec(Db,
+                                "pragma journal_mode = delete; pragma cache_size = 1; begin;"
+                                "create table UNFINISHED (X);"
+                                "with recursive N(I) as (select 1 union all select I + 1 from N "
+                                "where I < 2000) insert into UNFINISHED select randomblob(500) "
+                                "from N;",
+                                nullptr, nullptr, nullptr);
+    const std::string Journal = DbFile.string() + "-journal";
+    const bool Spilled = Rc == SQLITE_OK && std::filesystem::exists(Journal);
+    if (Spilled) {
+        std::filesystem::copy_file(DbFile, To, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(Journal, To.string() + "-journal",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    sqlite3_exec(Db, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(Db);
+    ASSERT_TRUE(Spilled) << "no rollback journal was written";
+}

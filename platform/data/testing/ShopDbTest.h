@@ -23,6 +23,10 @@ protected:
     // Runs statements on a connection of the test's own, apart from the
     // library under test.
     void Exec(const std::string& Sql) const;
+    // Copies the database to To as a writer that stopped in the middle of a
+    // change (a crash, a kill) leaves it: To, and To-journal that still
+    // holds the change to roll back.
+    void CopyWithUnfinishedChange(const std::filesystem::path& To) const;
     // Writes aliases.ini with Text.
     void WriteAliases(const std::string& Text) const;
     // A database component "Shop" on alias "Shop" (not yet connected).

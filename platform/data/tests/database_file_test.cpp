@@ -121,6 +121,21 @@ TEST_F(DatabaseFileTest, FilesBesideTheDatabaseThatAreNotItsOwnAreRefusedByName)
     }
 }
 
+// Only a connection that may write can roll the change back; the check,
+// which reads only, says so and what to do, and leaves both files as they are.
+TEST_F(DatabaseFileTest, AChangeLeftUnfinishedInTheRollbackJournalIsNamedWithWhatToDo) {
+    const auto Left = Folder / "left.db";
+    CopyWithUnfinishedChange(Left);
+    const std::string Journal = Left.string() + "-journal";
+    const auto JournalSize = std::filesystem::file_size(Journal);
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] { CheckDatabaseFile(Left.string(), {}); }),
+              "Database file '" + Left.string() +
+                  "' holds a change left unfinished in its rollback journal '" + Journal +
+                  "': open the database once with a program that may write to it (the sqlite3 "
+                  "shell will do) to roll the change back, then start again");
+    EXPECT_EQ(std::filesystem::file_size(Journal), JournalSize);
+}
+
 TEST_F(DatabaseFileTest, AFileThatIsNoDatabaseIsRefusedUnchangedAtConnect) {
     for (const std::string& Content :
          {std::string(), std::string("SQLite format 2\0", 16) + std::string(200, '\0')}) {

@@ -278,6 +278,20 @@ TEST_F(RegistryTest, ALinkAtTheFilesPlaceStaysALinkAndItsTargetTakesTheChange) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+// The lock is held on a hidden file beside the store, made where missing;
+// a link there to a missing file must not make one where it leads.
+TEST_F(RegistryTest, ALinkToNothingAtTheLockFilesPlaceMakesNoFileAndRaisesNamingIt) {
+    const AnsiString lock = File(".HKEY_CURRENT_USER.reg.lock");
+    const AnsiString elsewhere = File("elsewhere");
+    std::filesystem::create_symlink(elsewhere, lock);
+    TRegistry reg;
+    EXPECT_EQ(MessageOf([&] { reg.OpenKey("A", true); }),
+              "Cannot lock " + File("HKEY_CURRENT_USER.reg") + ": its lock file " + lock +
+                  " is a link to a missing file");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    EXPECT_TRUE(std::filesystem::is_symlink(lock));
+}
+
 TEST_F(RegistryTest, ADamagedFileRaisesNamingItAndIsLeftAlone) {
     const AnsiString path = File("HKEY_CURRENT_USER.reg");
     const struct {

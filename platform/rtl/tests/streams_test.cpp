@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -204,6 +206,31 @@ TEST_F(FileStreamTest, FileErrorsNameTheFileAndTheReason) {
               "Cannot open file \"" + missing + "\". No such file or directory");
     EXPECT_EQ(MessageOf<EFCreateError>([&] { s.SaveToFile(inMissingDir); }),
               "Cannot create file \"" + inMissingDir + "\". No such file or directory");
+}
+
+// Replacing it would put a file where a FIFO or a device stood.
+TEST_F(FileStreamTest, SaveToFileRefusesAFifoOrADeviceAndLeavesItInPlace) {
+    const AnsiString fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const AnsiString fifoLink = PathOf("fifo-link");
+    fs::create_symlink(fifo, fifoLink);
+    std::vector<AnsiString> names{fifo, fifoLink};
+    // A node of the null device of the test's own, where the system lets it be made.
+    const AnsiString device = PathOf("null");
+    if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) names.push_back(device);
+    TMemoryStream s;
+    s.WriteBuffer("new", 3);
+    for (const AnsiString& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(MessageOf<EFCreateError>([&] { s.SaveToFile(name); }),
+                  "Cannot create file \"" + name + "\". Not a regular file");
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    if (names.size() == 3) {
+        EXPECT_TRUE(fs::is_character_file(device));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(names.size()));
 }
 
 TEST_F(FileStreamTest, SaveToFileReplacesWholeFileAndLeavesNothingBehind) {
