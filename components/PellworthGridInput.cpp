@@ -178,13 +178,16 @@ void TPellworthGrid::SetColList(int DataCol, const char* List) {
 // ---- check-box input -------------------------------------------------------------------------
 
 void TPellworthGrid::ToggleCurrentCheckCell() {
-    if (!Edit()) return;
     const int DataCol = GetCurrentDataCol();
     const int DataRow = GetCurrentDataRow();
+    // Reading the cell runs the application's handlers: one that fails
+    // goes on to be shown before an edit is started or anything written.
+    const Variant Value = GetCellValue(DataCol, DataRow);
+    if (!Edit()) return;
     bool Zero = false;
     try {
-        Zero = GetCellValue(DataCol, DataRow) == 0;
-    } catch (...) {
+        Zero = Value == 0;
+    } catch (const Exception&) {
         // A text that is no number is not 0.
     }
     const Variant Toggled(Zero ? 1 : 0);

@@ -597,6 +597,46 @@ TEST_F(CompanyGridOnForm, SpaceTogglesTheCurrentCheckCell) {
     EXPECT_EQ(Grid->GetGridRowCount(), 0);
 }
 
+// The box's value is read through the application's cell handler before
+// it is toggled: a handler that fails is shown, and the box keeps its value
+// rather than being written from a read that never happened.
+TEST_F(CompanyGridOnForm, AFailingCellHandlerLeavesTheCheckCellAlone) {
+    Grid->SetGridMode(grid::gmEdit);
+    Grid->GetCol(2)->SetControlType(grid::TgxControlType::ctCheck);
+    std::vector<AnsiString> Shown;
+    Application->OnException = [&Shown](TObject*, const Exception& E) { Shown.push_back(E.Message); };
+    const std::vector<std::pair<const char*, bool>> Cases = {{"space", false}, {"click", true}};
+    for (const auto& [Name, ByClick] : Cases) {
+        Grid->SetCellValue(2, 5, Variant(0));
+        Grid->SetCurrentDataCol(2);
+        Grid->SetCurrentDataRow(5);
+        Grid->SetFocus();
+        int Failures = 1;
+        Grid->OnCellLoaded = [&Failures](TObject*, int DataCol, int, Variant&) {
+            if (DataCol == 2 && Failures > 0) {
+                --Failures;
+                throw Exception("cell handler failed");
+            }
+        };
+        Shown.clear();
+        if (ByClick)
+            Click(Grid->GetDisplayColnr(2), Grid->GetDisplayRownr(5));
+        else
+            PressSpace();
+        Grid->OnCellLoaded = nullptr;
+        EXPECT_EQ(Shown, std::vector<AnsiString>{"cell handler failed"}) << Name;
+        EXPECT_EQ(Grid->GetCellValue(2, 5).AsInteger(), 0) << Name;
+        EXPECT_FALSE(Grid->CellEditing()) << Name;
+        // The next press toggles as ever.
+        if (ByClick)
+            Click(Grid->GetDisplayColnr(2), Grid->GetDisplayRownr(5));
+        else
+            PressSpace();
+        EXPECT_EQ(Grid->GetCellValue(2, 5).AsInteger(), 1) << Name;
+    }
+    Application->OnException = nullptr;
+}
+
 TEST_F(CompanyGridOnForm, AutoSizeTakesTheCellsOwnFont) {
     Grid->GetCol(1)->SetHeading("");
     Grid->SetCellValue(1, 1, Variant(AnsiString("MMMM")));

@@ -12,6 +12,7 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace grid {
 
@@ -23,24 +24,34 @@ const TShiftState ShiftOnly{ssShift};
 const TShiftState AltOnly{ssAlt};
 
 // Runs the notifications that follow every key, also when the key's
-// handler raised.
+// handler raised. A failing handler of these reports reaches the caller
+// like any other failure, unless the key's own error is already on its
+// way, which is then the one reported.
 class TAfterKey {
 public:
-    explicit TAfterKey(TgxBaseGrid& Grid) : FGrid(Grid) {}
-    ~TAfterKey() {
+    explicit TAfterKey(TgxBaseGrid& Grid) : FGrid(Grid), FFailing(std::uncaught_exceptions()) {}
+    ~TAfterKey() noexcept(false) {
+        if (std::uncaught_exceptions() == FFailing) {
+            Report();
+            return;
+        }
         try {
-            FGrid.CheckRowSelection(false);
-            FGrid.SelectionsChanged(true);
-            FGrid.GridStatusChanged();
+            Report();
         } catch (...) {
-            // A failing handler of these reports must not hide the key's own error.
         }
     }
     TAfterKey(const TAfterKey&) = delete;
     TAfterKey& operator=(const TAfterKey&) = delete;
 
 private:
+    void Report() {
+        FGrid.CheckRowSelection(false);
+        FGrid.SelectionsChanged(true);
+        FGrid.GridStatusChanged();
+    }
+
     TgxBaseGrid& FGrid;
+    int FFailing;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/gui/RunningInstance.h"
 
+#include "platform/classes/ApplicationException.h"
 #include "platform/gui/QtApp.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
@@ -161,11 +163,13 @@ struct TRunningInstance::TImpl {
         const bool Complete = It->second.Received.find('\n') != std::string::npos;
         if (Got > 0 && !Complete && It->second.Received.size() < 64) return;
         bool Done = false;
+        std::exception_ptr Error;
         if (Complete && It->second.Received == Request && OnActivate) {
             try {
                 OnActivate();
                 Done = true;
             } catch (...) {
+                Error = std::current_exception();
             }
         }
         if (Complete) WriteAll(Fd, Done ? "1\n" : "0\n", 2);
@@ -173,6 +177,9 @@ struct TRunningInstance::TImpl {
         It->second.Notifier.release()->deleteLater();
         Clients.erase(It);
         ::close(Fd);
+        // The asking process has its answer before the failure is shown: a
+        // message box waiting for this user must not keep it waiting too.
+        if (Error) ApplicationHandleException(nullptr, Error);
     }
 };
 

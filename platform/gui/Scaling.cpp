@@ -1,10 +1,12 @@
 #include "platform/gui/Scaling.h"
 
+#include "platform/classes/ApplicationException.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
 
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -40,6 +42,14 @@ void ScaleForm(TCustomForm* Form, int M, int D) {
 
 void ScreenPixelsPerInchChanged(int OldPixelsPerInch, int NewPixelsPerInch) {
     if (!Screen || OldPixelsPerInch <= 0 || NewPixelsPerInch <= 0) return;
-    for (int I = 0; I < Screen->FormCount(); ++I)
-        ScaleForm(Screen->Forms(I), NewPixelsPerInch, OldPixelsPerInch);
+    // Nobody called for the change: a handler that fails while its form is
+    // scaled is shown, and the other forms are scaled all the same.
+    for (int I = 0; I < Screen->FormCount(); ++I) {
+        TCustomForm* Form = Screen->Forms(I);
+        try {
+            ScaleForm(Form, NewPixelsPerInch, OldPixelsPerInch);
+        } catch (...) {
+            ApplicationHandleException(Form, std::current_exception());
+        }
+    }
 }

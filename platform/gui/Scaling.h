@@ -18,5 +18,7 @@ void ScaleControl(TControl* Control, int M, int D);
 // The form's client size and every control on it; the form keeps its place.
 void ScaleForm(TCustomForm* Form, int M, int D);
 // The screen went from OldPixelsPerInch to NewPixelsPerInch: every form is
-// scaled by the ratio.
+// scaled by the ratio. A form whose handlers fail on the way has the failure
+// shown (the application's exception display); the others are scaled all
+// the same.
 void ScreenPixelsPerInchChanged(int OldPixelsPerInch, int NewPixelsPerInch);

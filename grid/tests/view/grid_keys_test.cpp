@@ -9,6 +9,7 @@
 #include "platform/rtl/Variant.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 #include <QApplication>
+#include <functional>
 #include <string>
 #include <vector>
 #include "DropDownFixture.h"
@@ -616,6 +617,27 @@ TEST_F(KeyTable, ListBoxArrowsCarryTheRowSelection) {
     EXPECT_EQ(Grid->Row(), 30);
     EXPECT_TRUE(Grid->GetRowSelected(30));
     EXPECT_EQ(Grid->NumberOfRowsSelected(1, 30), 1);
+}
+
+// A handler of the reports that follow a key fails: the key has done its
+// work, and the failure is shown as any handler's, never dropped.
+TEST_F(KeyTable, AFailingSelectionReportAfterAKeyIsShown) {
+    std::vector<AnsiString> Shown;
+    Application->OnException = [&Shown](TObject*, const Exception& E) { Shown.push_back(E.Message); };
+    Show(3, 30, gmListBox, 1, 2);
+    Grid->SetRowSelectMode(rsSingle);
+    // Off the current row: the key brings the selection along.
+    Grid->SetRowSelected(2, true);
+    Grid->SetRowSelected(2, false);
+    Grid->OnSelectChanged = [](TObject*, TgxSelectType, bool) {
+        throw Exception("selection report failed");
+    };
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Grid->Row(), 3);
+    EXPECT_TRUE(Grid->GetRowSelected(3));
+    EXPECT_EQ(Shown, std::vector<AnsiString>{"selection report failed"});
+    Grid->OnSelectChanged = nullptr;
+    Application->OnException = nullptr;
 }
 
 // Alt+Down and F4 open a combo cell's list; Escape closes it.

@@ -2224,4 +2224,43 @@ TEST_P(MouseToEditor, RightPressOnCurrentCellStaysWithTheGrid) {
 INSTANTIATE_TEST_SUITE_P(EditorShown, MouseToEditor, ::testing::Bool(),
                          [](const auto& I) { return I.param ? "Always" : "OnClick"; });
 
+// A press that takes the focus to the grid runs the focus handlers of the
+// control it leaves and of the grid: one that fails is shown once, never
+// dropped, and the press leaves the mouse free.
+class FocusByPress : public ShownMouseFixture {};
+
+TEST_F(FocusByPress, AFailingFocusHandlerIsShown) {
+    const std::vector<std::pair<const char*, bool>> Cases = {
+        {"the edit's OnExit", false},
+        {"the grid's OnEnter", true},
+    };
+    std::vector<AnsiString> Shown;
+    Application->OnException = [&Shown](TObject*, const Exception& E) { Shown.push_back(E.Message); };
+    for (const auto& [Name, OnGrid] : Cases) {
+        ShowFocused(4, 6);
+        auto* Edit = new TEdit(Form);
+        Edit->SetParent(Form);
+        Edit->SetBounds(420, 10, 100, 24);
+        Edit->SetFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(Edit->Focused()) << Name;
+        if (OnGrid)
+            Grid->OnEnter = [](TObject*) { throw Exception("focus handler failed"); };
+        else
+            Edit->OnExit = [](TObject*) { throw Exception("focus handler failed"); };
+        Shown.clear();
+        Press(CellMid(2, 3));
+        Release(CellMid(2, 3));
+        QApplication::processEvents();
+        EXPECT_EQ(Shown, std::vector<AnsiString>{"focus handler failed"}) << Name;
+        EXPECT_EQ(GetCaptureControl(), nullptr) << Name;
+        EXPECT_EQ(Grid->MouseStatus(), msNormal) << Name;
+        Edit->OnExit = nullptr;
+        Grid->OnEnter = nullptr;
+        delete Form;
+        Form = nullptr;
+    }
+    Application->OnException = nullptr;
+}
+
 } // namespace

@@ -8,12 +8,14 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Menus.h"
+#include "platform/gui/QtApp.h"
 #include "platform/gui/StdCtrls.h"
 
 #include <QAction>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -567,6 +569,36 @@ TEST(Forms, HidingOrDisablingTheFocusedControlExitsIt) {
         C.Off->Show();
         C.Off->SetEnabled(true);
     }
+}
+
+// The screen's pixels per inch change while the program runs: a form
+// whose handler fails as it is scaled has the failure shown, and the other
+// forms are scaled all the same.
+TEST(Forms, AHandlerFailingAsTheScreenRescalesIsShownAndTheOtherFormsScale) {
+    EnsureQtApplication();
+    QScreen* Display = QGuiApplication::primaryScreen();
+    ASSERT_NE(Display, nullptr);
+    const qreal Dpi = Display->logicalDotsPerInchY();
+    std::vector<AnsiString> Shown;
+    Application->OnException = [&Shown](TObject*, const Exception& E) { Shown.push_back(E.Message); };
+    TForm First(nullptr), Second(nullptr);
+    First.SetBounds(10, 10, 300, 200);
+    Second.SetBounds(20, 20, 300, 200);
+    First.Show();
+    Second.Show();
+    QApplication::processEvents();
+    const int SecondWidth = Second.ClientWidth();
+    int Left = 1;
+    First.OnResize = [&Left](TObject*) {
+        if (Left-- > 0) throw Exception("resize failed");
+    };
+    emit Display->logicalDotsPerInchChanged(Dpi * 2);
+    EXPECT_EQ(Shown, std::vector<AnsiString>{"resize failed"});
+    EXPECT_EQ(Second.ClientWidth(), SecondWidth * 2);
+    First.OnResize = nullptr;
+    emit Display->logicalDotsPerInchChanged(Dpi);
+    EXPECT_EQ(Second.ClientWidth(), SecondWidth);
+    Application->OnException = nullptr;
 }
 
 } // namespace
