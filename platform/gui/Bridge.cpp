@@ -1,6 +1,7 @@
 #include "platform/gui/Bridge.h"
 
 #include "platform/gui/Caret.h"
+#include "platform/gui/EditTextRules.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/QtApp.h"
@@ -10,7 +11,9 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTextBoundaryFinder>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
@@ -706,26 +709,39 @@ bool TControlBridge::InputMethodEvent(QWidget* Watched, QInputMethodEvent* Event
     // next is typed, so that a key handler sees the characters before it
     // in the text. The replacement of text around the caret goes with the
     // first character, the text still being composed with the last.
-    const QList<uint> Chars = Event->commitString().toUcs4();
+    // A character is one as a reader sees it (a letter with its accents, an
+    // emoji with its tone): an edit's length limit takes it or leaves it
+    // whole, never a letter without its accent.
+    const QString Commit = Event->commitString();
+    QList<QString> Chars;
+    QTextBoundaryFinder Finder(QTextBoundaryFinder::Grapheme, Commit);
+    for (qsizetype From = 0, To = Finder.toNextBoundary(); To > From;
+         From = To, To = Finder.toNextBoundary())
+        Chars.append(Commit.mid(From, To - From));
     const QPointer<QWidget> Target = Watched;
     const QPointer<QObject> Self(this);
     for (qsizetype I = 0; I < Chars.size(); ++I) {
         const bool First = I == 0;
         const bool Last = I + 1 == Chars.size();
-        const QString Char = QString::fromUcs4(reinterpret_cast<const char32_t*>(&Chars[I]), 1);
+        const QString& Char = Chars[I];
         QByteArray Kept;
         const TTyped Typed = TypeCharacters(Win, Char.toUtf8(), 1, Kept);
         if (Typed == TTyped::Gone || !Target) return true;
         QInputMethodEvent Piece(Last ? Event->preeditString() : QString(),
                                 Last ? Event->attributes() : QList<QInputMethodEvent::Attribute>());
-        Piece.setCommitString(Typed == TTyped::AsSent ? Char : QString::fromUtf8(Kept),
-                              First ? Event->replacementStart() : 0,
+        const QString Sent = Typed == TTyped::AsSent ? Char : QString::fromUtf8(Kept);
+        Piece.setCommitString(Sent, First ? Event->replacementStart() : 0,
                               First ? Event->replacementLength() : 0);
         const QEvent* Outer = GPassedOn;
         GPassedOn = &Piece;
         QApplication::sendEvent(Target, &Piece);
         GPassedOn = Outer;
         if (!Target || !Self || !Control) return true;
+        // An edit full to its length keeps the start that fits: a shorter
+        // character after one it refused is not put in either.
+        if (const auto* Line = Sent.isEmpty() ? nullptr : qobject_cast<QLineEdit*>(Target.data()))
+            if (const auto* Limit = dynamic_cast<const TEditLengthLimit*>(Line->validator()))
+                if (Limit->Cut()) return true;
     }
     return true;
 }
