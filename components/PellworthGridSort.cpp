@@ -27,6 +27,13 @@ bool RowLess(const SortData_t& A, const SortData_t& B) {
     return A.Key.compare(B.Key) < 0;
 }
 
+// The upper case of the folded text: every case of a letter gives one key,
+// also where upper-casing alone keeps two apart (ß and ẞ, k and the Kelvin
+// sign), while keys still order as upper-cased text.
+AnsiString CaseBlindKey(const AnsiString& Text) {
+    return AnsiUpperCase(AnsiFoldCase(Text));
+}
+
 // Repainting is off while display numbers are rewritten; leaving turns it
 // on again, which repaints the whole grid once.
 class Redraw_Guard {
@@ -68,7 +75,7 @@ void TPellworthGrid::Sort(const int* Cols, int ColCount, tagSortOrder Order, tag
         AnsiString Key;
         for (int C = 0; C < ColCount; ++C) {
             const AnsiString Text = GetCellValue(Cols[C], Row).AsString();
-            Key += CaseMode == 1 ? AnsiUpperCase(Text) : Text;
+            Key += CaseMode == 1 ? CaseBlindKey(Text) : Text;
         }
         Data.push_back({Row, std::move(Key)});
     }

@@ -3,6 +3,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Graphemes.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -62,15 +63,13 @@ int ReadDecimal(const AnsiString& Digits) {
     return Value;
 }
 
-// The characters of a text, each a whole UTF-8 sequence: a month name of
-// Greek, Cyrillic or Georgian letters takes as many places in a format as
-// it has letters, not bytes.
+// The characters of a text as a reader counts them: a month name of Greek,
+// Cyrillic or Georgian letters takes as many places in a format as it has
+// letters, not bytes, and a letter with its accent written apart is one.
 std::vector<AnsiString> Characters(const AnsiString& S) {
     std::vector<AnsiString> Result;
     for (std::size_t I = 0; I < S.size();) {
-        std::size_t Length = 1;
-        while (I + Length < S.size() && (static_cast<unsigned char>(S[I + Length]) & 0xC0) == 0x80)
-            ++Length;
+        const std::size_t Length = std::max<std::size_t>(GraphemeLengthAt(S, I), 1);
         Result.push_back(S.substr(I, Length));
         I += Length;
     }

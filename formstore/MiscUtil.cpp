@@ -79,15 +79,9 @@ void SplitCommandLine(const AnsiString& CmdLine, AnsiString& ExeName, AnsiString
 }
 
 AnsiString AnsiUpperFirstChar(const AnsiString& S) {
-    const AnsiString Lower = AnsiLowerCase(S);
-    if (Lower.empty()) return Lower;
-    const auto Lead = static_cast<unsigned char>(Lower[0]);
-    const std::size_t Len = std::min<std::size_t>(Lead >= 0xF0   ? 4
-                                                  : Lead >= 0xE0 ? 3
-                                                  : Lead >= 0xC0 ? 2
-                                                                 : 1,
-                                                  Lower.size());
-    return AnsiUpperCase(Lower.substr(0, Len)) + Lower.substr(Len);
+    // The form a capitalised word begins with, not the plain upper case: a
+    // Georgian word keeps its first letter, a digraph takes its title form.
+    return AnsiCapitalize(AnsiLowerCase(S));
 }
 
 AnsiString DropT(const AnsiString& S) {

@@ -1,9 +1,12 @@
 #include "formstore/PersistUtils.h"
 
+#include "platform/rtl/Graphemes.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 namespace formstore {
 
@@ -73,20 +76,57 @@ AnsiString ExtractWord(int N, const AnsiString& S, const TCharSet& WordDelims) {
     return S.substr(Start, End - Start);
 }
 
+namespace {
+
+// The characters of a text as a reader counts them: a letter with its
+// accents, a four-byte letter, an emoji sequence each one place, so that a
+// '?' never takes half a character or a letter without its accent.
+std::vector<std::string_view> Characters(const AnsiString& S) {
+    std::vector<std::string_view> Result;
+    const std::string_view Text(S);
+    for (std::size_t At = 0; At < Text.size();) {
+        const std::size_t Length = std::max<std::size_t>(GraphemeLengthAt(Text, At), 1);
+        Result.push_back(Text.substr(At, Length));
+        At += Length;
+    }
+    return Result;
+}
+
+bool IsAnyChar(std::string_view C) {
+    return C == "?";
+}
+
+bool IsStar(std::string_view C) {
+    return C == "*";
+}
+
+// Index of the first place at or after From where Piece lies in Input, a
+// '?' of Piece matching any character; npos when there is none.
+std::size_t FindCharacters(const std::vector<std::string_view>& Piece,
+                           const std::vector<std::string_view>& Input, std::size_t From) {
+    if (Piece.empty() || From > Input.size() || Piece.size() > Input.size() - From)
+        return AnsiString::npos;
+    for (std::size_t Start = From; Start + Piece.size() <= Input.size(); ++Start) {
+        bool Match = true;
+        for (std::size_t J = 0; J < Piece.size() && Match; ++J)
+            Match = IsAnyChar(Piece[J]) || Piece[J] == Input[Start + J];
+        if (Match) return Start;
+    }
+    return AnsiString::npos;
+}
+
+} // namespace
+
 int FindPart(const AnsiString& HelpWilds, const AnsiString& InputStr) {
     if (HelpWilds.find('?') == AnsiString::npos) {
         if (HelpWilds.empty()) return 0;
         const std::size_t At = InputStr.find(HelpWilds);
         return At == AnsiString::npos ? 0 : static_cast<int>(At) + 1;
     }
-    if (HelpWilds.size() > InputStr.size()) return 0;
-    for (std::size_t Start = 0; Start + HelpWilds.size() <= InputStr.size(); ++Start) {
-        bool Match = true;
-        for (std::size_t J = 0; J < HelpWilds.size() && Match; ++J)
-            Match = HelpWilds[J] == '?' || HelpWilds[J] == InputStr[Start + J];
-        if (Match) return static_cast<int>(Start) + 1;
-    }
-    return 0;
+    const std::vector<std::string_view> Input = Characters(InputStr);
+    const std::size_t At = FindCharacters(Characters(HelpWilds), Input, 0);
+    if (At == AnsiString::npos) return 0;
+    return static_cast<int>(Input[At].data() - InputStr.data()) + 1;
 }
 
 bool IsWild(AnsiString InputStr, AnsiString Wilds, bool IgnoreCase) {
@@ -95,49 +135,52 @@ bool IsWild(AnsiString InputStr, AnsiString Wilds, bool IgnoreCase) {
         Wilds.erase(At, 1);
     if (Wilds == "*") return true;
     if (IgnoreCase) {
-        InputStr = AnsiUpperCase(InputStr);
-        Wilds = AnsiUpperCase(Wilds);
+        // Folded rather than upper-cased: ß and ẞ, k and the Kelvin sign
+        // have no common upper case, but one folded form.
+        InputStr = AnsiFoldCase(InputStr);
+        Wilds = AnsiFoldCase(Wilds);
     }
-    const int MaxInput = static_cast<int>(InputStr.size());
-    const int MaxWilds = static_cast<int>(Wilds.size());
+    const std::vector<std::string_view> Input = Characters(InputStr);
+    const std::vector<std::string_view> Pattern = Characters(Wilds);
+    const int MaxInput = static_cast<int>(Input.size());
+    const int MaxWilds = static_cast<int>(Pattern.size());
     if (MaxInput == 0 || MaxWilds == 0) return false;
-    // 1-based cursors, as the matching rules are stated.
-    auto In = [&](int I) { return InputStr[static_cast<std::size_t>(I - 1)]; };
-    auto Wild = [&](int I) { return Wilds[static_cast<std::size_t>(I - 1)]; };
+    // 1-based cursors over characters, as the matching rules are stated.
+    auto In = [&](int I) { return Input[static_cast<std::size_t>(I - 1)]; };
+    auto Wild = [&](int I) { return Pattern[static_cast<std::size_t>(I - 1)]; };
     int CInput = 1;
     int CWild = 1;
     for (;;) {
-        if (In(CInput) == Wild(CWild) || Wild(CWild) == '?') {
+        if (In(CInput) == Wild(CWild) || IsAnyChar(Wild(CWild))) {
             ++CInput;
             ++CWild;
-        } else if (Wild(CWild) == '*') {
-            AnsiString Piece = Wilds.substr(static_cast<std::size_t>(CWild));
-            const std::size_t NextStar = Piece.find('*');
-            if (NextStar == AnsiString::npos) {
+        } else if (IsStar(Wild(CWild))) {
+            const auto PieceStart = Pattern.begin() + CWild;
+            const auto PieceEnd = std::find_if(PieceStart, Pattern.end(), IsStar);
+            const std::vector<std::string_view> Piece(PieceStart, PieceEnd);
+            const int Len = static_cast<int>(Piece.size());
+            if (PieceEnd == Pattern.end()) {
                 // The rest of the pattern must end the input; it may reach
                 // back over input already matched before the star.
-                const int Len = static_cast<int>(Piece.size());
                 if (Len > MaxInput) return false;
                 for (int I = 0; I < Len; ++I) {
-                    const char P = Piece[static_cast<std::size_t>(Len - 1 - I)];
-                    if (P != '?' && P != In(MaxInput - I)) return false;
+                    const std::string_view P = Piece[static_cast<std::size_t>(Len - 1 - I)];
+                    if (!IsAnyChar(P) && P != In(MaxInput - I)) return false;
                 }
                 return true;
             }
-            Piece.resize(NextStar);
-            const int Len = static_cast<int>(Piece.size());
             CWild += 1 + Len;
-            const int Found =
-                FindPart(Piece, InputStr.substr(static_cast<std::size_t>(CInput - 1)));
-            if (Found == 0) return false;
-            CInput += Found - 1 + Len;
+            const std::size_t Found =
+                FindCharacters(Piece, Input, static_cast<std::size_t>(CInput - 1));
+            if (Found == AnsiString::npos) return false;
+            CInput = static_cast<int>(Found) + 1 + Len;
         } else {
             return false;
         }
         if (CInput > MaxInput || CWild > MaxWilds) break;
     }
     if (CInput <= MaxInput) return false;
-    if (CWild <= MaxWilds && !(CWild == MaxWilds && Wild(MaxWilds) == '*')) return false;
+    if (CWild <= MaxWilds && !(CWild == MaxWilds && IsStar(Wild(MaxWilds)))) return false;
     return true;
 }
 

@@ -46,11 +46,13 @@ int WordPosition(int N, const AnsiString& S, const TCharSet& WordDelims);
 // The N-th word; empty when there is none.
 AnsiString ExtractWord(int N, const AnsiString& S, const TCharSet& WordDelims);
 
-// Position of HelpWilds in InputStr, '?' in HelpWilds matching any
-// character; 0 when it does not occur.
+// Position of HelpWilds in InputStr, '?' in HelpWilds matching any one
+// character as a reader sees it (a letter with its accents, whatever its
+// bytes); 0 when it does not occur. Positions count bytes from 1.
 int FindPart(const AnsiString& HelpWilds, const AnsiString& InputStr);
 // Whether InputStr matches Wilds: '*' any run (the empty one too), '?' one
-// character.
+// character as FindPart takes it. IgnoreCase compares folded case, so every
+// case of a letter matches it.
 bool IsWild(AnsiString InputStr, AnsiString Wilds, bool IgnoreCase);
 
 // Byte-wise XOR of Src with the repeated Key; both are short strings, so

@@ -4,8 +4,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Graphemes.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -73,6 +75,16 @@ std::size_t CharLength(const AnsiString& S, std::size_t I) {
     else if (Lead >= 0xC0)
         Len = 2;
     return std::min(Len, S.size() - I);
+}
+
+// Characters of S as a reader counts them, the width padding goes by: an
+// accented letter, a four-byte letter or a letter with its accent written
+// apart takes one place.
+int CharacterCount(const AnsiString& S) {
+    int Count = 0;
+    for (std::size_t At = 0; At < S.size(); ++Count)
+        At += std::max<std::size_t>(GraphemeLengthAt(S, At), 1);
+    return Count;
 }
 
 // Walks the words of S; calls Visit(start, length) with 0-based offsets until
@@ -163,12 +175,12 @@ AnsiString MS(char C, int N) {
 }
 
 AnsiString AddChar(char C, const AnsiString& S, int N) {
-    const int Len = static_cast<int>(S.size());
+    const int Len = CharacterCount(S);
     return Len < N ? MakeStr(C, N - Len) + S : S;
 }
 
 AnsiString AddCharR(char C, const AnsiString& S, int N) {
-    const int Len = static_cast<int>(S.size());
+    const int Len = CharacterCount(S);
     return Len < N ? S + MakeStr(C, N - Len) : S;
 }
 
@@ -181,7 +193,7 @@ AnsiString RightStr(const AnsiString& S, int N) {
 }
 
 AnsiString CenterStr(const AnsiString& S, int Len) {
-    const int Length = static_cast<int>(S.size());
+    const int Length = CharacterCount(S);
     if (Length >= Len) return S;
     return AddCharR(' ', MakeStr(' ', Len / 2 - Length / 2) + S, Len);
 }

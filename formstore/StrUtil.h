@@ -40,7 +40,8 @@ AnsiString Tab2Space(const AnsiString& S, std::uint8_t Numb);
 AnsiString MakeStr(char C, int N);
 AnsiString MS(char C, int N);
 // S padded with C on the left (AddChar) or right (AddCharR) up to N characters;
-// never shortened.
+// never shortened. Characters are counted as a reader sees them (a letter
+// with its accents is one), not as bytes.
 AnsiString AddChar(char C, const AnsiString& S, int N);
 AnsiString AddCharR(char C, const AnsiString& S, int N);
 // Left-justified (padded right) and right-justified (padded left) in spaces.

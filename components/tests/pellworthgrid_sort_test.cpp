@@ -93,6 +93,35 @@ TEST_F(PellworthSorting, OrdersRowsByTheirJoinedKeyTextByteByByte) {
     }
 }
 
+// Sorting without regard to case puts every case of a letter in the place
+// of that letter, in every alphabet with cases.
+TEST_F(PellworthSorting, CaseBlindKeysTakeEveryCaseOfALetterAsOne) {
+    const struct {
+        const char* Name;
+        std::vector<std::string> Texts, Expect;
+    } Cases[] = {
+        {"Greek with tonos", {"άβ", "ΆΑ", "άγ"}, {"ΆΑ", "άβ", "άγ"}},
+        {"final sigma", {"ας", "ΑΣ", "Ασ"}, {"ας", "ΑΣ", "Ασ"}},
+        {"Armenian", {"աբ", "Աա", "ագ"}, {"Աա", "աբ", "ագ"}},
+        {"Georgian", {"აბ", "Აა", "აგ"}, {"Აა", "აბ", "აგ"}},
+        {"Cherokee", {"ꭰꭱ", "ᎠᎠ", "ꭰꭲ"}, {"ᎠᎠ", "ꭰꭱ", "ꭰꭲ"}},
+        {"fullwidth", {"ａｂ", "Ａａ", "ａｃ"}, {"Ａａ", "ａｂ", "ａｃ"}},
+        {"Deseret", {"𐐨𐐩", "𐐀𐐨", "𐐨𐐪"}, {"𐐀𐐨", "𐐨𐐩", "𐐨𐐪"}},
+        {"sharp s", {"ßb", "ẞa", "ßc"}, {"ẞa", "ßb", "ßc"}},
+        {"Kelvin sign", {"kb", "\u212Aa", "Kc"}, {"\u212Aa", "kb", "Kc"}},
+    };
+    const int One[] = {1};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPellworthGrid* G = Show(1, 3);
+        Fill(*G, 1, C.Texts);
+        G->Sort(One, 1, 0, 1);
+        EXPECT_EQ(Shown(*G, 1), C.Expect);
+        delete Form;
+        Form = nullptr;
+    }
+}
+
 TEST_F(PellworthSorting, EqualKeysAndNoColumnsStillShowEveryRowOnce) {
     TPellworthGrid* G = Show(2, 4);
     Fill(*G, 1, {"AB", "A", "abc", "ABC"});

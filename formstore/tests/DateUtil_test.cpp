@@ -470,7 +470,8 @@ TEST_F(DateUtilOnClock, MonthNamesComeFromTheLocale) {
 }
 
 // Month names of any script are compared and laid over the format by
-// characters, a letter of two, three or four bytes counting as one.
+// characters, a letter of two, three or four bytes counting as one, and a
+// letter with its accent written apart too.
 TEST_F(DateUtilOnClock, MonthNamesOfEveryScriptCountCharacters) {
     struct Case {
         const char* Script;
@@ -483,6 +484,14 @@ TEST_F(DateUtilOnClock, MonthNamesOfEveryScriptCountCharacters) {
          {"Ιανουάριος", "Φεβρουάριος", "Μάρτιος", "Απρίλιος", "Μάιος", "Ιούνιος", "Ιούλιος",
           "Αύγουστος", "Σεπτέμβριος", "Οκτώβριος", "Νοέμβριος", "Δεκέμβριος"},
          "ΜΆΙ", "12-μάι-2026", 3, 5},
+        {"accents written apart",
+         {"Ιανουάριος", "Φεβρουάριος", "Μάρτιος", "Απρίλιος", "Μάιος", "Ιούνιος", "Ιούλιος",
+          "Αύγουστος", "Σεπτέμβριος", "Οκτώβριος", "Νοέμβριος", "Δεκέμβριος"},
+         "ΜΑ\u0301Ι", "12-μα\u0301ι-2026", 3, 5},
+        {"Hebrew",
+         {"ינואר", "פברואר", "מרץ", "אפריל", "מאי", "יוני", "יולי", "אוגוסט", "ספטמבר", "אוקטובר",
+          "נובמבר", "דצמבר"},
+         "מאי", "12-מאי-2026", 3, 5},
         {"Cyrillic",
          {"январь", "февраль", "март", "апрель", "май", "июнь", "июль", "август", "сентябрь",
           "октябрь", "ноябрь", "декабрь"},

@@ -39,6 +39,26 @@ TEST(MiscUtil, TextHelpers) {
               "\xC3\x89"
               "cole");
     EXPECT_EQ(AnsiUpperFirstChar(""), "");
+    // The first character of every script that has cases, as a capitalised
+    // word begins; the rest in lower case.
+    const struct {
+        const char* Text;
+        const char* Expected;
+    } Scripts[] = {
+        {"άΛΦΑ ΟΔΟΣ", "Άλφα οδος"},
+        {"ճԱՄԲԱ", "Ճամբա"},
+        {"ქართული", "ქართული"},
+        {"ᲥᲐᲠᲗᲣᲚᲘ", "ქართული"},
+        {"ꭰᎡ", "Ꭰꭱ"},
+        {"ａＢ", "Ａｂ"},
+        {"𐐨𐐁", "𐐀𐐩"},
+        {"𝐚𝐁", "𝐚𝐁"},
+        {"e\u0301COLE", "E\u0301cole"},
+        {"ǆUNGLA", "ǅungla"},
+        {"שלום", "שלום"},
+    };
+    for (const auto& C : Scripts)
+        EXPECT_EQ(AnsiUpperFirstChar(C.Text), C.Expected) << C.Text;
 
     ::setenv("FORMSTORE_TEST_VAR", "value", 1);
     EXPECT_EQ(GetEnvVar("FORMSTORE_TEST_VAR"), "value");

@@ -156,6 +156,50 @@ TEST(PersistUtils, FindPartTreatsQuestionMarkAsAnyCharacter) {
         EXPECT_EQ(FindPart(C.Piece, C.Input), C.Expected) << C.Piece << " in " << C.Input;
 }
 
+// A '?' stands for one character as a reader sees it (a letter with its
+// accents, a four-byte letter), and a case-blind match takes every case of
+// a letter for that letter, in every alphabet with cases.
+TEST(PersistUtils, WildcardsMatchWholeCharactersOfEveryScript) {
+    struct Case {
+        const char* Input;
+        const char* Pattern;
+        bool IgnoreCase;
+        bool Expected;
+    } cases[] = {
+        {"Main.Άλφα", "main.?λφα", true, true},
+        {"ΟΔΟΣ", "οδος", true, true},
+        {"οδός", "ΟΔΌ?", true, true},
+        {"Ճանապարհ", "ճ*Հ", true, true},
+        {"Ⴀⴁ", "ⴀ?", true, true},
+        {"Აბ", "ა*", true, true},
+        {"Ꭰꭱ", "ꭰᎡ", true, true},
+        {"Ａｂ", "ａ*", true, true},
+        {"𐐀𐐁", "𐐨?", true, true},
+        {"𝐀", "𝐚", true, false},
+        {"Straẞe", "STRAß*", true, true},
+        {"\u212A", "k", true, true},
+        {"K", "\u212A*", true, true},
+        {"é", "?", false, true},
+        {"é", "??", false, false},
+        {"Ά", "*??", false, false},
+        {"𐐀x", "?x", false, true},
+        {"x𝐀", "x?", false, true},
+        {"cafe\u0301", "caf?", false, true},
+        {"cafe\u0301", "cafe*", false, false},
+        {"cafe\u0301s", "*e?", false, false},
+        {"שלום", "של?ם", false, true},
+        {"שלום.טופס", "שלום.*", false, true},
+        {"مرحبا", "م*ا", false, true},
+        {"مرحبا", "?*?", false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsWild(c.Input, c.Pattern, c.IgnoreCase), c.Expected)
+            << "'" << c.Input << "' against '" << c.Pattern << "'";
+    EXPECT_EQ(FindPart("?b", "éb"), 1);
+    EXPECT_EQ(FindPart("?λ", "ΆΆλ"), 3);
+    EXPECT_EQ(FindPart("??", "é"), 0);
+}
+
 TEST(PersistUtils, XorEncodingExamplesAndRoundTrip) {
     EXPECT_EQ(XorEncode("", "AB"), "4142");
     EXPECT_EQ(XorDecode("", "4142"), "AB");

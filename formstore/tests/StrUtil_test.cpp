@@ -161,6 +161,30 @@ TEST(StrUtil, ProperCaseAndCaseBlindComparisonInEveryCasedAlphabet) {
     EXPECT_EQ(CompText("ΒΉΤΑ", "άλφα"), 1);
 }
 
+// Padding to a width counts the characters a reader sees, whatever their
+// bytes: a column of names in Greek, Armenian, Hebrew, four-byte letters or
+// with accents written apart lines up with one in plain ASCII.
+TEST(StrUtil, PaddingCountsCharactersOfEveryScript) {
+    const struct {
+        const char* Text;
+        int Characters;
+    } Texts[] = {
+        {"abc", 3},         {"Άλφ", 3},       {"Աբգ", 3},         {"Ⴀⴁა", 3},
+        {"Ꭰꭱꭲ", 3},        {"ＡＢＣ", 3},     {"𐐀𐐨𝐀", 3},       {"ce\u0301e", 3},
+        {"שָׁלוֹ", 3},      {"مرح", 3},
+    };
+    for (const auto& T : Texts) {
+        SCOPED_TRACE(T.Text);
+        const AnsiString Text = T.Text;
+        EXPECT_EQ(LeftStr(Text, 5), Text + "  ");
+        EXPECT_EQ(RightStr(Text, 5), "  " + Text);
+        EXPECT_EQ(AddChar('.', Text, 4), "." + Text);
+        EXPECT_EQ(AddCharR('.', Text, 4), Text + ".");
+        EXPECT_EQ(CenterStr(Text, 6), "  " + Text + " ");
+        EXPECT_EQ(LeftStr(Text, T.Characters), Text);
+    }
+}
+
 TEST(StrUtil, RomanNumeralsRoundTrip) {
     for (int Value = 1; Value <= 3999; ++Value)
         ASSERT_EQ(RomanToInt(IntToRoman(Value)), Value) << IntToRoman(Value);

@@ -46,9 +46,10 @@ AnsiString CheckBoxToString(TCheckBoxState State, const AnsiString& Values) {
 TCheckBoxState StringToCheckBox(const AnsiString& Text, const AnsiString& Values) {
     if (Values.empty()) return cbGrayed;
     const auto P = Parts(Values);
-    const AnsiString Upper = AnsiUpperCase(Text);
-    if (Upper == AnsiUpperCase(P[0])) return cbChecked;
-    if (Upper == AnsiUpperCase(P[1])) return cbUnchecked;
+    // Not by upper-casing both: ß and ẞ, k and the Kelvin sign have no
+    // common upper case, and é may be stored as e with its accent apart.
+    if (AnsiSameText(Text, P[0])) return cbChecked;
+    if (AnsiSameText(Text, P[1])) return cbUnchecked;
     return cbGrayed;
 }
 

@@ -5,8 +5,10 @@
 #include "platform/data/SqlDateText.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/Graphemes.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <vector>
@@ -255,6 +257,16 @@ private:
     bool FUsesCalculated = false;
 };
 
+// Whether the first Length bytes of Text end a character whole, with the
+// accents or points written after it: a prefix "cafe" is no prefix of
+// "cafe" + U+0301 + "s", as a typed search would not take it for one.
+bool EndsWholeCharacter(const AnsiString& Text, std::size_t Length) {
+    std::size_t At = 0;
+    while (At < Length)
+        At += std::max<std::size_t>(AccentedCharacterLengthAt(Text, At), 1);
+    return At == Length;
+}
+
 // -1, 0, 1; Ok false when a side has no value of the kind.
 int Compare(const Node& A, const Node& B, Kind K, TFilterOptions Options, bool& Ok,
             bool& PrefixMatch) {
@@ -321,7 +333,10 @@ int Compare(const Node& A, const Node& B, Kind K, TFilterOptions Options, bool& 
         if (Constant.Type == Op::Constant && !Pattern.empty() && Pattern.back() == '*') {
             Pattern.pop_back();
             PrefixMatch = true;
-            return Other.compare(0, Pattern.size(), Pattern) == 0 ? 0 : 1;
+            return Other.compare(0, Pattern.size(), Pattern) == 0 &&
+                           EndsWholeCharacter(Other, Pattern.size())
+                       ? 0
+                       : 1;
         }
     }
     const int C = X.compare(Y);

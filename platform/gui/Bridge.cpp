@@ -1,23 +1,23 @@
 #include "platform/gui/Bridge.h"
 
 #include "platform/gui/Caret.h"
+#include "platform/gui/EditTextRules.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/QtApp.h"
-#include "platform/rtl/Graphemes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTextBoundaryFinder>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
-#include <algorithm>
-#include <string_view>
 #include <utility>
 
 int TControlBridge::DispatchDepth = 0;
@@ -698,18 +698,6 @@ TControlBridge::TTyped TControlBridge::TypeCharacters(TWinControl* Win, const QB
     return Changed ? TTyped::Changed : TTyped::AsSent;
 }
 
-namespace {
-
-// The text and caret a widget gives an input method, as one value to
-// compare before and after a commit.
-QVariant TextAndCaret(QWidget* W) {
-    QInputMethodQueryEvent Query(Qt::ImSurroundingText | Qt::ImCursorPosition);
-    QApplication::sendEvent(W, &Query);
-    return QVariantList{Query.value(Qt::ImSurroundingText), Query.value(Qt::ImCursorPosition)};
-}
-
-} // namespace
-
 bool TControlBridge::InputMethodEvent(QWidget* Watched, QInputMethodEvent* Event) {
     auto* Win = dynamic_cast<TWinControl*>(Control);
     // Text still being composed is the widget's to show, or nobody's.
@@ -719,41 +707,41 @@ bool TControlBridge::InputMethodEvent(QWidget* Watched, QInputMethodEvent* Event
     // from a far-east input method on Windows: one character after the
     // other, one WM_CHAR a byte, each taken in by the widget before the
     // next is typed, so that a key handler sees the characters before it
-    // in the text. A character is what a reader sees as one: a letter with
-    // its accents, an emoji with its skin tone or a flag goes in whole, so
-    // that a length limit keeps it or drops it whole. The replacement of
-    // text around the caret goes with the first character, the text still
-    // being composed with the last.
-    const QByteArray Text = Event->commitString().toUtf8();
-    const std::string_view View(Text.constData(), static_cast<std::size_t>(Text.size()));
+    // in the text. The replacement of text around the caret goes with the
+    // first character, the text still being composed with the last.
+    // A character is one as a reader sees it (a letter with its accents, an
+    // emoji with its tone): an edit's length limit takes it or leaves it
+    // whole, never a letter without its accent.
+    const QString Commit = Event->commitString();
+    QList<QString> Chars;
+    QTextBoundaryFinder Finder(QTextBoundaryFinder::Grapheme, Commit);
+    for (qsizetype From = 0, To = Finder.toNextBoundary(); To > From;
+         From = To, To = Finder.toNextBoundary())
+        Chars.append(Commit.mid(From, To - From));
     const QPointer<QWidget> Target = Watched;
     const QPointer<QObject> Self(this);
-    for (std::size_t At = 0; At < View.size();) {
-        const std::size_t Length = std::max<std::size_t>(GraphemeLengthAt(View, At), 1);
-        const bool First = At == 0;
-        const bool Last = At + Length >= View.size();
-        const QByteArray Bytes(View.data() + At, static_cast<qsizetype>(Length));
-        const QString Char = QString::fromUtf8(Bytes);
-        At += Length;
+    for (qsizetype I = 0; I < Chars.size(); ++I) {
+        const bool First = I == 0;
+        const bool Last = I + 1 == Chars.size();
+        const QString& Char = Chars[I];
         QByteArray Kept;
-        const TTyped Typed = TypeCharacters(Win, Bytes, 1, Kept);
+        const TTyped Typed = TypeCharacters(Win, Char.toUtf8(), 1, Kept);
         if (Typed == TTyped::Gone || !Target) return true;
         QInputMethodEvent Piece(Last ? Event->preeditString() : QString(),
                                 Last ? Event->attributes() : QList<QInputMethodEvent::Attribute>());
-        Piece.setCommitString(Typed == TTyped::AsSent ? Char : QString::fromUtf8(Kept),
-                              First ? Event->replacementStart() : 0,
+        const QString Sent = Typed == TTyped::AsSent ? Char : QString::fromUtf8(Kept);
+        Piece.setCommitString(Sent, First ? Event->replacementStart() : 0,
                               First ? Event->replacementLength() : 0);
-        // Only a widget that edits its own text can say it refused one.
-        const QVariant Before = SelfDrawn(Control) ? QVariant() : TextAndCaret(Target);
         const QEvent* Outer = GPassedOn;
         GPassedOn = &Piece;
         QApplication::sendEvent(Target, &Piece);
         GPassedOn = Outer;
         if (!Target || !Self || !Control) return true;
-        // A character the widget refused (its length limit is reached)
-        // ends the text: what follows is not typed after the gap.
-        if (Before.isValid() && !Piece.commitString().isEmpty() && TextAndCaret(Target) == Before)
-            return true;
+        // An edit full to its length keeps the start that fits: a shorter
+        // character after one it refused is not put in either.
+        if (const auto* Line = Sent.isEmpty() ? nullptr : qobject_cast<QLineEdit*>(Target.data()))
+            if (const auto* Limit = dynamic_cast<const TEditLengthLimit*>(Line->validator()))
+                if (Limit->Cut()) return true;
     }
     return true;
 }

@@ -46,6 +46,10 @@ void TEditLengthLimit::SetLimit(int Characters) {
 }
 
 QValidator::State TEditLengthLimit::validate(QString& Input, int& Pos) const {
+    // The edit asks again about text it already holds: that is no change,
+    // and what the last change was stands.
+    if (Input == FAccepted) return Acceptable;
+    FCut = false;
     if (FLimit == 0 || CodePoints(Input) <= FLimit) {
         FAccepted = Input;
         return Acceptable;
@@ -71,6 +75,7 @@ QValidator::State TEditLengthLimit::validate(QString& Input, int& Pos) const {
         if (CodePoints(QStringView(Added).left(Next)) > Room) break;
         Keep = Next;
     }
+    FCut = Keep < Added.size();
     Input = Input.left(Head) + Added.left(Keep) + Input.right(Tail);
     Pos = static_cast<int>(Head + Keep);
     FAccepted = Input;

@@ -24,9 +24,13 @@ public:
     // 0 is no limit.
     void SetLimit(int Characters);
     State validate(QString& Input, int& Pos) const override;
+    // Whether the last change was cut short to fit: text typed after it, one
+    // character at a time, is past the limit too.
+    bool Cut() const { return FCut; }
 
 private:
     int FLimit = 0;
+    mutable bool FCut = false;
     // The text as last accepted, against which a change is told apart.
     mutable QString FAccepted;
 };

@@ -1023,14 +1023,14 @@ void TCustomComboBox::SetTextValue(const AnsiString& Value) {
     auto* B = static_cast<QComboBox*>(Widget());
     TSettingGuard Guard(GSettingInCode);
     if (B->isEditable()) {
-        const int Index = B->findText(ToQString(Value), Qt::MatchFixedString);
-        if (Index >= 0 && B->itemText(Index) == ToQString(Value))
-            B->setCurrentIndex(Index);
-        else
-            B->setCurrentIndex(-1);
+        // The entry written exactly so, also behind one in another case.
+        B->setCurrentIndex(
+            B->findText(ToQString(Value), Qt::MatchFixedString | Qt::MatchCaseSensitive));
         B->setEditText(ToQString(Value));
     } else {
-        B->setCurrentIndex(B->findText(ToQString(Value), Qt::MatchFixedString));
+        // The list's own case-blind comparison: every case of a letter in
+        // every alphabet, an accent written apart as the same accent.
+        B->setCurrentIndex(FItems->IndexOf(Value));
     }
 }
 

@@ -89,7 +89,11 @@ std::size_t FindFolded(const std::vector<TFoldedChar>& Haystack,
         std::size_t k = 0;
         while (k < Needle.size() && Haystack[at + k].Folded == Needle[k].Folded)
             ++k;
-        if (k == Needle.size()) return at;
+        // A match that stops before the accents or points written after
+        // its last letter takes that letter without them: no match.
+        const std::size_t end = at + k;
+        if (k == Needle.size() && (end == Haystack.size() || !IsAccentMark(Haystack[end].Folded)))
+            return at;
     }
     return AnsiString::npos;
 }

@@ -601,6 +601,42 @@ TEST_F(GridModelTest, CheckBoxStatesGoThroughTheColumnsValues) {
     EXPECT_EQ(Grid->GetCellCheckBoxState(2, 2), cbUnchecked);
 }
 
+// The checked and unchecked texts match a cell's text in any case of any
+// alphabet, an accent written apart as the same accent, and only letters
+// that are one letter in another case.
+TEST_F(GridModelTest, CheckBoxTextsMatchInAnyCaseOfEveryScript) {
+    struct Case {
+        const char* Values;
+        const char* Text;
+        TCheckBoxState State;
+    } Cases[] = {
+        {"Ναί|Όχι", "ΝΑΊ", cbChecked},
+        {"Ναί|Όχι", "όχι", cbUnchecked},
+        {"ναός|x", "ΝΑΌΣ", cbChecked},
+        {"Այո|Ոչ", "ԱՅՈ", cbChecked},
+        {"კი|არა", "ᲙᲘ", cbChecked},
+        {"ⴀ|ⴁ", "Ⴁ", cbUnchecked},
+        {"ꭰ|Ꭱ", "Ꭰ", cbChecked},
+        {"ｙ|ｎ", "Ｎ", cbUnchecked},
+        {"𐐨|𐐩", "𐐀", cbChecked},
+        {"𝐀|𝐁", "𝐚", cbGrayed},
+        {"É|N", "é", cbChecked},
+        {"é|N", "E\u0301", cbChecked},
+        {"e|N", "é", cbGrayed},
+        {"ß|n", "ẞ", cbChecked},
+        {"y|k", "\u212A", cbUnchecked},
+        {"כן|לא", "לא", cbUnchecked},
+        {"نعم|لا", "نعم", cbChecked},
+    };
+    Grid->SetStoreData(true);
+    Grid->GetCol(2)->SetControlType(ctCheck);
+    for (const Case& C : Cases) {
+        Grid->GetCol(2)->SetCheckBoxValues(C.Values);
+        Grid->SetCellValue(2, 1, Variant(AnsiString(C.Text)));
+        EXPECT_EQ(Grid->GetCellCheckBoxState(2, 1), C.State) << C.Text << " with " << C.Values;
+    }
+}
+
 TEST_F(GridModelTest, ACellIsRaisedWhenAnyLevelSaysSo) {
     EXPECT_FALSE(Grid->DrawCell3D(2, 2));
     Grid->SetRowIs3D(2, true);

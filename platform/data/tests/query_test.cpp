@@ -301,6 +301,35 @@ TEST_F(QueryTest, ACaseBlindFilterTakesEveryCaseOfALetter) {
     }
 }
 
+// A prefix with '*' ends between whole characters: it takes no letter
+// without the accents or points written after it, as a typed search does
+// not.
+TEST_F(QueryTest, APrefixFilterTakesWholeAccentedLetters) {
+    TQuery* Q = NewQuery("select 'cafe' || char(769) || 's' as Name union all select 'cafés' "
+                         "union all select 'cafes' union all select 'שָׁלוֹם' union all "
+                         "select 'שלום' union all select 'Ԁ𐐀x'");
+    Q->Open();
+    struct Case {
+        const char* Filter;
+        std::vector<std::string> Names;
+    };
+    const Case Cases[] = {
+        {"Name = 'cafe*'", {"cafes"}},
+        {"Name = 'CAF*'", {"cafe\u0301s", "cafés", "cafes"}},
+        {"Name = 'cafe\u0301*'", {"cafe\u0301s"}},
+        {"Name = 'ש*'", {"שלום"}},
+        {"Name = 'שָׁ*'", {"שָׁלוֹם"}},
+        {"Name = 'ԁ𐐨*'", {"Ԁ𐐀x"}},
+    };
+    Q->SetFilterOptions({foCaseInsensitive});
+    for (const Case& C : Cases) {
+        Q->SetFilter(C.Filter);
+        Q->SetFiltered(true);
+        EXPECT_EQ(Walk(Q, "Name"), C.Names) << C.Filter;
+        Q->SetFiltered(false);
+    }
+}
+
 } // namespace
 
 namespace {

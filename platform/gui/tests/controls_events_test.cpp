@@ -157,6 +157,30 @@ TEST_F(ControlsForm, OperatorChangesFireOnceEach) {
     EXPECT_EQ(Combo->ItemIndex(), 0);
 }
 
+// Text set on a combo box picks the entry it names: in an editable box the
+// entry written exactly so, though an entry in another case comes first; in
+// a list-only box the first entry equal without regard to case, in any
+// alphabet, with ẞ as ß and an accent written apart as the same accent.
+TEST_F(ControlsForm, ComboTextPicksTheEntryItNamesInEveryScript) {
+    for (const char* Item : {"Άλφα", "ΆΛΦΑ", "Straße", "ⴀⴁ", "𐐨x", "cafe\u0301", "שלום"})
+        Combo->Items()->Add(Item);
+    const struct {
+        TComboBoxStyle Style;
+        const char* Text;
+        int Index;
+    } Cases[] = {
+        {csDropDown, "ΆΛΦΑ", 3},       {csDropDown, "Άλφα", 2},     {csDropDown, "άλφα", -1},
+        {csDropDown, "ssl", -1},       {csDropDown, "SSL", 1},      {csDropDownList, "άλφα", 2},
+        {csDropDownList, "STRAẞE", 4}, {csDropDownList, "ႠႡ", 5},   {csDropDownList, "𐐀X", 6},
+        {csDropDownList, "CAFÉ", 7},   {csDropDownList, "שלום", 8}, {csDropDownList, "𝐀", -1},
+    };
+    for (const auto& C : Cases) {
+        Combo->SetStyle(C.Style);
+        Combo->SetText(C.Text);
+        EXPECT_EQ(Combo->ItemIndex(), C.Index) << C.Text << (C.Style == csDropDown ? "" : " list");
+    }
+}
+
 TEST_F(ControlsForm, MemoLineZeroOfAnEmptyMemoIsWritable) {
     Memo->Lines()->Put(0, "Generated alerts: 0, Emailed alerts: 0");
     Memo->Lines()->Add("10:00 AM: Beacon mill on");

@@ -118,6 +118,34 @@ TEST(TStringList, IndexOfFollowsCaseSensitivity) {
     EXPECT_EQ(List.IndexOf("Beta"), 1);
 }
 
+// A list that ignores case finds a line by any case of its letters, in
+// every alphabet with cases, sorted or not; a letter with no case pair
+// (mathematical bold) is no other letter's case.
+TEST(TStringList, CaseBlindListsFindEveryCaseOfEveryScript) {
+    const struct {
+        const char* Line;
+        const char* Sought;
+        bool Found;
+    } Cases[] = {
+        {"Άλφα", "άΛΦΑ", true},       {"οδός", "ΟΔΌΣ", true},   {"Ճամբա", "ճԱՄԲԱ", true},
+        {"Ⴀⴁ", "ⴀႡ", true},            {"ქართ", "ᲥᲐᲠᲗ", true},   {"ᎠᎡ", "ꭰꭱ", true},
+        {"Ａｂ", "ａＢ", true},          {"𐐀𐐩", "𐐨𐐁", true},     {"𝐀", "𝐚", false},
+        {"Straße", "STRAẞE", true},    {"\u212Aelvin", "kELVIN", true},
+        {"café", "CAFE\u0301", true}, {"שלום", "שלום", true},   {"مرحبا", "مرحب", false},
+    };
+    for (const bool Sorted : {false, true}) {
+        TStringList List;
+        List.SetSorted(Sorted);
+        for (const auto& C : Cases)
+            List.Add(C.Line);
+        for (const auto& C : Cases) {
+            const int At = List.IndexOf(C.Sought);
+            EXPECT_EQ(At >= 0, C.Found) << C.Sought << (Sorted ? " sorted" : "");
+            if (At >= 0) EXPECT_EQ(List[At], C.Line) << C.Sought;
+        }
+    }
+}
+
 TEST(TStringList, SortingAnExistingListAndSortedRestrictions) {
     TStringList List;
     Fill(List, {"pear", "Apple", "fig"});

@@ -186,6 +186,31 @@ TEST(StrUtils, CaseBlindSearchKeepsPositionsInTheText) {
     EXPECT_EQ(AnsiFindText("", "k", 1, Length), 0);
 }
 
+// A case-blind search never ends a match between a letter and the accents
+// or points written after it: replacing "cafe" must not leave its accent on
+// the replacement, nor an unpointed Hebrew word take a pointed one.
+TEST(StrUtils, CaseBlindSearchTakesNoLetterWithoutItsAccents) {
+    struct Case {
+        const char *S, *Old, *New, *Expected;
+    };
+    const Case cases[] = {
+        {"cafe\u0301 cafe", "CAFE", "tea", "cafe\u0301 tea"},
+        {"cafe\u0301 CAFE\u0301", "cafe\u0301", "x", "x x"},
+        {"Ά α\u0301 α", "α", "-", "Ά α\u0301 -"},
+        {"שָׁלוֹם שלום", "שלום", "x", "שָׁלוֹם x"},
+        {"مَرحبا مرحبا", "م", "_", "مَرحبا _رحبا"},
+        {"ＡＢ ａｂ", "ａｂ", "x", "x x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StringReplace(c.S, c.Old, c.New, rfReplaceAll | rfIgnoreCase), c.Expected)
+            << c.S << " / " << c.Old;
+    int Length = -1;
+    EXPECT_EQ(AnsiFindText("E", "cafe\u0301 e", 1, Length), 8);
+    EXPECT_EQ(Length, 1);
+    EXPECT_EQ(AnsiFindText("E\u0301", "cafe\u0301", 1, Length), 4);
+    EXPECT_EQ(Length, 3);
+}
+
 TEST(StrUtils, OrdinalComparisons) {
     EXPECT_LT(CompareStr("a", "b"), 0);
     EXPECT_GT(CompareStr("abc", "ab"), 0);
