@@ -192,8 +192,9 @@ void TCustomGrid_ts::SetExtent(bool Rows, int Index, int Value) {
     Value = HeldExtent(Value);
     TGridExtents& Extents = Rows ? FRowHeights : FColWidths;
     const int Count = Rows ? FRowCount : FColCount;
-    if (Extents.Empty()) Extents.Make(Count, Rows ? FDefaultRowHeight : FDefaultColWidth);
+    // Refused before the array is made: a made array is stored with the form.
     if (Index < 0 || Index >= Count) InvalidOp("Grid index out of range");
+    if (Extents.Empty()) Extents.Make(Count, Rows ? FDefaultRowHeight : FDefaultColWidth);
     // Read as kept: only the write below changes the extents' stamp.
     const int Old = std::as_const(Extents)[Index];
     if (Value == Old) return;
@@ -212,8 +213,8 @@ void TCustomGrid_ts::SetExtent(bool Rows, int Index, int Value) {
 }
 
 void TCustomGrid_ts::SetTabStops(int Index, bool Value) {
-    if (FTabStops.Empty()) FTabStops.Make(FColCount, 1);
     if (Index < 0 || Index >= FColCount) InvalidOp("Grid index out of range");
+    if (FTabStops.Empty()) FTabStops.Make(FColCount, 1);
     FTabStops[Index] = Value ? 1 : 0;
 }
 
