@@ -153,6 +153,7 @@ void TCustomGrid_ts::SetFixedCols(int Value) {
     if (Value == FFixedCols) return;
     if (Value < 0) InvalidOp("Grid index out of range");
     if (Value >= FColCount) InvalidOp("Fixed column count must be less than column count");
+    EndDragForChange();
     FFixedCols = Value;
     Initialize();
     InvalidateGrid();
@@ -162,6 +163,7 @@ void TCustomGrid_ts::SetFixedRows(int Value) {
     if (Value == FFixedRows) return;
     if (Value < 0) InvalidOp("Grid index out of range");
     if (Value >= FRowCount) InvalidOp("Fixed row count must be less than row count");
+    EndDragForChange();
     FFixedRows = Value;
     Initialize();
     InvalidateGrid();
@@ -198,6 +200,7 @@ void TCustomGrid_ts::SetExtent(bool Rows, int Index, int Value) {
     // Read as kept: only the write below changes the extents' stamp.
     const int Old = std::as_const(Extents)[Index];
     if (Value == Old) return;
+    EndDragForChange();
     bool Below = false;
     if (Rows)
         Below = ResizeRow(Index, Old, Value);
@@ -219,6 +222,7 @@ void TCustomGrid_ts::SetTabStops(int Index, bool Value) {
 }
 
 void TCustomGrid_ts::SetDefaultColWidth(int Value) {
+    EndDragForChange();
     FColWidths.Clear();
     FDefaultColWidth = HeldExtent(Value);
     ColWidthsChanged();
@@ -226,6 +230,7 @@ void TCustomGrid_ts::SetDefaultColWidth(int Value) {
 }
 
 void TCustomGrid_ts::SetDefaultRowHeight(int Value) {
+    EndDragForChange();
     FRowHeights.Clear();
     FDefaultRowHeight = HeldExtent(Value);
     RowHeightsChanged();
@@ -383,6 +388,7 @@ void TCustomGrid_ts::SetEditorMode(bool Value) {
 // ---- size changes -------------------------------------------------------------------------------
 
 void TCustomGrid_ts::ChangeSize(int NewColCount, int NewRowCount) {
+    EndDragForChange();
     const bool HadWindow = HandleAllocated();
     const TGridCoord OldTopLeft = FTopLeft;
     // Only a grid with a window compares what it showed before with after;
@@ -495,6 +501,7 @@ void TCustomGrid_ts::AdjustSize(int Index, int Amount, bool Rows) {
     const int NewCount = OldCount + Amount;
     if (NewCount < Index || NewCount < 0) InvalidOp("Too many rows or columns deleted");
     if (Index < 0 || Index > OldCount) InvalidOp("Grid index out of range");
+    EndDragForChange();
     TGridExtents& Extents = Rows ? FRowHeights : FColWidths;
     const int Default = Rows ? FDefaultRowHeight : FDefaultColWidth;
 
@@ -547,6 +554,7 @@ void TCustomGrid_ts::MoveColumn(int FromIndex, int ToIndex) {
     // coordinates and the cells would follow it off the grid.
     CheckMoveIndexes(FromIndex, ToIndex, FColCount);
     if (FromIndex == ToIndex) return;
+    EndDragForChange();
     if (!FColWidths.Empty()) {
         FColWidths.Move(FromIndex, ToIndex);
         FTabStops.Move(FromIndex, ToIndex);
@@ -564,6 +572,7 @@ void TCustomGrid_ts::MoveColumn(int FromIndex, int ToIndex) {
 
 void TCustomGrid_ts::MoveRow(int FromIndex, int ToIndex) {
     CheckMoveIndexes(FromIndex, ToIndex, FRowCount);
+    EndDragForChange();
     if (!FRowHeights.Empty()) FRowHeights.Move(FromIndex, ToIndex);
     MoveAdjust(FCurrent.Y, FromIndex, ToIndex);
     MoveAdjust(FAnchor.Y, FromIndex, ToIndex);
