@@ -157,6 +157,9 @@ void TCustomGrid_ts::SetFixedCols(int Value) {
     FFixedCols = Value;
     Initialize();
     InvalidateGrid();
+    // The top-left went to the first scrolling cell, and the cells left to
+    // scroll are others: the bars follow both.
+    UpdateScrollRange();
 }
 
 void TCustomGrid_ts::SetFixedRows(int Value) {
@@ -167,6 +170,9 @@ void TCustomGrid_ts::SetFixedRows(int Value) {
     FFixedRows = Value;
     Initialize();
     InvalidateGrid();
+    // The top-left went to the first scrolling cell, and the cells left to
+    // scroll are others: the bars follow both.
+    UpdateScrollRange();
 }
 
 // ---- extents -------------------------------------------------------------------------------
