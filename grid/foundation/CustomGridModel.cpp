@@ -262,6 +262,10 @@ void TCustomGrid_ts::SetGridLineWidth(int Value) {
     if (Value == FGridLineWidth) return;
     FGridLineWidth = Value;
     InvalidateGrid();
+    // Every cell after the first moved, and the cells left to scroll may be
+    // others: the bars and an open editor follow.
+    UpdateScrollRange();
+    if (FInplaceEdit) UpdateEdit();
 }
 
 void TCustomGrid_ts::SetFixedColor(TColor Value) {

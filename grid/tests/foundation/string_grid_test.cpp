@@ -327,7 +327,6 @@ TEST_F(StringGridTest, PlacesPastTheEndsAreRefusedOrReadAndNothingIsStored) {
             Out << " h" << Grid->RowHeights(R);
         return Out.str();
     };
-    TObject Tag;
     using Call = std::function<void(TProbeStringGrid&, int)>;
     struct Case {
         const char* Name;
@@ -388,7 +387,6 @@ TEST_F(StringGridTest, PlacesPastTheEndsAreRefusedOrReadAndNothingIsStored) {
             }
         }
     }
-    (void)Tag;
 }
 
 } // namespace
@@ -582,6 +580,26 @@ TEST_F(StringGridTest, TypingWritesTheCellAndWritingReloadsTheEditor) {
 
     Grid->SetCells(1, 1, "from program");
     EXPECT_EQ(Grid->InplaceEditor()->Text(), AnsiString("from program"));
+}
+
+// Wider grid lines move every cell after the first: an editor open on one
+// goes with it, and the text typed before goes on in it.
+TEST_F(StringGridTest, ALineWidthChangeKeepsTheOpenEditorOverItsCell) {
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetCol(3);
+    Grid->SetRow(2);
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    Editor->Perform(WM_CHAR, 'k', 0);
+    for (const int Width : {3, 0, 1}) {
+        SCOPED_TRACE(Width);
+        Grid->SetGridLineWidth(Width);
+        ASSERT_TRUE(Editor->Visible());
+        EXPECT_EQ(Editor->BoundsRect(), Grid->CellRect(3, 2));
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+    EXPECT_EQ(Editor->Text(), AnsiString("k"));
 }
 
 TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
