@@ -285,6 +285,10 @@ void TCustomGrid_ts::SetOptions(TGridOptions Value) {
             ShowEditor();
         else
             HideEditor();
+    } else if (FInplaceEdit && !FOptions.Contains(goEditing)) {
+        // A grid that no longer edits closes its open editor, handing back
+        // what was typed, rather than taking more typing it would not allow.
+        HideEditor();
     }
     if (FOptions.Contains(goRowSelect)) PlaceCurrent(FCurrent.X, FCurrent.Y, true, false);
     InvalidateGrid();

@@ -602,6 +602,24 @@ TEST_F(StringGridTest, ALineWidthChangeKeepsTheOpenEditorOverItsCell) {
     EXPECT_EQ(Editor->Text(), AnsiString("k"));
 }
 
+TEST_F(StringGridTest, TurningEditingOffClosesTheOpenEditorAndKeepsItsText) {
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetCol(2);
+    Grid->SetRow(3);
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    Editor->Perform(WM_CHAR, 'k', 0);
+    Grid->SetOptions(Grid->Options() - TGridOptions{goEditing});
+    EXPECT_FALSE(Editor->Visible());
+    EXPECT_FALSE(Grid->EditorMode());
+    EXPECT_EQ(Grid->Cells(2, 3), AnsiString("k"));
+    // Nothing is edited from here on: the line width moves no editor back.
+    Grid->SetGridLineWidth(3);
+    EXPECT_FALSE(Editor->Visible());
+    EXPECT_EQ(DiffersFromRepaint(), "");
+}
+
 TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
     // Away from the current cell, which carries the focus frame.
     const TRect R = Grid->CellRect(3, 2);
