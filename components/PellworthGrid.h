@@ -174,6 +174,8 @@ private:
     TFont* CellPaintFont(int DataCol, int DataRow);
     // Shows DataRows[p - 1] at display row p, for every row at once.
     void ShowRowsInOrder(const std::vector<int>& DataRows);
+    // Raises the grid's column error for a last column past the grid.
+    void CheckLastCol(int LastCol) const;
     // Rows counted by the window: VisibleRows truncated.
     int WindowRows() const;
     // Display row P shows a visible data row.

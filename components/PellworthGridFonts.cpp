@@ -21,6 +21,13 @@ void RowOutOfRange(int Line) {
 
 } // namespace
 
+// A last column the grid lacks is named by the grid's column check before
+// the row or any cell changes, so that a refused call leaves the fonts
+// as they were.
+void TPellworthGrid::CheckLastCol(int LastCol) const {
+    if (LastCol > GetGridColCount()) GetCol(GetGridColCount() + 1);
+}
+
 // A caller's row outside the grid is a programming error.
 #define PELLWORTH_CHECK_ROW(DataRow)                                                               \
     do {                                                                                           \
@@ -30,6 +37,7 @@ void RowOutOfRange(int Line) {
 void TPellworthGrid::SetRowFontStyles(int DataRow, TFontStyles Styles, int LastCol) {
     PELLWORTH_CHECK_ROW(DataRow);
     if (LastCol == 0) LastCol = GetGridColCount();
+    CheckLastCol(LastCol);
     SetRowParentFont(DataRow, false);
     GetRowFont(DataRow)->SetStyle(Styles);
     for (int Col = 1; Col <= LastCol; ++Col) {
@@ -53,6 +61,7 @@ void TPellworthGrid::SetRowFontStyle(int DataRow, TFontStyles Styles) {
 void TPellworthGrid::SetRowFontColors(int DataRow, TColor Color, int LastCol) {
     PELLWORTH_CHECK_ROW(DataRow);
     if (LastCol == 0) LastCol = GetGridColCount();
+    CheckLastCol(LastCol);
     SetRowParentFont(DataRow, false);
     GetRowFont(DataRow)->SetColor(Color);
     for (int Col = 1; Col <= LastCol; ++Col) {
@@ -68,6 +77,7 @@ void TPellworthGrid::SetRowFontColor(int DataRow, TColor Color) {
 void TPellworthGrid::ResetRowFontStyles(int DataRow, int LastCol) {
     PELLWORTH_CHECK_ROW(DataRow);
     if (LastCol == 0) LastCol = GetGridColCount();
+    CheckLastCol(LastCol);
     SetRowParentFont(DataRow, true);
     const TColor GridColour = Font()->Color();
     for (int Col = 1; Col <= LastCol; ++Col) {

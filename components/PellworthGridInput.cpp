@@ -119,6 +119,9 @@ int TPellworthGrid::GetBottomRow() {
 }
 
 void TPellworthGrid::SetBottomRow(int Row) {
+    // Rows past the last are no rows: the walk up starts at the last one,
+    // not at each number between it and Row.
+    Row = std::min(Row, GetGridRowCount());
     const int Shown = WindowRows();
     int Walked = 0;
     for (int P = Row, Seen = 0; P >= 1 && Seen < Shown; --P, ++Walked)
@@ -126,14 +129,21 @@ void TPellworthGrid::SetBottomRow(int Row) {
     SetTopRow(Row - Walked + 1);
 }
 
+// The search starts at the grid's first (last) row for a row before
+// (after) it: the numbers outside the grid are no rows to walk over, and
+// the row next to either end of int has no number.
 int TPellworthGrid::NextVisibleRow(int Row, bool Inclusive) {
-    for (int P = Inclusive ? Row : Row + 1; P <= GetGridRowCount(); ++P)
-        if (P >= 1 && DisplayRowVisible(P)) return P;
+    const long long Start = Inclusive ? Row : Row + 1LL;
+    if (Start > GetGridRowCount()) return Row;
+    for (int P = static_cast<int>(std::max(Start, 1LL)); P <= GetGridRowCount(); ++P)
+        if (DisplayRowVisible(P)) return P;
     return Row;
 }
 
 int TPellworthGrid::PrevVisibleRow(int Row, bool Inclusive) {
-    for (int P = std::min(Inclusive ? Row : Row - 1, GetGridRowCount()); P >= 1; --P)
+    const long long Start = Inclusive ? Row : Row - 1LL;
+    if (Start < 1) return Row;
+    for (int P = static_cast<int>(std::min<long long>(Start, GetGridRowCount())); P >= 1; --P)
         if (DisplayRowVisible(P)) return P;
     return Row;
 }

@@ -454,6 +454,29 @@ TEST_F(RowFontsTest, LastColumnBeyondTheGridIsNamed) {
     }
 }
 
+// Refused before anything changes: the row and every cell keep the fonts
+// they had, as a call that names a column the grid lacks changes nothing.
+TEST_F(RowFontsTest, ALastColumnBeyondTheGridChangesNoFont) {
+    Grid->SetCellFontColor(2, 4, clOlive);
+    Grid->SetRowFontColors(5, clRed, 0);
+    for (const int LastCol : {kCols + 1, kCols + 3, INT_MAX}) {
+        SCOPED_TRACE(LastCol);
+        EXPECT_THROW(Grid->SetRowFontStyles(3, {fsBold}, LastCol), grid::EInvalidGridOperation);
+        EXPECT_THROW(Grid->SetRowFontColors(4, clRed, LastCol), grid::EInvalidGridOperation);
+        EXPECT_THROW(Grid->ResetRowFontStyles(5, LastCol), grid::EInvalidGridOperation);
+        EXPECT_TRUE(Grid->GetRowParentFont(3));
+        EXPECT_TRUE(Grid->GetRowParentFont(4));
+        EXPECT_FALSE(Grid->GetRowParentFont(5));
+        for (int Col = 1; Col <= kCols; ++Col) {
+            EXPECT_FALSE(Own(Col, 3)) << Col;
+            EXPECT_EQ(Own(Col, 4), Col == 2) << Col;
+            EXPECT_TRUE(Own(Col, 5)) << Col;
+            EXPECT_EQ(CellFont(Col, 5)->Color(), clRed) << Col;
+        }
+        EXPECT_EQ(CellFont(2, 4)->Color(), clOlive);
+    }
+}
+
 using RowFontsDeathTest = RowFontsTest;
 
 TEST_F(RowFontsDeathTest, RowOutsideTheGridStopsTheProgram) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <QApplication>
 #include <QKeyEvent>
@@ -474,6 +475,16 @@ TEST_F(CompanyGridOnForm, BottomRowCountsOnlyVisibleRows) {
     EXPECT_EQ(Grid->TopRow(), 1);
 }
 
+TEST_F(CompanyGridOnForm, ABottomRowAtTheEndsOfIntIsHeldToTheGrid) {
+    ShowRows(3);
+    Grid->SetRowVisible(4, false);
+    Grid->SetBottomRow(INT_MAX);
+    EXPECT_EQ(Grid->TopRow(), 18);
+    EXPECT_EQ(Grid->GetBottomRow(), 20);
+    Grid->SetBottomRow(INT_MIN);
+    EXPECT_EQ(Grid->TopRow(), 1);
+}
+
 TEST_F(CompanyGridOnForm, VisibleRowsAreFoundAroundHiddenOnes) {
     Grid->SetGridRowCount(10);
     for (int r : {1, 2, 5, 6, 10})
@@ -489,6 +500,10 @@ TEST_F(CompanyGridOnForm, VisibleRowsAreFoundAroundHiddenOnes) {
         {false, 7, false, 4},  {false, 6, true, 4},  {false, 3, false, 3},
         {false, 2, true, 2},   {true, -5, true, 3},  {false, 30, true, 9},
         {true, 30, false, 30}, {false, 0, false, 0},
+        // The ends of int: no row past them, and none walked to on the way.
+        {true, INT_MIN, true, 3},  {true, INT_MIN, false, 3}, {true, INT_MAX, false, INT_MAX},
+        {true, INT_MAX, true, INT_MAX}, {false, INT_MAX, false, 9}, {false, INT_MAX, true, 9},
+        {false, INT_MIN, false, INT_MIN}, {false, INT_MIN, true, INT_MIN},
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(testing::Message() << (c.Next ? "next " : "prev ") << c.Row);

@@ -526,6 +526,10 @@ private:
                    TGridDrawState IncludeDrawState, const TRect& Clip);
     void TabStep(TGridCoord& Current, bool Backward) const;
 
+    // A change of counts, order, fixed lines or sizes while the button
+    // sizes or drags a heading ends the drag, as a cancelled one ends.
+    void EndDragForChange();
+
     bool FLoadingEditor = false;
     bool FMoveLineDrawn = false;
     bool FSizingLineDrawn = false;

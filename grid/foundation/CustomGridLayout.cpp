@@ -159,7 +159,11 @@ TGridCoord TCustomGrid_ts::CalcMaxTopLeft(const TGridCoord& Coord,
 }
 
 TGridCoord TCustomGrid_ts::CalcCoordFromPoint(int X, int Y, const TGridDrawInfo& DrawInfo) const {
-    if (UseRightToLeftAlignment()) X = ClientWidth() - X;
+    // Mirrored wide: a point at either end of int has no mirror image in one.
+    if (UseRightToLeftAlignment())
+        X = static_cast<int>(std::clamp<long long>(static_cast<long long>(ClientWidth()) - X,
+                                                   std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
     return TGridCoord{CellAt(DrawInfo.Horz, X), CellAt(DrawInfo.Vert, Y)};
 }
 

@@ -153,18 +153,26 @@ void TCustomGrid_ts::SetFixedCols(int Value) {
     if (Value == FFixedCols) return;
     if (Value < 0) InvalidOp("Grid index out of range");
     if (Value >= FColCount) InvalidOp("Fixed column count must be less than column count");
+    EndDragForChange();
     FFixedCols = Value;
     Initialize();
     InvalidateGrid();
+    // The top-left went to the first scrolling cell, and the cells left to
+    // scroll are others: the bars follow both.
+    UpdateScrollRange();
 }
 
 void TCustomGrid_ts::SetFixedRows(int Value) {
     if (Value == FFixedRows) return;
     if (Value < 0) InvalidOp("Grid index out of range");
     if (Value >= FRowCount) InvalidOp("Fixed row count must be less than row count");
+    EndDragForChange();
     FFixedRows = Value;
     Initialize();
     InvalidateGrid();
+    // The top-left went to the first scrolling cell, and the cells left to
+    // scroll are others: the bars follow both.
+    UpdateScrollRange();
 }
 
 // ---- extents -------------------------------------------------------------------------------
@@ -192,11 +200,13 @@ void TCustomGrid_ts::SetExtent(bool Rows, int Index, int Value) {
     Value = HeldExtent(Value);
     TGridExtents& Extents = Rows ? FRowHeights : FColWidths;
     const int Count = Rows ? FRowCount : FColCount;
-    if (Extents.Empty()) Extents.Make(Count, Rows ? FDefaultRowHeight : FDefaultColWidth);
+    // Refused before the array is made: a made array is stored with the form.
     if (Index < 0 || Index >= Count) InvalidOp("Grid index out of range");
+    if (Extents.Empty()) Extents.Make(Count, Rows ? FDefaultRowHeight : FDefaultColWidth);
     // Read as kept: only the write below changes the extents' stamp.
     const int Old = std::as_const(Extents)[Index];
     if (Value == Old) return;
+    EndDragForChange();
     bool Below = false;
     if (Rows)
         Below = ResizeRow(Index, Old, Value);
@@ -212,12 +222,13 @@ void TCustomGrid_ts::SetExtent(bool Rows, int Index, int Value) {
 }
 
 void TCustomGrid_ts::SetTabStops(int Index, bool Value) {
-    if (FTabStops.Empty()) FTabStops.Make(FColCount, 1);
     if (Index < 0 || Index >= FColCount) InvalidOp("Grid index out of range");
+    if (FTabStops.Empty()) FTabStops.Make(FColCount, 1);
     FTabStops[Index] = Value ? 1 : 0;
 }
 
 void TCustomGrid_ts::SetDefaultColWidth(int Value) {
+    EndDragForChange();
     FColWidths.Clear();
     FDefaultColWidth = HeldExtent(Value);
     ColWidthsChanged();
@@ -225,6 +236,7 @@ void TCustomGrid_ts::SetDefaultColWidth(int Value) {
 }
 
 void TCustomGrid_ts::SetDefaultRowHeight(int Value) {
+    EndDragForChange();
     FRowHeights.Clear();
     FDefaultRowHeight = HeldExtent(Value);
     RowHeightsChanged();
@@ -250,6 +262,10 @@ void TCustomGrid_ts::SetGridLineWidth(int Value) {
     if (Value == FGridLineWidth) return;
     FGridLineWidth = Value;
     InvalidateGrid();
+    // Every cell after the first moved, and the cells left to scroll may be
+    // others: the bars and an open editor follow.
+    UpdateScrollRange();
+    if (FInplaceEdit) UpdateEdit();
 }
 
 void TCustomGrid_ts::SetFixedColor(TColor Value) {
@@ -269,6 +285,10 @@ void TCustomGrid_ts::SetOptions(TGridOptions Value) {
             ShowEditor();
         else
             HideEditor();
+    } else if (FInplaceEdit && !FOptions.Contains(goEditing)) {
+        // A grid that no longer edits closes its open editor, handing back
+        // what was typed, rather than taking more typing it would not allow.
+        HideEditor();
     }
     if (FOptions.Contains(goRowSelect)) PlaceCurrent(FCurrent.X, FCurrent.Y, true, false);
     InvalidateGrid();
@@ -382,6 +402,7 @@ void TCustomGrid_ts::SetEditorMode(bool Value) {
 // ---- size changes -------------------------------------------------------------------------------
 
 void TCustomGrid_ts::ChangeSize(int NewColCount, int NewRowCount) {
+    EndDragForChange();
     const bool HadWindow = HandleAllocated();
     const TGridCoord OldTopLeft = FTopLeft;
     // Only a grid with a window compares what it showed before with after;
@@ -494,6 +515,7 @@ void TCustomGrid_ts::AdjustSize(int Index, int Amount, bool Rows) {
     const int NewCount = OldCount + Amount;
     if (NewCount < Index || NewCount < 0) InvalidOp("Too many rows or columns deleted");
     if (Index < 0 || Index > OldCount) InvalidOp("Grid index out of range");
+    EndDragForChange();
     TGridExtents& Extents = Rows ? FRowHeights : FColWidths;
     const int Default = Rows ? FDefaultRowHeight : FDefaultColWidth;
 
@@ -546,6 +568,7 @@ void TCustomGrid_ts::MoveColumn(int FromIndex, int ToIndex) {
     // coordinates and the cells would follow it off the grid.
     CheckMoveIndexes(FromIndex, ToIndex, FColCount);
     if (FromIndex == ToIndex) return;
+    EndDragForChange();
     if (!FColWidths.Empty()) {
         FColWidths.Move(FromIndex, ToIndex);
         FTabStops.Move(FromIndex, ToIndex);
@@ -563,6 +586,7 @@ void TCustomGrid_ts::MoveColumn(int FromIndex, int ToIndex) {
 
 void TCustomGrid_ts::MoveRow(int FromIndex, int ToIndex) {
     CheckMoveIndexes(FromIndex, ToIndex, FRowCount);
+    EndDragForChange();
     if (!FRowHeights.Empty()) FRowHeights.Move(FromIndex, ToIndex);
     MoveAdjust(FCurrent.Y, FromIndex, ToIndex);
     MoveAdjust(FAnchor.Y, FromIndex, ToIndex);

@@ -342,6 +342,15 @@ void TCustomGrid_ts::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
+void TCustomGrid_ts::EndDragForChange() {
+    // The drag holds a column or row by its index and an XOR line drawn over
+    // cells that now lie elsewhere: the release would size or move a line
+    // the press did not name, and the line would stay behind on the window.
+    if (FGridState == gsRowSizing || FGridState == gsColSizing || FGridState == gsRowMoving ||
+        FGridState == gsColMoving)
+        CancelMode();
+}
+
 void TCustomGrid_ts::CancelMode() {
     try {
         switch (FGridState) {

@@ -1,7 +1,10 @@
 #include "grid/foundation/IntLists.h"
 
+#include "platform/rtl/Exceptions.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace grid {
 
@@ -18,14 +21,26 @@ void TgxSortIntList::Assign(const TgxSortIntList& Source) {
     FCount = Source.FCount;
 }
 
+namespace {
+
+// As many items as a list of pointers may hold.
+constexpr int MaxCapacity = 0x7FFFFFFF / 16;
+
+} // namespace
+
 void TgxSortIntList::CheckCapacity(int Needed) {
-    if (Needed > FCapacity)
-        SetCapacity(Needed + 100);
-    else if (FCapacity - Needed > 100)
+    // Worked out wide: the spare places past the largest int have no number.
+    const long long Want = Needed;
+    if (Want > FCapacity)
+        SetCapacity(static_cast<int>(std::min<long long>(Want + 100, MaxCapacity + 1LL)));
+    else if (FCapacity - Want > 100)
         SetCapacity(Needed);
 }
 
 void TgxSortIntList::SetCapacity(int NewCapacity) {
+    // Refused before the storage changes, which could not be had anyway.
+    if (NewCapacity > MaxCapacity)
+        throw EListError("List capacity out of bounds (" + std::to_string(NewCapacity) + ")");
     if (NewCapacity == FCapacity) return;
     NewCapacity = std::max(NewCapacity, 0);
     FItems.resize(static_cast<std::size_t>(NewCapacity) + 1);

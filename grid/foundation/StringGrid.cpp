@@ -67,6 +67,13 @@ void TStringGridStrings::Delete(int) {
     throw EInvalidGridOperation("Cannot insert or delete rows from grid");
 }
 
+void TStringGridStrings::Exchange(int Index1, int Index2) {
+    const int Count = GetCount();
+    if (Index1 < 0 || Index1 >= Count) IndexError(Index1);
+    if (Index2 < 0 || Index2 >= Count) IndexError(Index2);
+    TStrings::Exchange(Index1, Index2);
+}
+
 void TStringGridStrings::Clear() {
     if (FIndex == 0) return;
     // Only cells that hold something need clearing: an empty grid row is

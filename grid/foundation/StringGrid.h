@@ -30,6 +30,10 @@ public:
     // Both raise EInvalidGridOperation "Cannot insert or delete rows from grid".
     void Insert(int Index, const AnsiString& S) override;
     void Delete(int Index) override;
+    // Both items must lie on the line ("List index out of bounds" names the
+    // other): reads past its end give "", and the exchange would empty the
+    // one item and write its text to a cell outside the grid.
+    void Exchange(int Index1, int Index2) override;
     void Clear() override;
     // Copies texts and objects of the items both lists have, as one update.
     void Assign(const TStrings* Source) override;

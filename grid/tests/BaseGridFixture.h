@@ -6,12 +6,14 @@
 #include "grid/foundation/InplaceEdit.h"
 #include "grid/foundation/StringGrid.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/TimerService.h"
 #include "platform/gui/WindowScroll.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -98,6 +100,33 @@ protected:
     void MouseUp(int X, int Y) { Grid->Perform(WM_LBUTTONUP, 0, PointToLParam(X, Y)); }
 
     void Key(Word K, TShiftState Shift = {}) { Grid->KeyDown(K, Shift); }
+
+    // The first client point where the window shows other than a full
+    // repaint of the grid draws ("" when none); a shown editor's cell is
+    // the editor's.
+    std::string DiffersFromRepaint() {
+        Flush();
+        const int W = Grid->ClientWidth(), H = Grid->ClientHeight(), F = Grid->WindowFrameWidth();
+        if (W <= 0 || H <= 0) return "";
+        TBitmap Window, Full;
+        Window.SetSize(W, H);
+        Window.Canvas()->CopyRect(Rect(0, 0, W, H), Grid->Canvas(), Rect(0, 0, W, H));
+        Full.SetSize(W + 2 * F, H + 2 * F);
+        Grid->PaintTo(Full.Canvas());
+        TRect Editor = Rect(0, 0, 0, 0);
+        if (TInplaceEdit* E = Grid->InplaceEditor(); E && E->Visible())
+            Editor = Rect(E->Left(), E->Top(), E->Left() + E->Width(), E->Top() + E->Height());
+        for (int Y = 0; Y < H; ++Y) {
+            const std::uint32_t* Shown = Window.ScanLine(Y);
+            const std::uint32_t* Drawn = Full.ScanLine(Y + F) + F;
+            for (int X = 0; X < W; ++X)
+                if ((Shown[X] & 0xFFFFFF) != (Drawn[X] & 0xFFFFFF) &&
+                    !(X >= Editor.Left && X < Editor.Right && Y >= Editor.Top && Y < Editor.Bottom))
+                    return "the window differs from a full repaint at " + std::to_string(X) +
+                           "," + std::to_string(Y);
+        }
+        return "";
+    }
 
     TForm* Form = nullptr;
     TGrid* Grid = nullptr;

@@ -16,8 +16,9 @@ TgxComboGrid* ListOf(TgxBaseGrid* Grid) {
     return Grid->GetCombo()->GetGrid();
 }
 
-// Visible data rows of the list, counted up to Limit.
-int VisibleListRows(TgxBaseGrid* List, int Limit) {
+// Visible data rows of the list, counted up to Limit (one past a row
+// count, which may be the largest int).
+int VisibleListRows(TgxBaseGrid* List, long long Limit) {
     int Count = 0;
     for (int R = 1; R <= List->GetGridRowCount() && Count < Limit; ++R)
         if (List->IsRowVisible(R)) ++Count;
@@ -69,7 +70,7 @@ int TgxBaseGrid::ComboInitHeight(int Rows) {
     Height += 2 * ListBorder(List, SM_CYBORDER);
     if (List->GetHeadingOn()) Height += List->GetHeadingHeight();
     Height +=
-        std::min(Rows, std::max(1, VisibleListRows(List, Rows + 1))) * List->DefaultRowHeight();
+        std::min(Rows, std::max(1, VisibleListRows(List, Rows + 1LL))) * List->DefaultRowHeight();
     return Height;
 }
 
@@ -82,7 +83,7 @@ void TgxBaseGrid::GetComboGridExtents(int Cols, int Rows, int& Height, int& Widt
     const bool Horz = Allows(Always, ssHorizontal) ||
                       (Allows(Bars, ssHorizontal) && Cols > 0 && VisibleListCols(List) > Cols);
     const bool Vert = Allows(Always, ssVertical) || (Allows(Bars, ssVertical) && Rows > 0 &&
-                                                     VisibleListRows(List, Rows + 1) > Rows);
+                                                     VisibleListRows(List, Rows + 1LL) > Rows);
     if (Rows > 0 && Horz) Height += List->GetHorzScrollBarHeight();
     if (Cols > 0 && Vert) Width += List->GetVertScrollBarWidth();
 }

@@ -169,6 +169,30 @@ TEST_F(BaseGridKeys, ScrollBarsFollowTheRangeAndTheTopLeft) {
     EXPECT_EQ(Grid->ClientWidth(), Grid->Width() - 2 * Grid->WindowFrameWidth());
 }
 
+// A change of the fixed band moves the top-left to its first scrolling
+// cell; the bars follow, and one with nothing left to scroll is empty.
+TEST_F(BaseGridKeys, FixedBandChangesKeepTheScrollBarsToTheCounts) {
+    Key(VK_END, {ssCtrl});
+    ASSERT_EQ(GetScrollPos(Grid, SB_VERT), 127);
+    ASSERT_EQ(GetScrollPos(Grid, SB_HORZ), 127);
+    auto Range = [this](int Bar) {
+        int Min = -1, Max = -1;
+        GetScrollRange(Grid, Bar, Min, Max);
+        return ScrollBarVisible(Grid, Bar) ? Max : 0;
+    };
+    Grid->SetFixedRows(99);
+    Grid->SetFixedCols(19);
+    EXPECT_EQ(Range(SB_VERT), 0);
+    EXPECT_EQ(Range(SB_HORZ), 0);
+    Grid->SetFixedRows(1);
+    Grid->SetFixedCols(1);
+    EXPECT_EQ(Grid->TopRow(), 1);
+    EXPECT_EQ(Range(SB_VERT), 127);
+    EXPECT_EQ(Range(SB_HORZ), 127);
+    EXPECT_EQ(GetScrollPos(Grid, SB_VERT), 0);
+    EXPECT_EQ(GetScrollPos(Grid, SB_HORZ), 0);
+}
+
 // Tab and Shift+Tab on a form reach the grid in its tab order, as they do
 // the edits beside it; an editor always shown takes the keys on entering,
 // and Tab from it steps on from the grid. Each control hears of each

@@ -6,6 +6,8 @@
 #include "platform/gui/tests/GuiTestSupport.h"
 #include "platform/rtl/Clock.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace gridtest {
@@ -111,6 +113,50 @@ TEST_F(BaseGridMouse, CancelModeEndsADragWithoutMoving) {
     EXPECT_EQ(Timers.Count(), 0);
     MouseUp(250, 10);
     EXPECT_EQ(Moves, 0);
+}
+
+// A program that changes counts, order, fixed lines or sizes while the
+// button sizes or drags a heading ends the drag there: the release neither
+// sizes nor moves a column the press no longer names, and no feedback line
+// stays on the window.
+TEST_F(BaseGridMouse, AChangeWhileAHeadingIsSizedOrDraggedEndsTheDrag) {
+    struct TChange {
+        const char* Name;
+        std::function<void(TProbeDrawGrid&)> Do;
+    };
+    const TChange Changes[] = {
+        {"DeleteColumn", [](TProbeDrawGrid& G) { G.DeleteColumn(1); }},
+        {"ColCount", [](TProbeDrawGrid& G) { G.SetColCount(2); }},
+        {"MoveColumn", [](TProbeDrawGrid& G) { G.MoveColumn(3, 1); }},
+        {"FixedCols", [](TProbeDrawGrid& G) { G.SetFixedCols(2); }},
+        {"ColWidths", [](TProbeDrawGrid& G) { G.SetColWidths(1, 20); }},
+        {"RowCount", [](TProbeDrawGrid& G) { G.SetRowCount(2); }},
+    };
+    int Moves = 0;
+    Grid->OnColumnMoved = [&](TObject*, int, int) { ++Moves; };
+    for (const bool Sizing : {true, false}) {
+        for (const TChange& C : Changes) {
+            SCOPED_TRACE(testing::Message() << (Sizing ? "sizing, " : "dragging, ") << C.Name);
+            Grid->SetColCount(5);
+            Grid->SetRowCount(5);
+            Grid->SetFixedCols(1);
+            Grid->SetDefaultColWidth(64);
+            Moves = 0;
+            Flush();
+            MouseDown(Sizing ? 127 : 100, 10); // column 1's right edge, or its heading
+            ASSERT_EQ(Grid->GridState(), Sizing ? gsColSizing : gsColMoving);
+            MouseMove(Sizing ? 150 : 200, 10);
+            C.Do(*Grid);
+            Moves = 0; // a deletion moves its column to the end first
+            const auto Widths = Grid->StoredColWidths();
+            EXPECT_NO_THROW(MouseMove(Sizing ? 160 : 220, 10));
+            EXPECT_NO_THROW(MouseUp(Sizing ? 160 : 220, 10));
+            EXPECT_EQ(Grid->GridState(), gsNormal);
+            EXPECT_EQ(Grid->StoredColWidths(), Widths);
+            EXPECT_EQ(Moves, 0);
+            EXPECT_EQ(DiffersFromRepaint(), "");
+        }
+    }
 }
 
 TEST_F(BaseGridMouse, WithoutFixedCellsAPointBeforeTheGridHitsNoCell) {

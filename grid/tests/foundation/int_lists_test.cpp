@@ -85,6 +85,24 @@ TEST(SortIntList, CapacityGrowsAndShrinksByHundreds) {
     EXPECT_EQ(Copy.Capacity(), 0);
 }
 
+TEST(SortIntList, ACapacityNoListCanHoldIsRefusedAndKeepsTheItems) {
+    TgxSortIntList L;
+    for (int V : {3, 1, 2})
+        L.Add(V);
+    for (const int Needed : {INT_MAX, INT_MAX - 100, 200000000}) {
+        SCOPED_TRACE(Needed);
+        EXPECT_THROW(L.CheckCapacity(Needed), EListError);
+        EXPECT_THROW(L.SetCapacity(Needed), EListError);
+        EXPECT_EQ(ListItems(L), (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(L.Capacity(), 101);
+    }
+    try {
+        L.SetCapacity(INT_MAX);
+    } catch (const EListError& E) {
+        EXPECT_EQ(E.Message, "List capacity out of bounds (2147483647)");
+    }
+}
+
 TEST(IntegerList, StoresIntegersAndSortsWithoutOverflow) {
     TgxIntegerList L;
     for (int V : {INT_MAX, -1, INT_MIN, 0})

@@ -12,6 +12,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <sstream>
 
 namespace gridtest {
 namespace {
@@ -298,6 +299,96 @@ TEST_F(MillionRows, ThumbPositionsAreScaledOntoTheRows) {
     EXPECT_EQ(GetScrollPos(Grid, SB_VERT), 64);
 }
 
+
+// ---- places past the ends ----------------------------------------------------------------
+
+// Every operation that takes a column, row, list index or point, given the
+// places just outside the grid and the ends of int: a change is refused
+// before anything changes, a read changes nothing, and nothing is stored
+// (a stored form written afterwards is the one written before).
+TEST_F(StringGridTest, PlacesPastTheEndsAreRefusedOrReadAndNothingIsStored) {
+    Grid->SetCells(1, 1, "a");
+    Grid->SetCells(3, 2, "b");
+    Grid->FocusCell(2, 3, true);
+    auto State = [this] {
+        std::ostringstream Out;
+        Out << Grid->ColCount() << "x" << Grid->RowCount() << " fixed " << Grid->FixedCols() << ","
+            << Grid->FixedRows() << " at " << Grid->Col() << "," << Grid->Row() << " anchor "
+            << Grid->Anchor().X << "," << Grid->Anchor().Y << " top-left " << Grid->LeftCol()
+            << "," << Grid->TopRow() << " stored " << Grid->ColWidthsStored(nullptr)
+            << Grid->RowHeightsStored(nullptr) << " data " << Grid->DataList().Count() << "/"
+            << Grid->RowViews().Count() << "/" << Grid->ColViews().Count() << " cells";
+        for (int R = 0; R < Grid->RowCount(); ++R)
+            for (int C = 0; C < Grid->ColCount(); ++C)
+                Out << " " << Grid->Cells(C, R).c_str() << (Grid->Objects(C, R) ? "*" : "");
+        for (int C = 0; C < Grid->ColCount(); ++C)
+            Out << " w" << Grid->ColWidths(C) << (Grid->TabStops(C) ? "t" : "");
+        for (int R = 0; R < Grid->RowCount(); ++R)
+            Out << " h" << Grid->RowHeights(R);
+        return Out.str();
+    };
+    using Call = std::function<void(TProbeStringGrid&, int)>;
+    struct Case {
+        const char* Name;
+        Call Do;
+        bool Refused; // else a read, which may refuse too
+    };
+    const Case Cases[] = {
+        {"SetColWidths", [](TProbeStringGrid& G, int I) { G.SetColWidths(I, 10); }, true},
+        {"SetRowHeights", [](TProbeStringGrid& G, int I) { G.SetRowHeights(I, 10); }, true},
+        {"SetTabStops", [](TProbeStringGrid& G, int I) { G.SetTabStops(I, false); }, true},
+        {"SetCol", [](TProbeStringGrid& G, int I) { G.SetCol(I); }, true},
+        {"SetRow", [](TProbeStringGrid& G, int I) { G.SetRow(I); }, true},
+        {"FocusCell", [](TProbeStringGrid& G, int I) { G.FocusCell(I, I, false); }, true},
+        {"MoveAnchor", [](TProbeStringGrid& G, int I) { G.MoveAnchor(TGridCoord{1, I}); }, true},
+        {"ClampInView", [](TProbeStringGrid& G, int I) { G.ClampInView(TGridCoord{I, 1}); }, true},
+        {"SetSelection", [](TProbeStringGrid& G, int I) { G.SetSelection(TGridRect{1, 1, I, 2}); }, true},
+        {"MoveColumn from", [](TProbeStringGrid& G, int I) { G.MoveColumn(I, 1); }, true},
+        {"MoveColumn to", [](TProbeStringGrid& G, int I) { G.MoveColumn(1, I); }, true},
+        {"MoveRow from", [](TProbeStringGrid& G, int I) { G.MoveRow(I, 1); }, true},
+        {"MoveRow to", [](TProbeStringGrid& G, int I) { G.MoveRow(1, I); }, true},
+        {"DeleteColumn", [](TProbeStringGrid& G, int I) { G.DeleteColumn(I); }, true},
+        {"DeleteRow", [](TProbeStringGrid& G, int I) { G.DeleteRow(I); }, true},
+        {"SetFixedCols", [](TProbeStringGrid& G, int I) { G.SetFixedCols(I); }, true},
+        {"SetFixedRows", [](TProbeStringGrid& G, int I) { G.SetFixedRows(I); }, true},
+        {"row view Move", [](TProbeStringGrid& G, int I) { G.Rows(1)->Move(I, 1); }, true},
+        {"row view Move to", [](TProbeStringGrid& G, int I) { G.Rows(1)->Move(1, I); }, true},
+        {"row view Exchange", [](TProbeStringGrid& G, int I) { G.Rows(1)->Exchange(1, I); }, true},
+        {"ColWidths", [](TProbeStringGrid& G, int I) { (void)G.ColWidths(I); }, false},
+        {"RowHeights", [](TProbeStringGrid& G, int I) { (void)G.RowHeights(I); }, false},
+        {"TabStops", [](TProbeStringGrid& G, int I) { (void)G.TabStops(I); }, false},
+        {"Cells", [](TProbeStringGrid& G, int I) { (void)G.Cells(I, I); }, false},
+        {"Objects", [](TProbeStringGrid& G, int I) { (void)G.Objects(1, I); }, false},
+        {"CellRect", [](TProbeStringGrid& G, int I) { (void)G.CellRect(I, 1); }, false},
+        {"CellRect row", [](TProbeStringGrid& G, int I) { (void)G.CellRect(1, I); }, false},
+        {"BoxRect", [](TProbeStringGrid& G, int I) { (void)G.BoxRect(I, I, 2, 2); }, false},
+        {"InvalidateCell", [](TProbeStringGrid& G, int I) { G.InvalidateCell(I, I); }, false},
+        {"InvalidateCol", [](TProbeStringGrid& G, int I) { G.InvalidateCol(I); }, false},
+        {"InvalidateRow", [](TProbeStringGrid& G, int I) { G.InvalidateRow(I); }, false},
+        {"MouseToCell", [](TProbeStringGrid& G, int I) { int C, R; G.MouseToCell(I, I, C, R); }, false},
+        {"row view Get", [](TProbeStringGrid& G, int I) { (void)G.Rows(1)->Get(I); }, false},
+        {"column view Get", [](TProbeStringGrid& G, int I) { (void)G.Cols(1)->Get(I); }, false},
+    };
+    for (const bool RightToLeft : {false, true}) {
+        Grid->SetBiDiMode(RightToLeft ? bdRightToLeft : bdLeftToRight);
+        for (const Case& C : Cases) {
+            for (const int I : {-1, 5, 6, INT_MAX, INT_MIN}) {
+                SCOPED_TRACE(testing::Message() << C.Name << " " << I << (RightToLeft ? " mirrored" : ""));
+                const std::string Before = State();
+                bool Raised = false;
+                try {
+                    C.Do(*Grid, I);
+                } catch (const Exception&) {
+                    Raised = true;
+                }
+                if (C.Refused) EXPECT_TRUE(Raised);
+                Flush();
+                EXPECT_EQ(State(), Before);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace gridtest
 
@@ -489,6 +580,44 @@ TEST_F(StringGridTest, TypingWritesTheCellAndWritingReloadsTheEditor) {
 
     Grid->SetCells(1, 1, "from program");
     EXPECT_EQ(Grid->InplaceEditor()->Text(), AnsiString("from program"));
+}
+
+// Wider grid lines move every cell after the first: an editor open on one
+// goes with it, and the text typed before goes on in it.
+TEST_F(StringGridTest, ALineWidthChangeKeepsTheOpenEditorOverItsCell) {
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetCol(3);
+    Grid->SetRow(2);
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    Editor->Perform(WM_CHAR, 'k', 0);
+    for (const int Width : {3, 0, 1}) {
+        SCOPED_TRACE(Width);
+        Grid->SetGridLineWidth(Width);
+        ASSERT_TRUE(Editor->Visible());
+        EXPECT_EQ(Editor->BoundsRect(), Grid->CellRect(3, 2));
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+    EXPECT_EQ(Editor->Text(), AnsiString("k"));
+}
+
+TEST_F(StringGridTest, TurningEditingOffClosesTheOpenEditorAndKeepsItsText) {
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetCol(2);
+    Grid->SetRow(3);
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    Editor->Perform(WM_CHAR, 'k', 0);
+    Grid->SetOptions(Grid->Options() - TGridOptions{goEditing});
+    EXPECT_FALSE(Editor->Visible());
+    EXPECT_FALSE(Grid->EditorMode());
+    EXPECT_EQ(Grid->Cells(2, 3), AnsiString("k"));
+    // Nothing is edited from here on: the line width moves no editor back.
+    Grid->SetGridLineWidth(3);
+    EXPECT_FALSE(Editor->Visible());
+    EXPECT_EQ(DiffersFromRepaint(), "");
 }
 
 TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {

@@ -7,6 +7,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Clock.h"
 
+#include <climits>
 #include <functional>
 #include <vector>
 #include <QApplication>
@@ -202,6 +203,14 @@ TEST_F(ComboDropDown, TheListShowsDropDownRowsAtMostAndOneRowAtLeast) {
             << C.Rows;
         Grid->CheckDropDownOff(false);
     }
+}
+
+TEST_F(ComboDropDown, ADropDownRowCountAtTheEndOfIntShowsEveryRow) {
+    List->SetDropDownRows(INT_MAX);
+    Grid->ComboButtonDown(1, 2);
+    ASSERT_TRUE(Grid->ComboVisible());
+    EXPECT_EQ(DroppedList()->Height(),
+              2 * DroppedList()->WindowFrameWidth() + 5 * DroppedList()->DefaultRowHeight());
 }
 
 TEST_F(ComboDropDown, AListNarrowerThanItsColumnEndsAtTheColumnsRightEdge) {
