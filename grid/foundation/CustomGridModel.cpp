@@ -447,11 +447,16 @@ void TCustomGrid_ts::ChangeSize(int NewColCount, int NewRowCount) {
                 while (First > FTopLeft.X && ColWidths(First) <= 0)
                     --First;
                 TRect R = GridRectToScreenRect(TGridRect{First, 0, First, 0}, false, NewInfo);
-                if (R.Right > R.Left) {
-                    TRect Strip = UseRightToLeftAlignment() ? Rect(0, 0, R.Right, H)
-                                                            : Rect(R.Left, 0, W, H);
-                    ::InvalidateRect(this, &Strip, false);
+                // Nothing shown before it (the first scrollable column, or
+                // a fixed one, of no width): the strip starts where the
+                // cells it may hold start.
+                if (R.Right <= R.Left) {
+                    R.Left = First >= FFixedCols ? NewInfo.Horz.FixedBoundary : 0;
+                    R.Right = W;
                 }
+                TRect Strip = UseRightToLeftAlignment() ? Rect(0, 0, R.Right, H)
+                                                        : Rect(R.Left, 0, W, H);
+                ::InvalidateRect(this, &Strip, false);
             }
             if (OldRowCount != FRowCount) {
                 int First =
@@ -459,10 +464,9 @@ void TCustomGrid_ts::ChangeSize(int NewColCount, int NewRowCount) {
                 while (First > FTopLeft.Y && RowHeights(First) <= 0)
                     --First;
                 TRect R = GridRectToScreenRect(TGridRect{0, First, 0, First}, false, NewInfo);
-                if (R.Bottom > R.Top) {
-                    TRect Strip = Rect(0, R.Top, W, H);
-                    ::InvalidateRect(this, &Strip, false);
-                }
+                if (R.Bottom <= R.Top) R.Top = First >= FFixedRows ? NewInfo.Vert.FixedBoundary : 0;
+                TRect Strip = Rect(0, R.Top, W, H);
+                ::InvalidateRect(this, &Strip, false);
             }
         }
         UpdateScrollRange();

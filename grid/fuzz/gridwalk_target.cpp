@@ -403,6 +403,12 @@ private:
         TgxGrid& G = *FGrid;
         TgxCustomGridControl* E = G.GridControl();
         if (!E || !E->GetVisible() || E->GetParent() != &G) return {};
+        // An editing grid whose current cell is out of sight sets its editor
+        // aside, wholly outside the client area, where it keeps the focus
+        // and the keys: that is no editor shown on a cell.
+        if (E->GetLeft() + E->GetWidth() <= 0 || E->GetTop() + E->GetHeight() <= 0 ||
+            E->GetLeft() >= G.ClientWidth() || E->GetTop() >= G.ClientHeight())
+            return {};
         const int C = G.Col(), R = G.Row();
         if (C < 1 || C >= G.ColCount() || R < 1 || R >= G.RowCount() ||
             !G.GridCols()->Item(G.GetDataCol(C))->Visible() ||

@@ -2021,6 +2021,9 @@ protected:
     // The size changed: the top-left cell kept valid, the drop-down list
     // fitted, OnResize (not while loading), the scroll range again.
     void WMSize(TMessage& Message) override;
+    // Repaints the cells the old or the new right and bottom edge of the
+    // client area cut: they are drawn clipped to the edge.
+    void InvalidateEdgeCells(int OldWidth, int OldHeight);
     // Realigns only: the grid raises OnResize itself from WMSize.
     void Resize() override;
     // The grid's font changed: columns, rows and cells that follow it, and
@@ -2142,6 +2145,9 @@ private:
     int FComboExtentsLock = 0;
     bool FComboExtentsPending = false;
     bool FPaintSkipped = false;
+    // The client size the last WM_SIZE left; -1 before the first.
+    int FSizedWidth = -1;
+    int FSizedHeight = -1;
     bool FPainting = false;
     int FDeletedCols = 0; // taken out by a running column deletion
     int FDeletedRows = 0;

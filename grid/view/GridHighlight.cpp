@@ -26,13 +26,17 @@ template <class OffsetOf, class SizeOf>
 bool ScreenSpan(int First, int Last, int Fixed, int Scroll, int MaxShown, int Room, OffsetOf Offset,
                 SizeOf Size, int& A, int& B) {
     if (First > Last) return false;
-    const int Start = First < Fixed ? First : std::max(First, Scroll);
-    if (Start > Last) return false;
+    int Start = First < Fixed ? First : std::max(First, Scroll);
     // An offset past the room is off screen as well as a negative one.
     auto Shown = [&](int P) {
         const int O = Offset(P);
         return O >= 0 && O < Room;
     };
+    // Hidden ones at the start have no place on screen: the span starts at
+    // the first one shown after them.
+    while (Start <= Last && Start <= std::max(MaxShown, Fixed - 1) && Offset(Start) < 0)
+        Start = Start + 1 == Fixed ? std::max(Scroll, Fixed) : Start + 1;
+    if (Start > Last) return false;
     if (!Shown(Start)) return false;
     A = Offset(Start);
     int End =

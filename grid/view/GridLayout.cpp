@@ -172,6 +172,7 @@ void TgxBaseGrid::AdjustOwnComboExtents() {
 }
 
 void TgxBaseGrid::AdjustCurrentAfterCount() {
+    const TGridCoord Was = FCurrent;
     // A current cell whose column or row went moves to the nearest one left.
     if (FCurrent.X >= ColCount())
         MoveToNewCol(ColCount(), false, CanSkipReadOnly(), InRowSelectMode());
@@ -188,6 +189,13 @@ void TgxBaseGrid::AdjustCurrentAfterCount() {
     if (FCurrent.Y >= 1 && FCurrent.Y <= GetGridRowCount() && !IsRowVisible(GetDataRow(FCurrent.Y)))
         MoveToNewRow(FCurrent.Y, false, CanSkipReadOnly(), InRowSelectMode());
     FAnchor = FCurrent;
+    // The current cell put in place here, not by a move: the row bar's
+    // indicator and the focus frame leave the old lines and show on the new.
+    if (FCurrent != Was)
+        for (const TGridCoord& At : {Was, FCurrent}) {
+            if (At.Y >= 0 && At.Y < RowCount()) InvalidateRow(At.Y);
+            if (At.X >= 0 && At.X < ColCount()) InvalidateCol(At.X);
+        }
 }
 
 void TgxBaseGrid::SetNewColCount(int Value) {

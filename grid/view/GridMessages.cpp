@@ -16,6 +16,7 @@
 #include "platform/gui/WindowScroll.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace grid {
 
@@ -269,10 +270,32 @@ void TgxBaseGrid::DispatchMessage(TMessage& Message) {
 void TgxBaseGrid::WMSize(TMessage& Message) {
     TCustomGrid_ts::WMSize(Message);
     CheckTopLeft(false);
+    InvalidateEdgeCells(std::exchange(FSizedWidth, ClientWidth()),
+                        std::exchange(FSizedHeight, ClientHeight()));
     if (auto* List = dynamic_cast<TgxComboGrid*>(this))
         AdjustComboGridExtents(List->DropDownCols(), List->DropDownRows());
     if (!IsLoading()) DoResize();
     UpdateScrollRange();
+}
+
+// The window only repaints what a larger size uncovers; a cell the edge
+// cuts, drawn clipped to it (its focus frame, text aligned in what shows of
+// it), is drawn again whole when the edge moves.
+void TgxBaseGrid::InvalidateEdgeCells(int OldWidth, int OldHeight) {
+    if (!HandleAllocated() || GetFastAssign()) return;
+    const int Width = ClientWidth(), Height = ClientHeight();
+    if (OldWidth >= 0 && OldWidth != Width && std::min(OldWidth, Width) > 0) {
+        int X = std::min(OldWidth, Width) - 1;
+        if (int Cut = -1; ColFromX(X, Cut) && CalcColOffset(Cut) >= 0) X = CalcColOffset(Cut);
+        const TRect Strip = Rect(X, 0, Width, Height);
+        ::InvalidateRect(this, &Strip, false);
+    }
+    if (OldHeight >= 0 && OldHeight != Height && std::min(OldHeight, Height) > 0) {
+        int Y = std::min(OldHeight, Height) - 1;
+        if (int Cut = -1; RowFromY(Y, Cut) && CalcRowOffset(Cut) >= 0) Y = CalcRowOffset(Cut);
+        const TRect Strip = Rect(0, Y, Width, Height);
+        ::InvalidateRect(this, &Strip, false);
+    }
 }
 
 void TgxBaseGrid::Resize() {

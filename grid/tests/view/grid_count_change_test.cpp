@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,51 @@ TEST_F(GridCountChange, LinesTakenFromTheMiddleOfTheWindowAreRepaintedAtOnce) {
         else
             Grid->SetGridColCount(4);
         Grid->Update();
+        const std::vector<TColor> Painted = Shot();
+        Grid->Invalidate();
+        Grid->Update();
+        const std::vector<TColor> Whole = Shot();
+        int Differing = 0;
+        for (std::size_t I = 0; I < Whole.size(); ++I)
+            Differing += Painted[I] != Whole[I] ? 1 : 0;
+        EXPECT_EQ(Differing, 0) << "pixels the count change left unlike a full repaint";
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+// A column of no width at the edge of the fixed area, and a current cell
+// a count change puts on the first row without moving it there: the
+// window shows what a full repaint draws.
+TEST_F(GridCountChange, ACountChangeAroundALineOfNoSizeOrAnEmptiedGridRepaintsWhatChanged) {
+    const struct {
+        const char* Name;
+        std::function<void()> Before, Change;
+    } Cases[] = {
+        {"the last column goes after a fixed one and one of no width",
+         [this] {
+             Grid->SetGridColCount(3);
+             Grid->SetFixedColCount(1);
+             Grid->GridCols()->Item(2)->SetWidth(0);
+         },
+         [this] { Grid->SetGridColCount(2); }},
+        {"columns added to a grid of just the insertion row",
+         [this] {
+             Grid->SetGridColCount(3);
+             Grid->SetGridMode(gmEditInsert);
+             Grid->SetGridRowCount(0);
+         },
+         [this] { Grid->SetGridColCount(5); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ShowGrid(5, 8);
+        ShowActive(*Form);
+        Grid->SetFocus();
+        C.Before();
+        Settle();
+        C.Change();
+        Settle();
         const std::vector<TColor> Painted = Shot();
         Grid->Invalidate();
         Grid->Update();

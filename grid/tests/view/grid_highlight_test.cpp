@@ -3,6 +3,7 @@
 // fixed cells, scrolled-out ranges, suppressed painting, and the strips a
 // dragged range redraws.
 #include "ShownGridFixture.h"
+#include "grid/model/Columns.h"
 #include "grid/model/GxGrid.h"
 
 #include "platform/gui/Forms.h"
@@ -270,4 +271,36 @@ TEST_F(Highlight, SelectionColoursPaintDataCellsAndInvertFixedCells) {
         Settle();
         EXPECT_EQ(Compare(Before, Image()).Count, 0);
     }
+}
+
+// A block whose first column or row is hidden is drawn from the first one
+// shown: the window shows what a full repaint draws, in either look.
+TEST_F(Highlight, ABlockStartingOnAHiddenLineShowsAsAFullRepaintDrawsIt) {
+    const struct {
+        const char* Name;
+        bool HideCol;
+    } Cases[] = {{"column", true}, {"row", false}};
+    for (const TgxSelectionType Look : {sltInvert, sltColor})
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            Grid->SetSelectionType(Look);
+            if (C.HideCol)
+                Grid->GridCols()->Item(2)->SetVisible(false);
+            else
+                Grid->SetRowVisible(2, false);
+            Settle();
+            if (C.HideCol)
+                Grid->SelectCells(2, 1, 4, 2);
+            else
+                Grid->SelectCells(1, 2, 3, 4);
+            Settle();
+            const auto Shown = Image();
+            Grid->Invalidate();
+            Settle();
+            EXPECT_EQ(Compare(Shown, Image()).Count, 0);
+            Grid->ResetSelection();
+            Grid->GridCols()->Item(2)->SetVisible(true);
+            Grid->SetRowVisible(2, true);
+            Settle();
+        }
 }

@@ -29,6 +29,21 @@ protected:
     static bool Empty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
     // Right edge of a display column's full width.
     int FullRight(int C) const { return Grid->CalcColOffset(C) + Grid->ColWidths(C); }
+    // Pixels of the window that a full repaint draws otherwise.
+    int PixelsUnlikeAFullRepaint() {
+        Settle();
+        const int W = Grid->ClientWidth(), H = Grid->ClientHeight();
+        std::vector<TColor> Shown;
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X) Shown.push_back(Grid->Canvas()->Pixels(X, Y));
+        Grid->Invalidate();
+        Grid->Update();
+        int Differing = 0;
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X)
+                Differing += Shown[static_cast<std::size_t>(Y * W + X)] != Grid->Canvas()->Pixels(X, Y);
+        return Differing;
+    }
 };
 
 } // namespace
@@ -490,5 +505,28 @@ TEST_F(GridViewWindow, ANegativeSizeLaysTheLineOutWithNoPixels) {
         EXPECT_EQ(Grid->CalcRowOffset(4), Grid->CalcRowOffset(3));
         Grid->Invalidate();
         Grid->Update();
+    }
+}
+
+// The window repaints only what a larger size uncovers; the cells the old
+// or the new edge cuts, the current one with its focus frame among them,
+// are drawn again whole.
+TEST_F(GridViewWindow, AResizeLeavesThePictureAFullRepaintGives) {
+    Grid->SetGridMode(gmBrowse);
+    ShowActive(*Form);
+    Grid->SetFocus();
+    Settle();
+    ASSERT_EQ(PixelsUnlikeAFullRepaint(), 0);
+    const struct {
+        const char* Name;
+        int Width, Height;
+    } Cases[] = {{"narrower than the current cell", 20, 300},
+                 {"wider, the current cell still cut", 60, 300},
+                 {"lower than the current cell", 400, 40},
+                 {"higher, the current cell still cut", 400, 48}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetBounds(0, 0, C.Width, C.Height);
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
     }
 }
