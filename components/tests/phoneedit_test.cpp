@@ -327,5 +327,20 @@ TEST(PhoneEditOnForm, WithoutAFormatItIsAPlainEdit) {
     EXPECT_EQ(F.Edit->Text().size(), 20u);
 }
 
+// Digits an input method commits in one piece are laid in as if typed; a
+// character the pattern has no place for is dropped whole.
+TEST(PhoneEditOnForm, CommittedTextIsTakenAsTyped) {
+    for (const char* Text : {"5551234567", "555-12", "\xC3\xAA\xF0\x9F\x98\x80",
+                             "\xE4\xB8\xAD5"}) {
+        PhoneForm Typed;
+        Typed.Edit->SetFormat("(###) ###-####");
+        Typed.Type(QString::fromUtf8(Text));
+        PhoneForm Committed;
+        Committed.Edit->SetFormat("(###) ###-####");
+        EXPECT_TRUE(CommitText(Committed.Edit->Widget(), QString::fromUtf8(Text)));
+        EXPECT_EQ(Committed.Edit->Text(), Typed.Edit->Text()) << Text;
+    }
+}
+
 } // namespace
 } // namespace components

@@ -226,3 +226,16 @@ TEST(PostalEditOnForm, FitTest) {
 
 } // namespace
 } // namespace components
+
+// Text an input method commits in one piece (a far-east keyboard's digits,
+// an emoji picker's pick) is taken character by character as if typed.
+TEST(PostalEditOnForm, CommittedTextIsTakenAsTyped) {
+    for (const char* Text : {"k1a0b1", "123456789", "12a3", "\xC3\xAA\xF0\x9F\x98\x80",
+                             "\xEF\xBC\x91\xEF\xBC\x92"}) {
+        ZipForm Typed;
+        Typed.Type(QString::fromUtf8(Text));
+        ZipForm Committed;
+        EXPECT_TRUE(CommitText(Committed.Edit->Widget(), QString::fromUtf8(Text)));
+        EXPECT_EQ(Committed.Edit->Text(), Typed.Edit->Text()) << Text;
+    }
+}

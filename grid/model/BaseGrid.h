@@ -1806,6 +1806,11 @@ public:
     bool TurnDateTimeOff(bool Activate, bool Repaint);
     // Closes whichever drop-down is open and raises its roll-up event.
     void CheckDropDownOff(bool Activate);
+    // The data columns (rows) From..To are going: deleted, hidden or cut
+    // off by a count. A drop-down open under one of their cells closes, as
+    // CheckDropDownOff.
+    void DropDownColsGo(int FromDataCol, int ToDataCol);
+    void DropDownRowsGo(int FromDataRow, int ToDataRow);
     // Keeps a form of Size at Pos (screen) inside the work area: moved left,
     // or above the cell when it would leave the bottom.
     void PositionDropDownForm(int DisplayCol, int DisplayRow, const TPoint& Size, TPoint& Pos);

@@ -223,6 +223,7 @@ void TgxCol::CheckWidth(int OldWidth) {
 void TgxCol::SetVisible(bool Value) {
     if (Value == FVisible) return;
     if (HoldsCurrentCell() && !FGrid->CheckEndEdit(FDataCol, 0, false)) return;
+    if (!Value) FGrid->DropDownColsGo(FDataCol, FDataCol);
     FVisible = Value;
     if (FDisplayCol > 0) {
         if (Value)

@@ -189,6 +189,7 @@ void TgxRow::SetVisible(bool Value) {
     const int D = GetDisplayRow();
     if (FGrid->HoldsInsertRow(D)) return;
     if (FGrid->Row() == D && !FGrid->CheckEndEdit(0, FDataRow, false)) return;
+    if (!Value) FGrid->DropDownRowsGo(FDataRow, FDataRow);
     FVisible = Value;
     if (D > 0) {
         if (Value)

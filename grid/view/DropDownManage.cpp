@@ -267,4 +267,19 @@ void TgxBaseGrid::PositionPopupForm(int, int, const TPoint& Size, TPoint& Pos) {
     Pos.Y = Area.Top + (Area.Bottom - Area.Top - Size.Y) / 2;
 }
 
+// What the program does to the grid under an open list or calendar: when
+// its cell goes, whatever stands at that place afterwards is another
+// record's cell, which a pick would then change.
+void TgxBaseGrid::DropDownColsGo(int FromDataCol, int ToDataCol) {
+    const auto Going = [&](int DataCol) { return DataCol >= FromDataCol && DataCol <= ToDataCol; };
+    if ((ComboVisible() && Going(FComboCol)) || (DateTimeVisible() && Going(FDateTimeCol)))
+        CheckDropDownOff(false);
+}
+
+void TgxBaseGrid::DropDownRowsGo(int FromDataRow, int ToDataRow) {
+    const auto Going = [&](int DataRow) { return DataRow >= FromDataRow && DataRow <= ToDataRow; };
+    if ((ComboVisible() && Going(FComboRow)) || (DateTimeVisible() && Going(FDateTimeRow)))
+        CheckDropDownOff(false);
+}
+
 } // namespace grid

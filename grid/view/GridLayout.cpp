@@ -45,6 +45,7 @@ void TgxBaseGrid::SetGridColCount(int Value) {
     const int CurrentDisplay = Col();
     const int CurrentRow = Row();
     if (Value < CurrentData && !CheckEndEdit(0, GetDataRownr(Row()), false)) return;
+    DropDownColsGo(Value + 1, std::numeric_limits<int>::max());
     const int Old = FDataColCount;
     CheckHideControl(false);
     if (Value < Old) {
@@ -93,6 +94,7 @@ void TgxBaseGrid::SetGridRowCount(int Value) {
     const int CurrentDisplay = Row();
     const int CurrentCol = Col();
     if (Value < CurrentData && !CheckEndEdit(GetDataColnr(Col()), 0, false)) return;
+    DropDownRowsGo(Value + 1, std::numeric_limits<int>::max());
     const int Old = FDataRowCount;
     CheckHideControl(false);
     if (Value < Old) {

@@ -107,6 +107,7 @@ void TgxBaseGrid::DeleteCols(int FromDataCol, int ToDataCol) {
     const int CurrentRowData = GetDataRownr(Row());
     const bool CurrentDeleted = CurrentData >= FromDataCol && CurrentData <= ToDataCol;
     if (CurrentDeleted && !CheckEndEdit(0, CurrentRowData, false)) return;
+    DropDownColsGo(FromDataCol, ToDataCol);
     const int CurrentDisplay = Col();
     int DeletedLeft = 0;
     for (int D = FromDataCol; D <= ToDataCol; ++D)
@@ -147,6 +148,7 @@ void TgxBaseGrid::DeleteRows(int FromDataRow, int ToDataRow) {
     const bool CurrentDeleted = CurrentData >= FromDataRow && CurrentData <= ToDataRow;
     const bool OnInsertionRow = InsertionRowShown() && Row() == RowCount() - 1;
     if (CurrentDeleted && !CheckEndEdit(GetDataColnr(Col()), 0, false)) return;
+    DropDownRowsGo(FromDataRow, ToDataRow);
     const int CurrentDisplay = Row();
     int DeletedAbove = 0;
     for (int D = FromDataRow; D <= ToDataRow; ++D)
@@ -198,6 +200,8 @@ void TgxBaseGrid::DeleteSelectedCols() {
     const int CurrentData = GetDataColnr(CurrentDisplay);
     const bool CurrentDeleted = FColSelection.GetSelected(CurrentDisplay);
     const int DeletedLeft = FColSelection.RangeCount(1, CurrentDisplay - 1);
+    for (const int P : Positions)
+        DropDownColsGo(GetDataCol(P), GetDataCol(P));
     const int DeletedBefore =
         DataNumbersBelow(Positions, CurrentData, [this](int P) { return GetDataCol(P); });
     int Deleted = 0;
@@ -243,6 +247,8 @@ void TgxBaseGrid::DeleteSelectedRows() {
     int DeletedAbove = 0;
     for (int P : Positions)
         if (P < CurrentDisplay) ++DeletedAbove;
+    for (const int P : Positions)
+        DropDownRowsGo(GetDataRow(P), GetDataRow(P));
     const int DeletedBefore =
         DataNumbersBelow(Positions, CurrentData, [this](int P) { return GetDataRow(P); });
     int Deleted = 0;

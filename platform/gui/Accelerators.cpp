@@ -39,7 +39,7 @@ void SetButtonText(QAbstractButton* Button, const AnsiString& Caption) {
     Button->setShortcut(QKeySequence());
 }
 
-void SetGroupTitle(QGroupBox* Box, const AnsiString& Caption) {
+QString CaptionWithoutAccel(const AnsiString& Caption) {
     AnsiString Title;
     for (std::size_t I = 0; I < Caption.size(); ++I) {
         if (Caption[I] == '&' && I + 1 < Caption.size() && Caption[I + 1] == '&') {
@@ -49,5 +49,9 @@ void SetGroupTitle(QGroupBox* Box, const AnsiString& Caption) {
             Title += Caption[I];
         }
     }
-    Box->setTitle(ToQString(Title));
+    return ToQString(Title);
+}
+
+void SetGroupTitle(QGroupBox* Box, const AnsiString& Caption) {
+    Box->setTitle(CaptionWithoutAccel(Caption));
 }

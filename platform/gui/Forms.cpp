@@ -825,7 +825,10 @@ void TCustomForm::Dispatch(TMessage& Message) {
             }
             return false;
         };
-        Offer(this);
+        // A letter no control took opens the menu bar's menu of that letter.
+        if (!Offer(this) && Message.Msg == CM_DIALOGCHAR && FMenu &&
+            FMenu->DialogChar(Message.WParam))
+            Message.Result = 1;
         return;
     }
     default:

@@ -1,11 +1,13 @@
 #include "platform/gui/Menus.h"
 
+#include "platform/gui/Accelerators.h"
 #include "platform/gui/QtApp.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStyleOptionMenuItem>
 
 #include <algorithm>
 
@@ -143,8 +145,31 @@ void TMenu::Fill(QMenu* Menu, TMenuItem* Item) {
 
 // ---- TMainMenu --------------------------------------------------------------------
 
+namespace {
+
+// The bar's titles mark no accelerator for Qt: Qt would make each marked
+// letter a shortcut of its own, which takes Alt and the letter before any
+// control of the form is offered it, and only in the case it was written
+// in. The form offers the letter to the menu after its controls
+// (DialogChar). The caption as written is kept for drawing, so the letter
+// still shows underlined.
+constexpr const char* DrawnCaption = "drawnCaption";
+
+class TMenuBarWidget : public QMenuBar {
+protected:
+    void initStyleOption(QStyleOptionMenuItem* Option, const QAction* Action) const override {
+        QMenuBar::initStyleOption(Option, Action);
+        if (const QVariant Caption = Action->property(DrawnCaption); Caption.isValid())
+            Option->text = Caption.toString();
+    }
+};
+
+} // namespace
+
 struct TMainMenu::TQt {
     QPointer<QMenuBar> Bar;
+    // The bar's action of each top item shown, in the bar's order.
+    std::vector<std::pair<TMenuItem*, QPointer<QAction>>> Tops;
 };
 
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner), FQt(std::make_unique<TQt>()) {}
@@ -157,7 +182,7 @@ TMainMenu::~TMainMenu() {
 QWidget* TMainMenu::MenuBarWidget() {
     if (!FQt->Bar) {
         EnsureQtApplication();
-        FQt->Bar = new QMenuBar();
+        FQt->Bar = new TMenuBarWidget();
         ItemsChanged();
     }
     return FQt->Bar;
@@ -167,21 +192,40 @@ void TMainMenu::ItemsChanged() {
     QMenuBar* Bar = FQt->Bar;
     if (!Bar) return;
     Bar->clear();
+    FQt->Tops.clear();
     TMenuItem* Root = Items();
     for (int I = 0; I < Root->Count(); ++I) {
         TMenuItem* Top = Root->Items(I);
         if (!Top->Visible() || Top->IsLine()) continue;
+        QAction* Action;
         if (Top->Count() > 0) {
-            QMenu* Menu = Bar->addMenu(ToQString(Top->Caption()));
+            QMenu* Menu = Bar->addMenu(CaptionWithoutAccel(Top->Caption()));
             Menu->setEnabled(Top->Enabled());
             Fill(Menu, Top);
+            Action = Menu->menuAction();
         } else {
-            QAction* Action = Bar->addAction(ToQString(Top->Caption()));
+            Action = Bar->addAction(CaptionWithoutAccel(Top->Caption()));
             Action->setEnabled(Top->Enabled());
             QObject::connect(Action, &QAction::triggered, Action,
                              [Top](bool) { SafeCall(Top, [Top] { Top->Click(); }); });
         }
+        Action->setProperty(DrawnCaption, ToQString(Top->Caption()));
+        FQt->Tops.emplace_back(Top, Action);
     }
+}
+
+bool TMainMenu::DialogChar(WPARAM CharCode) {
+    QMenuBar* Bar = FQt->Bar;
+    if (!Bar || !Bar->isVisible()) return false;
+    for (const auto& [Top, Action] : FQt->Tops) {
+        if (!Action || !Top->Enabled() || !IsAccel(CharCode, Top->Caption())) continue;
+        if (Action->menu())
+            Bar->setActiveAction(Action);
+        else
+            Top->Click();
+        return true;
+    }
+    return false;
 }
 
 // ---- TPopupMenu -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // control's right click). The Qt menus are rebuilt from the items whenever
 // the items change.
 #include "platform/classes/Component.h"
+#include "platform/gui/Messages.h"
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -99,6 +100,11 @@ public:
 
     // Platform code: the menu bar widget, built on first call.
     QWidget* MenuBarWidget();
+    // Alt and a character no control of the form took (a CM_DIALOGCHAR's
+    // WParam): the first shown, enabled top item with that accelerator
+    // opens its menu, or is clicked when it has none. False when no item
+    // has it.
+    bool DialogChar(WPARAM CharCode);
 
 protected:
     void ItemsChanged() override;

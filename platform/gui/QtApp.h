@@ -50,6 +50,10 @@ void SetButtonText(QAbstractButton* Button, const AnsiString& Caption);
 // before any control of the form is offered it, so the title shows the
 // caption without it ("&&" still shows one '&').
 void SetGroupTitle(QGroupBox* Box, const AnsiString& Caption);
+// The caption as Qt text that marks no accelerator: single '&'s dropped,
+// "&&" kept (Qt shows one '&'). Qt finds no letter in it to make a
+// shortcut of its own.
+QString CaptionWithoutAccel(const AnsiString& Caption);
 
 // For a Qt callback (signal, event filter) that runs framework code: an
 // exception must not cross Qt, so it goes to the application's handler.

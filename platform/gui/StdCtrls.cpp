@@ -1199,6 +1199,46 @@ void TScrollBar::UserScrolled(TScrollCode Code, int Pos) {
     ApplyRange();
 }
 
+void TScrollBar::KeyDown(Word& Key, TShiftState Shift) {
+    TWinControl::KeyDown(Key, Shift);
+    // Stepped here rather than by the widget, which takes Right on a
+    // horizontal bar as a step back: each key steps the way it points.
+    TScrollCode Code;
+    int Pos = FPosition;
+    switch (Key) {
+    case VK_LEFT:
+    case VK_UP:
+        Code = scLineUp;
+        Pos -= FSmallChange;
+        break;
+    case VK_RIGHT:
+    case VK_DOWN:
+        Code = scLineDown;
+        Pos += FSmallChange;
+        break;
+    case VK_PRIOR:
+        Code = scPageUp;
+        Pos -= FLargeChange;
+        break;
+    case VK_NEXT:
+        Code = scPageDown;
+        Pos += FLargeChange;
+        break;
+    case VK_HOME:
+        Code = scTop;
+        Pos = FMin;
+        break;
+    case VK_END:
+        Code = scBottom;
+        Pos = FMax;
+        break;
+    default:
+        return;
+    }
+    Key = 0;
+    UserScrolled(Code, std::clamp(Pos, FMin, std::max(FMin, FMax - std::max(FPageSize - 1, 0))));
+}
+
 void TScrollBar::ApplyRange() {
     if (!WidgetAllocated()) return;
     auto* B = static_cast<QScrollBar*>(Widget());

@@ -410,6 +410,8 @@ protected:
     void WidgetCreated() override;
     virtual void Change();
     virtual void Scroll(TScrollCode ScrollCode, int& ScrollPos);
+    // The arrow, page, Home and End keys scroll, at each press and repeat.
+    void KeyDown(Word& Key, TShiftState Shift) override;
 
 private:
     void ApplyRange();

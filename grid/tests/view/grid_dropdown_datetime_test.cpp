@@ -13,6 +13,7 @@
 
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 #include "StubDateTimeDef.h"
 #include "grid/model/CellButtons.h"
@@ -92,6 +93,32 @@ TEST_F(DateTimeDropDown, ACellDropsItsCalendarAndTakesAPickedDay) {
     EXPECT_FALSE(GridHooksInstalled());
     EXPECT_EQ(CurrentText(), "2026/03/20");
     EXPECT_EQ(Events, (std::vector<std::string>{"down 2,1", "up 2,1"}));
+}
+
+// The program takes the calendar's cell away under it: the calendar
+// closes with its roll-up instead of hanging over another record's cell.
+TEST_F(DateTimeDropDown, ACalendarWhoseCellTheProgramTakesAwayCloses) {
+    const struct {
+        const char* Name;
+        std::function<void(TgxGrid&)> TakeAway;
+    } Cases[] = {
+        {"its row deleted", [](TgxGrid& G) { G.DeleteRows(1, 1); }},
+        {"its column hidden", [](TgxGrid& G) { G.GetCol(2)->SetVisible(false); }},
+        {"the columns cut to one", [](TgxGrid& G) { G.SetGridColCount(1); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TearDown();
+        SetUp();
+        Events.clear();
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->DateTimeVisible());
+        Case.TakeAway(*Grid);
+        QApplication::processEvents();
+        EXPECT_FALSE(Grid->DateTimeVisible());
+        EXPECT_FALSE(Grid->GetDateTimeForm()->Visible());
+        EXPECT_EQ(Events, (std::vector<std::string>{"down 2,1", "up 2,1"}));
+    }
 }
 
 // The calendar heads its columns with the first two characters of the day

@@ -362,6 +362,49 @@ TEST_F(ComboDropDown, AScrollMessageClosesAnOpenList) {
     }
 }
 
+// The program takes the list's cell away under it: the list closes with
+// its roll-up, and the row picked afterwards lands in no record.
+TEST_F(ComboDropDown, AListWhoseCellTheProgramTakesAwayClosesAndTakesNoPick) {
+    const struct {
+        const char* Name;
+        std::function<void(TgxGrid&)> TakeAway;
+    } Cases[] = {
+        {"its row deleted", [](TgxGrid& G) { G.DeleteRows(2, 2); }},
+        {"its column deleted", [](TgxGrid& G) { G.DeleteCols(1, 1); }},
+        {"its row hidden", [](TgxGrid& G) { G.SetRowVisible(2, false); }},
+        {"its column hidden", [](TgxGrid& G) { G.GetCol(1)->SetVisible(false); }},
+        {"the rows cut to one", [](TgxGrid& G) { G.SetGridRowCount(1); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TearDown();
+        SetUp();
+        Grid->SetStoreData(true);
+        Grid->SetGridRowCount(4);
+        for (int Row = 1; Row <= 4; ++Row)
+            for (int Col = 1; Col <= 2; ++Col)
+                Grid->SetCellValue(Col, Row, Variant(AnsiString("r" + std::to_string(Row))));
+        GoTo(1, 2);
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->ComboVisible());
+        Events.clear();
+
+        Case.TakeAway(*Grid);
+        QApplication::processEvents();
+        EXPECT_FALSE(Grid->ComboVisible());
+        EXPECT_FALSE(Grid->GetComboForm()->Visible());
+        EXPECT_FALSE(GridHooksRegistered(Grid));
+        EXPECT_EQ(Events, (std::vector<std::string>{"up 1,2"}));
+
+        Grid->SetComboRow(4);
+        Key(Qt::Key_Return);
+        for (int Row = 1; Row <= Grid->GetGridRowCount(); ++Row)
+            for (int Col = 1; Col <= Grid->GetGridColCount(); ++Col)
+                EXPECT_NE(Grid->GetCellValue(Col, Row).AsString(), "Denver")
+                    << "cell " << Col << "," << Row;
+    }
+}
+
 namespace {
 
 // The combo grid on a form with an edit beside it, counting the focus

@@ -21,8 +21,10 @@ namespace testing_support {
 
 // Alt held while a key is pressed, to the widget with the focus: Alt goes
 // down, the key with Alt held (offered to the shortcuts first), then both
-// come up. Text is what the key types (a desktop sends "y" with Alt+Y).
-inline void PressAltKey(QWidget* Focus, int Key, const QString& Text) {
+// come up. Text is what the key types (a desktop sends "y" with Alt+Y, "Y"
+// with Shift held too, given in Held).
+inline void PressAltKey(QWidget* Focus, int Key, const QString& Text,
+                        Qt::KeyboardModifiers Held = Qt::NoModifier) {
     auto Send = [Focus](QEvent::Type Type, int K, Qt::KeyboardModifiers Mods, const QString& T) {
         if (Type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(Focus, 0, K, Mods, T, false, 1))
             return;
@@ -32,8 +34,8 @@ inline void PressAltKey(QWidget* Focus, int Key, const QString& Text) {
     // A modifier key's own event reports its modifier flipped: Alt reads
     // as held after its press and as let go after its release.
     Send(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, QString());
-    Send(QEvent::KeyPress, Key, Qt::AltModifier, Text);
-    Send(QEvent::KeyRelease, Key, Qt::AltModifier, Text);
+    Send(QEvent::KeyPress, Key, Qt::AltModifier | Held, Text);
+    Send(QEvent::KeyRelease, Key, Qt::AltModifier | Held, Text);
     Send(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier, QString());
     // Qt keeps the modifiers of the last press it saw for the mouse input
     // it makes later; an empty press sets them back to none.

@@ -6,10 +6,14 @@
 #include "GuiTestSupport.h"
 
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/testing/DesktopInput.h"
 
 #include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
 
 #include <string>
 #include <vector>
@@ -116,5 +120,70 @@ TEST_F(Accelerators, AltAndACaptionsLetterActsOnThatControlAndTypesNothing) {
         EXPECT_EQ(Check->Checked(), C.Checked);
         EXPECT_EQ(Radio->ItemIndex(), C.Item);
         EXPECT_EQ(Edit->Text(), "");
+    }
+}
+
+// A menu bar's letters take the same way: offered after the controls of
+// the form, in either case, and a letter no one takes types nothing.
+TEST_F(Accelerators, AltAndAMenuBarLetterOpensThatMenuAfterTheControlsOfTheForm) {
+    auto* Menu = new TMainMenu(Form);
+    std::vector<std::string> Chosen;
+    auto AddTop = [&](const char* Caption, bool WithItem) {
+        auto* Top = new TMenuItem(Form);
+        Top->SetCaption(Caption);
+        Top->OnClick = [&Chosen, Caption](TObject*) { Chosen.push_back(Caption); };
+        if (WithItem) {
+            auto* Sub = new TMenuItem(Form);
+            Sub->SetCaption("&Item");
+            Top->Add(Sub);
+        }
+        Menu->Items()->Add(Top);
+        return Top;
+    };
+    AddTop("&File", true);
+    AddTop("&\xCE\xA3\xCF\x8D\xCE\xBD\xCE\xBF\xCE\xBB\xCE\xBF", true);
+    AddTop("&Print", true);
+    AddTop("&Help", false);
+    AddTop("&Off menu", true)->SetEnabled(false);
+    Form->SetMenu(Menu);
+    Application->ProcessMessages();
+    auto* Bar = static_cast<QMenuBar*>(Menu->MenuBarWidget());
+    ASSERT_EQ(Bar->actions().size(), 5);
+
+    struct Case {
+        const char* What;
+        int Key;
+        const char* Text;
+        Qt::KeyboardModifiers Held;
+        int Opened;          // the menu shown, else -1
+        const char* Chosen;  // the top item clicked, else nullptr
+        const char* Click;   // the button clicked, else nullptr
+    };
+    const Case Cases[] = {
+        {"a menu's letter", Qt::Key_F, "f", Qt::NoModifier, 0, nullptr, nullptr},
+        {"with Shift held", Qt::Key_F, "F", Qt::ShiftModifier, 0, nullptr, nullptr},
+        {"a Greek letter", 0x3A3, "\xCF\x83", Qt::NoModifier, 1, nullptr, nullptr},
+        {"a control's letter first", Qt::Key_P, "p", Qt::NoModifier, -1, nullptr, "&Plain"},
+        {"an item without a menu", Qt::Key_H, "h", Qt::NoModifier, -1, "&Help", nullptr},
+        {"a disabled menu", Qt::Key_O, "o", Qt::NoModifier, -1, nullptr, nullptr},
+        {"no one's letter", Qt::Key_Z, "z", Qt::NoModifier, -1, nullptr, nullptr},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Clicked.clear();
+        Chosen.clear();
+        Edit->SetText("");
+        Edit->SetFocus();
+        PressAltKey(Edit->Widget(), C.Key, QString::fromUtf8(C.Text), C.Held);
+        for (int I = 0; I < Bar->actions().size(); ++I) {
+            QMenu* Shown = Bar->actions().at(I)->menu();
+            EXPECT_EQ(Shown && Shown->isVisible(), I == C.Opened) << "menu " << I;
+            if (Shown) Shown->hide();
+        }
+        EXPECT_EQ(Chosen, C.Chosen ? std::vector<std::string>{C.Chosen} : std::vector<std::string>{});
+        EXPECT_EQ(Clicked, C.Click ? std::vector<std::string>{C.Click} : std::vector<std::string>{});
+        EXPECT_EQ(Edit->Text(), "");
+        Bar->setActiveAction(nullptr);
+        Application->ProcessMessages();
     }
 }

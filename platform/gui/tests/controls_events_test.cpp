@@ -480,3 +480,42 @@ TEST_F(ControlsForm, DisabledControlsTakeNoMouseOrKeys) {
         EXPECT_EQ(Events, (V{"Label.OnMouseDown", "Label.OnClick", "Label.OnMouseUp"}));
     }
 }
+
+// A scroll bar with the focus steps the way its keys point, at the press
+// and at each repeat of a held key, and stops at its ends.
+TEST_F(ControlsForm, AScrollBarsHeldKeyStepsItsWayAndStopsAtTheEnd) {
+    struct Case {
+        const char* Name;
+        TScrollBarKind Kind;
+        int Key;
+        int From;
+        int Repeats;
+        int To;
+        int Changes;
+    };
+    const Case Cases[] = {
+        {"Right", sbHorizontal, Qt::Key_Right, 0, 2, 3, 3},
+        {"Right past the end", sbHorizontal, Qt::Key_Right, 0, 9, 5, 5},
+        {"Left", sbHorizontal, Qt::Key_Left, 5, 1, 3, 2},
+        {"Left past the start", sbHorizontal, Qt::Key_Left, 2, 6, 0, 2},
+        {"Down", sbVertical, Qt::Key_Down, 1, 1, 3, 2},
+        {"Up past the start", sbVertical, Qt::Key_Up, 4, 8, 0, 4},
+        {"Page Down", sbVertical, Qt::Key_PageDown, 0, 1, 4, 2},
+        {"End", sbHorizontal, Qt::Key_End, 1, 3, 5, 1},
+        {"Home", sbHorizontal, Qt::Key_Home, 4, 3, 0, 1},
+    };
+    ShowActive(*Form);
+    Bar->SetParams(0, 0, 5);
+    Bar->SetLargeChange(2);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Bar->SetKind(C.Kind);
+        Bar->SetPosition(C.From);
+        Bar->SetFocus();
+        ASSERT_TRUE(Bar->Focused());
+        Events.clear();
+        HoldKey(Bar->Widget(), C.Key, C.Repeats);
+        EXPECT_EQ(Bar->Position(), C.To);
+        EXPECT_EQ(Events, V(static_cast<std::size_t>(C.Changes), "Bar.OnChange"));
+    }
+}

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,46 @@ TEST_F(KeyCharacters, InputMethodTextIsTypedIntoTheControlsThatTakeCharacters) {
     EXPECT_TRUE(CommitText(Edit->Widget(), "axb"));
     EXPECT_EQ(Edit->Text(), "AB");
     Edit->OnKeyPress = nullptr;
+}
+
+// Every control that edits text takes what a desktop sends for a
+// character the keyboard composes: an input method's commit of any script,
+// and a dead key's letter either committed or sent as the key's text. Each
+// lands once, whole, at the caret.
+TEST_F(KeyCharacters, ComposedTextLandsOnceInEveryTextControl) {
+    auto* Memo = new TMemo(Form);
+    Memo->SetParent(Form);
+    Memo->SetBounds(10, 90, 400, 40);
+    auto* Combo = new TComboBox(Form);
+    Combo->SetParent(Form);
+    Combo->SetBounds(10, 140, 400, 24);
+    const struct {
+        const char* Name;
+        bool AsKey;
+        const char* Sent;
+    } Inputs[] = {
+        {"accent and emoji committed", false, "\xC3\xAA\xF0\x9F\x98\x80"},
+        {"Greek committed", false, "\xCE\xB1\xCE\xB2\xCE\xB3"},
+        {"CJK committed", false, "\xE4\xB8\xAD\xE6\x96\x87"},
+        {"dead key's letter committed", false, "\xC3\xA9"},
+        {"dead key's letter as the key's text", true, "\xC3\xA9"},
+    };
+    for (TWinControl* Control : std::initializer_list<TWinControl*>{Edit, Masked, Memo, Combo}) {
+        for (const auto& Input : Inputs) {
+            SCOPED_TRACE(std::string(Control->ClassName().c_str()) + " " + Input.Name);
+            Control->SetText("ab");
+            Control->SetFocus();
+            QWidget* Focus = QApplication::focusWidget();
+            ASSERT_NE(Focus, nullptr);
+            TypeKey(Focus, Qt::Key_End);
+            const QString Sent = QString::fromUtf8(Input.Sent);
+            if (Input.AsKey)
+                TypeKey(Focus, Qt::Key_Eacute, Sent);
+            else
+                EXPECT_TRUE(CommitText(Focus, Sent));
+            EXPECT_EQ(Control->Text(), AnsiString("ab") + Input.Sent);
+        }
+    }
 }
 
 // An edit's maximum length counts characters of every script, and text put
