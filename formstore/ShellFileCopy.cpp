@@ -2,7 +2,6 @@
 
 #include "formstore/FileOperator.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/StrUtils.h"
 
 namespace formstore {
 
@@ -20,9 +19,11 @@ void ShellCopyOrMove(const AnsiString& Source, const AnsiString& Dest, bool Move
     TFsFileOperator Operator(nullptr);
     Operator.SetSource(Source);
     Operator.SetDestination(Dest);
+    // Names that differ only in case are different folders here: a move
+    // into such a folder goes into it, never onto the name it was given.
     if (!Move)
         Operator.SetOperation(foCopy);
-    else if (AnsiCompareText(FolderPart(Source), FolderPart(Dest)) == 0)
+    else if (FolderPart(Source) == FolderPart(Dest))
         Operator.SetOperation(foRename);
     else
         Operator.SetOperation(foMove);

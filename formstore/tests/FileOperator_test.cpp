@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
 using namespace formstore;
@@ -273,6 +275,69 @@ TEST_F(FileOperator, ShellCopiesAndMovesGoThroughTheOperator) {
     EXPECT_FALSE(Exists("a.txt"));
     EXPECT_FALSE(Exists("b.txt"));
     EXPECT_TRUE(Boxes.Boxes.empty());
+}
+
+// Folder names that differ only in case are different folders: a file or
+// folder moved or copied into one lands inside it, beside what is there,
+// with ASCII and with other scripts' cases alike.
+TEST_F(FileOperator, AShellMoveOrCopyIntoAFolderNamedInAnotherCaseGoesIntoIt) {
+    const struct {
+        const char* Name;
+        bool Move;
+        std::vector<const char*> Before; // files; a name ending in '/' is an empty folder
+        const char* Source;
+        const char* Dest;
+        std::map<std::string, std::string> After; // every file, and every empty folder as ""
+    } Cases[] = {
+        {"file, both folders", true, {"A/f", "a/g"}, "A/f", "a/",
+         {{"A/", ""}, {"a/f", "A/f"}, {"a/g", "a/g"}}},
+        {"file, folder not there yet", true, {"A/f"}, "A/f", "a/", {{"A/", ""}, {"a/f", "A/f"}}},
+        {"file, new name in it", true, {"A/f"}, "A/f", "a/f", {{"A/", ""}, {"a/f", "A/f"}}},
+        {"folder into an empty folder", true, {"A/sub/x", "a/"}, "A/sub", "a/",
+         {{"A/", ""}, {"a/sub/x", "A/sub/x"}}},
+        {"folder into a full folder", true, {"A/sub/x", "a/g"}, "A/sub", "a/",
+         {{"A/", ""}, {"a/sub/x", "A/sub/x"}, {"a/g", "a/g"}}},
+        {"accented file", true, {"\u00C9/f", "\u00E9/g"}, "\u00C9/f", "\u00E9/",
+         {{"\u00C9/", ""}, {"\u00E9/f", "\u00C9/f"}, {"\u00E9/g", "\u00E9/g"}}},
+        {"greek folder", true, {"\u03A3/sub/x", "\u03C2/"}, "\u03A3/sub", "\u03C2/",
+         {{"\u03A3/", ""}, {"\u03C2/sub/x", "\u03A3/sub/x"}}},
+        {"final sigma file", true, {"\u03C3/f", "\u03C2/g"}, "\u03C3/f", "\u03C2/",
+         {{"\u03C3/", ""}, {"\u03C2/f", "\u03C3/f"}, {"\u03C2/g", "\u03C2/g"}}},
+        {"copied file", false, {"A/f", "a/"}, "A/f", "a/", {{"A/f", "A/f"}, {"a/f", "A/f"}}},
+        {"copied greek folder", false, {"\u03A3/sub/x", "\u03C3/"}, "\u03A3/sub", "\u03C3/",
+         {{"\u03A3/sub/x", "\u03A3/sub/x"}, {"\u03C3/sub/x", "\u03A3/sub/x"}}},
+        // Within one folder a name in another case is a rename.
+        {"renamed in its folder", true, {"A/f"}, "A/f", "A/F", {{"A/F", "A/f"}}},
+    };
+    const AnsiString Top = Root;
+    for (const auto& c : Cases) {
+        Root = Top + "/" + std::to_string(&c - Cases);
+        for (const char* Name : c.Before)
+            if (std::string(Name).ends_with('/'))
+                fs::create_directories(Path(Name).c_str());
+            else
+                Write(Name, Name); // each file holds its own first name
+        Boxes.Boxes.clear();
+        try {
+            if (c.Move)
+                MoveFileEx(Path(c.Source), Path(c.Dest), true);
+            else
+                CopyFileEx(Path(c.Source), Path(c.Dest), true, true, nullptr);
+        } catch (const EAbort&) {
+            ADD_FAILURE() << c.Name << ": refused, " << Boxes.Boxes.size() << " box(es)";
+        }
+        std::map<std::string, std::string> After;
+        for (const auto& Entry : fs::recursive_directory_iterator(Root.c_str())) {
+            const std::string Name = fs::relative(Entry.path(), Root.c_str()).string();
+            if (Entry.is_regular_file())
+                After[Name] = Read(Name);
+            else if (Entry.is_directory() && fs::is_empty(Entry.path()))
+                After[Name + "/"] = "";
+        }
+        EXPECT_EQ(After, c.After) << c.Name;
+        EXPECT_TRUE(Boxes.Boxes.empty()) << c.Name;
+    }
+    Root = Top;
 }
 
 } // namespace
