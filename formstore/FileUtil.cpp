@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -288,6 +289,12 @@ void CopyFileEx(const AnsiString& FileName, const AnsiString& DestName, bool Ove
         TempName.clear();
     }
     if (TempName.empty()) {
+        // A file-size limit stops a write past it even inside a file that
+        // is that long already, where no room is to be taken.
+        rlimit Limit{};
+        if (::getrlimit(RLIMIT_FSIZE, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY &&
+            static_cast<rlim_t>(Size) > Limit.rlim_cur)
+            throw EWriteError("Stream write error");
         if (DestExists && Mode != (DestInfo.st_mode & 07777)) ::chmod(Target.c_str(), Mode);
         // Written only once it is known to be the file checked above: what
         // took its name since may be the source or no regular file.
@@ -295,9 +302,11 @@ void CopyFileEx(const AnsiString& FileName, const AnsiString& DestName, bool Ove
         struct stat OpenedInfo {};
         if (Out.Fd >= 0 && ::fstat(Out.Fd, &OpenedInfo) == 0)
             CheckReplaceable(SourceInfo, OpenedInfo, FileName, DestName);
-        // Room for the copy is taken before the old bytes are overwritten: a
-        // store that is full, or a file-size limit, leaves the old file whole.
-        if (Out.Fd >= 0 && Size > OpenedInfo.st_size &&
+        // Room for the copy is taken before the old bytes are overwritten
+        // (over its whole length, as a shorter copy may still fall on holes
+        // of the old file): a store that is full, or a file-size limit,
+        // leaves the old file whole.
+        if (Out.Fd >= 0 && Size > 0 &&
             ::fallocate(Out.Fd, 0, 0, static_cast<off_t>(Size)) != 0 && errno != EOPNOTSUPP)
             throw EWriteError("Stream write error");
     }

@@ -174,10 +174,26 @@ TDateTime Rfc822ToLocalDateTime(const AnsiString& AText) {
     // A text that is no date stays "no date" instead of becoming the zone offset.
     if (parsed == 0.0) return 0.0;
     const double senderOffset = rest.size() > 4 ? static_cast<double>(ZoneTextToOffset(rest)) : 0.0;
-    const double local = parsed - senderOffset + static_cast<double>(LocalOffsetFromUtc());
-    // The zones can carry the last day of the calendar past its end: such a
-    // time has no date to show or write again.
-    return HasCalendarDate(local) ? local : 0.0;
+    const double shift = static_cast<double>(LocalOffsetFromUtc()) - senderOffset;
+    // Moved on the linear time stamp: before 12/30/1899 the value is
+    // negative while its time of day still counts forward, so adding the
+    // offset to it would move the time the wrong way.
+    const TTimeStamp stamp = DateTimeToTimeStamp(parsed);
+    const long long msecsPerDay = static_cast<long long>(MSecsPerDay);
+    const long long msecs = static_cast<long long>(stamp.Date) * msecsPerDay + stamp.Time +
+                            std::llround(shift * MSecsPerDay);
+    // The zones can carry the first or last day of the calendar past its
+    // end: such a time has no date to show or write again.
+    if (msecs < msecsPerDay) return 0.0;
+    TTimeStamp moved;
+    moved.Date = static_cast<int>(msecs / msecsPerDay);
+    moved.Time = static_cast<int>(msecs % msecsPerDay);
+    try {
+        const double local = TimeStampToDateTime(moved);
+        return HasCalendarDate(local) ? local : 0.0;
+    } catch (const Exception&) {
+        return 0.0;
+    }
 }
 
 } // namespace mail

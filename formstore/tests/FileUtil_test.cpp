@@ -275,6 +275,15 @@ TEST_F(FileUtilTest, CopyOverAnExistingFileKeepsWhatShutilKeeps) {
         EXPECT_THROW(CopyFile(Path("large"), Path("first"), nullptr), EWriteError);
     }
     EXPECT_EQ(Read("second"), "new");
+    // A longer old file is written over without growing; the limit stops
+    // that write all the same.
+    const std::string Older(40000, 'o');
+    Write("first", Older);
+    {
+        testing_support::FileSizeLimit Limit(4096);
+        EXPECT_THROW(CopyFile(Path("large"), Path("first"), nullptr), EWriteError);
+    }
+    EXPECT_TRUE(Read("second") == Older);
     ::umask(OldMask);
 }
 

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <set>
@@ -43,11 +44,18 @@ void WriteExportFile(const AnsiString& FileName, const AnsiString& Text) {
         ReplaceFile(Target, Text, ExportFileMode);
         return;
     }
+    // A file-size limit stops a write past it even inside a file that is
+    // that long already, where no room is to be taken.
+    rlimit Limit{};
+    if (getrlimit(RLIMIT_FSIZE, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY &&
+        Text.size() > Limit.rlim_cur)
+        FailWrite(Target, EFBIG);
     const int Handle = open(Target.c_str(), O_WRONLY | O_CLOEXEC);
     if (Handle < 0) FailWrite(Target, errno);
-    // A file system that cannot reserve room is written as it comes.
-    if (Text.size() > static_cast<std::size_t>(Info.st_size) &&
-        fallocate(Handle, 0, 0, static_cast<off_t>(Text.size())) != 0 && errno != EOPNOTSUPP) {
+    // Taken over the whole length, as a shorter text may still fall on
+    // holes of the older file. A file system that cannot reserve room is
+    // written as it comes.
+    if (fallocate(Handle, 0, 0, static_cast<off_t>(Text.size())) != 0 && errno != EOPNOTSUPP) {
         const int Error = errno;
         close(Handle);
         FailWrite(Target, Error);

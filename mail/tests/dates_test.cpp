@@ -215,6 +215,37 @@ TEST(Rfc822Dates, AMessageDateReadsBackFromItsHeaderAtTheEndsOfTheCalendar) {
     }
 }
 
+// A Date header from another zone moves into local time by its offset on
+// every day of the calendar, those before 12/30/1899 (negative values whose
+// time of day counts forward) as much as later ones.
+TEST(Rfc822Dates, AHeaderFromAnotherZoneMovesIntoLocalTimeBeforeTheYear1900Too) {
+    InZone zone("UTC0");
+    const auto when = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+        TDateTime value = EncodeDate(y, mo, d);
+        ReplaceTime(value, EncodeTime(h, mi, s, 0));
+        return static_cast<double>(value);
+    };
+    const struct {
+        const char* Header;
+        double Utc;
+    } cases[] = {
+        {"Sat, 1 Jan 2000 10:00:00 +0200", when(2000, 1, 1, 8)},
+        {"Mon, 1 Jan 0001 10:00:00 +0200", when(1, 1, 1, 8)},
+        {"Mon, 1 Jan 0001 00:00:00 -0200", when(1, 1, 1, 2)},
+        {"Sat, 30 Dec 1899 01:00:00 +0200", when(1899, 12, 29, 23)},
+        {"Sun, 1 Jun 1800 23:30:00 -0500", when(1800, 6, 2, 4, 30)},
+        {"Thu, 4 Jul 0999 06:00:00 +1200", when(999, 7, 3, 18)},
+    };
+    for (const auto& c : cases) {
+        TMxMessage read;
+        read.RawHeaders()->Add(AnsiString("Date: ") + c.Header);
+        read.ApplyHeaders();
+        ExpectSameSecond(read.Date, c.Utc, c.Header);
+    }
+    // Moved before the first day of the calendar, there is no date left.
+    EXPECT_EQ(static_cast<double>(Rfc822ToLocalDateTime("Mon, 1 Jan 0001 01:00:00 +0200")), 0.0);
+}
+
 TEST(Rfc822Dates, AgreeWithPythonsEmailUtils) {
     InZone zone("UTC0");
     const auto rows = Reference("dates");

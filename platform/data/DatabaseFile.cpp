@@ -31,14 +31,18 @@ AnsiString CompanionPath(const AnsiString& File, const char* Suffix) {
 
 // A writer that stopped in the middle of a change (a crash, a kill, a power
 // cut) leaves its rollback journal, which only a connection that may write
-// can play back; SQLite's own words for it ("attempt to write a readonly
-// database") tell the reader nothing.
+// can play back, and only once it reads (the sqlite3 shell opening the file
+// and quitting leaves it); SQLite's own words for it ("attempt to write a
+// readonly database") tell the reader nothing.
 AnsiString UnreadableReason(const AnsiString& File, sqlite3* Db) {
     if (sqlite3_extended_errcode(Db) == SQLITE_READONLY_ROLLBACK)
         return "holds a change left unfinished in its rollback journal '" +
                CompanionPath(File, "-journal") +
-               "': open the database once with a program that may write to it (the sqlite3 "
-               "shell will do) to roll the change back, then start again";
+               "': open the database once with a program that may write to it and read "
+               "from it, as sqlite3 '" +
+               File +
+               "' 'select count(*) from sqlite_schema' does (opening it alone rolls nothing "
+               "back), then start again";
     return AnsiString("cannot be read as a database: ") + sqlite3_errmsg(Db);
 }
 

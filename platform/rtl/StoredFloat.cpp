@@ -32,6 +32,15 @@ AnsiString StoredFloatText(double Value, int Precision, bool AsSingle) {
         if (!TryStrToFloat(Text, Back)) continue;
         if (AsSingle ? static_cast<float>(Back) == static_cast<float>(Value) : Back == Value) break;
     }
+    // Only '.' and ',' are read under a decimal separator other than the
+    // writer's: a number written with any other would be lost once the
+    // separator changes, so it takes '.' (the mantissa's separator stands
+    // after its first digit and before the exponent).
+    const char Separator = FormatSettings().DecimalSeparator;
+    if (Separator != '.' && Separator != ',') {
+        const std::size_t At = Text.find(Separator, Text.find_first_of("0123456789"));
+        if (At != AnsiString::npos && At < Text.find_first_of("Ee")) Text[At] = '.';
+    }
     return Text;
 }
 

@@ -11,7 +11,8 @@
 // digits and the largest double 17. AsSingle counts a text as read back
 // when it gives the same single, so a single keeps its short form ("0.1"
 // for 0.1f). A negative zero is "-0"; NaN and the infinities are "NAN",
-// "INF" and "-INF".
+// "INF" and "-INF". Under a decimal separator other than '.' and ',' the
+// text takes '.', which every reader takes.
 AnsiString StoredFloatText(double Value, int Precision = 15, bool AsSingle = false);
 
 // Reads what StoredFloatText writes, with the process's decimal separator

@@ -152,9 +152,24 @@ void TCustomMemoryStream::SaveToFile(const AnsiString& FileName) {
     AnsiString target = FileName;
     struct stat link {};
     char resolved[PATH_MAX];
-    if (::lstat(FileName.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
-        ::realpath(FileName.c_str(), resolved))
-        target = resolved;
+    if (::lstat(FileName.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (::realpath(FileName.c_str(), resolved)) {
+            target = resolved;
+        } else {
+            // A link to a file still to be made: the file is made where the
+            // chain of links ends, as writing through the link would.
+            for (int hop = 0; hop < 40; ++hop) {
+                char next[PATH_MAX];
+                const ssize_t length = ::readlink(target.c_str(), next, sizeof next);
+                if (length <= 0 || static_cast<std::size_t>(length) >= sizeof next) break;
+                const AnsiString step(next, static_cast<std::size_t>(length));
+                const std::size_t slash = target.rfind('/');
+                target = step.starts_with('/') ? step
+                         : slash == AnsiString::npos ? step
+                                                     : target.substr(0, slash + 1) + step;
+            }
+        }
+    }
     // A FIFO or a device (a link to /dev/null) is no file to replace: the
     // rename would put a file in its place, in /dev as well.
     struct stat previous {};

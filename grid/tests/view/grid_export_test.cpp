@@ -651,6 +651,27 @@ TEST_F(GridExportTest, AHardLinkedFileKeepsItsOtherName) {
         EXPECT_EQ(Message, "Cannot write " + Path + ": File too large");
         EXPECT_EQ(ReadFile(File), "older");
     }
+    // An older file longer than the export and than the limit is written
+    // over without growing, yet the limit stops the write all the same.
+    for (const char* Name : {"long.csv", "long.xml"}) {
+        SCOPED_TRACE(Name);
+        const fs::path File = Dir / Name;
+        const std::string Older(40000, 'o');
+        std::ofstream(File, std::ios::binary) << Older;
+        fs::create_hard_link(File, Dir / (std::string("other-") + Name));
+        const std::string Path = File.string();
+        std::string Message = "no error";
+        {
+            testing_support::FileSizeLimit Limit(4096);
+            try {
+                Path.ends_with("csv") ? Grid->ExportCSV(Path) : Grid->ExportXML(Path);
+            } catch (const Exception& E) {
+                Message = E.Message;
+            }
+        }
+        EXPECT_EQ(Message, "Cannot write " + Path + ": File too large");
+        EXPECT_TRUE(ReadFile(File) == Older);
+    }
 
     Fill({"A"}, {{"1"}});
     for (const char* Name : {"linked.csv", "linked.xml"}) {

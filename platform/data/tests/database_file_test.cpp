@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -128,12 +129,24 @@ TEST_F(DatabaseFileTest, AChangeLeftUnfinishedInTheRollbackJournalIsNamedWithWha
     CopyWithUnfinishedChange(Left);
     const std::string Journal = Left.string() + "-journal";
     const auto JournalSize = std::filesystem::file_size(Journal);
-    EXPECT_EQ(MessageOf<EDatabaseError>([&] { CheckDatabaseFile(Left.string(), {}); }),
-              "Database file '" + Left.string() +
-                  "' holds a change left unfinished in its rollback journal '" + Journal +
-                  "': open the database once with a program that may write to it (the sqlite3 "
-                  "shell will do) to roll the change back, then start again");
+    const std::string Command =
+        "sqlite3 '" + Left.string() + "' 'select count(*) from sqlite_schema'";
+    const std::string Message =
+        MessageOf<EDatabaseError>([&] { CheckDatabaseFile(Left.string(), {}); });
+    EXPECT_EQ(Message, "Database file '" + Left.string() +
+                           "' holds a change left unfinished in its rollback journal '" +
+                           Journal +
+                           "': open the database once with a program that may write to it and "
+                           "read from it, as " +
+                           Command +
+                           " does (opening it alone rolls nothing back), then start again");
     EXPECT_EQ(std::filesystem::file_size(Journal), JournalSize);
+    // What the message says to do is enough.
+    if (std::system("command -v sqlite3 > /dev/null") != 0) GTEST_SKIP() << "no sqlite3 shell";
+    ASSERT_NE(Message.find(Command), std::string::npos);
+    ASSERT_EQ(std::system((Command + " > /dev/null").c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(Journal));
+    EXPECT_NO_THROW(CheckDatabaseFile(Left.string(), {}));
 }
 
 TEST_F(DatabaseFileTest, AFileThatIsNoDatabaseIsRefusedUnchangedAtConnect) {

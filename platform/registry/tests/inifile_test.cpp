@@ -355,4 +355,42 @@ TEST_F(IniFileTest, ValuesAtTheEndsReadBackUnderTheOtherDecimalSeparator) {
     ResetFormatSettings();
 }
 
+// Numbers written under a decimal separator that is neither '.' nor ',' are
+// still there once the separator changes, and Python reads them as well.
+TEST_F(IniFileTest, ValuesWrittenUnderAnUncommonDecimalSeparatorReadBackUnderAnyOther) {
+    const double floats[] = {0.5, -1.0 / 3, DBL_MAX, -2.5e-300, 4.9406564584124654e-324};
+    for (const char written : {'/', ' '}) {
+        SCOPED_TRACE(std::string("written with '") + written + "'");
+        FormatSettings().DecimalSeparator = written;
+        {
+            TIniFile ini("uncommon.ini");
+            for (std::size_t i = 0; i < std::size(floats); ++i)
+                ini.WriteFloat("F", "f" + std::to_string(i), floats[i]);
+        }
+        for (const char read : {'.', ',', written}) {
+            FormatSettings().DecimalSeparator = read;
+            TIniFile ini("uncommon.ini");
+            for (std::size_t i = 0; i < std::size(floats); ++i) {
+                const double back = ini.ReadFloat("F", "f" + std::to_string(i), 42);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(back),
+                          std::bit_cast<std::uint64_t>(floats[i]))
+                    << "read with '" << read << "' from "
+                    << ini.ReadString("F", "f" + std::to_string(i), "");
+            }
+        }
+        const std::string python = ConfigParserFloats(File("uncommon.ini"), "F");
+        std::size_t at = 0;
+        for (const double value : floats) {
+            const std::size_t end = python.find('\n', at);
+            const std::string line = python.substr(at, end - at);
+            double got = 42;
+            std::from_chars(line.data(), line.data() + line.size(), got);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(value))
+                << "Python read " << line;
+            at = end == std::string::npos ? end : end + 1;
+        }
+    }
+    ResetFormatSettings();
+}
+
 } // namespace

@@ -233,6 +233,24 @@ TEST_F(FileStreamTest, SaveToFileRefusesAFifoOrADeviceAndLeavesItInPlace) {
               static_cast<std::ptrdiff_t>(names.size()));
 }
 
+// A link, or a chain of them, to a file still to be made stays a link: the
+// file is made where the chain ends.
+TEST_F(FileStreamTest, SaveToFileThroughALinkToAMissingFileMakesTheFileAndKeepsTheLink) {
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("sub/missing.txt", dir / "first");
+    fs::create_symlink("first", dir / "second");
+    TMemoryStream s;
+    s.WriteBuffer("new", 3);
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        fs::remove(dir / "sub" / "missing.txt");
+        s.SaveToFile(PathOf(name));
+        EXPECT_TRUE(fs::is_symlink(dir / name));
+        EXPECT_EQ(ReadFileText(PathOf("sub/missing.txt")), "new");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sub"), fs::directory_iterator()), 1);
+}
+
 TEST_F(FileStreamTest, SaveToFileReplacesWholeFileAndLeavesNothingBehind) {
     AnsiString name = PathOf("saved.txt");
     {
