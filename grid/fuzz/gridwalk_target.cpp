@@ -271,7 +271,13 @@ private:
     }
     std::string Stored(int C, int R) {
         const Variant V = FGrid->GetCellValue(C, R);
-        return V.IsEmpty() || V.IsNull() ? std::string() : std::string(V.AsString());
+        if (V.IsEmpty() || V.IsNull()) return {};
+        // An empty check cell shows grayed, and the current one reads as its
+        // check box shows it: nothing is stored for it all the same.
+        if (FGrid->GiveCellControlType(C, R) == ctCheck && V.AsString() == "2" &&
+            FGrid->GetDataValue(C, R, ctCheck).IsEmpty())
+            return {};
+        return std::string(V.AsString());
     }
     // A grid without a shown cell has no current cell; once it has one
     // again, any shown cell may take it (the model takes the grid's).
@@ -294,10 +300,21 @@ private:
             FValues.emplace_back(static_cast<std::size_t>(FCols.Count() + 1));
             return;
         }
+        // Typed into, the entered row is a row of its own, and a fresh
+        // insertion row shows below it.
+        if (FEntered && FGrid->InsertionRowShown() && GridRows == FRows.Count()) {
+            Note("  (the insertion row taken)");
+            FEntered = false;
+        }
         if (GridRows != FRows.Count() - 1) return;
         for (int D = FRows.Count(); D >= 1; --D) {
+            // A row left empty goes; so does the entered row nobody typed
+            // into (the last data row) with any values the program put into
+            // it: the program hears of it going as of any deleted row.
             const auto& Row = FValues[static_cast<std::size_t>(D)];
-            if (std::ranges::any_of(Row, [](const std::string& V) { return !V.empty(); })) continue;
+            if (!(FEntered && D == FRows.Count()) &&
+                std::ranges::any_of(Row, [](const std::string& V) { return !V.empty(); }))
+                continue;
             TAxis Without = FRows;
             Without.Remove({D});
             bool Same = true;
@@ -683,6 +700,9 @@ private:
     void Press(int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {}) {
         TypeKey(KeyTarget(), Key, Text, Mods);
         QApplication::processEvents();
+        // One key may leave an entered insertion row and the next enter the
+        // fresh one: the model follows after each.
+        if (FWide) FollowInsertionRow();
     }
 
     // Types a new value into the current cell and leaves it with Tab (or
@@ -950,7 +970,14 @@ private:
         Note("type z in " + std::to_string(FCol) + "," + std::to_string(FRow));
         const std::string Was = FValues[static_cast<std::size_t>(FRow)][static_cast<std::size_t>(FCol)];
         Press(Qt::Key_Z, Qt::NoModifier, "z");
-        Landed({"z", "z" + Was, Was + "z"}, Was, {FCol, FRow});
+        // An open editor may hold its caret or a selection anywhere in the
+        // text (keys before moved them): the character replaces what is
+        // selected there.
+        std::vector<std::string> Texts;
+        for (std::size_t From = 0; From <= Was.size(); ++From)
+            for (std::size_t To = From; To <= Was.size(); ++To)
+                Texts.push_back(Was.substr(0, From) + "z" + Was.substr(To));
+        Landed(Texts, Was, {FCol, FRow});
     }
 
     // A place past either end, on a hidden or fixed line, or inside.
@@ -1074,6 +1101,16 @@ private:
         Note(std::string("SetCellValue(") + std::to_string(C) + "," + std::to_string(R) + ", " +
              Names[Which] + ") in a " + (Check ? "check" : "text") + " column");
         FGrid->GridCols()->Item(C)->SetControlType(Check ? ctCheck : ctText);
+        // A column that becomes a text column drops the check states it
+        // stores (no text fits them): the model drops them too. No text the
+        // walk stores is all digits.
+        if (!Check)
+            for (int Row = 1; Row <= FRows.Count(); ++Row) {
+                std::string& Value = FValues[static_cast<std::size_t>(Row)][static_cast<std::size_t>(C)];
+                if (!Value.empty() && std::ranges::all_of(Value, [](char D) { return D >= '0' && D <= '9'; }) &&
+                    Stored(C, Row).empty())
+                    Value.clear();
+            }
         FGrid->SetCellValue(C, R, Which == 0 ? Null() : Variant(Values[Which]));
         FValues[static_cast<std::size_t>(R)][static_cast<std::size_t>(C)] = Stored(C, R);
     }

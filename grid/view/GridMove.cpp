@@ -68,11 +68,11 @@ void SettleAfterDelete(TgxBaseGrid& Grid) {
     Grid.GridStatusChanged();
 }
 
-// The current column follows its data number after columns went. The
-// current row stays: the insertion row has no data number to find it by,
-// and looking one up would put the current cell on the heading.
+// The current column follows its data number after columns went (the
+// number itself was renumbered as they went). The current row stays: the
+// insertion row has no data number to find it by, and looking one up would
+// put the current cell on the heading.
 void FollowCurrentCol(TgxBaseGrid& Grid, int DataCol) {
-    Grid.RenumberCurrentCell(DataCol, Grid.PositionedDataRow());
     const int DataRow = Grid.GetDataRownr(Grid.Row());
     if (DataRow >= 1) {
         Grid.SetNewCurrentCell(DataCol, DataRow);
@@ -126,14 +126,17 @@ void TgxBaseGrid::DeleteCols(int FromDataCol, int ToDataCol) {
                 DoDeleteCol(D, false);
             }
         }
+        // The current cell takes its new number before the top-left check,
+        // which shows the in-place control with the value found under it.
+        const int Before = std::max(0, std::min(ToDataCol, CurrentData - 1) - FromDataCol + 1);
+        if (!CurrentDeleted && CurrentData >= 1)
+            RenumberCurrentCell(CurrentData - Before, FPositionedDataRow);
         SetNewColCount(Count - Deleted);
         CheckTopLeft(true);
-        if (CurrentDeleted) {
+        if (CurrentDeleted)
             MoveToNewCol(CurrentDisplay - DeletedLeft, false, CanSkipReadOnly(), false);
-        } else if (CurrentData >= 1) {
-            const int Before = std::max(0, std::min(ToDataCol, CurrentData - 1) - FromDataCol + 1);
+        else if (CurrentData >= 1)
             FollowCurrentCol(*this, CurrentData - Before);
-        }
     }
     SettleAfterDelete(*this);
 }
@@ -171,6 +174,9 @@ void TgxBaseGrid::DeleteRows(int FromDataRow, int ToDataRow) {
         // end; while the last row stays, so does what ends the grid (an
         // entered insertion row shows no fresh one below it).
         if (FGridMode == gmEditInsert && ToDataRow == Count) ShowInsertionRowAgain();
+        const int Before = std::max(0, std::min(ToDataRow, CurrentData - 1) - FromDataRow + 1);
+        const bool Follows = !OnInsertionRow && !CurrentDeleted && CurrentData >= 1;
+        if (Follows) RenumberCurrentCell(FPositionedDataCol, CurrentData - Before);
         SetNewRowCount(Count - Deleted);
         CheckTopLeft(true);
         if (OnInsertionRow) {
@@ -178,9 +184,7 @@ void TgxBaseGrid::DeleteRows(int FromDataRow, int ToDataRow) {
             SetCurrentPosition(Col(), RowCount() - 1, true, true);
         } else if (CurrentDeleted) {
             MoveToNewRow(CurrentDisplay - DeletedAbove, false, CanSkipReadOnly(), false);
-        } else if (CurrentData >= 1) {
-            const int Before = std::max(0, std::min(ToDataRow, CurrentData - 1) - FromDataRow + 1);
-            RenumberCurrentCell(FPositionedDataCol, CurrentData - Before);
+        } else if (Follows) {
             SetNewCurrentCell(GetDataColnr(Col()), CurrentData - Before);
         }
     }
@@ -223,6 +227,8 @@ void TgxBaseGrid::DeleteSelectedCols() {
                 DoDeleteCol(Data, false);
             }
         }
+        if (!CurrentDeleted && CurrentData >= 1)
+            RenumberCurrentCell(CurrentData - DeletedBefore, FPositionedDataRow);
         SetNewColCount(Count - Deleted);
         CheckTopLeft(true);
         if (CurrentDeleted)
@@ -271,6 +277,8 @@ void TgxBaseGrid::DeleteSelectedRows() {
             }
         }
         if (FGridMode == gmEditInsert && LastDeleted) ShowInsertionRowAgain();
+        const bool Follows = !OnInsertionRow && !CurrentDeleted && CurrentData >= 1;
+        if (Follows) RenumberCurrentCell(FPositionedDataCol, CurrentData - DeletedBefore);
         SetNewRowCount(Count - Deleted);
         CheckTopLeft(true);
         const int DataCol = GetDataColnr(Col());
@@ -282,8 +290,7 @@ void TgxBaseGrid::DeleteSelectedRows() {
             // current cell may stand on from there takes it, as when rows
             // are deleted by number.
             MoveToNewRow(CurrentDisplay - DeletedAbove, false, CanSkipReadOnly(), false);
-        } else if (CurrentData >= 1) {
-            RenumberCurrentCell(FPositionedDataCol, CurrentData - DeletedBefore);
+        } else if (Follows) {
             SetNewCurrentCell(DataCol, CurrentData - DeletedBefore);
         }
     }

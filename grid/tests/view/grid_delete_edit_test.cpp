@@ -105,6 +105,77 @@ TEST_F(GridDeleteEdit, DeletingBesideTheEditedCellLetsTheEditGoOnWhereItWas) {
     }
 }
 
+// Columns or rows that go before the current cell, hidden or scrolled out
+// of view, scroll the grid back to its first cell while the cell is
+// renumbered: the in-place control shown again on the way takes the current
+// cell's own value, never the one that went under its old number.
+TEST_F(GridDeleteEdit, DeletingLinesBeforeTheCurrentCellKeepsItsValue) {
+    struct TCase {
+        const char* Name;
+        bool Cols;
+        std::function<void(TgxGrid&)> Delete;
+    };
+    const std::vector<TCase> Cases{
+        {"hidden columns", true, [](TgxGrid& G) { G.DeleteCols(1, 2); }},
+        {"hidden rows", false, [](TgxGrid& G) { G.DeleteRows(1, 2); }},
+        {"selected columns", true,
+         [](TgxGrid& G) {
+             G.SelectCols(1, 2, true);
+             G.DeleteSelectedCols();
+         }},
+        {"selected rows", false,
+         [](TgxGrid& G) {
+             G.SelectRows(1, 2, true);
+             G.DeleteSelectedRows();
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Fill();
+        // Two rows more, so that the current row's old number holds a row
+        // afterwards.
+        Grid->SetGridRowCount(6);
+        for (int R = 5; R <= 6; ++R)
+            for (int C = 1; C <= 6; ++C)
+                Grid->SetCellValue(C, R, Variant(std::to_string(C) + ":" + std::to_string(R)));
+        const bool Hide = std::string(Case.Name).starts_with("hidden");
+        // Hidden, or scrolled out of a grid that shows all but two.
+        const int Frame = Grid->Width() - Grid->ClientWidth();
+        Grid->SetBounds(0, 0, Hide ? 420 : Frame + Grid->ColWidths(0) + 4 * Grid->DefaultColWidth() + 4,
+                        Hide ? 300 : Frame + Grid->RowHeights(0) + 4 * Grid->DefaultRowHeight() + 4);
+        for (int D : {1, 2})
+            if (!Hide)
+                continue;
+            else if (Case.Cols)
+                Grid->GridCols()->Item(D)->SetVisible(false);
+            else
+                Grid->SetRowVisible(D, false);
+        // A typed value, and the move on that keeps the row's edit open.
+        GoTo(3, 3);
+        Type("x");
+        Press(Case.Cols ? Qt::Key_Down : Qt::Key_Tab);
+        if (Case.Cols)
+            Grid->SetLeftCol(3);
+        else
+            Grid->SetTopRow(3);
+        QApplication::processEvents();
+        ASSERT_EQ(Case.Cols ? Grid->LeftCol() : Grid->TopRow(), 3);
+        const std::pair<int, int> Was = At();
+        const AnsiString Value = Grid->GetCellValue(Was.first, Was.second).AsString();
+        Case.Delete(*Grid);
+        QApplication::processEvents();
+        const std::pair<int, int> Now = Case.Cols ? std::make_pair(Was.first - 2, Was.second)
+                                                  : std::make_pair(Was.first, Was.second - 2);
+        EXPECT_EQ(At(), Now);
+        EXPECT_EQ(Grid->GetCellValue(Now.first, Now.second).AsString(), Value);
+        EXPECT_EQ(EditorText(), Value);
+        Grid->CheckEndEdit(-1, -1, false);
+        EXPECT_EQ(Stored(Now.first, Now.second), Value);
+        Grid->SetGridColCount(0);
+        Grid->SetGridRowCount(0);
+    }
+}
+
 TEST_F(GridDeleteEdit, TypedTextIsSavedWhenTheFixedColumnsChange) {
     LogEvents();
     GoTo(4, 5);
