@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace {
@@ -518,6 +519,31 @@ AnsiString AnsiLowerCase(const AnsiString& S) {
 
 AnsiString AnsiFoldCase(const AnsiString& S) {
     return MapCodePoints(S, FoldedCaseOf);
+}
+
+AnsiString AnsiComposed(const AnsiString& S) {
+    if (IsAscii(S)) return S;
+    AnsiString out;
+    out.reserve(S.size());
+    std::u32string run;
+    const auto flush = [&] {
+        for (const char32_t cp : CanonicalComposition(run))
+            Encode(cp, out);
+        run.clear();
+    };
+    for (std::size_t i = 0; i < S.size();) {
+        std::size_t length;
+        const char32_t cp = DecodeAt(S, i, length);
+        if (cp == InvalidCodePoint) {
+            flush();
+            out += S[i];
+        } else {
+            run += cp;
+        }
+        i += length;
+    }
+    flush();
+    return out;
 }
 
 AnsiString AnsiFoldCaseDecomposed(const AnsiString& S) {

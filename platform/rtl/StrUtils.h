@@ -51,6 +51,11 @@ AnsiString AnsiFoldCase(const AnsiString& S);
 // e + U+0301. Case-blind keys, patterns and filters built on it meet a
 // letter however its accents are written. Malformed bytes stay.
 AnsiString AnsiFoldCaseDecomposed(const AnsiString& S);
+// S with each letter and the accents written after it joined into the
+// precomposed letter where Unicode composes them (e + U+0301 as é), the
+// marks in canonical order: é and e + U+0301 give the same bytes, and text
+// already written whole stays as it is. Malformed bytes stay.
+AnsiString AnsiComposed(const AnsiString& S);
 // S with its first character in the form that begins a capitalised word
 // (TitleCaseOf in CharCase.h); the rest as it is.
 AnsiString AnsiCapitalize(const AnsiString& S);

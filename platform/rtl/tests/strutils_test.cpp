@@ -257,6 +257,11 @@ TEST(StrUtils, FoldCaseDecomposedJoinsTheFormsOfALetter) {
     EXPECT_EQ(AnsiFoldCaseDecomposed("Hello, World 42!"), "hello, world 42!");
     EXPECT_EQ(AnsiFoldCaseDecomposed("é"), "e\u0301");
     EXPECT_EQ(AnsiFoldCaseDecomposed("\xC3x"), "\xC3x");
+    // Composed, the accents written apart join their letter and the case
+    // stays; a malformed byte stays where it was.
+    EXPECT_EQ(AnsiComposed("Cafe\u0301 E\u0301"), "Café É");
+    EXPECT_EQ(AnsiComposed("e\u0302\u0323 e\u0323\u0302"), "\u1EC7 \u1EC7");
+    EXPECT_EQ(AnsiComposed("\xC3" "e\u0301\xC3"), "\xC3" "é\xC3");
 }
 
 TEST(StrUtils, OrdinalComparisons) {
