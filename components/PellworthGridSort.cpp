@@ -29,9 +29,10 @@ bool RowLess(const SortData_t& A, const SortData_t& B) {
 
 // The upper case of the folded text: every case of a letter gives one key,
 // also where upper-casing alone keeps two apart (ß and ẞ, k and the Kelvin
-// sign), while keys still order as upper-cased text.
+// sign), while keys still order as upper-cased text. Composed first, so a
+// letter with its accents written apart gives the key of the whole letter.
 AnsiString CaseBlindKey(const AnsiString& Text) {
-    return AnsiUpperCase(AnsiFoldCase(Text));
+    return AnsiUpperCase(AnsiFoldCase(AnsiComposed(Text)));
 }
 
 // Repainting is off while display numbers are rewritten; leaving turns it

@@ -136,9 +136,10 @@ bool IsWild(AnsiString InputStr, AnsiString Wilds, bool IgnoreCase) {
     if (Wilds == "*") return true;
     if (IgnoreCase) {
         // Folded rather than upper-cased: ß and ẞ, k and the Kelvin sign
-        // have no common upper case, but one folded form.
-        InputStr = AnsiFoldCase(InputStr);
-        Wilds = AnsiFoldCase(Wilds);
+        // have no common upper case, but one folded form. Decomposed too,
+        // so that é meets e + U+0301 as one character.
+        InputStr = AnsiFoldCaseDecomposed(InputStr);
+        Wilds = AnsiFoldCaseDecomposed(Wilds);
     }
     const std::vector<std::string_view> Input = Characters(InputStr);
     const std::vector<std::string_view> Pattern = Characters(Wilds);

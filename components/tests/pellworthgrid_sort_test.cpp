@@ -122,6 +122,33 @@ TEST_F(PellworthSorting, CaseBlindKeysTakeEveryCaseOfALetterAsOne) {
     }
 }
 
+// Sorting without regard to case takes a letter with its accents or points
+// written apart as the same letter written whole: their keys tie, so the
+// letters after them decide, and an accented letter still sorts after z.
+TEST_F(PellworthSorting, CaseBlindKeysTakeAccentsWrittenApartAsTheWholeLetter) {
+    const struct {
+        const char* Name;
+        std::vector<std::string> Texts, Expect;
+    } Cases[] = {
+        {"Latin", {"E\u0301b", "éa", "e\u0301c"}, {"éa", "E\u0301b", "e\u0301c"}},
+        {"Latin after z", {"e\u0301b", "z", "Éa"}, {"z", "Éa", "e\u0301b"}},
+        {"Greek with tonos", {"α\u0301β", "Άα", "ά\u03B3"}, {"Άα", "α\u0301β", "ά\u03B3"}},
+        {"Hebrew with points", {"ש\u05C1ב", "\uFB2Aא", "ש\u05C1ג"}, {"\uFB2Aא", "ש\u05C1ב", "ש\u05C1ג"}},
+        {"Vietnamese marks in either order", {"e\u0302\u0323b", "Ệa", "e\u0323\u0302c"},
+         {"Ệa", "e\u0302\u0323b", "e\u0323\u0302c"}},
+    };
+    const int One[] = {1};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPellworthGrid* G = Show(1, 3);
+        Fill(*G, 1, C.Texts);
+        G->Sort(One, 1, 0, 1);
+        EXPECT_EQ(Shown(*G, 1), C.Expect);
+        delete Form;
+        Form = nullptr;
+    }
+}
+
 TEST_F(PellworthSorting, EqualKeysAndNoColumnsStillShowEveryRowOnce) {
     TPellworthGrid* G = Show(2, 4);
     Fill(*G, 1, {"AB", "A", "abc", "ABC"});

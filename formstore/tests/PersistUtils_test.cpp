@@ -200,6 +200,32 @@ TEST(PersistUtils, WildcardsMatchWholeCharactersOfEveryScript) {
     EXPECT_EQ(FindPart("??", "é"), 0);
 }
 
+// Without regard to case, a letter with its accents or points written
+// apart matches the same letter written whole, the marks in any order.
+TEST(PersistUtils, CaseBlindWildcardsMeetAccentsWrittenApart) {
+    const struct {
+        const char* Input;
+        const char* Pattern;
+        bool Expected;
+    } cases[] = {
+        {"Main.Cafe\u0301", "main.café", true},
+        {"Main.Café", "MAIN.CAFE\u0301", true},
+        {"café.Form", "CAFE\u0301.*", true},
+        {"cafe\u0301", "caf?", true},
+        {"café", "cafe", false},
+        {"ά", "Α\u0301", true},
+        {"Ά.λ", "α\u0301.?", true},
+        {"\uFB2Aלום", "ש\u05C1*", true},
+        {"ש\u05C1\u05B8", "\uFB2A\u05B8", true},
+        {"Ệ", "e\u0302\u0323", true},
+        {"e\u0323\u0302x", "*\u1EC7?", true},
+        {"e\u0302", "ệ", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWild(c.Input, c.Pattern, true), c.Expected)
+            << "'" << c.Input << "' against '" << c.Pattern << "'";
+}
+
 TEST(PersistUtils, XorEncodingExamplesAndRoundTrip) {
     EXPECT_EQ(XorEncode("", "AB"), "4142");
     EXPECT_EQ(XorDecode("", "4142"), "AB");

@@ -322,8 +322,10 @@ int Compare(const Node& A, const Node& B, Kind K, TFilterOptions Options, bool& 
         // Upper case of the lower case: a letter whose upper case is a
         // form of its own (ẞ, the Kelvin sign, the Ohm sign) meets its
         // other cases, as in every case-blind comparison of the system.
-        X = AnsiUpperCase(AnsiLowerCase(X));
-        Y = AnsiUpperCase(AnsiLowerCase(Y));
+        // Composed first: a letter with its accents written apart is the
+        // letter written whole.
+        X = AnsiUpperCase(AnsiLowerCase(AnsiComposed(X)));
+        Y = AnsiUpperCase(AnsiLowerCase(AnsiComposed(Y)));
     }
     // A constant ending in '*' matches every text that starts with the rest.
     if (!Options.Contains(foNoPartialCompare)) {

@@ -82,3 +82,11 @@ bool IsAccentMark(char32_t cp) {
            (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
            (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x3099 || cp == 0x309A;
 }
+
+std::u32string CanonicalComposition(std::u32string_view CodePoints) {
+    const QList<uint> composed =
+        QString::fromUcs4(CodePoints.data(), static_cast<qsizetype>(CodePoints.size()))
+            .normalized(QString::NormalizationForm_C)
+            .toUcs4();
+    return std::u32string(composed.begin(), composed.end());
+}

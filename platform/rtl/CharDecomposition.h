@@ -4,6 +4,8 @@
 // and combining marks (e + U+0301) as one text.
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 // Writes the full canonical decomposition of the code point (base first,
 // then its marks) into Out, at most Capacity code points, and returns how
@@ -17,3 +19,8 @@ unsigned CombiningClassOf(char32_t CodePoint);
 // words of the same letters: the combining diacritics, Hebrew points,
 // Arabic vowel marks and the kana voicing marks.
 bool IsAccentMark(char32_t CodePoint);
+// The code points with their marks in canonical order and each letter
+// and the marks after it joined into its precomposed form where Unicode has
+// one that composition may give (e + U+0301 as é; a Hebrew letter with its
+// point stays apart, as Unicode keeps it): one way of writing each text.
+std::u32string CanonicalComposition(std::u32string_view CodePoints);

@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,24 +60,79 @@ template <typename Map> AnsiString MapCodePoints(const AnsiString& S, Map map) {
     return out;
 }
 
-// The text as the code points case-blind searches compare, each with the
-// byte offset in the text where its character starts. A byte that begins
-// no well-formed sequence stands for itself, apart from every code point.
+// The text as the code points case-blind searches compare: folded, each
+// precomposed letter as its base and marks, and the marks after a base in
+// Unicode's canonical order, so that é, E + U+0301 and e + U+0301 are the
+// same code points. Each carries the byte offset in the text where its
+// character starts, and whether it is the first code point of that
+// character (a match may begin and end only between whole characters). A
+// byte that begins no well-formed sequence stands for itself, apart from
+// every code point.
 struct TFoldedChar {
     char32_t Folded;
     std::size_t Offset;
+    bool Starts;
 };
 
 constexpr char32_t RawByteMark = 0x80000000;
 
+bool IsMarkPoint(char32_t cp) {
+    return cp < RawByteMark && cp >= 0x300 && CombiningClassOf(cp) != 0;
+}
+
+// Puts each run of marks in canonical order. A run whose order changes no
+// longer lines up with the characters it came from, so nothing may begin
+// or end inside it.
+void OrderMarks(std::vector<TFoldedChar>& chars) {
+    for (std::size_t k = 0; k < chars.size();) {
+        if (!IsMarkPoint(chars[k].Folded)) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        while (end < chars.size() && IsMarkPoint(chars[end].Folded))
+            ++end;
+        const auto first = chars.begin() + static_cast<std::ptrdiff_t>(k);
+        const auto last = chars.begin() + static_cast<std::ptrdiff_t>(end);
+        const auto byClass = [](const TFoldedChar& a, const TFoldedChar& b) {
+            return CombiningClassOf(a.Folded) < CombiningClassOf(b.Folded);
+        };
+        if (end - k > 1 && !std::is_sorted(first, last, byClass)) {
+            std::stable_sort(first, last, byClass);
+            for (auto it = first; it != last; ++it)
+                it->Starts = false;
+        }
+        k = end;
+    }
+}
+
 std::vector<TFoldedChar> FoldedChars(const AnsiString& S, std::size_t From = 0) {
     std::vector<TFoldedChar> chars;
+    chars.reserve(S.size() - std::min(From, S.size()));
+    bool marks = false;
     for (std::size_t i = From; i < S.size();) {
+        const unsigned char b = Byte(S[i]);
+        if (b < 0x80) {
+            chars.push_back({b >= 'A' && b <= 'Z' ? char32_t(b + ('a' - 'A')) : char32_t(b), i, true});
+            ++i;
+            continue;
+        }
         std::size_t length;
         const char32_t cp = DecodeAt(S, i, length);
-        chars.push_back({cp == InvalidCodePoint ? RawByteMark | Byte(S[i]) : FoldedCaseOf(cp), i});
+        if (cp == InvalidCodePoint) {
+            chars.push_back({RawByteMark | b, i, true});
+        } else {
+            std::array<char32_t, 16> parts;
+            const std::size_t n = CanonicalDecompositionOf(FoldedCaseOf(cp), parts.data(), parts.size());
+            for (std::size_t k = 0; k < n; ++k) {
+                const char32_t part = FoldedCaseOf(parts[k]);
+                marks = marks || IsMarkPoint(part);
+                chars.push_back({part, i, k == 0});
+            }
+        }
         i += length;
     }
+    if (marks) OrderMarks(chars);
     return chars;
 }
 
@@ -86,13 +142,17 @@ std::size_t FindFolded(const std::vector<TFoldedChar>& Haystack,
                        const std::vector<TFoldedChar>& Needle, std::size_t First) {
     if (Needle.empty() || Haystack.size() < Needle.size()) return AnsiString::npos;
     for (std::size_t at = First; at + Needle.size() <= Haystack.size(); ++at) {
+        if (!Haystack[at].Starts) continue;
         std::size_t k = 0;
         while (k < Needle.size() && Haystack[at + k].Folded == Needle[k].Folded)
             ++k;
         // A match that stops before the accents or points written after
-        // its last letter takes that letter without them: no match.
+        // its last letter takes that letter without them: no match; nor
+        // does one that ends inside a character.
         const std::size_t end = at + k;
-        if (k == Needle.size() && (end == Haystack.size() || !IsAccentMark(Haystack[end].Folded)))
+        if (k == Needle.size() &&
+            (end == Haystack.size() ||
+             (Haystack[end].Starts && !IsAccentMark(Haystack[end].Folded))))
             return at;
     }
     return AnsiString::npos;
@@ -459,6 +519,44 @@ AnsiString AnsiLowerCase(const AnsiString& S) {
 
 AnsiString AnsiFoldCase(const AnsiString& S) {
     return MapCodePoints(S, FoldedCaseOf);
+}
+
+AnsiString AnsiComposed(const AnsiString& S) {
+    if (IsAscii(S)) return S;
+    AnsiString out;
+    out.reserve(S.size());
+    std::u32string run;
+    const auto flush = [&] {
+        for (const char32_t cp : CanonicalComposition(run))
+            Encode(cp, out);
+        run.clear();
+    };
+    for (std::size_t i = 0; i < S.size();) {
+        std::size_t length;
+        const char32_t cp = DecodeAt(S, i, length);
+        if (cp == InvalidCodePoint) {
+            flush();
+            out += S[i];
+        } else {
+            run += cp;
+        }
+        i += length;
+    }
+    flush();
+    return out;
+}
+
+AnsiString AnsiFoldCaseDecomposed(const AnsiString& S) {
+    if (IsAscii(S)) return LowerCase(S);
+    AnsiString out;
+    out.reserve(S.size() + S.size() / 2);
+    for (const TFoldedChar& c : FoldedChars(S)) {
+        if (c.Folded & RawByteMark)
+            out += static_cast<char>(c.Folded & 0xFF);
+        else
+            Encode(c.Folded, out);
+    }
+    return out;
 }
 
 int CompareStr(const AnsiString& S1, const AnsiString& S2) {

@@ -45,6 +45,17 @@ AnsiString AnsiLowerCase(const AnsiString& S);
 // CharCase.h): two texts are the same without regard to case exactly when
 // their folded forms are equal. Malformed bytes stay.
 AnsiString AnsiFoldCase(const AnsiString& S);
+// S folded as AnsiFoldCase folds it and written in its canonical
+// decomposition, every precomposed letter as its base and marks and the
+// marks after a base in canonical order: é, É and e + U+0301 all give
+// e + U+0301. Case-blind keys, patterns and filters built on it meet a
+// letter however its accents are written. Malformed bytes stay.
+AnsiString AnsiFoldCaseDecomposed(const AnsiString& S);
+// S with each letter and the accents written after it joined into the
+// precomposed letter where Unicode composes them (e + U+0301 as é), the
+// marks in canonical order: é and e + U+0301 give the same bytes, and text
+// already written whole stays as it is. Malformed bytes stay.
+AnsiString AnsiComposed(const AnsiString& S);
 // S with its first character in the form that begins a capitalised word
 // (TitleCaseOf in CharCase.h); the rest as it is.
 AnsiString AnsiCapitalize(const AnsiString& S);

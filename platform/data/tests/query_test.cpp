@@ -316,10 +316,46 @@ TEST_F(QueryTest, APrefixFilterTakesWholeAccentedLetters) {
     const Case Cases[] = {
         {"Name = 'cafe*'", {"cafes"}},
         {"Name = 'CAF*'", {"cafe\u0301s", "cafés", "cafes"}},
-        {"Name = 'cafe\u0301*'", {"cafe\u0301s"}},
+        {"Name = 'cafe\u0301*'", {"cafe\u0301s", "cafés"}},
         {"Name = 'ש*'", {"שלום"}},
         {"Name = 'שָׁ*'", {"שָׁלוֹם"}},
         {"Name = 'ԁ𐐨*'", {"Ԁ𐐀x"}},
+    };
+    Q->SetFilterOptions({foCaseInsensitive});
+    for (const Case& C : Cases) {
+        Q->SetFilter(C.Filter);
+        Q->SetFiltered(true);
+        EXPECT_EQ(Walk(Q, "Name"), C.Names) << C.Filter;
+        Q->SetFiltered(false);
+    }
+}
+
+// A filter that ignores case takes a letter with its accents or points
+// written apart as the same letter written whole, the marks in any order,
+// in an equality and in a prefix with '*'.
+TEST_F(QueryTest, ACaseBlindFilterTakesAccentsWrittenApartAsTheWholeLetter) {
+    TQuery* Q = NewQuery(
+        "select 'café' as Name union all select 'CAFE' || char(769) union all "
+        "select 'cafés' union all select 'cafe' || char(769) || 's' union all select 'cafe' "
+        "union all select 'ά' union all select 'Α' || char(769) union all "
+        "select char(64298) || 'לום' union all select 'ש' || char(1473) || 'לום' union all "
+        "select 'ệ' union all select 'e' || char(770) || char(803)");
+    Q->Open();
+    struct Case {
+        const char* Filter;
+        std::vector<std::string> Names;
+    };
+    const Case Cases[] = {
+        {"Name = 'cafe\u0301'", {"café", "CAFE\u0301"}},
+        {"Name = 'CAFÉ'", {"café", "CAFE\u0301"}},
+        {"Name = 'café*'", {"café", "CAFE\u0301", "cafés", "cafe\u0301s"}},
+        {"Name = 'cafe'", {"cafe"}},
+        {"Name = 'Ά'", {"ά", "Α\u0301"}},
+        {"Name = 'α\u0301*'", {"ά", "Α\u0301"}},
+        {"Name = 'ש\u05C1לום'", {"\uFB2Aלום", "ש\u05C1לום"}},
+        {"Name = '\uFB2A*'", {"\uFB2Aלום", "ש\u05C1לום"}},
+        {"Name = 'Ệ'", {"ệ", "e\u0302\u0323"}},
+        {"Name = 'e\u0323\u0302'", {"ệ", "e\u0302\u0323"}},
     };
     Q->SetFilterOptions({foCaseInsensitive});
     for (const Case& C : Cases) {

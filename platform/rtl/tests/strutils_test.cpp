@@ -211,6 +211,59 @@ TEST(StrUtils, CaseBlindSearchTakesNoLetterWithoutItsAccents) {
     EXPECT_EQ(Length, 3);
 }
 
+// A letter with its accents written apart is the same letter written whole
+// in a case-blind search, and the match covers the bytes it takes in the
+// text searched, however long the pattern is.
+TEST(StrUtils, CaseBlindSearchMeetsAccentsWrittenApart) {
+    struct Case {
+        const char *S, *Old, *Expected;
+    };
+    const Case cases[] = {
+        {"un cafe\u0301 noir", "CAFÉ", "un [] noir"},
+        {"un café noir", "cafe\u0301", "un [] noir"},
+        {"un CAFÉ noir", "cafe\u0301", "un [] noir"},
+        {"ά α\u0301 α", "Ά", "[] [] α"},
+        {"ΆΛΦΑ", "α\u0301λφα", "[]"},
+        {"\uFB2Aלום", "ש\u05C1", "[]לום"},
+        {"ש\u05C1\u05B8 ש\u05B8\u05C1", "\uFB2A\u05B8", "[] []"},
+        {"\u1EC7 e\u0302\u0323 e\u0323\u0302", "Ệ", "[] [] []"},
+        {"\u1EC7", "e\u0302", "\u1EC7"},
+        {"café", "cafe", "café"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StringReplace(c.S, c.Old, "[]", rfReplaceAll | rfIgnoreCase), c.Expected)
+            << c.S << " / " << c.Old;
+    int Length = -1;
+    EXPECT_EQ(AnsiFindText("café", "le cafe\u0301", 1, Length), 4);
+    EXPECT_EQ(Length, 6);
+    EXPECT_EQ(AnsiFindText("cafe\u0301", "le café", 1, Length), 4);
+    EXPECT_EQ(Length, 5);
+    EXPECT_EQ(AnsiFindText("Ά", "xα\u0301", 1, Length), 2);
+    EXPECT_EQ(Length, 4);
+}
+
+// The folded, decomposed form gives every way of writing a letter with its
+// accents and in any case the same bytes, and leaves plain ASCII folded.
+TEST(StrUtils, FoldCaseDecomposedJoinsTheFormsOfALetter) {
+    const std::pair<const char*, const char*> same[] = {
+        {"Café", "CAFE\u0301"},
+        {"ά", "Α\u0301"},
+        {"\uFB2A\u05B8", "ש\u05B8\u05C1"},
+        {"Ệ", "e\u0302\u0323"},
+        {"STRAẞE", "straße"},
+    };
+    for (const auto& [a, b] : same)
+        EXPECT_EQ(AnsiFoldCaseDecomposed(a), AnsiFoldCaseDecomposed(b)) << a << " / " << b;
+    EXPECT_EQ(AnsiFoldCaseDecomposed("Hello, World 42!"), "hello, world 42!");
+    EXPECT_EQ(AnsiFoldCaseDecomposed("é"), "e\u0301");
+    EXPECT_EQ(AnsiFoldCaseDecomposed("\xC3x"), "\xC3x");
+    // Composed, the accents written apart join their letter and the case
+    // stays; a malformed byte stays where it was.
+    EXPECT_EQ(AnsiComposed("Cafe\u0301 E\u0301"), "Café É");
+    EXPECT_EQ(AnsiComposed("e\u0302\u0323 e\u0323\u0302"), "\u1EC7 \u1EC7");
+    EXPECT_EQ(AnsiComposed("\xC3" "e\u0301\xC3"), "\xC3" "é\xC3");
+}
+
 TEST(StrUtils, OrdinalComparisons) {
     EXPECT_LT(CompareStr("a", "b"), 0);
     EXPECT_GT(CompareStr("abc", "ab"), 0);
