@@ -40,6 +40,24 @@ protected:
         for (std::size_t I = 0; I < Texts.size(); ++I)
             G.SetCellValue(Col, static_cast<int>(I) + 1, Variant(AnsiString(Texts[I].c_str())));
     }
+    struct TSortCase {
+        const char* Name;
+        std::vector<std::string> Texts, Expect;
+    };
+    // Each case's texts in one column of a new grid, sorted by that column
+    // without regard to case, show in the expected order.
+    void ExpectCaseBlindSorts(const std::vector<TSortCase>& Cases) {
+        const int One[] = {1};
+        for (const TSortCase& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            TPellworthGrid* G = Show(1, 3);
+            Fill(*G, 1, C.Texts);
+            G->Sort(One, 1, 0, 1);
+            EXPECT_EQ(Shown(*G, 1), C.Expect);
+            delete Form;
+            Form = nullptr;
+        }
+    }
     // The texts of column Col in display order.
     static std::vector<std::string> Shown(TPellworthGrid& G, int Col) {
         std::vector<std::string> R;
@@ -96,10 +114,7 @@ TEST_F(PellworthSorting, OrdersRowsByTheirJoinedKeyTextByteByByte) {
 // Sorting without regard to case puts every case of a letter in the place
 // of that letter, in every alphabet with cases.
 TEST_F(PellworthSorting, CaseBlindKeysTakeEveryCaseOfALetterAsOne) {
-    const struct {
-        const char* Name;
-        std::vector<std::string> Texts, Expect;
-    } Cases[] = {
+    ExpectCaseBlindSorts({
         {"Greek with tonos", {"άβ", "ΆΑ", "άγ"}, {"ΆΑ", "άβ", "άγ"}},
         {"final sigma", {"ας", "ΑΣ", "Ασ"}, {"ας", "ΑΣ", "Ασ"}},
         {"Armenian", {"աբ", "Աա", "ագ"}, {"Աա", "աբ", "ագ"}},
@@ -109,44 +124,21 @@ TEST_F(PellworthSorting, CaseBlindKeysTakeEveryCaseOfALetterAsOne) {
         {"Deseret", {"𐐨𐐩", "𐐀𐐨", "𐐨𐐪"}, {"𐐀𐐨", "𐐨𐐩", "𐐨𐐪"}},
         {"sharp s", {"ßb", "ẞa", "ßc"}, {"ẞa", "ßb", "ßc"}},
         {"Kelvin sign", {"kb", "\u212Aa", "Kc"}, {"\u212Aa", "kb", "Kc"}},
-    };
-    const int One[] = {1};
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        TPellworthGrid* G = Show(1, 3);
-        Fill(*G, 1, C.Texts);
-        G->Sort(One, 1, 0, 1);
-        EXPECT_EQ(Shown(*G, 1), C.Expect);
-        delete Form;
-        Form = nullptr;
-    }
+    });
 }
 
 // Sorting without regard to case takes a letter with its accents or points
 // written apart as the same letter written whole: their keys tie, so the
 // letters after them decide, and an accented letter still sorts after z.
 TEST_F(PellworthSorting, CaseBlindKeysTakeAccentsWrittenApartAsTheWholeLetter) {
-    const struct {
-        const char* Name;
-        std::vector<std::string> Texts, Expect;
-    } Cases[] = {
+    ExpectCaseBlindSorts({
         {"Latin", {"E\u0301b", "éa", "e\u0301c"}, {"éa", "E\u0301b", "e\u0301c"}},
         {"Latin after z", {"e\u0301b", "z", "Éa"}, {"z", "Éa", "e\u0301b"}},
         {"Greek with tonos", {"α\u0301β", "Άα", "ά\u03B3"}, {"Άα", "α\u0301β", "ά\u03B3"}},
         {"Hebrew with points", {"ש\u05C1ב", "\uFB2Aא", "ש\u05C1ג"}, {"\uFB2Aא", "ש\u05C1ב", "ש\u05C1ג"}},
         {"Vietnamese marks in either order", {"e\u0302\u0323b", "Ệa", "e\u0323\u0302c"},
          {"Ệa", "e\u0302\u0323b", "e\u0323\u0302c"}},
-    };
-    const int One[] = {1};
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        TPellworthGrid* G = Show(1, 3);
-        Fill(*G, 1, C.Texts);
-        G->Sort(One, 1, 0, 1);
-        EXPECT_EQ(Shown(*G, 1), C.Expect);
-        delete Form;
-        Form = nullptr;
-    }
+    });
 }
 
 TEST_F(PellworthSorting, EqualKeysAndNoColumnsStillShowEveryRowOnce) {

@@ -633,22 +633,24 @@ TEST_F(GridExportTest, ExportsReachTheFileTheNameLeadsTo) {
 // one without room for it keeps the older file under both.
 TEST_F(GridExportTest, AHardLinkedFileKeepsItsOtherName) {
     Fill({"A"}, Rows(200, {std::string(100, 'x')}));
+    // Exports by the file's extension with files limited to Bytes; the
+    // error's message, or "no error".
+    const auto ExportUnderSizeLimit = [this](const std::string& Path, long Bytes) {
+        testing_support::FileSizeLimit Limit(Bytes);
+        try {
+            Path.ends_with("csv") ? Grid->ExportCSV(Path) : Grid->ExportXML(Path);
+        } catch (const Exception& E) {
+            return std::string(E.Message);
+        }
+        return std::string("no error");
+    };
     for (const char* Name : {"full.csv", "full.xml"}) {
         SCOPED_TRACE(Name);
         const fs::path File = Dir / Name;
         std::ofstream(File, std::ios::binary) << "older";
         fs::create_hard_link(File, Dir / (std::string("other-") + Name));
         const std::string Path = File.string();
-        std::string Message = "no error";
-        {
-            testing_support::FileSizeLimit Limit(4096);
-            try {
-                Path.ends_with("csv") ? Grid->ExportCSV(Path) : Grid->ExportXML(Path);
-            } catch (const Exception& E) {
-                Message = E.Message;
-            }
-        }
-        EXPECT_EQ(Message, "Cannot write " + Path + ": File too large");
+        EXPECT_EQ(ExportUnderSizeLimit(Path, 4096), "Cannot write " + Path + ": File too large");
         EXPECT_EQ(ReadFile(File), "older");
     }
     // An older file longer than the export and than the limit is written
@@ -660,16 +662,7 @@ TEST_F(GridExportTest, AHardLinkedFileKeepsItsOtherName) {
         std::ofstream(File, std::ios::binary) << Older;
         fs::create_hard_link(File, Dir / (std::string("other-") + Name));
         const std::string Path = File.string();
-        std::string Message = "no error";
-        {
-            testing_support::FileSizeLimit Limit(4096);
-            try {
-                Path.ends_with("csv") ? Grid->ExportCSV(Path) : Grid->ExportXML(Path);
-            } catch (const Exception& E) {
-                Message = E.Message;
-            }
-        }
-        EXPECT_EQ(Message, "Cannot write " + Path + ": File too large");
+        EXPECT_EQ(ExportUnderSizeLimit(Path, 4096), "Cannot write " + Path + ": File too large");
         EXPECT_TRUE(ReadFile(File) == Older);
     }
 

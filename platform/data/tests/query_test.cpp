@@ -37,6 +37,21 @@ protected:
             Values.push_back(Q->FieldByName(Field)->AsString());
         return Values;
     }
+
+    struct TFilterCase {
+        const char* Filter;
+        std::vector<std::string> Names;
+    };
+    // Each filter, applied without regard to case, keeps the names given.
+    static void ExpectCaseBlindFilters(TQuery* Q, const std::vector<TFilterCase>& Cases) {
+        Q->SetFilterOptions({foCaseInsensitive});
+        for (const TFilterCase& C : Cases) {
+            Q->SetFilter(C.Filter);
+            Q->SetFiltered(true);
+            EXPECT_EQ(Walk(Q, "Name"), C.Names) << C.Filter;
+            Q->SetFiltered(false);
+        }
+    }
 };
 
 TEST_F(QueryTest, WalksTheWholeResultBothWays) {
@@ -279,11 +294,7 @@ TEST_F(QueryTest, ACaseBlindFilterTakesEveryCaseOfALetter) {
                          "union all select 'Kelvin' union all select 'ᎠᎡ' union all select 'ＡＢ' "
                          "union all select 'Ԁ𐐀'");
     Q->Open();
-    struct Case {
-        const char* Filter;
-        std::vector<std::string> Names;
-    };
-    const Case Cases[] = {
+    ExpectCaseBlindFilters(Q, {
         {"Name = 'straße'", {"STRAẞE", "Straße"}},
         {"Name = 'STRAẞ*'", {"STRAẞE", "Straße"}},
         {"Name = '\u212Aelvin'", {"Kelvin"}},
@@ -291,14 +302,7 @@ TEST_F(QueryTest, ACaseBlindFilterTakesEveryCaseOfALetter) {
         {"Name = 'ꭰꭱ'", {"ᎠᎡ"}},
         {"Name = 'ａ*'", {"ＡＢ"}},
         {"Name = 'ԁ𐐨'", {"Ԁ𐐀"}},
-    };
-    Q->SetFilterOptions({foCaseInsensitive});
-    for (const Case& C : Cases) {
-        Q->SetFilter(C.Filter);
-        Q->SetFiltered(true);
-        EXPECT_EQ(Walk(Q, "Name"), C.Names) << C.Filter;
-        Q->SetFiltered(false);
-    }
+    });
 }
 
 // A prefix with '*' ends between whole characters: it takes no letter
@@ -309,25 +313,14 @@ TEST_F(QueryTest, APrefixFilterTakesWholeAccentedLetters) {
                          "union all select 'cafes' union all select 'שָׁלוֹם' union all "
                          "select 'שלום' union all select 'Ԁ𐐀x'");
     Q->Open();
-    struct Case {
-        const char* Filter;
-        std::vector<std::string> Names;
-    };
-    const Case Cases[] = {
+    ExpectCaseBlindFilters(Q, {
         {"Name = 'cafe*'", {"cafes"}},
         {"Name = 'CAF*'", {"cafe\u0301s", "cafés", "cafes"}},
         {"Name = 'cafe\u0301*'", {"cafe\u0301s", "cafés"}},
         {"Name = 'ש*'", {"שלום"}},
         {"Name = 'שָׁ*'", {"שָׁלוֹם"}},
         {"Name = 'ԁ𐐨*'", {"Ԁ𐐀x"}},
-    };
-    Q->SetFilterOptions({foCaseInsensitive});
-    for (const Case& C : Cases) {
-        Q->SetFilter(C.Filter);
-        Q->SetFiltered(true);
-        EXPECT_EQ(Walk(Q, "Name"), C.Names) << C.Filter;
-        Q->SetFiltered(false);
-    }
+    });
 }
 
 // A filter that ignores case takes a letter with its accents or points
@@ -341,11 +334,7 @@ TEST_F(QueryTest, ACaseBlindFilterTakesAccentsWrittenApartAsTheWholeLetter) {
         "select char(64298) || 'לום' union all select 'ש' || char(1473) || 'לום' union all "
         "select 'ệ' union all select 'e' || char(770) || char(803)");
     Q->Open();
-    struct Case {
-        const char* Filter;
-        std::vector<std::string> Names;
-    };
-    const Case Cases[] = {
+    ExpectCaseBlindFilters(Q, {
         {"Name = 'cafe\u0301'", {"café", "CAFE\u0301"}},
         {"Name = 'CAFÉ'", {"café", "CAFE\u0301"}},
         {"Name = 'café*'", {"café", "CAFE\u0301", "cafés", "cafe\u0301s"}},
@@ -356,14 +345,7 @@ TEST_F(QueryTest, ACaseBlindFilterTakesAccentsWrittenApartAsTheWholeLetter) {
         {"Name = '\uFB2A*'", {"\uFB2Aלום", "ש\u05C1לום"}},
         {"Name = 'Ệ'", {"ệ", "e\u0302\u0323"}},
         {"Name = 'e\u0323\u0302'", {"ệ", "e\u0302\u0323"}},
-    };
-    Q->SetFilterOptions({foCaseInsensitive});
-    for (const Case& C : Cases) {
-        Q->SetFilter(C.Filter);
-        Q->SetFiltered(true);
-        EXPECT_EQ(Walk(Q, "Name"), C.Names) << C.Filter;
-        Q->SetFiltered(false);
-    }
+    });
 }
 
 } // namespace
