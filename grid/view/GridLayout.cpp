@@ -97,17 +97,21 @@ void TgxBaseGrid::SetGridRowCount(int Value) {
     DropDownRowsGo(Value + 1, std::numeric_limits<int>::max());
     const int Old = FDataRowCount;
     CheckHideControl(false);
-    if (Value < Old) {
-        int FirstGone = RowCount();
-        for (int R = Value + 1; R <= Old; ++R)
-            FirstGone = std::min(FirstGone, GetDisplayRow(R));
-        if (FirstGone <= Value) InvalidateNextRows(GetDataRow(FirstGone));
-        DeleteRowSelection(Value + 1, RowCount() - 1);
-        if (!FSettingDefaults) DeleteTrailingRows(Value);
-    }
-    if (FGridMode == gmEditInsert) SetInsertionRow(true);
     {
+        // The rows that go give up their heights one by one, and the
+        // editor comes back over the current row as they do; a paint then
+        // (its caret asks for one) would draw the rows half moved and take
+        // up the invalidation below. The window is painted once it is done.
         TgxPaintOff Lock(*this);
+        if (Value < Old) {
+            int FirstGone = RowCount();
+            for (int R = Value + 1; R <= Old; ++R)
+                FirstGone = std::min(FirstGone, GetDisplayRow(R));
+            if (FirstGone <= Value) InvalidateNextRows(GetDataRow(FirstGone));
+            DeleteRowSelection(Value + 1, RowCount() - 1);
+            if (!FSettingDefaults) DeleteTrailingRows(Value);
+        }
+        if (FGridMode == gmEditInsert) SetInsertionRow(true);
         SetNewRowCount(Value);
         if (Value < Old) DeleteRowData(Value + 1, Old);
         KeepCurrentCol(CurrentCol);

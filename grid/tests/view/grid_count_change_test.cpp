@@ -414,6 +414,19 @@ TEST_F(GridCountChange, ACountChangeAroundALineOfNoSizeOrAnEmptiedGridRepaintsWh
              Grid->SetGridRowCount(0);
          },
          [this] { Grid->SetGridColCount(5); }},
+        {"rows go below the current cell while a hidden row stands between",
+         [this] {
+             Grid->SetGridRowCount(7);
+             Grid->SetStoreData(true);
+             for (int Col = 1; Col <= 5; ++Col)
+                 for (int Row = 1; Row <= 7; ++Row)
+                     Grid->SetCellValue(Col, Row, Variant(AnsiString(std::to_string(Col * 100 + Row))));
+             Grid->SetDisplayRownr(7, 1);
+             Grid->SetDisplayRownr(4, 2);
+             Grid->SetRowVisible(4, false);
+             Grid->SetCurrentCell(4, 5);
+         },
+         [this] { Grid->SetGridRowCount(3); }},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
