@@ -446,12 +446,13 @@ void TCustomGrid_ts::ChangeSize(int NewColCount, int NewRowCount) {
                 // starts where the shown one before it ends.
                 while (First > FTopLeft.X && ColWidths(First) <= 0)
                     --First;
+                // The strip starts where that column starts even when it
+                // has no width (every column from the top-left hidden):
+                // the cells after it and their lines may still move.
                 TRect R = GridRectToScreenRect(TGridRect{First, 0, First, 0}, false, NewInfo);
-                if (R.Right > R.Left) {
-                    TRect Strip = UseRightToLeftAlignment() ? Rect(0, 0, R.Right, H)
-                                                            : Rect(R.Left, 0, W, H);
-                    ::InvalidateRect(this, &Strip, false);
-                }
+                TRect Strip = UseRightToLeftAlignment() ? Rect(0, 0, R.Right, H)
+                                                        : Rect(R.Left, 0, W, H);
+                ::InvalidateRect(this, &Strip, false);
             }
             if (OldRowCount != FRowCount) {
                 int First =
@@ -459,10 +460,8 @@ void TCustomGrid_ts::ChangeSize(int NewColCount, int NewRowCount) {
                 while (First > FTopLeft.Y && RowHeights(First) <= 0)
                     --First;
                 TRect R = GridRectToScreenRect(TGridRect{0, First, 0, First}, false, NewInfo);
-                if (R.Bottom > R.Top) {
-                    TRect Strip = Rect(0, R.Top, W, H);
-                    ::InvalidateRect(this, &Strip, false);
-                }
+                TRect Strip = Rect(0, R.Top, W, H);
+                ::InvalidateRect(this, &Strip, false);
             }
         }
         UpdateScrollRange();

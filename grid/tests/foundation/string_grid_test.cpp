@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace gridtest {
 namespace {
@@ -600,6 +602,38 @@ TEST_F(StringGridTest, ALineWidthChangeKeepsTheOpenEditorOverItsCell) {
         EXPECT_EQ(DiffersFromRepaint(), "");
     }
     EXPECT_EQ(Editor->Text(), AnsiString("k"));
+}
+
+// A count change repaints from the first line whose place may have moved;
+// when every line from the top-left up to there has no size, that is
+// still where the strip starts.
+TEST_F(StringGridTest, ACountChangeAfterLinesOfNoSizeRepaintsWhatChanged) {
+    const std::vector<std::pair<const char*, std::function<void()>>> Cases = {
+        {"rows of no height added", [&] {
+             Grid->SetDefaultRowHeight(0);
+             Flush();
+             Grid->SetRowCount(7);
+         }},
+        {"columns of no width added", [&] {
+             Grid->SetDefaultColWidth(0);
+             Flush();
+             Grid->SetColCount(7);
+         }},
+        {"a shown row after rows of no height removed", [&] {
+             Grid->SetGridLineWidth(0);
+             for (int R = 1; R < 4; ++R)
+                 Grid->SetRowHeights(R, 0);
+             Flush();
+             Grid->SetRowCount(4);
+         }},
+    };
+    for (const auto& [Name, Change] : Cases) {
+        SCOPED_TRACE(Name);
+        TearDown();
+        SetUp();
+        Change();
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
 }
 
 TEST_F(StringGridTest, TurningEditingOffClosesTheOpenEditorAndKeepsItsText) {
