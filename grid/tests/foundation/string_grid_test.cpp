@@ -636,6 +636,29 @@ TEST_F(StringGridTest, ACountChangeAfterLinesOfNoSizeRepaintsWhatChanged) {
     }
 }
 
+// A press below the last row closes the editor and hits no cell to open
+// it on: while the button is held the edited cell shows what was typed,
+// not what lay under the editor, and the release opens the editor again.
+TEST_F(StringGridTest, APressOnNoCellDrawsTheEditedCellUntilTheRelease) {
+    Grid->SetCells(1, 1, "start");
+    Flush();
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Flush();
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    Editor->Perform(WM_CHAR, 'k', 0);
+    Flush();
+    const TRect Last = Grid->CellRect(1, Grid->RowCount() - 1);
+    MouseDown(Last.Left + 5, Last.Bottom + 5);
+    EXPECT_FALSE(Editor->Visible());
+    EXPECT_EQ(Grid->Cells(1, 1), AnsiString("startk"));
+    EXPECT_EQ(DiffersFromRepaint(), "");
+    MouseUp(Last.Left + 5, Last.Bottom + 5);
+    EXPECT_TRUE(Editor->Visible());
+    EXPECT_EQ(Editor->Text(), AnsiString("startk"));
+}
+
 TEST_F(StringGridTest, TurningEditingOffClosesTheOpenEditorAndKeepsItsText) {
     Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
     Grid->SetCol(2);
