@@ -677,6 +677,25 @@ TEST_F(StringGridTest, TurningEditingOffClosesTheOpenEditorAndKeepsItsText) {
     EXPECT_EQ(DiffersFromRepaint(), "");
 }
 
+// An editor closed because editing went off stays closed when a later move
+// of the current cell scrolls the grid, even with the editor asked to show
+// always: it has no cell to edit.
+TEST_F(StringGridTest, AScrollShowsNoEditorClosedWhenEditingWentOff) {
+    Grid->SetRowCount(31);
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    Editor->Perform(WM_CHAR, 'k', 0);
+    Grid->SetOptions(Grid->Options() - TGridOptions{goEditing});
+    Grid->SetOptions(Grid->Options() + TGridOptions{goAlwaysShowEditor});
+    Grid->SetCol(3);
+    Grid->SetRow(21);
+    ASSERT_GT(Grid->TopRow(), 1);
+    EXPECT_FALSE(Editor->Visible());
+    EXPECT_EQ(DiffersFromRepaint(), "");
+}
+
 TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
     // Away from the current cell, which carries the focus frame.
     const TRect R = Grid->CellRect(3, 2);
