@@ -3,6 +3,7 @@
 // cell. Only the cells from the top-left to the client edge that meet the
 // area being painted are drawn.
 #include "grid/foundation/CustomGrid.h"
+#include "grid/foundation/InplaceEdit.h"
 #include "grid/foundation/ExtentSums.h"
 
 #include "platform/gui/GdiLines.h"
@@ -180,8 +181,12 @@ void TCustomGrid_ts::DrawCells(int ACol, int ARow, int StartX, int StartY, int S
                 TGridDrawState State = IncludeDrawState;
                 if (Focused && CurRow == FCurrent.Y && CurCol == FCurrent.X) State << gdFocused;
                 if (InGridRect(CurCol, CurRow, Sel)) State << gdSelected;
+                // Only a shown editor covers the cell: one closed by a press
+                // that hit no cell leaves the editor mode on, and the cell
+                // must still be drawn.
                 const bool UnderEditor = State.Contains(gdFocused) &&
-                                         FOptions.Contains(goEditing) && FEditorMode && !Design;
+                                         FOptions.Contains(goEditing) && FEditorMode && !Design &&
+                                         FInplaceEdit && FInplaceEdit->Visible();
                 if (!UnderEditor) {
                     if (FDefaultDrawing || Design) {
                         C->Brush()->SetStyle(bsSolid);

@@ -160,7 +160,10 @@ void TCustomGrid_ts::TopLeftMoved(const TGridCoord& OldTopLeft) {
 }
 
 void TCustomGrid_ts::TopLeftChanged() {
-    if (FEditorMode && FInplaceEdit) FInplaceEdit->UpdateLoc(CellRect(FCurrent.X, FCurrent.Y));
+    // Only an editor open on a cell follows it: a closed one (its cell -1)
+    // must not be shown by a scroll while the grid may not edit.
+    if (FEditorMode && FInplaceEdit && FInplaceCol != -1)
+        FInplaceEdit->UpdateLoc(CellRect(FCurrent.X, FCurrent.Y));
     if (OnTopLeftChanged) OnTopLeftChanged(this);
 }
 

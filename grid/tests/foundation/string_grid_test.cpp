@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace gridtest {
 namespace {
@@ -602,6 +604,61 @@ TEST_F(StringGridTest, ALineWidthChangeKeepsTheOpenEditorOverItsCell) {
     EXPECT_EQ(Editor->Text(), AnsiString("k"));
 }
 
+// A count change repaints from the first line whose place may have moved;
+// when every line from the top-left up to there has no size, that is
+// still where the strip starts.
+TEST_F(StringGridTest, ACountChangeAfterLinesOfNoSizeRepaintsWhatChanged) {
+    const std::vector<std::pair<const char*, std::function<void()>>> Cases = {
+        {"rows of no height added", [&] {
+             Grid->SetDefaultRowHeight(0);
+             Flush();
+             Grid->SetRowCount(7);
+         }},
+        {"columns of no width added", [&] {
+             Grid->SetDefaultColWidth(0);
+             Flush();
+             Grid->SetColCount(7);
+         }},
+        {"a shown row after rows of no height removed", [&] {
+             Grid->SetGridLineWidth(0);
+             for (int R = 1; R < 4; ++R)
+                 Grid->SetRowHeights(R, 0);
+             Flush();
+             Grid->SetRowCount(4);
+         }},
+    };
+    for (const auto& [Name, Change] : Cases) {
+        SCOPED_TRACE(Name);
+        TearDown();
+        SetUp();
+        Change();
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
+// A press below the last row closes the editor and hits no cell to open
+// it on: while the button is held the edited cell shows what was typed,
+// not what lay under the editor, and the release opens the editor again.
+TEST_F(StringGridTest, APressOnNoCellDrawsTheEditedCellUntilTheRelease) {
+    Grid->SetCells(1, 1, "start");
+    Flush();
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Flush();
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    Editor->Perform(WM_CHAR, 'k', 0);
+    Flush();
+    const TRect Last = Grid->CellRect(1, Grid->RowCount() - 1);
+    MouseDown(Last.Left + 5, Last.Bottom + 5);
+    EXPECT_FALSE(Editor->Visible());
+    EXPECT_EQ(Grid->Cells(1, 1), AnsiString("startk"));
+    EXPECT_EQ(DiffersFromRepaint(), "");
+    MouseUp(Last.Left + 5, Last.Bottom + 5);
+    EXPECT_TRUE(Editor->Visible());
+    EXPECT_EQ(Editor->Text(), AnsiString("startk"));
+}
+
 TEST_F(StringGridTest, TurningEditingOffClosesTheOpenEditorAndKeepsItsText) {
     Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
     Grid->SetCol(2);
@@ -616,6 +673,25 @@ TEST_F(StringGridTest, TurningEditingOffClosesTheOpenEditorAndKeepsItsText) {
     EXPECT_EQ(Grid->Cells(2, 3), AnsiString("k"));
     // Nothing is edited from here on: the line width moves no editor back.
     Grid->SetGridLineWidth(3);
+    EXPECT_FALSE(Editor->Visible());
+    EXPECT_EQ(DiffersFromRepaint(), "");
+}
+
+// An editor closed because editing went off stays closed when a later move
+// of the current cell scrolls the grid, even with the editor asked to show
+// always: it has no cell to edit.
+TEST_F(StringGridTest, AScrollShowsNoEditorClosedWhenEditingWentOff) {
+    Grid->SetRowCount(31);
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    Editor->Perform(WM_CHAR, 'k', 0);
+    Grid->SetOptions(Grid->Options() - TGridOptions{goEditing});
+    Grid->SetOptions(Grid->Options() + TGridOptions{goAlwaysShowEditor});
+    Grid->SetCol(3);
+    Grid->SetRow(21);
+    ASSERT_GT(Grid->TopRow(), 1);
     EXPECT_FALSE(Editor->Visible());
     EXPECT_EQ(DiffersFromRepaint(), "");
 }

@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace gridtest {
 namespace {
@@ -293,14 +294,21 @@ protected:
     bool Held = false;
 };
 
-// Seeds 1 to 5 by default; STRING_GRID_WALK_SEEDS and STRING_GRID_WALK_FIRST
-// walk others.
+// Seeds 1 to 5, and the seeds that once left an editor open on no cell,
+// by default; STRING_GRID_WALK_SEEDS and STRING_GRID_WALK_FIRST walk a
+// range of others instead.
 TEST_F(StringGridWalk, SeededWalksKeepTheGridWhole) {
+    std::vector<unsigned> Walked = {1, 2, 3, 4, 5, 15, 16, 28};
     const char* Env = std::getenv("STRING_GRID_WALK_SEEDS");
-    const int Seeds = Env ? std::atoi(Env) : 5;
     const char* First = std::getenv("STRING_GRID_WALK_FIRST");
-    const unsigned From = First ? static_cast<unsigned>(std::atoi(First)) : 1;
-    for (unsigned Seed = From; Seed < From + static_cast<unsigned>(Seeds); ++Seed) {
+    if (Env || First) {
+        const int Seeds = Env ? std::atoi(Env) : 5;
+        const unsigned From = First ? static_cast<unsigned>(std::atoi(First)) : 1;
+        Walked.clear();
+        for (unsigned Seed = From; Seed < From + static_cast<unsigned>(Seeds); ++Seed)
+            Walked.push_back(Seed);
+    }
+    for (const unsigned Seed : Walked) {
         TearDown();
         Fault.clear();
         Held = false;
