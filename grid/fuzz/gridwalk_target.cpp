@@ -150,7 +150,7 @@ public:
     bool More() const { return FChoices.More(); }
 
     void Step() {
-        switch (FChoices.Pick(0, FWide ? (Open() ? 35 : 29) : 17)) {
+        switch (FChoices.Pick(0, FWide ? 35 : 17)) {
         case 0: InsertCol(); break;
         case 1: InsertRow(); break;
         case 2: DeleteCols(); break;
@@ -243,12 +243,10 @@ public:
         return {};
     }
 
-    // The steps and checks that still find faults not mended yet (the
-    // edits cut off by structure changes, places past the ends, the
-    // insertion row with moves, odd values; the full repaint, the editor's
-    // place, the scroll range over an insertion row, rows moved beside an
-    // entered insertion row) run only when
-    // GRID_WALK_OPEN is set, so that the walk kept in the tests passes.
+    // The checks that still find faults not mended yet (the full repaint,
+    // the editor's place, the scroll range over an insertion row) and rows
+    // moved beside an entered insertion row run only when GRID_WALK_OPEN is
+    // set, so that the walk kept in the tests passes.
     static bool Open() { return std::getenv("GRID_WALK_OPEN") != nullptr; }
 
     std::string History() const {
@@ -751,6 +749,11 @@ private:
             std::string& Value = FValues[static_cast<std::size_t>(FRow)][static_cast<std::size_t>(FCol)];
             const std::string Now = Stored(FCol, FRow);
             if (Now == Text.substr(0, 1) || Now == Text.substr(0, 1) + Value) Value = Now;
+            // The key may have opened the row's edit all the same; a later
+            // Escape would take the row back to what it held before it,
+            // values the program put in since included: the program ends
+            // it, as a save would.
+            if (G.CellEditing() || G.RowEditing()) G.CheckEndEdit(-1, -1, false);
             return;
         }
         Press(Qt::Key_Home);

@@ -181,11 +181,13 @@ void TgxCol::SetControlType(TgxControlType Value) {
     if (Current) FGrid->ClearCurrentFocusRect(false);
     FControlType = Value;
     FGrid->CheckInvalidateCol(FDisplayCol);
+    // What the column stored and its new type cannot hold goes before the
+    // editor reads its cell again (a check's null is no text).
+    FGrid->CheckGridData(FDataCol, 0);
     if (Current) {
         FGrid->RedisplayControl();
         FGrid->ClearCurrentFocusRect(false);
     }
-    FGrid->CheckGridData(FDataCol, 0);
 }
 
 void TgxCol::SetWidth(int Value) {

@@ -677,6 +677,20 @@ TEST_F(GridEdit, ColumnSettingsChangedDuringAnEditReachTheEditor) {
     EXPECT_EQ(Check->GetCheckBoxValues(), "Y|N");
 }
 
+// A check column's null is nothing a text cell holds: turned into a text
+// column under the current cell, the column drops it and the editor shows
+// the cell empty.
+TEST_F(GridEdit, AColumnTurnedToTextUnderTheCurrentCellDropsTheCheckNull) {
+    Grid->GetCol(2)->SetControlType(ctCheck);
+    GoTo(2, 1);
+    Grid->SetCellValue(2, 1, Null());
+    EXPECT_NO_THROW(Grid->GetCol(2)->SetControlType(ctText));
+    EXPECT_TRUE(Grid->GetCellValue(2, 1).IsEmpty());
+    Type("x");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Stored(2, 1), "x");
+}
+
 // The cell holds "abc" with "bc" selected: the pasted text may take the
 // place of the selection up to the column's MaxLength of 5, no further.
 TEST_F(GridEdit, APasteBeyondMaxLengthIsRefusedAndReportedSo) {
