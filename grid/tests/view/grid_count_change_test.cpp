@@ -26,6 +26,17 @@ protected:
                 Pixels.push_back(Grid->Canvas()->Pixels(X, Y));
         return Pixels;
     }
+    // The pixels of the window that differ from what a full repaint draws.
+    int PixelsUnlikeAFullRepaint() {
+        const std::vector<TColor> Painted = Shot();
+        Grid->Invalidate();
+        Grid->Update();
+        const std::vector<TColor> Whole = Shot();
+        int Differing = 0;
+        for (std::size_t I = 0; I < Whole.size(); ++I)
+            Differing += Painted[I] != Whole[I] ? 1 : 0;
+        return Differing;
+    }
     std::vector<int> ColOrder() const {
         std::vector<int> Order;
         for (int D = 1; D <= Grid->GetGridColCount(); ++D)
@@ -138,14 +149,8 @@ TEST_F(GridCountChange, ARowAppendedBelowAHiddenLastRowIsPaintedWhole) {
 
     Grid->SetGridRowCount(38);
     Grid->Update();
-    const std::vector<TColor> Painted = Shot();
-    Grid->Invalidate();
-    Grid->Update();
-    const std::vector<TColor> Whole = Shot();
-    int Differing = 0;
-    for (std::size_t I = 0; I < Whole.size(); ++I)
-        Differing += Painted[I] != Whole[I] ? 1 : 0;
-    EXPECT_EQ(Differing, 0) << "pixels the count change left unlike a full repaint";
+    EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0)
+        << "pixels the count change left unlike a full repaint";
 }
 
 TEST_F(GridCountChange, DeletingTheSelectedLastRowMovesTheCurrentCellToTheNewLastRow) {
@@ -379,14 +384,8 @@ TEST_F(GridCountChange, LinesTakenFromTheMiddleOfTheWindowAreRepaintedAtOnce) {
         else
             Grid->SetGridColCount(4);
         Grid->Update();
-        const std::vector<TColor> Painted = Shot();
-        Grid->Invalidate();
-        Grid->Update();
-        const std::vector<TColor> Whole = Shot();
-        int Differing = 0;
-        for (std::size_t I = 0; I < Whole.size(); ++I)
-            Differing += Painted[I] != Whole[I] ? 1 : 0;
-        EXPECT_EQ(Differing, 0) << "pixels the count change left unlike a full repaint";
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0)
+            << "pixels the count change left unlike a full repaint";
         delete Form;
         Form = nullptr;
     }
@@ -437,14 +436,8 @@ TEST_F(GridCountChange, ACountChangeAroundALineOfNoSizeOrAnEmptiedGridRepaintsWh
         Settle();
         C.Change();
         Settle();
-        const std::vector<TColor> Painted = Shot();
-        Grid->Invalidate();
-        Grid->Update();
-        const std::vector<TColor> Whole = Shot();
-        int Differing = 0;
-        for (std::size_t I = 0; I < Whole.size(); ++I)
-            Differing += Painted[I] != Whole[I] ? 1 : 0;
-        EXPECT_EQ(Differing, 0) << "pixels the count change left unlike a full repaint";
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0)
+            << "pixels the count change left unlike a full repaint";
         delete Form;
         Form = nullptr;
     }

@@ -11,6 +11,16 @@
 
 namespace {
 
+struct TReplaceCase {
+    const char *S, *Old, *New, *Expected;
+};
+// Each case-blind replacement of every Old in S by New gives Expected.
+void ExpectCaseBlindReplaces(const std::vector<TReplaceCase>& Cases) {
+    for (const TReplaceCase& c : Cases)
+        EXPECT_EQ(StringReplace(c.S, c.Old, c.New, rfReplaceAll | rfIgnoreCase), c.Expected)
+            << c.S << " / " << c.Old;
+}
+
 TEST(StrUtils, PosCountsFromOneAndAnswersZeroWhenAbsent) {
     EXPECT_EQ(Pos("lo", "Hello"), 4);
     EXPECT_EQ(Pos("H", "Hello"), 1);
@@ -161,10 +171,7 @@ TEST(StrUtils, CaseMappingsOfEveryCasedAlphabet) {
 // Case-blind searches match whole characters and report positions in the
 // text searched, also where a letter's cases differ in length.
 TEST(StrUtils, CaseBlindSearchKeepsPositionsInTheText) {
-    struct Case {
-        const char *S, *Old, *New, *Expected;
-    };
-    const Case cases[] = {
+    ExpectCaseBlindReplaces({
         {"xſx ſ", "S", "_", "x_x _"},
         {"a\xE2\x84\xAA b k", "K", "[]", "a[] b []"},
         {"ΆΛΦΑ-άλφα", "άλφα", "α", "α-α"},
@@ -173,10 +180,7 @@ TEST(StrUtils, CaseBlindSearchKeepsPositionsInTheText) {
         {"ꭰꭱᏸ", "ᎡᏰ", "!", "ꭰ!"},
         {"Straße STRAẞE", "STRASSE", "-", "Straße STRAẞE"},
         {"\xC3\xC3\xA9", "\xC3\xA9", "e", "\xC3" "e"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(StringReplace(c.S, c.Old, c.New, rfReplaceAll | rfIgnoreCase), c.Expected)
-            << c.S << " / " << c.Old;
+    });
     int Length = -1;
     EXPECT_EQ(AnsiFindText("sx", "ab ſX", 1, Length), 4);
     EXPECT_EQ(Length, 3);
@@ -190,20 +194,14 @@ TEST(StrUtils, CaseBlindSearchKeepsPositionsInTheText) {
 // or points written after it: replacing "cafe" must not leave its accent on
 // the replacement, nor an unpointed Hebrew word take a pointed one.
 TEST(StrUtils, CaseBlindSearchTakesNoLetterWithoutItsAccents) {
-    struct Case {
-        const char *S, *Old, *New, *Expected;
-    };
-    const Case cases[] = {
+    ExpectCaseBlindReplaces({
         {"cafe\u0301 cafe", "CAFE", "tea", "cafe\u0301 tea"},
         {"cafe\u0301 CAFE\u0301", "cafe\u0301", "x", "x x"},
         {"Ά α\u0301 α", "α", "-", "Ά α\u0301 -"},
         {"שָׁלוֹם שלום", "שלום", "x", "שָׁלוֹם x"},
         {"مَرحبا مرحبا", "م", "_", "مَرحبا _رحبا"},
         {"ＡＢ ａｂ", "ａｂ", "x", "x x"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(StringReplace(c.S, c.Old, c.New, rfReplaceAll | rfIgnoreCase), c.Expected)
-            << c.S << " / " << c.Old;
+    });
     int Length = -1;
     EXPECT_EQ(AnsiFindText("E", "cafe\u0301 e", 1, Length), 8);
     EXPECT_EQ(Length, 1);
@@ -215,24 +213,18 @@ TEST(StrUtils, CaseBlindSearchTakesNoLetterWithoutItsAccents) {
 // in a case-blind search, and the match covers the bytes it takes in the
 // text searched, however long the pattern is.
 TEST(StrUtils, CaseBlindSearchMeetsAccentsWrittenApart) {
-    struct Case {
-        const char *S, *Old, *Expected;
-    };
-    const Case cases[] = {
-        {"un cafe\u0301 noir", "CAFÉ", "un [] noir"},
-        {"un café noir", "cafe\u0301", "un [] noir"},
-        {"un CAFÉ noir", "cafe\u0301", "un [] noir"},
-        {"ά α\u0301 α", "Ά", "[] [] α"},
-        {"ΆΛΦΑ", "α\u0301λφα", "[]"},
-        {"\uFB2Aלום", "ש\u05C1", "[]לום"},
-        {"ש\u05C1\u05B8 ש\u05B8\u05C1", "\uFB2A\u05B8", "[] []"},
-        {"\u1EC7 e\u0302\u0323 e\u0323\u0302", "Ệ", "[] [] []"},
-        {"\u1EC7", "e\u0302", "\u1EC7"},
-        {"café", "cafe", "café"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(StringReplace(c.S, c.Old, "[]", rfReplaceAll | rfIgnoreCase), c.Expected)
-            << c.S << " / " << c.Old;
+    ExpectCaseBlindReplaces({
+        {"un cafe\u0301 noir", "CAFÉ", "[]", "un [] noir"},
+        {"un café noir", "cafe\u0301", "[]", "un [] noir"},
+        {"un CAFÉ noir", "cafe\u0301", "[]", "un [] noir"},
+        {"ά α\u0301 α", "Ά", "[]", "[] [] α"},
+        {"ΆΛΦΑ", "α\u0301λφα", "[]", "[]"},
+        {"\uFB2Aלום", "ש\u05C1", "[]", "[]לום"},
+        {"ש\u05C1\u05B8 ש\u05B8\u05C1", "\uFB2A\u05B8", "[]", "[] []"},
+        {"\u1EC7 e\u0302\u0323 e\u0323\u0302", "Ệ", "[]", "[] [] []"},
+        {"\u1EC7", "e\u0302", "[]", "\u1EC7"},
+        {"café", "cafe", "[]", "café"},
+    });
     int Length = -1;
     EXPECT_EQ(AnsiFindText("café", "le cafe\u0301", 1, Length), 4);
     EXPECT_EQ(Length, 6);
