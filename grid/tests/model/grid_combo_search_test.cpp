@@ -27,6 +27,24 @@ protected:
         List->SetValueColSorted(Sorted);
         return List;
     }
+    // Column 1 picks from its own list of Items only, sorted the way the
+    // list compares when Sorted; the cell at (1,2) is emptied and current.
+    void PickOnlyFrom(std::vector<AnsiString> Items, bool Sorted) {
+        if (Sorted)
+            std::sort(Items.begin(), Items.end(), [](const AnsiString& A, const AnsiString& B) {
+                return AnsiCompareText(A, B) < 0;
+            });
+        TgxComboGrid* List = GiveColumnList(1, {});
+        List->SetGridRowCount(static_cast<int>(Items.size()));
+        for (std::size_t I = 0; I < Items.size(); ++I)
+            List->SetCellValue(1, static_cast<int>(I) + 1, Variant(Items[I]));
+        List->SetValueColSorted(Sorted);
+        List->SetAutoSearch(asTop);
+        Grid->GetCol(1)->SetDropDownStyle(ddDropDownList);
+        GoTo(2, 2);
+        Grid->SetCellValue(1, 2, Variant(AnsiString()));
+        GoTo(1, 2);
+    }
 };
 
 } // namespace
@@ -236,21 +254,7 @@ TEST_F(ComboSearch, TypeAheadSearchesOnTheWholeTypedCharacter) {
         {true, {{"z", "zebra"}}},
     };
     for (const Case& C : Cases) {
-        std::vector<AnsiString> Sorted = Items;
-        if (C.Sorted)
-            std::sort(Sorted.begin(), Sorted.end(), [](const AnsiString& A, const AnsiString& B) {
-                return AnsiCompareText(A, B) < 0;
-            });
-        TgxComboGrid* List = GiveColumnList(1, {});
-        List->SetGridRowCount(static_cast<int>(Sorted.size()));
-        for (std::size_t I = 0; I < Sorted.size(); ++I)
-            List->SetCellValue(1, static_cast<int>(I) + 1, Variant(Sorted[I]));
-        List->SetValueColSorted(C.Sorted);
-        List->SetAutoSearch(asTop);
-        Grid->GetCol(1)->SetDropDownStyle(ddDropDownList);
-        GoTo(2, 2);
-        Grid->SetCellValue(1, 2, Variant(AnsiString()));
-        GoTo(1, 2);
+        PickOnlyFrom(Items, C.Sorted);
         Clock.Advance(2500);
         for (const Step& S : C.Steps) {
             SCOPED_TRACE(std::string(C.Sorted ? "sorted, " : "unsorted, ") + S.Typed);
@@ -286,21 +290,7 @@ TEST_F(ComboSearch, TypeAheadTakesALetterWithItsMarks) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(std::string(C.Sorted ? "sorted, " : "unsorted, ") + C.Typed);
-        std::vector<AnsiString> Sorted = Items;
-        if (C.Sorted)
-            std::sort(Sorted.begin(), Sorted.end(), [](const AnsiString& A, const AnsiString& B) {
-                return AnsiCompareText(A, B) < 0;
-            });
-        TgxComboGrid* List = GiveColumnList(1, {});
-        List->SetGridRowCount(static_cast<int>(Sorted.size()));
-        for (std::size_t I = 0; I < Sorted.size(); ++I)
-            List->SetCellValue(1, static_cast<int>(I) + 1, Variant(Sorted[I]));
-        List->SetValueColSorted(C.Sorted);
-        List->SetAutoSearch(asTop);
-        Grid->GetCol(1)->SetDropDownStyle(ddDropDownList);
-        GoTo(2, 2);
-        Grid->SetCellValue(1, 2, Variant(AnsiString()));
-        GoTo(1, 2);
+        PickOnlyFrom(Items, C.Sorted);
         Clock.Advance(2500);
         TypeKey(Editor()->Widget(), 0, QString::fromUtf8(C.Typed));
         EXPECT_EQ(CurrentText(), C.Cell);
