@@ -244,9 +244,8 @@ public:
     }
 
     // The checks that still find faults not mended yet (the full repaint,
-    // the editor's place, the scroll range over an insertion row) and rows
-    // moved beside an entered insertion row run only when GRID_WALK_OPEN is
-    // set, so that the walk kept in the tests passes.
+    // the editor's place) run only when GRID_WALK_OPEN is set, so that the
+    // walk kept in the tests passes.
     static bool Open() { return std::getenv("GRID_WALK_OPEN") != nullptr; }
 
     std::string History() const {
@@ -450,7 +449,6 @@ private:
         for (const int Bar : {SB_HORZ, SB_VERT}) {
             if (!ScrollBarVisible(G.Handle(), Bar) || !ScrollBarEnabled(G.Handle(), Bar)) continue;
             const bool Cols = Bar == SB_HORZ;
-            if (!Cols && !Open() && G.RowCount() > 1 && G.IsInsertRow(G.RowCount() - 1)) continue;
             const int Count = Cols ? G.ColCount() : G.RowCount();
             int Shown = 0;
             for (int P = Cols ? G.FixedCols() : G.FixedRows(); P < Count; ++P)
@@ -592,9 +590,6 @@ private:
         MoveRowTo(D, FChoices.Pick(1, FRows.Count()));
     }
     void MoveRowTo(int D, int P) {
-        // An entered insertion row stays the grid's last until it takes a
-        // value; the open walk moves rows around it all the same.
-        if (FEntered && FGrid->GridMode() == gmEditInsert && !Open()) return;
         Note("SetDisplayRownr(" + std::to_string(D) + "," + std::to_string(P) + ")");
         FGrid->SetDisplayRownr(D, P);
         FRows.Move(D, P);

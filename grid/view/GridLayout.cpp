@@ -283,10 +283,11 @@ void TgxBaseGrid::ResizeVisibleRows(int OldLast) {
         bool Found = false;
         const int Below = FVisibleRows.Locate(NewLast + 1, Found) - 1;
         FVisibleRows.SetSize(std::max(Below, 0), NewLast + 1);
-        // The insertion row ends the grid and is never hidden; the positions
-        // cut above held it where it stood before the rows went.
-        if (InsertionRowShown() && NewLast > 0) FVisibleRows.Add(NewLast);
     }
+    // The insertion row ends the grid and is never hidden. Rows cut above
+    // held it where it stood before they went, and at an unchanged count it
+    // takes the place of the entered row that went with the rows.
+    if (InsertionRowShown() && NewLast > 0) FVisibleRows.Add(NewLast);
 }
 
 void TgxBaseGrid::SizeChanged(int OldColCount, int OldRowCount) {

@@ -183,6 +183,39 @@ TEST_F(ScrollBars, TheBarFollowsTheRowCountAtOnce) {
     }
 }
 
+// The insertion row is a line of the bar, also when it comes back with a
+// count that takes the row just entered away (the base count stays), and
+// when it is entered again after that. A hidden row makes the grid list
+// the rows it shows one by one.
+TEST_F(ScrollBars, TheBarReachesTheInsertionRowThatComesBackWithACount) {
+    Grid->SetRowVisible(3, false);
+    Grid->SetGridMode(gmEditInsert);
+    Grid->SetFocus();
+    Settle();
+    EXPECT_EQ(Vert().nMax, 50);
+    const auto Press = [&](int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+        QKeyEvent Event(QEvent::KeyPress, Key, Mods);
+        QCoreApplication::sendEvent(Grid->Widget(), &Event);
+        Settle();
+    };
+    for (int Rows : {50, 47, 52}) {
+        SCOPED_TRACE(Rows);
+        Press(Qt::Key_End, Qt::ControlModifier);
+        Press(Qt::Key_Down);
+        ASSERT_FALSE(Grid->InsertionRowShown());
+        Grid->SetGridRowCount(Rows);
+        Settle();
+        ASSERT_TRUE(Grid->InsertionRowShown());
+        EXPECT_EQ(Vert().nMax, Rows);
+        Press(Qt::Key_End, Qt::ControlModifier);
+        Press(Qt::Key_Down);
+        EXPECT_EQ(Grid->GetGridRowCount(), Rows + 1);
+        EXPECT_EQ(Vert().nMax, Rows);
+        Press(Qt::Key_Up);
+        EXPECT_EQ(Vert().nMax, Rows);
+    }
+}
+
 TEST_F(ScrollBars, BarsThatAreNotNeededOrAlwaysShown) {
     Grid->SetGridRowCount(3);
     Settle();
