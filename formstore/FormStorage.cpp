@@ -9,6 +9,8 @@
 #include "platform/rtl/StoredFloat.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <exception>
+
 namespace formstore {
 
 namespace {
@@ -122,8 +124,18 @@ void TStoredValues::SetStoredValue(const AnsiString& Name, const Variant& Value)
 }
 
 void TStoredValues::SaveValues() {
-    for (int I = 0; I < Count(); ++I)
-        Items(I)->Save();
+    // A value the storage refuses (a name an INI file cannot hold) keeps
+    // none of the others from being saved; the first refusal is reported
+    // once all have been tried.
+    std::exception_ptr First;
+    for (int I = 0; I < Count(); ++I) {
+        try {
+            Items(I)->Save();
+        } catch (...) {
+            if (!First) First = std::current_exception();
+        }
+    }
+    if (First) std::rethrow_exception(First);
 }
 
 void TStoredValues::RestoreValues() {

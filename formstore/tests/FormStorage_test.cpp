@@ -427,6 +427,25 @@ TEST_F(FormStorageValues, NumbersComeBackAsTheSameNumbers) {
     }
 }
 
+// A value whose name an INI file cannot hold is reported, and the values
+// after it are saved all the same.
+TEST_F(FormStorageValues, AValueTheFileRefusesKeepsNoOtherFromBeingSaved) {
+    TMainFormWindow* F = MakeForm([](TMainFormWindow&, TFormStorage& Storage) {
+        Storage.SetUseRegistry(false);
+        Storage.SetIniFileName("refused.ini");
+        Storage.SetStoredValue("First", 1);
+        Storage.SetStoredValue("a=b", 2);
+        Storage.SetStoredValue("Last", 3);
+    });
+    F->Show();
+    F->Close();
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("a=b"), AnsiString::npos) << Errors[0];
+    const std::string Read = ConfigParserRead(File("refused.ini"));
+    EXPECT_NE(Read.find(MainSection + "|First|1\n"), std::string::npos) << Read;
+    EXPECT_NE(Read.find(MainSection + "|Last|3\n"), std::string::npos) << Read;
+}
+
 TEST_F(FormStorageValues, FreeingAComponentDropsItsLines) {
     TMainFormWindow* F = MakeStoringForm();
     TFormStorage* S = StorageOf(F);
