@@ -311,8 +311,17 @@ AnsiString QuotedString(const AnsiString& S, char Quote) {
 
 AnsiString ExtractQuotedString(const AnsiString& S, char Quote) {
     if (S.empty() || S[0] != Quote) return S;
-    const char* Src = S.c_str();
-    return AnsiExtractQuotedStr(Src, Quote);
+    // Read over the whole text: a NUL byte inside it is text like any other,
+    // as QuotedString kept it.
+    AnsiString Result;
+    for (std::size_t I = 1; I < S.size(); ++I) {
+        if (S[I] == Quote) {
+            if (I + 1 >= S.size() || S[I + 1] != Quote) break;
+            ++I;
+        }
+        Result += S[I];
+    }
+    return Result;
 }
 
 AnsiString GetCmdLineArg(const AnsiString& Switch, const TCharSet& SwitchChars) {

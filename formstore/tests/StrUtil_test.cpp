@@ -926,6 +926,9 @@ TEST(StrUtil, QuotingRoundTrips) {
     EXPECT_EQ(ExtractQuotedString("", '\''), "");
     for (const AnsiString S : {"", "a", "''", "x'y'z", "'"})
         EXPECT_EQ(ExtractQuotedString(QuotedString(S, '\''), '\''), S) << S;
+    // A NUL byte is text too: what follows it comes back.
+    for (const AnsiString S : {AnsiString("a\0b", 3), AnsiString("\0", 1), AnsiString("x'\0'y", 5)})
+        EXPECT_EQ(ExtractQuotedString(QuotedString(S, '\''), '\''), S) << S.size();
 }
 
 TEST(StrUtil, CommandLineSwitches) {
