@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Graphemes.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Utf8Decode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -333,7 +334,10 @@ AnsiString GetCmdLineArg(const AnsiString& Switch, const TCharSet& SwitchChars,
     for (std::size_t I = 0; I < Params.size(); ++I) {
         const AnsiString& S = Params[I];
         const bool Candidate = SwitchChars.Empty() || (S.size() > 1 && SwitchChars.Contains(S[0]));
-        if (Candidate && AnsiSameText(S.substr(std::min<std::size_t>(1, S.size())), Switch))
+        // The rest after the first character, which may take several bytes.
+        std::size_t First = 0;
+        if (!S.empty()) utf8::DecodeAt(S, 0, First);
+        if (Candidate && AnsiSameText(S.substr(First), Switch))
             return I + 1 < Params.size() ? Params[I + 1] : AnsiString();
     }
     return AnsiString();

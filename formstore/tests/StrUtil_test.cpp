@@ -267,6 +267,7 @@ TEST(StrUtil, GetCmdLineArgFindsTheParameterAfterTheSwitch) {
         {"other switch character", "log", Switches, {"-Log", "y", "z"}, "y"},
         {"a lone switch character is no candidate", "", Switches, {"/", "x"}, ""},
         {"no switch chars: every parameter", "og", TCharSet{}, {"log", "v"}, "v"},
+        {"a first character of several bytes", "log", TCharSet{}, {"\xE2\x80\x93" "LOG", "v"}, "v"},
         {"absent switch", "log", Switches, {"/debug", "x"}, ""},
     };
     for (const auto& c : cases)
