@@ -344,9 +344,10 @@ AnsiString GetCmdLineArg(const AnsiString& Switch, const TCharSet& SwitchChars,
 }
 
 AnsiString Numb2USA(const AnsiString& S) {
-    // Counted in characters: a comma never splits a multibyte character.
+    // Counted in characters as a reader sees them: a comma never splits a
+    // multibyte character, nor a letter from its accents.
     std::vector<std::size_t> Starts;
-    for (std::size_t I = 0; I < S.size(); I += CharLength(S, I))
+    for (std::size_t I = 0; I < S.size(); I += std::max<std::size_t>(GraphemeLengthAt(S, I), 1))
         Starts.push_back(I);
     AnsiString Result;
     for (std::size_t K = 0; K < Starts.size(); ++K) {
