@@ -128,6 +128,22 @@ template <typename Float> long double FifteenDigitMax() {
     return Value;
 }
 
+// Whether Number, read as a double and then kept in a Float, is the
+// type's largest value rather than too large for it: rounding to the
+// nearest takes everything below halfway to the next power of two down to
+// it ("3.4028235E38", the usual text of the largest single). For a double
+// the 15-digit text already lies past that point.
+template <typename Float> bool RoundsToMax(long double Number) {
+    using Limits = std::numeric_limits<Float>;
+    if constexpr (Limits::max_exponent >= std::numeric_limits<double>::max_exponent) {
+        return false;
+    } else {
+        const double Power = std::ldexp(1.0, Limits::max_exponent);
+        const double Halfway = Power - std::ldexp(1.0, Limits::max_exponent - Limits::digits - 1);
+        return std::fabs(Number) < Power && std::fabs(static_cast<double>(Number)) < Halfway;
+    }
+}
+
 // A cell's number as the typed read gives it: a number too small for the
 // type reads as 0, and one too large for it is refused; the largest value
 // written with 15 digits, which round it up past itself, reads as itself.
@@ -135,7 +151,7 @@ template <typename Float> Float InRange(long double Number, const AnsiString& Te
     constexpr Float Max = std::numeric_limits<Float>::max();
     if (std::fabs(Number) > static_cast<long double>(Max)) {
         static const long double Rounded = FifteenDigitMax<Float>();
-        if (std::fabs(Number) > Rounded)
+        if (std::fabs(Number) > Rounded && !RoundsToMax<Float>(Number))
             throw EOverflow("Cell value '" + Text + "' is out of range for a " +
                             (sizeof(Float) == sizeof(float) ? "float" : "double"));
         return Number < 0 ? -Max : Max;

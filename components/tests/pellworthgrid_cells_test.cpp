@@ -294,8 +294,9 @@ TEST_F(PellworthCells, EveryWrittenNumberReadsBackAsItself) {
 }
 
 // The largest values written with 15 digits, as cells may hold them from
-// before, round past the end of the type and read as the largest value;
-// a text further out is still refused.
+// before, round past the end of the type and read as the largest value, and
+// so does every text a single rounds to its largest value; a text further
+// out is still refused.
 TEST_F(PellworthCells, TheLargestValuesReadFromTheirFifteenDigitTexts) {
     constexpr double DMax = std::numeric_limits<double>::max();
     constexpr float FMax = std::numeric_limits<float>::max();
@@ -308,8 +309,14 @@ TEST_F(PellworthCells, TheLargestValuesReadFromTheirFifteenDigitTexts) {
         EXPECT_NO_THROW(Grid->GetGridDataCell(Back, 1, 1)) << T;
         EXPECT_EQ(Back, V) << T;
     }
+    // A single takes every text that rounds to its largest value, as
+    // Python's struct.pack('f', ...) does: its usual text "3.4028235E38" too.
     const std::pair<const char*, float> Floats[] = {{"3.40282346638529E38", FMax},
-                                                    {"-3.40282346638529E38", -FMax}};
+                                                    {"-3.40282346638529E38", -FMax},
+                                                    {"3.40282346638530E38", FMax},
+                                                    {"3.4028235E38", FMax},
+                                                    {"-3.4028235E38", -FMax},
+                                                    {"3.402823567797336E38", FMax}};
     for (const auto& [T, V] : Floats) {
         Grid->SetGridDataCell(T, 1, 1);
         float Back = 0;
@@ -321,9 +328,12 @@ TEST_F(PellworthCells, TheLargestValuesReadFromTheirFifteenDigitTexts) {
         double Back = 0;
         EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow) << T;
     }
-    Grid->SetGridDataCell("3.40282346638530E38", 1, 1);
-    float Back = 0;
-    EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow);
+    // Halfway to the next power of two and beyond, a single overflows.
+    for (const char* T : {"3.4028235677973366E38", "3.4028236E38", "-3.4028236E38"}) {
+        Grid->SetGridDataCell(T, 1, 1);
+        float Back = 0;
+        EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow) << T;
+    }
 }
 
 // Under a locale that writes decimals with a comma, a written number reads
