@@ -328,6 +328,25 @@ TEST_F(PellworthCells, TheLargestValuesReadFromTheirFifteenDigitTexts) {
         double Back = 0;
         EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow) << T;
     }
+    // A number too large even for the extended type is refused alike, not
+    // read as 0, and a format leaves its text as it is.
+    const AnsiString Digits(1 << 20, '9');
+    Grid->SetColFormat(1, "#,##0.00");
+    for (const AnsiString& T : {AnsiString("1e5000"), AnsiString("-1e5000"), AnsiString("$1,2e99999%"), Digits}) {
+        Grid->SetGridDataCell(T.c_str(), 1, 1);
+        double Back = 0;
+        EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow) << T.substr(0, 20);
+        float Single = 0;
+        EXPECT_THROW(Grid->GetGridDataCell(Single, 1, 1), EOverflow) << T.substr(0, 20);
+        EXPECT_TRUE(Grid->FormattedCellValue(1, 1) == T) << T.substr(0, 20);
+    }
+    Grid->SetGridDataCell("1e-5000", 1, 1);
+    double Tiny = 1;
+    Grid->GetGridDataCell(Tiny, 1, 1);
+    EXPECT_EQ(Tiny, 0.0);
+    EXPECT_EQ(Grid->FormattedCellValue(1, 1), "0.00");
+    Grid->SetColFormat(1, "");
+
     // Halfway to the next power of two and beyond, a single overflows.
     for (const char* T : {"3.4028235677973366E38", "3.4028236E38", "-3.4028236E38"}) {
         Grid->SetGridDataCell(T, 1, 1);
