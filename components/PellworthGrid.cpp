@@ -13,6 +13,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -102,15 +103,45 @@ AnsiString DecimalPrefix(const AnsiString& Text) {
 
 } // namespace
 
-long double ParseGridNumber(const AnsiString& Text) {
+namespace {
+
+// Whether a decimal number as DecimalPrefix gives it lies beyond even the
+// extended range (1e5000, a long run of digits); Negative tells its sign.
+bool BeyondExtended(AnsiString Number, bool& Negative) {
+    const char Separator = FormatSettings().DecimalSeparator;
+    for (char& C : Number)
+        if (C == Separator) C = '.';
+    errno = 0;
+    const long double Value = std::strtold(Number.c_str(), nullptr);
+    Negative = std::signbit(Value);
+    return errno == ERANGE && std::isinf(Value);
+}
+
+// The number of a cell text; Overflow tells a number too large for the
+// extended type, which is given as the largest of its sign.
+long double ReadGridNumber(const AnsiString& Text, bool& Overflow) {
+    Overflow = false;
     const AnsiString Rest = StripNumberMarks(Text);
     // Read as extended, whose range goes far past a double's: 1e400 is a
-    // number here. Only one beyond even that is no number: the program
-    // never gets an infinity or NaN from a cell.
+    // number here. The program never gets an infinity or NaN from a cell.
     long double Value = 0;
     if (TryStrToFloat(Rest, Value)) return Value;
-    if (TryStrToFloat(DecimalPrefix(Rest), Value)) return Value;
-    return 0;
+    const AnsiString Prefix = DecimalPrefix(Rest);
+    if (TryStrToFloat(Prefix, Value)) return Value;
+    bool Negative = false;
+    if (Prefix.empty() || !BeyondExtended(Prefix, Negative)) return 0;
+    // Too large to be read is not nothing: the typed reads refuse it as
+    // out of range, as they refuse 1e400.
+    Overflow = true;
+    const long double Largest = std::numeric_limits<long double>::max();
+    return Negative ? -Largest : Largest;
+}
+
+} // namespace
+
+long double ParseGridNumber(const AnsiString& Text) {
+    bool Overflow = false;
+    return ReadGridNumber(Text, Overflow);
 }
 
 namespace {
@@ -128,6 +159,22 @@ template <typename Float> long double FifteenDigitMax() {
     return Value;
 }
 
+// Whether Number, read as a double and then kept in a Float, is the
+// type's largest value rather than too large for it: rounding to the
+// nearest takes everything below halfway to the next power of two down to
+// it ("3.4028235E38", the usual text of the largest single). For a double
+// the 15-digit text already lies past that point.
+template <typename Float> bool RoundsToMax(long double Number) {
+    using Limits = std::numeric_limits<Float>;
+    if constexpr (Limits::max_exponent >= std::numeric_limits<double>::max_exponent) {
+        return false;
+    } else {
+        const double Power = std::ldexp(1.0, Limits::max_exponent);
+        const double Halfway = Power - std::ldexp(1.0, Limits::max_exponent - Limits::digits - 1);
+        return std::fabs(Number) < Power && std::fabs(static_cast<double>(Number)) < Halfway;
+    }
+}
+
 // A cell's number as the typed read gives it: a number too small for the
 // type reads as 0, and one too large for it is refused; the largest value
 // written with 15 digits, which round it up past itself, reads as itself.
@@ -135,7 +182,7 @@ template <typename Float> Float InRange(long double Number, const AnsiString& Te
     constexpr Float Max = std::numeric_limits<Float>::max();
     if (std::fabs(Number) > static_cast<long double>(Max)) {
         static const long double Rounded = FifteenDigitMax<Float>();
-        if (std::fabs(Number) > Rounded)
+        if (std::fabs(Number) > Rounded && !RoundsToMax<Float>(Number))
             throw EOverflow("Cell value '" + Text + "' is out of range for a " +
                             (sizeof(Float) == sizeof(float) ? "float" : "double"));
         return Number < 0 ? -Max : Max;
@@ -238,7 +285,11 @@ void TPellworthGrid::FormatCellValue(AnsiString& Text, int DataCol) {
     if (Found == FColFormat.end() || Found->second.empty()) return;
     if (Text.empty() || Text == "-") return;
     try {
-        Text = FormatFloat(Found->second, ParseGridNumber(Text));
+        // A number too large to be read keeps its own text rather than
+        // showing a number it is not.
+        bool Overflow = false;
+        const long double Number = ReadGridNumber(Text, Overflow);
+        if (!Overflow) Text = FormatFloat(Found->second, Number);
     } catch (...) {
         // A format the formatter refuses leaves the text as it was.
     }

@@ -36,9 +36,10 @@ using TGetCellMinimumWidthEvent = std::function<void(TObject* Sender, int DataCo
 // the locale writes decimals with ("2,5" under a decimal comma is 2.5);
 // the rest is read in the locale's format, else its longest
 // decimal prefix is taken (0 when there is none). The number is extended:
-// 1e400 and 1e-400 are kept; only one beyond even that range reads as 0.
-// Words ("Info", "nan") and hexadecimal are no numbers: the result is
-// always finite. Never raises.
+// 1e400 and 1e-400 are kept; one too small even for that reads as 0, one
+// too large for it as the largest extended number of its sign, so that
+// the typed reads refuse it as they refuse 1e400. Words ("Info", "nan")
+// and hexadecimal are no numbers: the result is always finite. Never raises.
 long double ParseGridNumber(const AnsiString& Text);
 
 // 0 ascending, anything else descending.
@@ -76,7 +77,8 @@ public:
     void SetColDisplayZero(int DataCol, bool Value);
     void ResetColsDisplayZero() { FColDisplayZero.clear(); }
     // Text rewritten by the column's number format; unchanged without one,
-    // for "" and "-", and whenever formatting fails.
+    // for "" and "-", for a number too large for the extended type, and
+    // whenever formatting fails.
     void FormatCellValue(AnsiString& Text, int DataCol);
     AnsiString FormattedCellValue(int DataCol, int DataRow);
 

@@ -6,9 +6,26 @@
 
 #include "platform/classes/Publish.h"
 #include "platform/gui/PublishedProps.h"
+#include "platform/rtl/StoredFloat.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <exception>
+
 namespace formstore {
+
+namespace {
+
+// A value as the text it is kept as. A number takes the digits it needs to
+// read back as itself: the general form's 15 would lose the last digits of
+// 1/3, and would write the largest double as a text above it, which no
+// longer reads as a number at all.
+AnsiString StoredText(const Variant& Value) {
+    if (Value.Type() == varDouble) return StoredFloatText(Value.AsDouble());
+    if (Value.Type() == varSingle) return StoredFloatText(Value.AsDouble(), 7, true);
+    return VarToStr(Value);
+}
+
+} // namespace
 
 // ---- TStoredValue ---------------------------------------------------------------------
 
@@ -45,7 +62,7 @@ void TStoredValue::Save() {
     if (!Target) return;
     Variant Saved = FValue;
     if (OnSave) OnSave(this, Saved);
-    AnsiString Text = VarToStr(Saved);
+    AnsiString Text = StoredText(Saved);
     if (!FKeyString.empty()) Text = XorEncode(FKeyString, Text);
     Target->WriteString(FName, Text);
 }
@@ -55,7 +72,7 @@ void TStoredValue::Restore() {
     if (!Source) return;
     // Without a stored entry the value comes back as it is, as text: the
     // default goes through the same scrambling as a stored entry.
-    AnsiString Default = VarToStr(FValue);
+    AnsiString Default = StoredText(FValue);
     if (!FKeyString.empty()) Default = XorEncode(FKeyString, Default);
     AnsiString Text = Source->ReadString(FName, Default);
     if (!FKeyString.empty()) Text = XorDecode(FKeyString, Text);
@@ -107,8 +124,18 @@ void TStoredValues::SetStoredValue(const AnsiString& Name, const Variant& Value)
 }
 
 void TStoredValues::SaveValues() {
-    for (int I = 0; I < Count(); ++I)
-        Items(I)->Save();
+    // A value the storage refuses (a name an INI file cannot hold) keeps
+    // none of the others from being saved; the first refusal is reported
+    // once all have been tried.
+    std::exception_ptr First;
+    for (int I = 0; I < Count(); ++I) {
+        try {
+            Items(I)->Save();
+        } catch (...) {
+            if (!First) First = std::current_exception();
+        }
+    }
+    if (First) std::rethrow_exception(First);
 }
 
 void TStoredValues::RestoreValues() {

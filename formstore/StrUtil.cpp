@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Graphemes.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Utf8Decode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -311,8 +312,17 @@ AnsiString QuotedString(const AnsiString& S, char Quote) {
 
 AnsiString ExtractQuotedString(const AnsiString& S, char Quote) {
     if (S.empty() || S[0] != Quote) return S;
-    const char* Src = S.c_str();
-    return AnsiExtractQuotedStr(Src, Quote);
+    // Read over the whole text: a NUL byte inside it is text like any other,
+    // as QuotedString kept it.
+    AnsiString Result;
+    for (std::size_t I = 1; I < S.size(); ++I) {
+        if (S[I] == Quote) {
+            if (I + 1 >= S.size() || S[I + 1] != Quote) break;
+            ++I;
+        }
+        Result += S[I];
+    }
+    return Result;
 }
 
 AnsiString GetCmdLineArg(const AnsiString& Switch, const TCharSet& SwitchChars) {
@@ -324,16 +334,20 @@ AnsiString GetCmdLineArg(const AnsiString& Switch, const TCharSet& SwitchChars,
     for (std::size_t I = 0; I < Params.size(); ++I) {
         const AnsiString& S = Params[I];
         const bool Candidate = SwitchChars.Empty() || (S.size() > 1 && SwitchChars.Contains(S[0]));
-        if (Candidate && AnsiSameText(S.substr(std::min<std::size_t>(1, S.size())), Switch))
+        // The rest after the first character, which may take several bytes.
+        std::size_t First = 0;
+        if (!S.empty()) utf8::DecodeAt(S, 0, First);
+        if (Candidate && AnsiSameText(S.substr(First), Switch))
             return I + 1 < Params.size() ? Params[I + 1] : AnsiString();
     }
     return AnsiString();
 }
 
 AnsiString Numb2USA(const AnsiString& S) {
-    // Counted in characters: a comma never splits a multibyte character.
+    // Counted in characters as a reader sees them: a comma never splits a
+    // multibyte character, nor a letter from its accents.
     std::vector<std::size_t> Starts;
-    for (std::size_t I = 0; I < S.size(); I += CharLength(S, I))
+    for (std::size_t I = 0; I < S.size(); I += std::max<std::size_t>(GraphemeLengthAt(S, I), 1))
         Starts.push_back(I);
     AnsiString Result;
     for (std::size_t K = 0; K < Starts.size(); ++K) {

@@ -294,8 +294,9 @@ TEST_F(PellworthCells, EveryWrittenNumberReadsBackAsItself) {
 }
 
 // The largest values written with 15 digits, as cells may hold them from
-// before, round past the end of the type and read as the largest value;
-// a text further out is still refused.
+// before, round past the end of the type and read as the largest value, and
+// so does every text a single rounds to its largest value; a text further
+// out is still refused.
 TEST_F(PellworthCells, TheLargestValuesReadFromTheirFifteenDigitTexts) {
     constexpr double DMax = std::numeric_limits<double>::max();
     constexpr float FMax = std::numeric_limits<float>::max();
@@ -308,8 +309,14 @@ TEST_F(PellworthCells, TheLargestValuesReadFromTheirFifteenDigitTexts) {
         EXPECT_NO_THROW(Grid->GetGridDataCell(Back, 1, 1)) << T;
         EXPECT_EQ(Back, V) << T;
     }
+    // A single takes every text that rounds to its largest value, as
+    // Python's struct.pack('f', ...) does: its usual text "3.4028235E38" too.
     const std::pair<const char*, float> Floats[] = {{"3.40282346638529E38", FMax},
-                                                    {"-3.40282346638529E38", -FMax}};
+                                                    {"-3.40282346638529E38", -FMax},
+                                                    {"3.40282346638530E38", FMax},
+                                                    {"3.4028235E38", FMax},
+                                                    {"-3.4028235E38", -FMax},
+                                                    {"3.402823567797336E38", FMax}};
     for (const auto& [T, V] : Floats) {
         Grid->SetGridDataCell(T, 1, 1);
         float Back = 0;
@@ -321,9 +328,31 @@ TEST_F(PellworthCells, TheLargestValuesReadFromTheirFifteenDigitTexts) {
         double Back = 0;
         EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow) << T;
     }
-    Grid->SetGridDataCell("3.40282346638530E38", 1, 1);
-    float Back = 0;
-    EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow);
+    // A number too large even for the extended type is refused alike, not
+    // read as 0, and a format leaves its text as it is.
+    const AnsiString Digits(1 << 20, '9');
+    Grid->SetColFormat(1, "#,##0.00");
+    for (const AnsiString& T : {AnsiString("1e5000"), AnsiString("-1e5000"), AnsiString("$1,2e99999%"), Digits}) {
+        Grid->SetGridDataCell(T.c_str(), 1, 1);
+        double Back = 0;
+        EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow) << T.substr(0, 20);
+        float Single = 0;
+        EXPECT_THROW(Grid->GetGridDataCell(Single, 1, 1), EOverflow) << T.substr(0, 20);
+        EXPECT_TRUE(Grid->FormattedCellValue(1, 1) == T) << T.substr(0, 20);
+    }
+    Grid->SetGridDataCell("1e-5000", 1, 1);
+    double Tiny = 1;
+    Grid->GetGridDataCell(Tiny, 1, 1);
+    EXPECT_EQ(Tiny, 0.0);
+    EXPECT_EQ(Grid->FormattedCellValue(1, 1), "0.00");
+    Grid->SetColFormat(1, "");
+
+    // Halfway to the next power of two and beyond, a single overflows.
+    for (const char* T : {"3.4028235677973366E38", "3.4028236E38", "-3.4028236E38"}) {
+        Grid->SetGridDataCell(T, 1, 1);
+        float Back = 0;
+        EXPECT_THROW(Grid->GetGridDataCell(Back, 1, 1), EOverflow) << T;
+    }
 }
 
 // Under a locale that writes decimals with a comma, a written number reads

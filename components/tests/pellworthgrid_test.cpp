@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,7 +73,10 @@ TEST(ParseGridNumber, DropsMoneyMarksAndFallsBackToTheNumericPrefix) {
                  {"1,5", 15},         {"-3.25", -3.25},    {"  7", 7},   {"Info", 0},
                  {"nancy", 0},        {"inf", 0},          {"0x1F", 0},  {"1e400", 1e400L},
                  {"2.5e3 kg", 2500},  {"-.5x", -0.5},      {"7e", 7},    {"+", 0},
-                 {"-1e400", -1e400L}, {"1e-400", 1e-400L}, {"1e5000", 0}};
+                 {"-1e400", -1e400L}, {"1e-400", 1e-400L}, {"1e-5000", 0},
+                 // Too large even for the extended type: the largest of its sign.
+                 {"1e5000", std::numeric_limits<long double>::max()},
+                 {"-1e5000x", -std::numeric_limits<long double>::max()}};
     for (const auto& C : Cases)
         EXPECT_EQ(ParseGridNumber(C.Text), C.Expected) << C.Text;
 }

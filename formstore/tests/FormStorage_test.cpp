@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+#include <string>
+#include <utility>
 #include <sys/stat.h>
 
 #include "platform/classes/Filer.h"
@@ -366,6 +369,81 @@ TEST_F(FormStorageValues, AssignCopiesNameValueAndKey) {
     TPersistent Stranger;
     Target->Assign(&Stranger);
     EXPECT_EQ(Target->Value().AsInteger(), 1);
+}
+
+// A number comes back as the same number from the registry and from an INI
+// file; a value that 15 digits carry keeps its short text.
+TEST_F(FormStorageValues, NumbersComeBackAsTheSameNumbers) {
+    constexpr double Max = std::numeric_limits<double>::max();
+    const std::pair<Variant, const char*> Numbers[] = {
+        {Variant(0.1), "0.1"},
+        {Variant(1.0 / 3), "0.3333333333333333"},
+        {Variant(Max), "1.7976931348623157E308"},
+        {Variant(-Max), "-1.7976931348623157E308"},
+        {Variant(1.2345678901234568e17), "1.2345678901234568E17"},
+        {Variant(std::numeric_limits<double>::denorm_min()), "4.94065645841247E-324"},
+        {Variant(0.1f), "0.1"},
+        {Variant(1.0f / 3), "0.33333334"},
+    };
+    for (const bool Registry : {true, false}) {
+        SCOPED_TRACE(Registry ? "registry" : "INI file");
+        const auto Setup = [&](TMainFormWindow&, TFormStorage& Storage) {
+            Storage.SetUseRegistry(Registry);
+            if (!Registry) Storage.SetIniFileName("numbers.ini");
+            for (std::size_t I = 0; I < std::size(Numbers); ++I)
+                Storage.SetStoredValue("N" + IntToStr(static_cast<int>(I)), Numbers[I].first);
+        };
+        TMainFormWindow* F = MakeForm(Setup);
+        F->Show();
+        F->Close();
+        ASSERT_TRUE(Errors.empty()) << Errors.front();
+        if (!Registry) {
+            // Python reads the file's texts as they were written.
+            const std::string Read = ConfigParserRead(File("numbers.ini"));
+            for (std::size_t I = 0; I < std::size(Numbers); ++I)
+                EXPECT_NE(Read.find("|N" + std::to_string(I) + "|" + Numbers[I].second + "\n"),
+                          std::string::npos)
+                    << Read;
+        }
+        TMainFormWindow* G = MakeForm([&](TMainFormWindow&, TFormStorage& Storage) {
+            Storage.SetUseRegistry(Registry);
+            if (!Registry) Storage.SetIniFileName("numbers.ini");
+            for (std::size_t I = 0; I < std::size(Numbers); ++I)
+                Storage.SetStoredValue("N" + IntToStr(static_cast<int>(I)), 0);
+        });
+        G->Show();
+        for (std::size_t I = 0; I < std::size(Numbers); ++I) {
+            const Variant Back = StorageOf(G)->GetStoredValue("N" + IntToStr(static_cast<int>(I)));
+            EXPECT_EQ(Back.AsString(), Numbers[I].second);
+            double Value = 0;
+            ASSERT_NO_THROW(Value = Back.AsDouble()) << Back.AsString();
+            const Variant& Saved = Numbers[I].first;
+            if (Saved.Type() == varSingle)
+                EXPECT_EQ(static_cast<float>(Value), static_cast<float>(Saved.AsDouble()))
+                    << Back.AsString();
+            else
+                EXPECT_EQ(Value, Saved.AsDouble()) << Back.AsString();
+        }
+    }
+}
+
+// A value whose name an INI file cannot hold is reported, and the values
+// after it are saved all the same.
+TEST_F(FormStorageValues, AValueTheFileRefusesKeepsNoOtherFromBeingSaved) {
+    TMainFormWindow* F = MakeForm([](TMainFormWindow&, TFormStorage& Storage) {
+        Storage.SetUseRegistry(false);
+        Storage.SetIniFileName("refused.ini");
+        Storage.SetStoredValue("First", 1);
+        Storage.SetStoredValue("a=b", 2);
+        Storage.SetStoredValue("Last", 3);
+    });
+    F->Show();
+    F->Close();
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("a=b"), AnsiString::npos) << Errors[0];
+    const std::string Read = ConfigParserRead(File("refused.ini"));
+    EXPECT_NE(Read.find(MainSection + "|First|1\n"), std::string::npos) << Read;
+    EXPECT_NE(Read.find(MainSection + "|Last|3\n"), std::string::npos) << Read;
 }
 
 TEST_F(FormStorageValues, FreeingAComponentDropsItsLines) {

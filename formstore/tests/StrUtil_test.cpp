@@ -78,6 +78,9 @@ TEST(StrUtil, TextRoutinesGiveTheDocumentedResults) {
          "\xEF\xBC\x91,\xEF\xBC\x92\xEF\xBC\x93\xEF\xBC\x94"},
         {"Numb2USA keeps a 4-byte character whole", [] { return Numb2USA("12\xF0\x9F\x98\x80" "34"); },
          "12,\xF0\x9F\x98\x80" "34"},
+        {"Numb2USA keeps a letter with its accent whole",
+         [] { return Numb2USA("e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81"); },
+         "e\xCC\x81" ",e\xCC\x81" "e\xCC\x81" "e\xCC\x81"},
         {"Dec2Hex pads", [] { return Dec2Hex(255, 4); }, "00FF"},
         {"D2H of a negative value", [] { return D2H(-1, 2); }, "FFFFFFFF"},
         {"Dec2Numb base 16 width 4", [] { return Dec2Numb(255, 4, 16); }, "00FF"},
@@ -267,6 +270,7 @@ TEST(StrUtil, GetCmdLineArgFindsTheParameterAfterTheSwitch) {
         {"other switch character", "log", Switches, {"-Log", "y", "z"}, "y"},
         {"a lone switch character is no candidate", "", Switches, {"/", "x"}, ""},
         {"no switch chars: every parameter", "og", TCharSet{}, {"log", "v"}, "v"},
+        {"a first character of several bytes", "log", TCharSet{}, {"\xE2\x80\x93" "LOG", "v"}, "v"},
         {"absent switch", "log", Switches, {"/debug", "x"}, ""},
     };
     for (const auto& c : cases)
@@ -926,6 +930,9 @@ TEST(StrUtil, QuotingRoundTrips) {
     EXPECT_EQ(ExtractQuotedString("", '\''), "");
     for (const AnsiString S : {"", "a", "''", "x'y'z", "'"})
         EXPECT_EQ(ExtractQuotedString(QuotedString(S, '\''), '\''), S) << S;
+    // A NUL byte is text too: what follows it comes back.
+    for (const AnsiString S : {AnsiString("a\0b", 3), AnsiString("\0", 1), AnsiString("x'\0'y", 5)})
+        EXPECT_EQ(ExtractQuotedString(QuotedString(S, '\''), '\''), S) << S.size();
 }
 
 TEST(StrUtil, CommandLineSwitches) {
