@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -431,6 +432,42 @@ TEST_F(ControlsForm, AWheelTurnAControlLeavesUnusedGoesToItsParent) {
         testing_support::TurnWheel(C.Over, QPoint(3, 3), -120);
         EXPECT_EQ(Heard, C.Heard);
         EXPECT_EQ(Combo->ItemIndex(), C.ComboItem);
+    }
+}
+
+// A combo box steps one entry a whole notch of the wheel, in either style:
+// a fine wheel's small turns add up to a notch first, and a turn of two
+// notches at once steps two entries, each step told once.
+TEST_F(ControlsForm, AComboBoxStepsOneEntryAWholeNotchOfTheWheel) {
+    for (const char* Item : {"TLS", "Four", "Five", "Six"})
+        Combo->Items()->Add(Item);
+    struct Case {
+        const char* Name;
+        std::vector<int> Turns;
+        int From, Item;
+    };
+    const Case Cases[] = {
+        {"eight turns of a fine wheel", std::vector<int>(8, -15), 0, 1},
+        {"seven of them", std::vector<int>(7, -15), 0, 0},
+        {"two notches at once", {-240}, 0, 2},
+        {"a notch back, in quarters", std::vector<int>(4, 30), 1, 0},
+    };
+    for (TComboBoxStyle Style : {csDropDown, csDropDownList}) {
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(std::string(C.Name) + (Style == csDropDown ? ", editable" : ", pick-only"));
+            // A fresh combo box holds no part of an earlier turn.
+            auto* Fresh = Make<TComboBox>(300, 300);
+            Fresh->SetStyle(Style);
+            Fresh->SetItems(Combo->Items());
+            Fresh->SetItemIndex(C.From);
+            Fresh->OnChange = Log("Fresh.OnChange");
+            Events.clear();
+            for (int Turn : C.Turns)
+                testing_support::TurnWheel(Fresh->Widget(), QPoint(5, 5), Turn);
+            EXPECT_EQ(Fresh->ItemIndex(), C.Item);
+            EXPECT_EQ(Events.size(), static_cast<std::size_t>(std::abs(C.Item - C.From)));
+            delete Fresh;
+        }
     }
 }
 
