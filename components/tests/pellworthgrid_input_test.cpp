@@ -4,6 +4,7 @@
 #include "components/PellworthGrid.h"
 #include "grid/model/Columns.h"
 #include "grid/model/Combo.h"
+#include "grid/model/InplaceControl.h"
 #include "platform/classes/DesignRegistry.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
@@ -17,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -304,6 +306,48 @@ TEST_F(PellworthNavInput, KeysOnAGridWithoutRowsAreIgnored) {
     TypeKey(Grid->Widget(), Qt::Key_A, "a");
     EXPECT_EQ(Grid->GetGridRowCount(), 0);
     EXPECT_FALSE(Grid->EditorMode());
+}
+
+// An input method that replaces text around the caret of the in-place
+// editor (a tone mark put on the letter typed before it, as Vietnamese
+// input methods do) replaces it there, as it does in an edit: the editor
+// tells the input method the text around its caret, and the cell keeps
+// what it then shows.
+TEST_F(PellworthNavInput, AnInputMethodReplacesTextAroundTheEditorsCaret) {
+    Show(1, 1);
+    struct Case {
+        const char* Name;
+        const char* Typed;
+        int Left; // caret moves back from the end
+        const char* Committed;
+        int Start, Length;
+        const char* Cell;
+    };
+    const Case Cases[] = {
+        {"a tone mark on the letter before", "ca", 0, "á", -1, 1, "cá"},
+        {"two letters before", "xab", 0, "ÂB", -2, 2, "xÂB"},
+        {"an emoji before, one character of two units", "a😀", 0, "b", -2, 2, "ab"},
+        {"the letter after the caret", "ab", 2, "é", 0, 1, "éb"},
+        {"taken out, nothing put in", "abc", 0, "", -1, 1, "ab"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetCellValue(1, 1, Variant(AnsiString()));
+        Grid->SetFocus();
+        Grid->SetCurrentCell(1, 1);
+        TypeKey(Grid->Widget(), Qt::Key_F2);
+        ASSERT_TRUE(Grid->GridControl() && Grid->GridControl()->GetVisible());
+        QWidget* Editor = QApplication::focusWidget();
+        ASSERT_NE(Editor, nullptr);
+        TypeText(Editor, QString::fromUtf8(C.Typed));
+        for (int I = 0; I < C.Left; ++I)
+            TypeKey(Editor, Qt::Key_Left);
+        QInputMethodEvent Replacing;
+        Replacing.setCommitString(QString::fromUtf8(C.Committed), C.Start, C.Length);
+        QApplication::sendEvent(Editor, &Replacing);
+        TypeKey(Editor, Qt::Key_Return, "\r");
+        EXPECT_EQ(VarToStr(Grid->GetCellValue(1, 1)), C.Cell);
+    }
 }
 
 TEST_F(PellworthNavInput, RegisterPutsTheGridOnThePellworthPage) {

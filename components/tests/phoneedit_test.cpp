@@ -5,6 +5,8 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 
+#include <QInputMethodEvent>
+
 #include <gtest/gtest.h>
 #include "PatternEditForm.h"
 
@@ -340,6 +342,25 @@ TEST(PhoneEditOnForm, CommittedTextIsTakenAsTyped) {
         EXPECT_TRUE(CommitText(Committed.Edit->Widget(), QString::fromUtf8(Text)));
         EXPECT_EQ(Committed.Edit->Text(), Typed.Edit->Text()) << Text;
     }
+}
+
+// An input method that replaces the digit before the caret (as one that
+// corrects what was typed does) leaves what Backspace and the new digit
+// leave: the digit taken out goes before the new one is laid in.
+TEST(PhoneEditOnForm, AnInputMethodsReplacementTakesOutTheDigitBeforeTheNewOne) {
+    PhoneForm Typed;
+    Typed.Edit->SetFormat("(###) ###-####");
+    Typed.Type("5551");
+    Typed.Backspace();
+    Typed.Type("9");
+    PhoneForm Replaced;
+    Replaced.Edit->SetFormat("(###) ###-####");
+    Replaced.Type("5551");
+    QInputMethodEvent Replacing;
+    Replacing.setCommitString("9", -1, 1);
+    QApplication::sendEvent(Replaced.Edit->Widget(), &Replacing);
+    EXPECT_EQ(Replaced.Edit->GetFormattedText(), Typed.Edit->GetFormattedText());
+    EXPECT_EQ(Replaced.Edit->Text(), "5559");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <utility>
 
 int TControlBridge::DispatchDepth = 0;
@@ -698,17 +699,81 @@ TControlBridge::TTyped TControlBridge::TypeCharacters(TWinControl* Win, const QB
     return Changed ? TTyped::Changed : TTyped::AsSent;
 }
 
+bool TControlBridge::PressEditKey(TWinControl* Win, Word Key, char Char) {
+    const QPointer<QObject> Self(this);
+    WPARAM Final = Key;
+    const bool Passed = Deliver(Win, WM_KEYDOWN, Key, 1, &Final);
+    if (!Self || !Control) return false;
+    if (Passed && Final != 0 && Char != 0) {
+        Deliver(Win, WM_CHAR, static_cast<unsigned char>(Char), 1);
+        if (!Self || !Control) return false;
+    }
+    Deliver(Win, WM_KEYUP, Key, 1 | KF_UP | KF_REPEAT);
+    return Self && Control;
+}
+
+bool TControlBridge::RemoveReplacedText(TWinControl* Win, int Start, int Length) {
+    // Only around a caret the control told the input method of (EM_GETSEL,
+    // as InputMethodQuery answers), and with no text selected there, which
+    // a Backspace would take instead.
+    int SelStart = -1;
+    int SelEnd = -1;
+    Win->Perform(EM_GETSEL, reinterpret_cast<WPARAM>(&SelStart), reinterpret_cast<LPARAM>(&SelEnd));
+    if (!Control || SelStart < 0 || SelStart != SelEnd) return Control != nullptr;
+    const QString Text = ToQString(Win->Text());
+    const qsizetype Caret = BytesToQtPos(Text, SelEnd);
+    const qsizetype From = std::clamp<qsizetype>(Caret + Start, 0, Text.size());
+    const qsizetype To =
+        std::clamp<qsizetype>(Caret + static_cast<qsizetype>(Start) + Length, 0, Text.size());
+    // A stretch apart from the caret is not the input method's to change.
+    if (From > Caret || To < Caret) return true;
+    // One key a character: as the edit's own keys take them.
+    const qsizetype Back = Text.mid(From, Caret - From).toUcs4().size();
+    const qsizetype Forward = Text.mid(Caret, To - Caret).toUcs4().size();
+    for (qsizetype I = 0; I < Back; ++I)
+        if (!PressEditKey(Win, VK_BACK, '\b')) return false;
+    for (qsizetype I = 0; I < Forward; ++I)
+        if (!PressEditKey(Win, VK_DELETE, 0)) return false;
+    return true;
+}
+
 bool TControlBridge::InputMethodEvent(QWidget* Watched, QInputMethodEvent* Event) {
     auto* Win = dynamic_cast<TWinControl*>(Control);
+    if (!Win) return false;
+    // The text an input method replaces around the caret (a Vietnamese
+    // tone mark put on the letter typed before it) is taken out before the
+    // new text is typed: a control that puts typed text in itself (a phone
+    // number edit laying digits into its pattern) would otherwise lose its
+    // own. A self-drawn control's widget knows nothing of its text: the
+    // control takes it out by its keys.
+    const bool Drawn = SelfDrawn(Control) == Win;
+    const bool Replaces = Event->replacementLength() > 0;
     // Text still being composed is the widget's to show, or nobody's.
-    if (!Win || Event->commitString().isEmpty()) return false;
+    if (Event->commitString().isEmpty() && !(Replaces && Drawn)) return false;
     if (!Watched->isEnabled()) return true;
+    if (Replaces) {
+        const QPointer<QWidget> Alive = Watched;
+        const QPointer<QObject> Bridge(this);
+        if (Drawn) {
+            if (!RemoveReplacedText(Win, Event->replacementStart(), Event->replacementLength()))
+                return true;
+        } else {
+            QInputMethodEvent Removal;
+            Removal.setCommitString(QString(), Event->replacementStart(),
+                                    Event->replacementLength());
+            const QEvent* Outer = GPassedOn;
+            GPassedOn = &Removal;
+            QApplication::sendEvent(Watched, &Removal);
+            GPassedOn = Outer;
+        }
+        if (!Alive || !Bridge || !Control) return true;
+        if (Event->commitString().isEmpty()) return false;
+    }
     // The text the input method commits is typed, as its characters come
     // from a far-east input method on Windows: one character after the
     // other, one WM_CHAR a byte, each taken in by the widget before the
     // next is typed, so that a key handler sees the characters before it
-    // in the text. The replacement of text around the caret goes with the
-    // first character, the text still being composed with the last.
+    // in the text. The text still being composed goes with the last.
     // A character is one as a reader sees it (a letter with its accents, an
     // emoji with its tone): an edit's length limit takes it or leaves it
     // whole, never a letter without its accent.
@@ -721,7 +786,6 @@ bool TControlBridge::InputMethodEvent(QWidget* Watched, QInputMethodEvent* Event
     const QPointer<QWidget> Target = Watched;
     const QPointer<QObject> Self(this);
     for (qsizetype I = 0; I < Chars.size(); ++I) {
-        const bool First = I == 0;
         const bool Last = I + 1 == Chars.size();
         const QString& Char = Chars[I];
         QByteArray Kept;
@@ -730,8 +794,7 @@ bool TControlBridge::InputMethodEvent(QWidget* Watched, QInputMethodEvent* Event
         QInputMethodEvent Piece(Last ? Event->preeditString() : QString(),
                                 Last ? Event->attributes() : QList<QInputMethodEvent::Attribute>());
         const QString Sent = Typed == TTyped::AsSent ? Char : QString::fromUtf8(Kept);
-        Piece.setCommitString(Sent, First ? Event->replacementStart() : 0,
-                              First ? Event->replacementLength() : 0);
+        Piece.setCommitString(Sent);
         const QEvent* Outer = GPassedOn;
         GPassedOn = &Piece;
         QApplication::sendEvent(Target, &Piece);

@@ -61,6 +61,11 @@ private:
     TTyped TypeCharacters(TWinControl* Win, const QByteArray& Bytes, LPARAM KeyData,
                           QByteArray& Kept);
     bool InputMethodEvent(QWidget* Watched, QInputMethodEvent* Event);
+    // The text an input method replaces around the caret of a self-drawn
+    // control, taken out by Backspace and Delete key presses. False when
+    // the control went meanwhile.
+    bool RemoveReplacedText(TWinControl* Win, int Start, int Length);
+    bool PressEditKey(TWinControl* Win, Word Key, char Char);
     bool InputMethodQuery(QWidget* Watched, QInputMethodQueryEvent* Event);
 };
 

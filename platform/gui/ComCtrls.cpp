@@ -2,6 +2,7 @@
 
 #include "platform/gui/QtApp.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FloatFormat.h"
 
 #include <QDateTimeEdit>
 #include <QProgressBar>
@@ -89,6 +90,10 @@ void TDateTimePicker::ApplyKind() {
         E->setCalendarPopup(false);
     } else {
         E->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        // Showing times only held the edit to the one date it had then;
+        // showing dates, it takes every date again.
+        E->clearMinimumDateTime();
+        E->clearMaximumDateTime();
         E->setCalendarPopup(FDateMode == dmComboBox);
     }
     FApplying = false;
@@ -140,6 +145,15 @@ void TDateTimePicker::SetDateMode(TDTDateMode Value) {
 }
 
 void TDateTimePicker::SetDateTime(TDateTime Value) {
+    // The widget would keep showing the old value beside one it cannot show.
+    // Its first day is the common controls' own, the first of the Gregorian
+    // calendar in the English-speaking world.
+    static const double FirstDay = EncodeDate(1752, 9, 14);
+    static const double LastDay = EncodeDate(9999, 12, 31);
+    const double V = Value;
+    if (!std::isfinite(V) || std::trunc(V) < FirstDay || std::trunc(V) > LastDay)
+        throw EDateTimeError("Failed to set calendar date or time: " + FloatToStr(V) +
+                             " is no date from 1752/09/14 to 9999/12/31");
     FDateTime = Value;
     ApplyValue();
 }

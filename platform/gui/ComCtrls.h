@@ -1,6 +1,7 @@
 #pragma once
 // Common controls: the date-time picker and the progress bar.
 #include "platform/gui/Controls.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TDateTime.h"
 
 enum class TDateTimeKind : std::uint8_t { dtkDate, dtkTime };
@@ -21,6 +22,9 @@ struct NMHDR {
 // the step. A receiver may change the step; a non-zero result stops it.
 inline constexpr unsigned UDN_FIRST = 0u - 721u;
 inline constexpr unsigned UDN_DELTAPOS = UDN_FIRST - 1u;
+
+// A value the date-time picker cannot show.
+RTL_DECLARE_EXCEPTION(EDateTimeError, Exception);
 
 struct NMUPDOWN {
     NMHDR hdr;
@@ -48,6 +52,8 @@ public:
     // WM_NOTIFY with UDN_DELTAPOS; the step taken is the iDelta left there.
     // Fields wrap within their range (minute 59 steps up to 0, the hour
     // unchanged), as the native picker's do.
+    // A value that is no date from 1752-09-14 to 9999-12-31 (the picker's
+    // range) raises EDateTimeError naming it, and the picker keeps its value.
     TDateTime DateTime() const { return FDateTime; }
     virtual void SetDateTime(TDateTime Value);
     // The date part (the time kept) and the time part (the date kept).

@@ -145,6 +145,12 @@ TComponent* TControl::GetParentComponent() const {
 void TControl::SetParent(TWinControl* AParent) {
     if (AParent == FParent) return;
     if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+    // A control it holds as its parent would close a loop that every walk
+    // up to the form goes round for ever.
+    for (const TWinControl* Up = AParent; Up; Up = Up->Parent())
+        if (Up == this)
+            throw EInvalidOperation(Format("Control '%s' lies inside '%s' and cannot be its parent",
+                                           AParent->Name(), Name()));
     if (FParent) FParent->RemoveControl(this);
     if (AParent) AParent->InsertControl(this);
 }

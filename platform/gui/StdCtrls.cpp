@@ -15,13 +15,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -972,8 +975,43 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
 
 TCustomComboBox::~TCustomComboBox() = default;
 
+namespace {
+
+// A combo box steps one entry a whole notch of the wheel: the small turns of
+// a fine wheel or a touchpad add up to a notch first, and a turn of several
+// notches at once steps as many entries. (Qt's own combo box steps once an
+// event, whatever its size.)
+class TComboWidget : public QComboBox {
+protected:
+    void wheelEvent(QWheelEvent* Event) override {
+        constexpr int Notch = 120;
+        const QPoint Turn = Event->angleDelta();
+        if (Turn.y() == 0 || view()->isVisible()) {
+            QComboBox::wheelEvent(Event);
+            return;
+        }
+        FTurned += Turn.y();
+        Event->accept();
+        const QPointer<QComboBox> Self(this);
+        while (Self && std::abs(FTurned) >= Notch) {
+            const int Step = FTurned > 0 ? Notch : -Notch;
+            FTurned -= Step;
+            QWheelEvent One(Event->position(), Event->globalPosition(), QPoint(),
+                            QPoint(Turn.x(), Step), Event->buttons(), Event->modifiers(),
+                            Event->phase(), Event->inverted(), Event->source(),
+                            Event->pointingDevice());
+            QComboBox::wheelEvent(&One);
+        }
+    }
+
+private:
+    int FTurned = 0;
+};
+
+} // namespace
+
 QWidget* TCustomComboBox::CreateWidget() {
-    auto* B = new QComboBox();
+    auto* B = new TComboWidget();
     B->setEditable(FStyle == csDropDown || FStyle == csSimple);
     return B;
 }

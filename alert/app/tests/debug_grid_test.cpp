@@ -12,9 +12,11 @@
 #include "datamodules/ShopDataModules.h"
 #include "grid/model/Columns.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TimerService.h"
+#include "platform/gui/testing/DesktopInput.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +36,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -630,6 +634,37 @@ protected:
     void TearDown() override { delete Form; }
     AnsiString Cell(int Col, int Row) { return VarToStr(Grid->GetCellValue(Col, Row)); }
 
+    // The first client point where the window shows other than a full
+    // repaint of the grid draws ("" when none).
+    std::string DiffersFromRepaint() {
+        Grid->Update();
+        QApplication::processEvents();
+        const int W = Grid->ClientWidth(), H = Grid->ClientHeight(), F = Grid->WindowFrameWidth();
+        TBitmap Window, Full;
+        Window.SetSize(W, H);
+        Window.Canvas()->CopyRect(Rect(0, 0, W, H), Grid->Canvas(), Rect(0, 0, W, H));
+        Full.SetSize(W + 2 * F, H + 2 * F);
+        Grid->PaintTo(Full.Canvas());
+        for (int Y = 0; Y < H; ++Y) {
+            const std::uint32_t* Shown = Window.ScanLine(Y);
+            const std::uint32_t* Drawn = Full.ScanLine(Y + F) + F;
+            for (int X = 0; X < W; ++X)
+                if ((Shown[X] & 0xFFFFFF) != (Drawn[X] & 0xFFFFFF))
+                    return "the window differs from a full repaint at " + std::to_string(X) +
+                           "," + std::to_string(Y);
+        }
+        return "";
+    }
+    void AddAlerts(int Count) {
+        AlertTransaction Alert;
+        Alert.MessageText = "Job deleted.\nJob: J-1 - Fit.";
+        Alert.EventTimeStamp = EncodeDate(2024, 12, 31) + EncodeTime(9, 5, 0, 0);
+        for (int I = 0; I < Count; ++I) {
+            Alert.AlertNbr = 100 + Grid->GetGridRowCount();
+            View->AddAlert(Alert);
+        }
+    }
+
     TForm* Form = nullptr;
     components::TPellworthGrid* Grid = nullptr;
     ShopOptions Options;
@@ -701,6 +736,64 @@ TEST_F(GeneratedAlertsGridTest, RowsAddedBelowTheWindowRepaintNoneOfTheRowsAbove
         EXPECT_GE(Pending.Top, LastWhole.Top) << Pending.Left << "," << Pending.Top << " - "
                                               << Pending.Right << "," << Pending.Bottom;
     EXPECT_EQ(Grid->TopRow(), 1);
+}
+
+// What the operator does with the grid while a batch adds rows and "Clear
+// Results" empties it (clicks and keys on a current row, wheel turns, the
+// window sized by the window manager) leaves the window showing what a
+// full repaint draws, and the current row within the rows.
+TEST_F(GeneratedAlertsGridTest, TheWindowShowsWhatAFullRepaintDrawsWhileRowsComeAndGo) {
+    Grid->SetAlign(alClient);
+    ShowActive(*Form);
+    QWidget* W = Grid->Widget();
+    const auto RowTop = [this](int Row) { return Grid->CellRect(1, Row).Top + 5; };
+    const std::vector<std::pair<const char*, std::function<void()>>> Steps = {
+        {"three rows", [&] { AddAlerts(3); }},
+        {"a click on the second", [&] { ClickAt(W, QPoint(50, RowTop(2))); }},
+        {"forty more", [&] { AddAlerts(40); }},
+        {"twenty rows down",
+         [&] {
+             for (int I = 0; I < 20; ++I)
+                 TypeKey(W, Qt::Key_Down);
+         }},
+        {"to the last", [&] { TypeKey(W, Qt::Key_End, QString(), Qt::ControlModifier); }},
+        {"cleared", [&] { View->Clear(); }},
+        {"keys and a click on no rows",
+         [&] {
+             TypeKey(W, Qt::Key_Down);
+             TypeKey(W, Qt::Key_PageDown);
+             ClickAt(W, QPoint(50, 50));
+         }},
+        {"five after the clear", [&] { AddAlerts(5); }},
+        {"the window made smaller", [&] { testing_support::ResizeWindowBy(W, -300, -150); }},
+        {"thirty more", [&] { AddAlerts(30); }},
+        {"five notches down",
+         [&] {
+             for (int I = 0; I < 5; ++I)
+                 testing_support::TurnWheel(W, QPoint(40, 40), -120);
+         }},
+        {"a fine wheel's notch up",
+         [&] {
+             for (int I = 0; I < 8; ++I)
+                 testing_support::TurnWheel(W, QPoint(40, 40), 15);
+         }},
+        {"the window made larger", [&] { testing_support::ResizeWindowBy(W, 400, 300); }},
+        {"to the last again", [&] { TypeKey(W, Qt::Key_End, QString(), Qt::ControlModifier); }},
+        {"cleared under the last row", [&] { View->Clear(); }},
+        {"one long row",
+         [&] {
+             AlertTransaction Long;
+             Long.MessageText = "A text far wider than its column, which wraps over several "
+                                "lines of the first column of the grid and makes its row high";
+             View->AddAlert(Long);
+         }},
+    };
+    for (const auto& [Name, Act] : Steps) {
+        SCOPED_TRACE(Name);
+        Act();
+        EXPECT_EQ(DiffersFromRepaint(), "");
+        EXPECT_LE(Grid->Row(), Grid->GetGridRowCount());
+    }
 }
 
 } // namespace

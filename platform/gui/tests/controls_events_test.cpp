@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -431,6 +433,108 @@ TEST_F(ControlsForm, AWheelTurnAControlLeavesUnusedGoesToItsParent) {
         testing_support::TurnWheel(C.Over, QPoint(3, 3), -120);
         EXPECT_EQ(Heard, C.Heard);
         EXPECT_EQ(Combo->ItemIndex(), C.ComboItem);
+    }
+}
+
+// A combo box steps one entry a whole notch of the wheel, in either style:
+// a fine wheel's small turns add up to a notch first, and a turn of two
+// notches at once steps two entries, each step told once.
+TEST_F(ControlsForm, AComboBoxStepsOneEntryAWholeNotchOfTheWheel) {
+    for (const char* Item : {"TLS", "Four", "Five", "Six"})
+        Combo->Items()->Add(Item);
+    struct Case {
+        const char* Name;
+        std::vector<int> Turns;
+        int From, Item;
+    };
+    const Case Cases[] = {
+        {"eight turns of a fine wheel", std::vector<int>(8, -15), 0, 1},
+        {"seven of them", std::vector<int>(7, -15), 0, 0},
+        {"two notches at once", {-240}, 0, 2},
+        {"a notch back, in quarters", std::vector<int>(4, 30), 1, 0},
+    };
+    for (TComboBoxStyle Style : {csDropDown, csDropDownList}) {
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(std::string(C.Name) + (Style == csDropDown ? ", editable" : ", pick-only"));
+            // A fresh combo box holds no part of an earlier turn.
+            auto* Fresh = Make<TComboBox>(300, 300);
+            Fresh->SetStyle(Style);
+            Fresh->SetItems(Combo->Items());
+            Fresh->SetItemIndex(C.From);
+            Fresh->OnChange = Log("Fresh.OnChange");
+            Events.clear();
+            for (int Turn : C.Turns)
+                testing_support::TurnWheel(Fresh->Widget(), QPoint(5, 5), Turn);
+            EXPECT_EQ(Fresh->ItemIndex(), C.Item);
+            EXPECT_EQ(Events.size(), static_cast<std::size_t>(std::abs(C.Item - C.From)));
+            delete Fresh;
+        }
+    }
+}
+
+// A picker that showed times and is turned to show dates shows the dates
+// it is given, not only the one it had while it showed times.
+TEST_F(ControlsForm, APickerTurnedFromTimesToDatesShowsEveryDateGiven) {
+    ASSERT_EQ(Picker->Kind(), dtkTime);
+    Picker->SetKind(dtkDate);
+    auto* Shown = static_cast<QDateTimeEdit*>(Picker->Widget());
+    for (const QDate Day : {QDate(2024, 3, 15), QDate(1999, 12, 31), QDate(2031, 1, 2)}) {
+        Picker->SetDate(EncodeDate(Day.year(), Day.month(), Day.day()));
+        EXPECT_EQ(Shown->date(), Day);
+    }
+    EXPECT_EQ(Events, V{});
+}
+
+// A value the picker cannot show (no number, or a day before 1752-09-14 or
+// after 9999-12-31) is refused with its value named, and the picker keeps the
+// value it shows; the first and last days it can show are taken.
+TEST_F(ControlsForm, APickerRefusesAValueItCannotShowAndKeepsItsOwn) {
+    Picker->SetKind(dtkDate);
+    const TDateTime Kept = EncodeDate(2024, 3, 15) + EncodeTime(6, 30, 0, 0);
+    const double FirstDay = EncodeDate(1752, 9, 14);
+    const double LastDay = EncodeDate(9999, 12, 31);
+    struct Case {
+        const char* Name;
+        double Value;
+        const char* Named; // in the message when refused, else nullptr
+    };
+    const Case Cases[] = {
+        {"not a number", std::nan(""), "NAN"},
+        {"infinite", HUGE_VAL, "INF"},
+        {"far past the calendar", 1e12, "1000000000000"},
+        {"the day after the last", LastDay + 1.25, "2958466.25"},
+        {"the day before the first", FirstDay - 1, "-53798"},
+        {"the first day", FirstDay, nullptr},
+        {"the first day at noon", FirstDay - 0.5, nullptr},
+        {"the last day", LastDay + 0.75, nullptr},
+        {"before day zero", -1.5, nullptr},
+    };
+    auto* Shown = static_cast<QDateTimeEdit*>(Picker->Widget());
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Picker->SetDateTime(Kept);
+        const QDateTime Before = Shown->dateTime();
+        Events.clear();
+        if (C.Named) {
+            try {
+                Picker->SetDateTime(TDateTime(C.Value));
+                ADD_FAILURE() << "taken";
+            } catch (const EDateTimeError& E) {
+                EXPECT_NE(std::string(E.Message.c_str()).find(C.Named), std::string::npos)
+                    << E.Message;
+            }
+            EXPECT_EQ(static_cast<double>(Picker->DateTime()), static_cast<double>(Kept));
+            EXPECT_EQ(Shown->dateTime(), Before);
+            EXPECT_THROW(Picker->SetDate(TDateTime(C.Value)), EDateTimeError);
+            EXPECT_EQ(static_cast<double>(Picker->DateTime()), static_cast<double>(Kept));
+        } else {
+            Picker->SetDateTime(TDateTime(C.Value));
+            EXPECT_EQ(static_cast<double>(Picker->DateTime()), C.Value);
+            Word Y = 0, M = 0, D = 0;
+            DecodeDate(TDateTime(C.Value), Y, M, D);
+            EXPECT_EQ(Shown->date(), QDate(Y, M, D));
+        }
+        EXPECT_EQ(Events, V{});
     }
 }
 

@@ -374,6 +374,42 @@ TEST(Controls, AFreedWindowedChildLeavesItsParentsTabOrder) {
     EXPECT_EQ(Later->TabOrder(), 1);
 }
 
+// A control put inside one it holds is refused, naming both, and the two
+// stay where they were: the form, its controls and their windows go on
+// working.
+TEST(Controls, AControlCannotBePutInsideOneItHolds) {
+    TForm Form(nullptr);
+    Form.SetBounds(10, 10, 300, 200);
+    auto* Outer = new TPanel(&Form);
+    Outer->SetName("Outer");
+    Outer->SetParent(&Form);
+    auto* Inner = new TPanel(&Form);
+    Inner->SetName("Inner");
+    Inner->SetParent(Outer);
+    auto* Deepest = new TPanel(&Form);
+    Deepest->SetName("Deepest");
+    Deepest->SetParent(Inner);
+    Form.Show();
+    for (TWinControl* Holder : {Inner, Deepest}) {
+        SCOPED_TRACE(Holder->Name().c_str());
+        try {
+            Outer->SetParent(Holder);
+            ADD_FAILURE() << "taken";
+        } catch (const EInvalidOperation& E) {
+            EXPECT_EQ(E.Message, "Control '" + Holder->Name() + "' lies inside 'Outer' and cannot be its parent");
+        }
+        EXPECT_EQ(Outer->Parent(), &Form);
+        EXPECT_EQ(Inner->Parent(), Outer);
+        EXPECT_EQ(Deepest->Parent(), Inner);
+        EXPECT_EQ(GetParentForm(Deepest), &Form);
+        EXPECT_EQ(Outer->Widget()->parentWidget(), Form.ClientWidget());
+    }
+    // Moved out of it first, it may go there.
+    Inner->SetParent(&Form);
+    Outer->SetParent(Inner);
+    EXPECT_EQ(GetParentForm(Outer), &Form);
+}
+
 } // namespace
 
 namespace {
