@@ -107,7 +107,12 @@ void TgxBaseGrid::SetGridRowCount(int Value) {
             int FirstGone = RowCount();
             for (int R = Value + 1; R <= Old; ++R)
                 FirstGone = std::min(FirstGone, GetDisplayRow(R));
-            if (FirstGone <= Value) InvalidateNextRows(GetDataRow(FirstGone));
+            // Rows that go from among those that stay take the ones shown
+            // after them along, and an insertion row that comes back takes
+            // the place of the rows that go (the base count may stay, so
+            // the base grid repaints nothing): the window shows them anew.
+            const bool InsertionRowComes = FGridMode == gmEditInsert && !InsertionRowShown();
+            if (FirstGone <= Value || InsertionRowComes) InvalidateNextRows(GetDataRow(FirstGone));
             DeleteRowSelection(Value + 1, RowCount() - 1);
             if (!FSettingDefaults) DeleteTrailingRows(Value);
         }
@@ -283,9 +288,15 @@ void TgxBaseGrid::ResizeVisibleRows(int OldLast) {
         bool Found = false;
         const int Below = FVisibleRows.Locate(NewLast + 1, Found) - 1;
         FVisibleRows.SetSize(std::max(Below, 0), NewLast + 1);
-        // The insertion row ends the grid and is never hidden; the positions
-        // cut above held it where it stood before the rows went.
-        if (InsertionRowShown() && NewLast > 0) FVisibleRows.Add(NewLast);
+    }
+    // The insertion row ends the grid and is never hidden. The positions cut
+    // above held it where it stood before the rows went; and when it comes
+    // back in place of an entered row that went, the base count stays and
+    // the rows that went took that place out of the list.
+    if (InsertionRowShown() && NewLast > 0) {
+        bool Found = false;
+        FVisibleRows.Locate(NewLast, Found);
+        if (!Found) FVisibleRows.Add(NewLast);
     }
 }
 
