@@ -232,6 +232,11 @@ void TgxBaseGrid::SetNewRowCount(int Value) {
         ResizeVisibleRows(OldLast);
         CheckFixedRows();
     });
+    // The insertion row ends the grid: rows added take its old place. The
+    // base grid sees rows added at the end and repaints nothing of them
+    // when they start below the window, the old place showing in part.
+    if (InsertionRows() > 0 && OldLast >= 1 && RowCount() - 1 > OldLast)
+        InvalidateRect(TGridRect{0, OldLast, ColCount() - 1, RowCount() - 1});
     UpdateScrollRange();
 }
 

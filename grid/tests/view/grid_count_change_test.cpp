@@ -486,3 +486,38 @@ TEST_F(GridCountChange, ACountThatTakesAnEnteredInsertionRowShowsTheFreshOneInIt
         Form = nullptr;
     }
 }
+
+// Rows added to a grid that takes new rows take the place of the insertion
+// row, which moves down: where it showed in part at the bottom edge, the
+// row that now stands there is painted, not left with the insertion row's
+// look.
+TEST_F(GridCountChange, RowsAddedWhereTheInsertionRowShowedInPartArePainted) {
+    const struct {
+        const char* Name;
+        std::function<void()> Add;
+    } Cases[] = {
+        {"a larger count", [this] { Grid->SetGridRowCount(4); }},
+        {"a row inserted at the end of a grid without columns",
+         [this] {
+             Grid->SetGridColCount(0);
+             Settle();
+             Grid->InsertRow(3);
+         }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ShowGrid(3, 2, 400, 60);
+        Grid->SetGridMode(gmEditInsert);
+        Settle();
+        const int Insertion = Grid->RowCount() - 1;
+        ASSERT_LT(Grid->CalcRowOffset(Insertion), Grid->ClientHeight());
+        ASSERT_GT(Grid->CalcRowOffset(Insertion) + Grid->RowHeights(Insertion), Grid->ClientHeight())
+            << "the insertion row is cut by the bottom edge";
+        C.Add();
+        Settle();
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0)
+            << "pixels the count change left unlike a full repaint";
+        delete Form;
+        Form = nullptr;
+    }
+}
