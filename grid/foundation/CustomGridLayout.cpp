@@ -14,7 +14,9 @@ namespace grid {
 
 namespace {
 
-// The start pixel of cell Line on the axis, 0 when it is off screen.
+// The start pixel of cell Line on the axis, -1 when it starts past the
+// client edge. (A cell may start at 0 without being the first: the ones
+// before it may have no size.)
 int LinePos(const TGridAxisDrawInfo& Axis, int Line) {
     long long Result = 0;
     int Start = 0;
@@ -22,11 +24,9 @@ int LinePos(const TGridAxisDrawInfo& Axis, int Line) {
         if (Line >= Axis.FirstGridCell) Result = Axis.FixedBoundary;
         Start = Axis.FirstGridCell;
     }
-    for (int I = Start; I < Line; ++I) {
+    for (int I = Start; I < Line && Result <= Axis.GridExtent; ++I)
         Result += static_cast<long long>(Axis.GetExtent(I)) + Axis.EffectiveLineWidth;
-        if (Result > Axis.GridExtent) return 0;
-    }
-    return static_cast<int>(Result);
+    return Result > Axis.GridExtent ? -1 : static_cast<int>(Result);
 }
 
 // The screen span of cells Min..Max on the axis; false when none of it shows.
@@ -39,12 +39,15 @@ bool CalcAxis(const TGridAxisDrawInfo& Axis, int Min, int Max, bool IncludeLine,
     if (Max > Axis.LastFullVisibleCell) {
         Max = Axis.LastFullVisibleCell;
         if (Max < Axis.GridCellCount - 1) ++Max;
-        if (LinePos(Axis, Max) == 0) --Max;
+        if (LinePos(Axis, Max) < 0) --Max;
     }
     ScreenMin = LinePos(Axis, Min);
+    if (ScreenMin < 0) return false;
+    // A span whose last cell starts past the edge (fixed cells wider than
+    // the window) runs to the edge.
     long long End = LinePos(Axis, Max);
-    if (End == 0)
-        End = static_cast<long long>(ScreenMin) + Axis.GetExtent(Min);
+    if (End < 0)
+        End = Axis.GridExtent;
     else
         End += Axis.GetExtent(Max);
     if (End > Axis.GridExtent) End = Axis.GridExtent;

@@ -107,7 +107,12 @@ void TgxBaseGrid::SetGridRowCount(int Value) {
             int FirstGone = RowCount();
             for (int R = Value + 1; R <= Old; ++R)
                 FirstGone = std::min(FirstGone, GetDisplayRow(R));
-            if (FirstGone <= Value) InvalidateNextRows(GetDataRow(FirstGone));
+            // Rows that go from among those that stay take the ones shown
+            // after them along, and an insertion row that comes back takes
+            // the place of the rows that go (the base count may stay, so
+            // the base grid repaints nothing): the window shows them anew.
+            const bool InsertionRowComes = FGridMode == gmEditInsert && !InsertionRowShown();
+            if (FirstGone <= Value || InsertionRowComes) InvalidateNextRows(GetDataRow(FirstGone));
             DeleteRowSelection(Value + 1, RowCount() - 1);
             if (!FSettingDefaults) DeleteTrailingRows(Value);
         }
@@ -227,6 +232,11 @@ void TgxBaseGrid::SetNewRowCount(int Value) {
         ResizeVisibleRows(OldLast);
         CheckFixedRows();
     });
+    // The insertion row ends the grid: rows added take its old place. The
+    // base grid sees rows added at the end and repaints nothing of them
+    // when they start below the window, the old place showing in part.
+    if (InsertionRows() > 0 && OldLast >= 1 && RowCount() - 1 > OldLast)
+        InvalidateRect(TGridRect{0, OldLast, ColCount() - 1, RowCount() - 1});
     UpdateScrollRange();
 }
 

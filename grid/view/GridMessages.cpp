@@ -270,6 +270,12 @@ void TgxBaseGrid::DispatchMessage(TMessage& Message) {
 void TgxBaseGrid::WMSize(TMessage& Message) {
     TCustomGrid_ts::WMSize(Message);
     CheckTopLeft(false);
+    // A shown editor is as large as what the window shows of its cell: the
+    // new edge may cut more of the cell or show more of it.
+    if (FGridControl && FGridControl->GetVisible() && CanSetControl()) {
+        const TRect Cell = CellRect(Col(), Row());
+        if (Cell.Right > Cell.Left && Cell.Bottom > Cell.Top) SetControlProperties(FGridControl);
+    }
     InvalidateEdgeCells(std::exchange(FSizedWidth, ClientWidth()),
                         std::exchange(FSizedHeight, ClientHeight()));
     if (auto* List = dynamic_cast<TgxComboGrid*>(this))

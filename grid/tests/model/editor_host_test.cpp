@@ -64,6 +64,32 @@ TEST_F(EditorHosting, TheTextControlSitsOverTheCellInsetFromTheLeft) {
     EXPECT_TRUE(Grid->GridControl()->GetVisible());
 }
 
+// The control is as large as what the window shows of its cell, also
+// after the window is sized: narrowed to cut the cell, or widened to show
+// more of a cell it had cut (the text typed in it shows again).
+TEST_F(EditorHosting, TheControlFollowsTheWindowsEdgeWhenTheGridIsSized) {
+    const struct {
+        const char* Name;
+        int From, To;
+    } Cases[] = {{"narrowed", 400, 60}, {"widened", 20, 400}, {"widened a little", 20, 60}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ShowEditing(3, 3);
+        Grid->SetBounds(0, 0, C.From, 300);
+        GoTo(1, 1);
+        ASSERT_TRUE(Grid->GridControl()->GetVisible());
+        Grid->SetBounds(0, 0, C.To, 300);
+        QApplication::processEvents();
+        const TRect Cell = Grid->CellRect(1, 1);
+        const TRect R = Placed();
+        EXPECT_EQ(R.Left, Cell.Left + 3);
+        EXPECT_EQ(R.Right - R.Left, std::min(64 - 1 - 3, Grid->ClientWidth() - (Cell.Left + 3)));
+        EXPECT_TRUE(Grid->GridControl()->GetVisible());
+        delete Form;
+        Form = nullptr;
+    }
+}
+
 // A 3-D cell gives up the pixel of a missing grid line to its border, so
 // its control has one size whatever the lines.
 TEST_F(EditorHosting, AThreeDCellHasOneControlSizeWithOrWithoutLines) {

@@ -442,3 +442,82 @@ TEST_F(GridCountChange, ACountChangeAroundALineOfNoSizeOrAnEmptiedGridRepaintsWh
         Form = nullptr;
     }
 }
+// An entered insertion row that is still empty is a data row of its own;
+// a smaller count that takes it comes back to a fresh insertion row in its
+// place, the base count staying: that row is listed among the visible rows
+// (also beside a hidden row) and the window shows it, also where the
+// current cell left the entered row before.
+TEST_F(GridCountChange, ACountThatTakesAnEnteredInsertionRowShowsTheFreshOneInItsPlace) {
+    const struct {
+        const char* Name;
+        bool HiddenRow;
+        std::function<void()> LeaveTheRow;
+    } Cases[] = {
+        {"the current cell on the entered row", false, [] {}},
+        {"beside a hidden row", true, [] {}},
+        {"the current cell moved off by a fixed count", false, [this] { Grid->SetFixedRowCount(2); }},
+        {"beside a hidden row, the current cell moved off", true,
+         [this] { Grid->SetFixedRowCount(2); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ShowGrid(2, 4);
+        ShowActive(*Form);
+        Grid->SetFocus();
+        Grid->SetGridMode(gmEditInsert);
+        if (C.HiddenRow) Grid->SetRowVisible(1, false);
+        Settle();
+        TypeKey(QApplication::focusWidget(), Qt::Key_End, QString(), Qt::ControlModifier);
+        TypeKey(QApplication::focusWidget(), Qt::Key_Down);
+        Settle();
+        ASSERT_EQ(Grid->GetGridRowCount(), 5) << "the insertion row was entered";
+        C.LeaveTheRow();
+        Settle();
+        Grid->SetGridRowCount(4);
+        Settle();
+
+        ASSERT_TRUE(Grid->InsertionRowShown());
+        const int Insertion = Grid->RowCount() - 1;
+        const TgxVisibleItems& Shown = Grid->VisibleRows();
+        EXPECT_EQ(Shown.GetItem(Shown.VisibleCount()), Insertion);
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0)
+            << "pixels the count change left unlike a full repaint";
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+// Rows added to a grid that takes new rows take the place of the insertion
+// row, which moves down: where it showed in part at the bottom edge, the
+// row that now stands there is painted, not left with the insertion row's
+// look.
+TEST_F(GridCountChange, RowsAddedWhereTheInsertionRowShowedInPartArePainted) {
+    const struct {
+        const char* Name;
+        std::function<void()> Add;
+    } Cases[] = {
+        {"a larger count", [this] { Grid->SetGridRowCount(4); }},
+        {"a row inserted at the end of a grid without columns",
+         [this] {
+             Grid->SetGridColCount(0);
+             Settle();
+             Grid->InsertRow(3);
+         }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ShowGrid(3, 2, 400, 60);
+        Grid->SetGridMode(gmEditInsert);
+        Settle();
+        const int Insertion = Grid->RowCount() - 1;
+        ASSERT_LT(Grid->CalcRowOffset(Insertion), Grid->ClientHeight());
+        ASSERT_GT(Grid->CalcRowOffset(Insertion) + Grid->RowHeights(Insertion), Grid->ClientHeight())
+            << "the insertion row is cut by the bottom edge";
+        C.Add();
+        Settle();
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0)
+            << "pixels the count change left unlike a full repaint";
+        delete Form;
+        Form = nullptr;
+    }
+}

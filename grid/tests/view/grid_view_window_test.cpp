@@ -530,3 +530,31 @@ TEST_F(GridViewWindow, AResizeLeavesThePictureAFullRepaintGives) {
         EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
     }
 }
+
+// Fixed columns wider than the window: a block of cells that ends on a
+// fixed column starting past the right edge runs to that edge, and a row
+// repainted (the insertion row entered becomes a row of its own and loses
+// its own look) is repainted over the fixed columns too, not only over the
+// row bar.
+TEST_F(GridViewWindow, FixedColumnsWiderThanTheWindowReachItsEdge) {
+    Grid->SetBounds(0, 0, 60, 300);
+    Grid->SetFixedColCount(2);
+    Settle();
+    ASSERT_LT(Grid->CalcColOffset(1), Grid->ClientWidth());
+    ASSERT_GT(Grid->CalcColOffset(1) + Grid->ColWidths(1), Grid->ClientWidth());
+
+    const TRect Fixed = Grid->BoxRect(0, 3, 2, 3);
+    EXPECT_EQ(Fixed.Left, 0);
+    EXPECT_EQ(Fixed.Right, Grid->ClientWidth());
+
+    Grid->SetGridMode(gmEditInsert);
+    ShowActive(*Form);
+    Grid->SetFocus();
+    Settle();
+    TypeKey(QApplication::focusWidget(), Qt::Key_End, QString(), Qt::ControlModifier);
+    Settle();
+    ASSERT_EQ(PixelsUnlikeAFullRepaint(), 0);
+    TypeKey(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(Grid->GetGridRowCount(), 51) << "the insertion row was entered";
+    EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
+}
