@@ -405,6 +405,47 @@ TEST_F(ComboDropDown, AListWhoseCellTheProgramTakesAwayClosesAndTakesNoPick) {
     }
 }
 
+// The program may also put the current cell elsewhere while the list is
+// open without taking its cell away: the column made read-only, or the
+// fixed band grown over the cell. The list belongs to the cell it opened
+// on and closes; a pick never lands in the cell that is current by then.
+TEST_F(ComboDropDown, AListWhoseCellStopsBeingCurrentClosesAndTakesNoPick) {
+    const struct {
+        const char* Name;
+        std::function<void(TgxGrid&)> MoveAway;
+    } Cases[] = {
+        {"its column made read-only", [](TgxGrid& G) { G.GetCol(1)->SetReadOnly(true); }},
+        {"its column made fixed", [](TgxGrid& G) { G.SetFixedColCount(1); }},
+        {"its row made fixed", [](TgxGrid& G) { G.SetFixedRowCount(2); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TearDown();
+        SetUp();
+        Grid->SetStoreData(true);
+        Grid->SetGridRowCount(4);
+        Grid->SetGridColCount(3);
+        GoTo(1, 2);
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->ComboVisible());
+        Events.clear();
+
+        Case.MoveAway(*Grid);
+        QApplication::processEvents();
+        ASSERT_NE(Grid->CurrentCell()->GetDataCol() * 10 + Grid->CurrentCell()->GetDataRow(), 12);
+        EXPECT_FALSE(Grid->ComboVisible());
+        EXPECT_FALSE(Grid->GetComboForm()->Visible());
+        EXPECT_EQ(Events, (std::vector<std::string>{"up 1,2"}));
+
+        Grid->SetComboRow(4);
+        Key(Qt::Key_Return);
+        for (int Row = 1; Row <= Grid->GetGridRowCount(); ++Row)
+            for (int Col = 1; Col <= Grid->GetGridColCount(); ++Col)
+                EXPECT_NE(Grid->GetCellValue(Col, Row).AsString(), "Denver")
+                    << "cell " << Col << "," << Row;
+    }
+}
+
 namespace {
 
 // The combo grid on a form with an edit beside it, counting the focus
