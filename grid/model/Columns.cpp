@@ -261,6 +261,12 @@ void TgxCol::SetVisible(bool Value) {
 void TgxCol::SetDisplayCol(int P) {
     if (P == FDisplayCol || P <= 0 || P > FGrid->GetGridColCount()) return;
     const int Old = FDisplayCol;
+    // An open list or calendar hangs under the current cell: when the move
+    // shifts that cell's column on screen, it would be left hanging over
+    // another column's cell.
+    if (FGrid->DropDownVisible() && FGrid->Col() >= std::min(Old, P) &&
+        FGrid->Col() <= std::max(Old, P))
+        FGrid->CheckDropDownOff(false);
     FGrid->ChangeDisplayCol(Old, P);
     FGrid->MoveVisibleCol(Old, P);
     FGrid->ChangeColWidths(Old, P);

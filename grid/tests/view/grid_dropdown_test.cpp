@@ -446,6 +446,28 @@ TEST_F(ComboDropDown, AListWhoseCellStopsBeingCurrentClosesAndTakesNoPick) {
     }
 }
 
+// A column move by the program shifts the open list's cell on screen: the
+// list closes rather than hang over another column's cell.
+TEST_F(ComboDropDown, AListWhoseColumnTheProgramMovesCloses) {
+    Grid->SetGridColCount(4);
+    GoTo(1, 2);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Grid->ComboVisible());
+    Events.clear();
+    Grid->GetCol(1)->SetDisplayCol(3);
+    QApplication::processEvents();
+    EXPECT_FALSE(Grid->ComboVisible());
+    EXPECT_FALSE(Grid->GetComboForm()->Visible());
+    EXPECT_EQ(Events, (std::vector<std::string>{"up 1,2"}));
+    // A move of columns beside it leaves the list where it is.
+    GoTo(1, 2);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Grid->ComboVisible());
+    Grid->GetCol(2)->SetDisplayCol(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(Grid->ComboVisible());
+}
+
 namespace {
 
 // The combo grid on a form with an edit beside it, counting the focus
