@@ -178,6 +178,9 @@ AnsiString TgxCol::GetHeading() const {
 void TgxCol::SetControlType(TgxControlType Value) {
     if (Value == FControlType) return;
     const bool Current = HoldsCurrentCell();
+    // An open list or calendar offers values for the cell as it was: a pick
+    // would put them into a cell of another kind.
+    if (Current && FGrid->DropDownVisible()) FGrid->CheckDropDownOff(false);
     if (Current) FGrid->ClearCurrentFocusRect(false);
     FControlType = Value;
     FGrid->CheckInvalidateCol(FDisplayCol);
@@ -312,6 +315,8 @@ void TgxCol::SetAllowGrayed(bool Value) {
 
 void TgxCol::SetButtonType(TgxButtonType Value) {
     if (FGrid->IsComboGrid() || Value == FButtonType) return;
+    // The open list or calendar came with the button the cell had.
+    if (HoldsCurrentCell() && FGrid->DropDownVisible()) FGrid->CheckDropDownOff(false);
     FButtonType = Value;
     if (Value == btCombo) FGrid->CheckComboCreated();
     FGrid->CheckInvalidateCol(FDisplayCol);

@@ -446,6 +446,38 @@ TEST_F(ComboDropDown, AListWhoseCellStopsBeingCurrentClosesAndTakesNoPick) {
     }
 }
 
+// The program changes the kind of the open list's cell (its column turned
+// into check boxes, or its button taken away): the list closes and its
+// pick never reaches the cell.
+TEST_F(ComboDropDown, AListWhoseCellChangesKindCloses) {
+    const struct {
+        const char* Name;
+        std::function<void(TgxGrid&)> Change;
+    } Cases[] = {
+        {"check boxes", [](TgxGrid& G) { G.GetCol(1)->SetControlType(ctCheck); }},
+        {"no button", [](TgxGrid& G) { G.GetCol(1)->SetButtonType(btNone); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TearDown();
+        SetUp();
+        Grid->SetStoreData(true);
+        GoTo(1, 2);
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->ComboVisible());
+        Events.clear();
+        Case.Change(*Grid);
+        QApplication::processEvents();
+        EXPECT_FALSE(Grid->ComboVisible());
+        EXPECT_FALSE(Grid->GetComboForm()->Visible());
+        EXPECT_EQ(Events, (std::vector<std::string>{"up 1,2"}));
+        Grid->SetComboRow(4);
+        Key(Qt::Key_Return);
+        const Variant V = Grid->GetCellValue(1, 2);
+        EXPECT_FALSE(!V.IsEmpty() && !V.IsNull() && V.AsString() == "Denver");
+    }
+}
+
 // A column move by the program shifts the open list's cell on screen: the
 // list closes rather than hang over another column's cell.
 TEST_F(ComboDropDown, AListWhoseColumnTheProgramMovesCloses) {
