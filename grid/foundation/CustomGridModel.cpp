@@ -129,6 +129,26 @@ TGridOptions TCustomGrid_ts::EffectiveOptions() const {
     return Designing() ? FOptions + FDesignOptionsBoost : FOptions;
 }
 
+namespace {
+
+// The current cell was put elsewhere without a move (a new fixed band, a
+// selection set): an editor still open on the cell it left would take the
+// next keys into that cell, by now perhaps a fixed one. It hands its text
+// back there and follows as a move would have it: closed, or open on the
+// current cell when it always shows.
+void EditorFollowsCurrent(TCustomGrid_ts& Grid) {
+    if (!Grid.InplaceEditor() || Grid.EditorCol() == -1) return;
+    if (Grid.EditorCol() == Grid.Col() && Grid.EditorRow() == Grid.Row()) return;
+    if (Grid.Options().Contains(goAlwaysShowEditor)) {
+        Grid.HideEdit();
+        Grid.UpdateEdit();
+    } else {
+        Grid.HideEditor();
+    }
+}
+
+} // namespace
+
 // ---- counts ------------------------------------------------------------------------------
 
 void TCustomGrid_ts::SetColCount(int Value) {
@@ -160,6 +180,7 @@ void TCustomGrid_ts::SetFixedCols(int Value) {
     // The top-left went to the first scrolling cell, and the cells left to
     // scroll are others: the bars follow both.
     UpdateScrollRange();
+    EditorFollowsCurrent(*this);
 }
 
 void TCustomGrid_ts::SetFixedRows(int Value) {
@@ -173,6 +194,7 @@ void TCustomGrid_ts::SetFixedRows(int Value) {
     // The top-left went to the first scrolling cell, and the cells left to
     // scroll are others: the bars follow both.
     UpdateScrollRange();
+    EditorFollowsCurrent(*this);
 }
 
 // ---- extents -------------------------------------------------------------------------------
@@ -388,6 +410,7 @@ void TCustomGrid_ts::SetSelection(const TGridRect& Value) {
     FAnchor = {Value.Left, Value.Top};
     FCurrent = {Value.Right, Value.Bottom};
     SelectionMoved(Old);
+    EditorFollowsCurrent(*this);
 }
 
 void TCustomGrid_ts::SetEditorMode(bool Value) {

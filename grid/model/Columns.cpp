@@ -178,6 +178,9 @@ AnsiString TgxCol::GetHeading() const {
 void TgxCol::SetControlType(TgxControlType Value) {
     if (Value == FControlType) return;
     const bool Current = HoldsCurrentCell();
+    // An open list or calendar offers values for the cell as it was: a pick
+    // would put them into a cell of another kind.
+    if (Current && FGrid->DropDownVisible()) FGrid->CheckDropDownOff(false);
     if (Current) FGrid->ClearCurrentFocusRect(false);
     FControlType = Value;
     FGrid->CheckInvalidateCol(FDisplayCol);
@@ -261,6 +264,12 @@ void TgxCol::SetVisible(bool Value) {
 void TgxCol::SetDisplayCol(int P) {
     if (P == FDisplayCol || P <= 0 || P > FGrid->GetGridColCount()) return;
     const int Old = FDisplayCol;
+    // An open list or calendar hangs under the current cell: when the move
+    // shifts that cell's column on screen, it would be left hanging over
+    // another column's cell.
+    if (FGrid->DropDownVisible() && FGrid->Col() >= std::min(Old, P) &&
+        FGrid->Col() <= std::max(Old, P))
+        FGrid->CheckDropDownOff(false);
     FGrid->ChangeDisplayCol(Old, P);
     FGrid->MoveVisibleCol(Old, P);
     FGrid->ChangeColWidths(Old, P);
@@ -306,6 +315,8 @@ void TgxCol::SetAllowGrayed(bool Value) {
 
 void TgxCol::SetButtonType(TgxButtonType Value) {
     if (FGrid->IsComboGrid() || Value == FButtonType) return;
+    // The open list or calendar came with the button the cell had.
+    if (HoldsCurrentCell() && FGrid->DropDownVisible()) FGrid->CheckDropDownOff(false);
     FButtonType = Value;
     if (Value == btCombo) FGrid->CheckComboCreated();
     FGrid->CheckInvalidateCol(FDisplayCol);

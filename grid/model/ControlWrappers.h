@@ -52,9 +52,9 @@ public:
     void SetMaskName(const AnsiString& Value) override { EditBox()->SetMaskName(Value); }
     AnsiString GetMaskName() const override { return EditBox()->MaskName(); }
     void SelectAll() override { EditBox()->SelectAll(); }
-    void CutToClipboard(bool Flag) override { EditBox()->CutToClipboard(Flag); }
+    bool CutToClipboard(bool Flag) override { return EditBox()->CutToClipboard(Flag); }
     void CopyToClipboard() override { EditBox()->CopyToClipboard(); }
-    void PasteFromClipboard(bool Flag) override { EditBox()->PasteFromClipboard(Flag); }
+    bool PasteFromClipboard(bool Flag) override { return EditBox()->PasteFromClipboard(Flag); }
     // Applies the box's own selection again.
     void SaveCurrentState() override;
 

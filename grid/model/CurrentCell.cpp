@@ -216,7 +216,8 @@ bool TgxCurrentCell::CutToClipboard() {
     if (!FGrid->EditorShown()) FGrid->StartShowEditor(false);
     TgxCustomGridControl* Control = EditedTextControl(FGrid, *this);
     if (!Control) return false;
-    Control->CutToClipboard(true);
+    // Nothing selected, or the edit refused: nothing was cut.
+    if (!Control->CutToClipboard(true)) return false;
     if (!FGrid->EditorShown()) FGrid->CheckInvalidateCell(FGrid->Col(), FGrid->Row());
     return true;
 }
@@ -227,7 +228,9 @@ bool TgxCurrentCell::PasteFromClipboard() {
     FetchCellValue();
     if (!NewlengthOk(Clipboard()->AsText())) return false;
     if (!FGrid->EditorShown()) FGrid->StartShowEditor(false);
-    Control->PasteFromClipboard(true);
+    // The edit refused, or the mask or the length the editor holds by now:
+    // nothing was pasted.
+    if (!Control->PasteFromClipboard(true)) return false;
     if (!FGrid->EditorShown()) FGrid->CheckInvalidateCell(FGrid->Col(), FGrid->Row());
     return true;
 }

@@ -69,10 +69,11 @@ public:
     TgxMaskItem* GetEditMask();
     void MaskGone() { FEditMask = nullptr; }
 
-    // ---- clipboard; the flag tells the edit check whether a key did it
-    void CutToClipboard(bool ByKey);
+    // ---- clipboard; the flag tells the edit check whether a key did it.
+    // Cut and paste answer whether they changed the text.
+    bool CutToClipboard(bool ByKey);
     void CopyToClipboard();
-    void PasteFromClipboard(bool ByKey);
+    bool PasteFromClipboard(bool ByKey);
 
     // ---- layout
     int LineCount() const { return FLines->Count(); }

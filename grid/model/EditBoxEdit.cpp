@@ -328,26 +328,28 @@ void TgxGridEditBox::CopyToClipboard() {
     if (FSelByteLength > 0) Clipboard()->SetAsText(GetSelText());
 }
 
-void TgxGridEditBox::CutToClipboard(bool ByKey) {
-    if (FSelByteLength == 0 || !CheckCanEdit(ByKey)) return;
+bool TgxGridEditBox::CutToClipboard(bool ByKey) {
+    if (FSelByteLength == 0 || !CheckCanEdit(ByKey)) return false;
     CopyToClipboard();
     SaveUndo();
     ReplaceSelection(AnsiString());
     if (OnNotifyChanged) OnNotifyChanged(this, true);
     if (OnChanged) OnChanged(this, true, false, ByKey);
+    return true;
 }
 
-void TgxGridEditBox::PasteFromClipboard(bool ByKey) {
-    if (!Clipboard()->HasFormat(CF_TEXT)) return;
+bool TgxGridEditBox::PasteFromClipboard(bool ByKey) {
+    if (!Clipboard()->HasFormat(CF_TEXT)) return false;
     AnsiString Text = Clipboard()->AsText();
-    if (Text.empty()) return;
+    if (Text.empty()) return false;
     // A text longer than the room left is refused whole, never cut.
-    if (!CheckCanEdit(ByKey)) return;
-    if (!MaskAllows(Text, FSelByteStart) || !LengthAllows(Text)) return;
+    if (!CheckCanEdit(ByKey)) return false;
+    if (!MaskAllows(Text, FSelByteStart) || !LengthAllows(Text)) return false;
     SaveUndo();
     ReplaceSelection(Text);
     if (OnNotifyChanged) OnNotifyChanged(this, true);
     if (OnChanged) OnChanged(this, true, true, ByKey);
+    return true;
 }
 
 } // namespace grid

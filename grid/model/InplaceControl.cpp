@@ -269,9 +269,13 @@ bool TgxCustomGridControl::IsEditKey(char Key) {
 bool TgxCustomGridControl::MultiLine() const {
     return false;
 }
-void TgxCustomGridControl::CutToClipboard(bool) {}
+bool TgxCustomGridControl::CutToClipboard(bool) {
+    return false;
+}
 void TgxCustomGridControl::CopyToClipboard() {}
-void TgxCustomGridControl::PasteFromClipboard(bool) {}
+bool TgxCustomGridControl::PasteFromClipboard(bool) {
+    return false;
+}
 void TgxCustomGridControl::SelectAll() {}
 void TgxCustomGridControl::DblClick() {
     FControl->PerformDblClick();

@@ -132,9 +132,11 @@ public:
     virtual bool IsEditControl() const = 0;
     virtual bool IsEditKey(char Key);
     virtual bool MultiLine() const;
-    virtual void CutToClipboard(bool Flag);
+    // Cut and paste answer whether the text changed: a control may refuse
+    // (nothing selected, the edit refused, a mask or the length limit).
+    virtual bool CutToClipboard(bool Flag);
     virtual void CopyToClipboard();
-    virtual void PasteFromClipboard(bool Flag);
+    virtual bool PasteFromClipboard(bool Flag);
     virtual void SelectAll();
     virtual void DblClick();
 

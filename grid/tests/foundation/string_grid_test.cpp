@@ -604,6 +604,45 @@ TEST_F(StringGridTest, ALineWidthChangeKeepsTheOpenEditorOverItsCell) {
     EXPECT_EQ(Editor->Text(), AnsiString("k"));
 }
 
+// A program change that puts the current cell elsewhere without moving it
+// (a new fixed band, a selection set) takes the open editor off the cell it
+// left, with what was typed kept there: the next key goes to the current
+// cell, never to the old one, which may now be a fixed cell.
+TEST_F(StringGridTest, AFixedBandOrSelectionSetUnderTheEditorTakesItOffTheOldCell) {
+    const std::vector<std::pair<const char*, std::function<void()>>> Cases = {
+        {"two fixed columns", [&] { Grid->SetFixedCols(2); }},
+        {"the edited column made fixed", [&] { Grid->SetFixedCols(4); }},
+        {"the edited row made fixed", [&] { Grid->SetFixedRows(4); }},
+        {"a selection ending elsewhere", [&] { Grid->SetSelection(TGridRect{1, 1, 2, 4}); }},
+    };
+    for (const auto& [Name, Change] : Cases) {
+        SCOPED_TRACE(Name);
+        TearDown();
+        SetUp();
+        ShowActive(*Form);
+        Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+        Grid->SetCol(3);
+        Grid->SetRow(3);
+        TypeKey(QApplication::focusWidget(), Qt::Key_K, "k");
+        QApplication::processEvents();
+        ASSERT_NE(Grid->InplaceEditor(), nullptr);
+        ASSERT_TRUE(Grid->InplaceEditor()->Visible());
+        Change();
+        QApplication::processEvents();
+        TInplaceEdit* Editor = Grid->InplaceEditor();
+        if (Editor->Visible()) {
+            EXPECT_EQ(Grid->EditorCol(), Grid->Col());
+            EXPECT_EQ(Grid->EditorRow(), Grid->Row());
+        }
+        EXPECT_EQ(Grid->Cells(3, 3), AnsiString("k"));
+        EXPECT_EQ(DiffersFromRepaint(), "");
+        TypeKey(QApplication::focusWidget(), Qt::Key_M, "m");
+        QApplication::processEvents();
+        EXPECT_EQ(Grid->Cells(3, 3), AnsiString("k"));
+        EXPECT_EQ(Grid->Cells(Grid->Col(), Grid->Row()), AnsiString("m"));
+    }
+}
+
 // A count change repaints from the first line whose place may have moved;
 // when every line from the top-left up to there has no size, that is
 // still where the strip starts.

@@ -121,6 +121,34 @@ TEST_F(DateTimeDropDown, ACalendarWhoseCellTheProgramTakesAwayCloses) {
     }
 }
 
+// The program puts the current cell elsewhere while the calendar is down
+// (its column made read-only, a fixed band grown over it): the calendar
+// belongs to the cell it opened on and closes with its roll-up, so a
+// picked day never lands in the cell that is current by then.
+TEST_F(DateTimeDropDown, ACalendarWhoseCellStopsBeingCurrentCloses) {
+    const struct {
+        const char* Name;
+        std::function<void(TgxGrid&)> MoveAway;
+    } Cases[] = {
+        {"its column made read-only", [](TgxGrid& G) { G.GetCol(2)->SetReadOnly(true); }},
+        {"its column made fixed", [](TgxGrid& G) { G.SetFixedColCount(2); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TearDown();
+        SetUp();
+        Events.clear();
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->DateTimeVisible());
+        Case.MoveAway(*Grid);
+        QApplication::processEvents();
+        ASSERT_NE(Grid->CurrentCell()->GetDataCol(), 2);
+        EXPECT_FALSE(Grid->DateTimeVisible());
+        EXPECT_FALSE(Grid->GetDateTimeForm()->Visible());
+        EXPECT_EQ(Events, (std::vector<std::string>{"down 2,1", "up 2,1"}));
+    }
+}
+
 // The calendar heads its columns with the first two characters of the day
 // names, each whole: the heading shows as those two drawn in its place.
 TEST_F(DateTimeDropDown, DayNamesOfEveryScriptShowTheirFirstTwoCharactersWhole) {

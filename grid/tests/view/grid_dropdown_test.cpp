@@ -405,6 +405,101 @@ TEST_F(ComboDropDown, AListWhoseCellTheProgramTakesAwayClosesAndTakesNoPick) {
     }
 }
 
+// The program may also put the current cell elsewhere while the list is
+// open without taking its cell away: the column made read-only, or the
+// fixed band grown over the cell. The list belongs to the cell it opened
+// on and closes; a pick never lands in the cell that is current by then.
+TEST_F(ComboDropDown, AListWhoseCellStopsBeingCurrentClosesAndTakesNoPick) {
+    const struct {
+        const char* Name;
+        std::function<void(TgxGrid&)> MoveAway;
+    } Cases[] = {
+        {"its column made read-only", [](TgxGrid& G) { G.GetCol(1)->SetReadOnly(true); }},
+        {"its column made fixed", [](TgxGrid& G) { G.SetFixedColCount(1); }},
+        {"its row made fixed", [](TgxGrid& G) { G.SetFixedRowCount(2); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TearDown();
+        SetUp();
+        Grid->SetStoreData(true);
+        Grid->SetGridRowCount(4);
+        Grid->SetGridColCount(3);
+        GoTo(1, 2);
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->ComboVisible());
+        Events.clear();
+
+        Case.MoveAway(*Grid);
+        QApplication::processEvents();
+        ASSERT_NE(Grid->CurrentCell()->GetDataCol() * 10 + Grid->CurrentCell()->GetDataRow(), 12);
+        EXPECT_FALSE(Grid->ComboVisible());
+        EXPECT_FALSE(Grid->GetComboForm()->Visible());
+        EXPECT_EQ(Events, (std::vector<std::string>{"up 1,2"}));
+
+        Grid->SetComboRow(4);
+        Key(Qt::Key_Return);
+        for (int Row = 1; Row <= Grid->GetGridRowCount(); ++Row)
+            for (int Col = 1; Col <= Grid->GetGridColCount(); ++Col)
+                EXPECT_NE(Grid->GetCellValue(Col, Row).AsString(), "Denver")
+                    << "cell " << Col << "," << Row;
+    }
+}
+
+// The program changes the kind of the open list's cell (its column turned
+// into check boxes, or its button taken away): the list closes and its
+// pick never reaches the cell.
+TEST_F(ComboDropDown, AListWhoseCellChangesKindCloses) {
+    const struct {
+        const char* Name;
+        std::function<void(TgxGrid&)> Change;
+    } Cases[] = {
+        {"check boxes", [](TgxGrid& G) { G.GetCol(1)->SetControlType(ctCheck); }},
+        {"no button", [](TgxGrid& G) { G.GetCol(1)->SetButtonType(btNone); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TearDown();
+        SetUp();
+        Grid->SetStoreData(true);
+        GoTo(1, 2);
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->ComboVisible());
+        Events.clear();
+        Case.Change(*Grid);
+        QApplication::processEvents();
+        EXPECT_FALSE(Grid->ComboVisible());
+        EXPECT_FALSE(Grid->GetComboForm()->Visible());
+        EXPECT_EQ(Events, (std::vector<std::string>{"up 1,2"}));
+        Grid->SetComboRow(4);
+        Key(Qt::Key_Return);
+        const Variant V = Grid->GetCellValue(1, 2);
+        EXPECT_FALSE(!V.IsEmpty() && !V.IsNull() && V.AsString() == "Denver");
+    }
+}
+
+// A column move by the program shifts the open list's cell on screen: the
+// list closes rather than hang over another column's cell.
+TEST_F(ComboDropDown, AListWhoseColumnTheProgramMovesCloses) {
+    Grid->SetGridColCount(4);
+    GoTo(1, 2);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Grid->ComboVisible());
+    Events.clear();
+    Grid->GetCol(1)->SetDisplayCol(3);
+    QApplication::processEvents();
+    EXPECT_FALSE(Grid->ComboVisible());
+    EXPECT_FALSE(Grid->GetComboForm()->Visible());
+    EXPECT_EQ(Events, (std::vector<std::string>{"up 1,2"}));
+    // A move of columns beside it leaves the list where it is.
+    GoTo(1, 2);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Grid->ComboVisible());
+    Grid->GetCol(2)->SetDisplayCol(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(Grid->ComboVisible());
+}
+
 namespace {
 
 // The combo grid on a form with an edit beside it, counting the focus

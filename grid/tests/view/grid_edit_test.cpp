@@ -727,6 +727,46 @@ TEST_F(GridEdit, APasteBeyondMaxLengthIsRefusedAndReportedSo) {
     EXPECT_FALSE(Grid->CurrentCell()->PasteFromClipboard());
 }
 
+// A paste or cut the editor refuses (the mask takes no such text, the
+// application's start-edit handler refuses the edit, nothing is selected)
+// changes nothing and is reported as not done.
+TEST_F(GridEdit, APasteOrCutTheEditorRefusesIsReportedSo) {
+    TgxMaskDefs Defs(nullptr);
+    TgxMask* Mask = Defs.Masks()->Add();
+    Mask->SetName("Digits");
+    Mask->SetPicture("#####");
+    Mask->SetEvaluate({mcOnEdit});
+    Grid->SetMaskDefs(&Defs);
+    Grid->GetCol(1)->SetMaskName("Digits");
+    Grid->SetCellValue(1, 1, Variant("12"));
+    GoTo(1, 1);
+    Press(Qt::Key_F2);
+    Press(Qt::Key_End);
+    Clipboard()->SetAsText("xyz");
+    EXPECT_FALSE(Grid->PasteCellFromClipboard());
+    EXPECT_EQ(EditorText(), "12");
+    Clipboard()->SetAsText("3");
+    EXPECT_TRUE(Grid->PasteCellFromClipboard());
+    EXPECT_EQ(EditorText(), "123");
+    // Nothing selected: nothing to cut.
+    EXPECT_FALSE(Grid->CutCellToClipboard());
+    EXPECT_EQ(EditorText(), "123");
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    Grid->SetMaskDefs(nullptr);
+
+    Grid->SetCellValue(2, 2, Variant("abc"));
+    Grid->OnStartCellEdit = [](TObject*, int, int, bool& Cancel) { Cancel = true; };
+    GoTo(2, 2);
+    Press(Qt::Key_F2);
+    Grid->CurrentCell()->SelectAll();
+    Clipboard()->SetAsText("x");
+    EXPECT_FALSE(Grid->PasteCellFromClipboard());
+    EXPECT_FALSE(Grid->CutCellToClipboard());
+    EXPECT_EQ(Stored(2, 2), "abc");
+    EXPECT_EQ(Clipboard()->AsText(), "x");
+}
+
 TEST_F(GridEdit, TheCurrentCellTakesValuesAndAnswersForItsCell) {
     TgxCurrentCell* Cell = Grid->CurrentCell();
     Grid->SetCellValue(1, 2, Variant("some text"));
