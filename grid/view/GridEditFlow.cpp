@@ -393,6 +393,7 @@ void TgxBaseGrid::CheckRowColChanged() {
     const bool ColChanged = CheckColChanged();
     const bool RowChanged = CheckRowChanged();
     if (!ColChanged && !RowChanged) return;
+    DropDownCellLeft();
     ResetComboSearchValue();
     // A drop-down is set up for the cell it opens on: back on a cell, its
     // list and calendar are set up afresh, with any definition changed since.

@@ -405,6 +405,54 @@ TEST_F(ComboDropDown, AListWhoseCellTheProgramTakesAwayClosesAndTakesNoPick) {
     }
 }
 
+// The program moves the current cell off the cell a list is open on: the
+// list closes with its roll-up, and a pick made afterwards changes no cell,
+// neither the list's nor the one the current cell stands on by then. A row
+// moved with the list's own row keeps the list open, and its pick reaches
+// that row.
+TEST_F(ComboDropDown, AListWhoseCurrentCellTheProgramMovesClosesAndTakesNoPick) {
+    const struct {
+        const char* Name;
+        std::function<void(TgxGrid&)> Move;
+        bool StaysOpen;
+    } Cases[] = {
+        {"its column turned read-only", [](TgxGrid& G) { G.GetCol(1)->SetReadOnly(true); }, false},
+        {"its row turned read-only", [](TgxGrid& G) { G.SetRowReadOnly(2, true); }, false},
+        {"fixed columns over it", [](TgxGrid& G) { G.SetFixedColCount(1); }, false},
+        {"fixed rows over it", [](TgxGrid& G) { G.SetFixedRowCount(2); }, false},
+        {"the current cell moved", [](TgxGrid& G) { G.SetCurrentCell(2, 3); }, false},
+        {"its row moved", [](TgxGrid& G) { G.MoveRowRange(2, 4); }, true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TearDown();
+        SetUp();
+        Grid->SetStoreData(true);
+        Grid->SetGridRowCount(4);
+        for (int Row = 1; Row <= 4; ++Row)
+            for (int Col = 1; Col <= 2; ++Col)
+                Grid->SetCellValue(Col, Row, Variant(AnsiString("r" + std::to_string(Row))));
+        GoTo(1, 2);
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->ComboVisible());
+        Events.clear();
+
+        Case.Move(*Grid);
+        QApplication::processEvents();
+        EXPECT_EQ(Grid->ComboVisible(), Case.StaysOpen);
+        EXPECT_EQ(Events, Case.StaysOpen ? std::vector<std::string>{}
+                                         : std::vector<std::string>{"up 1,2"});
+
+        Grid->SetComboRow(4);
+        Key(Qt::Key_Return);
+        for (int Row = 1; Row <= Grid->GetGridRowCount(); ++Row)
+            for (int Col = 1; Col <= Grid->GetGridColCount(); ++Col)
+                EXPECT_EQ(Grid->GetCellValue(Col, Row).AsString() == "Denver",
+                          Case.StaysOpen && Col == 1 && Row == 2)
+                    << "cell " << Col << "," << Row;
+    }
+}
+
 namespace {
 
 // The combo grid on a form with an edit beside it, counting the focus
