@@ -260,6 +260,45 @@ TEST_F(GridEdit, ACheckCellPressedWhileTheProgramTakesItsRowToggledNothing) {
     }
 }
 
+// The same with space held on the box: the program taking the box off its
+// cell drops the press, and letting go of space toggles no cell.
+TEST_F(GridEdit, ACheckCellWhoseRowTheProgramTakesWhileSpaceIsHeldToggledNothing) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        const char* Values;  // column 2 after space is let go
+    };
+    const Case Cases[] = {
+        {"nothing", [] {}, "01000"},
+        {"row deleted", [this] { Grid->DeleteRows(2, 2); }, "0000"},
+        {"rows cut to one", [this] { Grid->SetGridRowCount(1); }, "0"},
+        {"row hidden", [this] { Grid->SetRowVisible(2, false); }, "00000"},
+        {"current cell moved", [this] { Grid->SetCurrentCell(2, 3); }, "00000"},
+    };
+    Grid->GetCol(2)->SetControlType(ctCheck);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetGridRowCount(5);
+        for (int R = 1; R <= 5; ++R) {
+            Grid->SetRowVisible(R, true);
+            Grid->SetCellValue(2, R, Variant(0));
+        }
+        GoTo(2, 2);
+        PressHeld(KeyTarget(), Qt::Key_Space, " ");
+        QApplication::processEvents();
+        C.Change();
+        QApplication::processEvents();
+        ReleaseHeld(KeyTarget(), Qt::Key_Space, " ");
+        QApplication::processEvents();
+        std::string Values;
+        for (int R = 1; R <= Grid->GetGridRowCount(); ++R)
+            Values += std::to_string(Grid->GetDataValue(2, R, ctCheck).AsInteger());
+        EXPECT_EQ(Values, C.Values);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    }
+}
+
 TEST_F(GridEdit, EscapeUndoesTheCellFirstAndThenTheRow) {
     Grid->SetCellValue(1, 1, Variant("a"));
     Grid->SetCellValue(2, 1, Variant("b"));
