@@ -409,6 +409,7 @@ bool TgxGridCheckBox::Swallowing() const {
 }
 
 void TgxGridCheckBox::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_SPACE) FSpaceKeyDown = true;
     if (Swallowing()) {
         Key = 0;
         return;
@@ -435,6 +436,17 @@ void TgxGridCheckBox::KeyPress(char& Key) {
     if (Key == ' ') {
         Key = 0;
         if (FSpaceDown || FSpaceRefused) return;
+        if (!FSpaceKeyDown) {
+            // A space without its key (an input method's commit) has no
+            // release to wait for: it is a whole press at once, where
+            // waiting left the box down and swallowing every key.
+            if (!CheckCanEdit(true)) return;
+            ToggleCheckBoxState();
+            Invalidate();
+            Click();
+            Toggled();
+            return;
+        }
         if (CheckCanEdit(true)) {
             FSpaceDown = true;
             Invalidate();
@@ -462,6 +474,7 @@ void TgxGridCheckBox::KeyUp(Word& Key, TShiftState Shift) {
         }
     };
     const bool SpaceReleased = Key == VK_SPACE;
+    if (SpaceReleased) FSpaceKeyDown = false;
     Guarded([&] { TgxGridControl::KeyUp(Key, Shift); });
     bool DidToggle = false;
     if (SpaceReleased) {
@@ -496,6 +509,7 @@ void TgxGridCheckBox::WMKillFocus(TMessage& Message) {
     // stay down swallowing every key when the focus comes back.
     FSpaceDown = false;
     FSpaceRefused = false;
+    FSpaceKeyDown = false;
     if (Visible() && !Destroying()) Invalidate();
     TgxGridControl::WMKillFocus(Message);
 }

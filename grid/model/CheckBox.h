@@ -110,6 +110,8 @@ private:
     bool FSpaceDown = false;
     bool FMouseRefused = false;
     bool FSpaceRefused = false;
+    // The space key is down here: a space character comes with its key.
+    bool FSpaceKeyDown = false;
     // The edit check of a press is running.
     bool FCheckingPress = false;
 };
