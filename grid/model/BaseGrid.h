@@ -1811,6 +1811,9 @@ public:
     // CheckDropDownOff.
     void DropDownColsGo(int FromDataCol, int ToDataCol);
     void DropDownRowsGo(int FromDataRow, int ToDataRow);
+    // The current cell is no longer the cell a drop-down opened on: the
+    // drop-down closes, as CheckDropDownOff.
+    void DropDownCellLeft();
     // Keeps a form of Size at Pos (screen) inside the work area: moved left,
     // or above the cell when it would leave the bottom.
     void PositionDropDownForm(int DisplayCol, int DisplayRow, const TPoint& Size, TPoint& Pos);

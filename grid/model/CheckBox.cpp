@@ -308,7 +308,18 @@ void TgxGridCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     if (Button == mbLeft && FKeyEdit) {
         FMousePressing = MouseCapture();
         if (FMousePressing) {
-            if (CheckCanEdit(true)) {
+            // The edit check may have the grid hide the box and show it
+            // again over the same cell: that does not end this press.
+            FCheckingPress = true;
+            bool Allowed = false;
+            try {
+                Allowed = CheckCanEdit(true);
+            } catch (...) {
+                FCheckingPress = false;
+                throw;
+            }
+            FCheckingPress = false;
+            if (Allowed) {
                 FPressedInside = true;
                 Invalidate();
             } else {
@@ -360,6 +371,8 @@ void TgxGridCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 }
 
 void TgxGridCheckBox::Dispatch(TMessage& Message) {
+    if (Message.Msg == CM_VISIBLECHANGED && Message.WParam == 0 && !FCheckingPress)
+        EndMousePress();
     if (Message.Msg == WM_SETCURSOR) {
         const TCursor ScreenCursor = Screen->Cursor();
         SetWindowCursor(this, ScreenCursor != crDefault ? ScreenCursor : Cursor());
@@ -367,6 +380,20 @@ void TgxGridCheckBox::Dispatch(TMessage& Message) {
         return;
     }
     TgxGridControl::Dispatch(Message);
+}
+
+// A box the grid hides while the left button holds it down has left the
+// cell that was pressed: the cell may be gone, or another one may take the
+// box when it shows again. Its release toggles nothing.
+void TgxGridCheckBox::EndMousePress() {
+    if (!FMousePressing && !FMouseRefused) return;
+    FMousePressing = false;
+    FMouseRefused = false;
+    if (FPressedInside) {
+        FPressedInside = false;
+        Invalidate();
+    }
+    if (MouseCapture()) SetMouseCapture(false);
 }
 
 void TgxGridCheckBox::WMLButtonUp(TMessage& Message) {
@@ -382,6 +409,7 @@ bool TgxGridCheckBox::Swallowing() const {
 }
 
 void TgxGridCheckBox::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_SPACE) FSpaceKeyDown = true;
     if (Swallowing()) {
         Key = 0;
         return;
@@ -408,6 +436,17 @@ void TgxGridCheckBox::KeyPress(char& Key) {
     if (Key == ' ') {
         Key = 0;
         if (FSpaceDown || FSpaceRefused) return;
+        if (!FSpaceKeyDown) {
+            // A space without its key (an input method's commit) has no
+            // release to wait for: it is a whole press at once, where
+            // waiting left the box down and swallowing every key.
+            if (!CheckCanEdit(true)) return;
+            ToggleCheckBoxState();
+            Invalidate();
+            Click();
+            Toggled();
+            return;
+        }
         if (CheckCanEdit(true)) {
             FSpaceDown = true;
             Invalidate();
@@ -435,6 +474,7 @@ void TgxGridCheckBox::KeyUp(Word& Key, TShiftState Shift) {
         }
     };
     const bool SpaceReleased = Key == VK_SPACE;
+    if (SpaceReleased) FSpaceKeyDown = false;
     Guarded([&] { TgxGridControl::KeyUp(Key, Shift); });
     bool DidToggle = false;
     if (SpaceReleased) {
@@ -469,6 +509,7 @@ void TgxGridCheckBox::WMKillFocus(TMessage& Message) {
     // stay down swallowing every key when the focus comes back.
     FSpaceDown = false;
     FSpaceRefused = false;
+    FSpaceKeyDown = false;
     if (Visible() && !Destroying()) Invalidate();
     TgxGridControl::WMKillFocus(Message);
 }

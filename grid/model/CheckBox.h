@@ -89,6 +89,7 @@ private:
     void AssignValue(const Variant& Value, bool Edit, bool Flag);
     void Toggled();
     bool Swallowing() const;
+    void EndMousePress();
     int& ImageIndex(TCheckBoxState State);
 
     TCheckBoxState FOldState = cbUnchecked;
@@ -109,6 +110,10 @@ private:
     bool FSpaceDown = false;
     bool FMouseRefused = false;
     bool FSpaceRefused = false;
+    // The space key is down here: a space character comes with its key.
+    bool FSpaceKeyDown = false;
+    // The edit check of a press is running.
+    bool FCheckingPress = false;
 };
 
 } // namespace grid

@@ -282,4 +282,19 @@ void TgxBaseGrid::DropDownRowsGo(int FromDataRow, int ToDataRow) {
         CheckDropDownOff(false);
 }
 
+// The program moved the current cell from under an open list or calendar
+// (its column turned read-only, the fixed columns grew over it, the rows
+// before it were taken away): a pick would change the cell the current
+// cell stands on now, which is not the one the drop-down was opened for.
+void TgxBaseGrid::DropDownCellLeft() {
+    const int DataCol = GetCurrentDataCol();
+    const int DataRow = GetCurrentDataRow();
+    const auto Left = [&](int OpenCol, int OpenRow) {
+        return OpenCol != -1 && (OpenCol != DataCol || OpenRow != DataRow);
+    };
+    if ((ComboVisible() && Left(FComboCol, FComboRow)) ||
+        (DateTimeVisible() && Left(FDateTimeCol, FDateTimeRow)))
+        CheckDropDownOff(false);
+}
+
 } // namespace grid

@@ -393,13 +393,7 @@ void TgxBaseGrid::CheckRowColChanged() {
     const bool ColChanged = CheckColChanged();
     const bool RowChanged = CheckRowChanged();
     if (!ColChanged && !RowChanged) return;
-    // An open list or calendar belongs to the cell it opened on: the program
-    // put the current cell elsewhere under it (a read-only column, a fixed
-    // band grown over the cell), and a pick would land in another cell.
-    if ((ComboVisible() && (FComboCol != FReportedDataCol || FComboRow != FReportedDataRow)) ||
-        (DateTimeVisible() &&
-         (FDateTimeCol != FReportedDataCol || FDateTimeRow != FReportedDataRow)))
-        CheckDropDownOff(false);
+    DropDownCellLeft();
     ResetComboSearchValue();
     // A drop-down is set up for the cell it opens on: back on a cell, its
     // list and calendar are set up afresh, with any definition changed since.

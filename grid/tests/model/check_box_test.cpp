@@ -181,6 +181,26 @@ TEST_F(CheckBoxTest, ASpacePressTheFocusLeftIsDroppedWithoutAToggle) {
     EXPECT_EQ(Box->State(), cbChecked);
 }
 
+// A space the input method commits comes without a key-up: it toggles at
+// once, and the box is not left down swallowing the keys after it.
+TEST_F(CheckBoxTest, ASpaceTheInputMethodCommitsTogglesAtOnce) {
+    ASSERT_TRUE(CommitText(Box->Widget(), " "));
+    EXPECT_EQ(Box->State(), cbChecked);
+    EXPECT_FALSE(Box->Pressed());
+    EXPECT_EQ(Clicks, 1);
+    TypeKey(Box->Widget(), Qt::Key_Down);
+    EXPECT_EQ(Passed, std::vector<Word>{VK_DOWN});
+    ASSERT_TRUE(CommitText(Box->Widget(), " "));
+    EXPECT_EQ(Box->State(), cbUnchecked);
+    // A refused commit changes nothing and keeps no press either.
+    Box->OnEdit = [](TObject*, bool& Cancel) { Cancel = true; };
+    ASSERT_TRUE(CommitText(Box->Widget(), " "));
+    EXPECT_EQ(Box->State(), cbUnchecked);
+    Passed.clear();
+    TypeKey(Box->Widget(), Qt::Key_Down);
+    EXPECT_EQ(Passed, std::vector<Word>{VK_DOWN});
+}
+
 TEST_F(CheckBoxTest, ValueTextsFollowTheToggle) {
     Box->CheckBoxValues = "Yes|No|Maybe";
     Box->AllowGrayed = true;

@@ -405,18 +405,23 @@ TEST_F(ComboDropDown, AListWhoseCellTheProgramTakesAwayClosesAndTakesNoPick) {
     }
 }
 
-// The program may also put the current cell elsewhere while the list is
-// open without taking its cell away: the column made read-only, or the
-// fixed band grown over the cell. The list belongs to the cell it opened
-// on and closes; a pick never lands in the cell that is current by then.
-TEST_F(ComboDropDown, AListWhoseCellStopsBeingCurrentClosesAndTakesNoPick) {
+// The program moves the current cell off the cell a list is open on: the
+// list closes with its roll-up, and a pick made afterwards changes no cell,
+// neither the list's nor the one the current cell stands on by then. A row
+// moved with the list's own row keeps the list open, and its pick reaches
+// that row.
+TEST_F(ComboDropDown, AListWhoseCurrentCellTheProgramMovesClosesAndTakesNoPick) {
     const struct {
         const char* Name;
-        std::function<void(TgxGrid&)> MoveAway;
+        std::function<void(TgxGrid&)> Move;
+        bool StaysOpen;
     } Cases[] = {
-        {"its column made read-only", [](TgxGrid& G) { G.GetCol(1)->SetReadOnly(true); }},
-        {"its column made fixed", [](TgxGrid& G) { G.SetFixedColCount(1); }},
-        {"its row made fixed", [](TgxGrid& G) { G.SetFixedRowCount(2); }},
+        {"its column turned read-only", [](TgxGrid& G) { G.GetCol(1)->SetReadOnly(true); }, false},
+        {"its row turned read-only", [](TgxGrid& G) { G.SetRowReadOnly(2, true); }, false},
+        {"fixed columns over it", [](TgxGrid& G) { G.SetFixedColCount(1); }, false},
+        {"fixed rows over it", [](TgxGrid& G) { G.SetFixedRowCount(2); }, false},
+        {"the current cell moved", [](TgxGrid& G) { G.SetCurrentCell(2, 3); }, false},
+        {"its row moved", [](TgxGrid& G) { G.MoveRowRange(2, 4); }, true},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -424,24 +429,26 @@ TEST_F(ComboDropDown, AListWhoseCellStopsBeingCurrentClosesAndTakesNoPick) {
         SetUp();
         Grid->SetStoreData(true);
         Grid->SetGridRowCount(4);
-        Grid->SetGridColCount(3);
+        for (int Row = 1; Row <= 4; ++Row)
+            for (int Col = 1; Col <= 2; ++Col)
+                Grid->SetCellValue(Col, Row, Variant(AnsiString("r" + std::to_string(Row))));
         GoTo(1, 2);
         Key(Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(Grid->ComboVisible());
         Events.clear();
 
-        Case.MoveAway(*Grid);
+        Case.Move(*Grid);
         QApplication::processEvents();
-        ASSERT_NE(Grid->CurrentCell()->GetDataCol() * 10 + Grid->CurrentCell()->GetDataRow(), 12);
-        EXPECT_FALSE(Grid->ComboVisible());
-        EXPECT_FALSE(Grid->GetComboForm()->Visible());
-        EXPECT_EQ(Events, (std::vector<std::string>{"up 1,2"}));
+        EXPECT_EQ(Grid->ComboVisible(), Case.StaysOpen);
+        EXPECT_EQ(Events, Case.StaysOpen ? std::vector<std::string>{}
+                                         : std::vector<std::string>{"up 1,2"});
 
         Grid->SetComboRow(4);
         Key(Qt::Key_Return);
         for (int Row = 1; Row <= Grid->GetGridRowCount(); ++Row)
             for (int Col = 1; Col <= Grid->GetGridColCount(); ++Col)
-                EXPECT_NE(Grid->GetCellValue(Col, Row).AsString(), "Denver")
+                EXPECT_EQ(Grid->GetCellValue(Col, Row).AsString() == "Denver",
+                          Case.StaysOpen && Col == 1 && Row == 2)
                     << "cell " << Col << "," << Row;
     }
 }

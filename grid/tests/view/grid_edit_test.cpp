@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <unistd.h>
 
 using namespace grid;
@@ -201,6 +202,101 @@ TEST_F(GridEdit, AHeldKeyStopsAtTheEdgeOfTheTextAndTogglesACheckCellOnce) {
     EXPECT_EQ(Grid->CurrentCell()->GetValue().AsInteger(), 1);
     Press(Qt::Key_Down);
     EXPECT_EQ(Grid->GetDataValue(2, 1, ctCheck).AsInteger(), 1);
+}
+
+// The program changes the grid while the left button holds a check cell's
+// box down: once the box was taken off the pressed cell (its row deleted,
+// hidden, moved or cut off), the release toggles no cell, neither the one
+// pressed nor the one the box stands over by then. Left alone, the press
+// toggles its cell.
+TEST_F(GridEdit, ACheckCellPressedWhileTheProgramTakesItsRowToggledNothing) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        const char* Values;  // column 2 after the release
+    };
+    const Case Cases[] = {
+        {"nothing", [] {}, "01000"},
+        {"row deleted", [this] { Grid->DeleteRows(2, 2); }, "0000"},
+        {"row above deleted", [this] { Grid->DeleteRows(1, 1); }, "0000"},
+        {"rows cut to one", [this] { Grid->SetGridRowCount(1); }, "0"},
+        {"row hidden", [this] { Grid->SetRowVisible(2, false); }, "00000"},
+        {"row moved", [this] { Grid->MoveRowRange(2, 4); }, "00000"},
+    };
+    Grid->GetCol(2)->SetControlType(ctCheck);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetGridRowCount(5);
+        for (int R = 1; R <= 5; ++R) {
+            Grid->SetRowVisible(R, true);
+            Grid->SetCellValue(2, R, Variant(0));
+        }
+        GoTo(2, 2);
+        QWidget* Box = Grid->GridControl()->Control()->Widget();
+        ASSERT_TRUE(Box->isVisible());
+        const TRect Cell = Grid->CellRect(Grid->GetDisplayCol(2), Grid->GetDisplayRow(2));
+        const QPoint InGrid((Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2);
+        const QPoint OnScreen = Grid->Widget()->mapToGlobal(InGrid);
+        SendMouse(Box, QEvent::MouseButtonPress, Box->mapFromGlobal(OnScreen));
+        QApplication::processEvents();
+        C.Change();
+        QApplication::processEvents();
+        // The release goes where the mouse is by then.
+        QWidget* Under = Grid->Widget()->childAt(Grid->Widget()->mapFromGlobal(OnScreen));
+        if (!Under) Under = Grid->Widget();
+        SendMouse(Under, QEvent::MouseButtonRelease, Under->mapFromGlobal(OnScreen));
+        QApplication::processEvents();
+        std::string Values;
+        for (int R = 1; R <= Grid->GetGridRowCount(); ++R)
+            Values += std::to_string(Grid->GetDataValue(2, R, ctCheck).AsInteger());
+        EXPECT_EQ(Values, C.Values);
+        // The box is not left down: space toggles the current cell.
+        const int Current = Grid->GetCurrentDataRow();
+        const int Before = Grid->GetDataValue(2, Current, ctCheck).AsInteger();
+        Press(Qt::Key_Space, Qt::NoModifier, " ");
+        EXPECT_EQ(Grid->CurrentCell()->GetValue().AsInteger(), 1 - Before);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    }
+}
+
+// The same with space held on the box: the program taking the box off its
+// cell drops the press, and letting go of space toggles no cell.
+TEST_F(GridEdit, ACheckCellWhoseRowTheProgramTakesWhileSpaceIsHeldToggledNothing) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        const char* Values;  // column 2 after space is let go
+    };
+    const Case Cases[] = {
+        {"nothing", [] {}, "01000"},
+        {"row deleted", [this] { Grid->DeleteRows(2, 2); }, "0000"},
+        {"rows cut to one", [this] { Grid->SetGridRowCount(1); }, "0"},
+        {"row hidden", [this] { Grid->SetRowVisible(2, false); }, "00000"},
+        {"current cell moved", [this] { Grid->SetCurrentCell(2, 3); }, "00000"},
+    };
+    Grid->GetCol(2)->SetControlType(ctCheck);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Grid->SetGridRowCount(5);
+        for (int R = 1; R <= 5; ++R) {
+            Grid->SetRowVisible(R, true);
+            Grid->SetCellValue(2, R, Variant(0));
+        }
+        GoTo(2, 2);
+        PressHeld(KeyTarget(), Qt::Key_Space, " ");
+        QApplication::processEvents();
+        C.Change();
+        QApplication::processEvents();
+        ReleaseHeld(KeyTarget(), Qt::Key_Space, " ");
+        QApplication::processEvents();
+        std::string Values;
+        for (int R = 1; R <= Grid->GetGridRowCount(); ++R)
+            Values += std::to_string(Grid->GetDataValue(2, R, ctCheck).AsInteger());
+        EXPECT_EQ(Values, C.Values);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    }
 }
 
 TEST_F(GridEdit, EscapeUndoesTheCellFirstAndThenTheRow) {
