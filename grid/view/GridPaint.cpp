@@ -179,14 +179,11 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
     const bool VertOn = FGridLines == glVertLines || FGridLines == glBoth;
     const TColor FixedColor = FFixedLineColor;
 
-    // The columns (rows) on screen after the row bar (heading), with their
-    // edges; the last one may run past the client edge, where its span is
-    // cut.
+    // The columns (rows) on screen after the row bar (heading), with their edges.
     struct TSpan {
         int Index;
         int From;
         int To;
-        bool Cut = false;
     };
     std::vector<TSpan> Cols;
     long long X = ColWidths(0);
@@ -198,8 +195,7 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
         const int D = FVisibleCols.GetItem(K);
         if (D >= ColCount()) break;
         Cols.push_back({D, ClampExtent(X),
-                        static_cast<int>(std::min<long long>(X + ColWidths(D), ClientWidth())),
-                        X + ColWidths(D) > ClientWidth()});
+                        static_cast<int>(std::min<long long>(X + ColWidths(D), ClientWidth()))});
         X += ColWidths(D);
     }
     std::vector<TSpan> Rows;
@@ -212,8 +208,7 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
         const int D = FVisibleRows.GetItem(K);
         if (D >= RowCount()) break;
         Rows.push_back({D, ClampExtent(Y),
-                        static_cast<int>(std::min<long long>(Y + RowHeights(D), ClientHeight())),
-                        Y + RowHeights(D) > ClientHeight()});
+                        static_cast<int>(std::min<long long>(Y + RowHeights(D), ClientHeight()))});
         Y += RowHeights(D);
     }
     // The fixed area's boundary is its last row (column) on screen: a
@@ -235,9 +230,7 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
 
     for (std::size_t RowAt = 0; RowAt < Rows.size(); ++RowAt) {
         const TSpan& R = Rows[RowAt];
-        // A row cut by the bottom edge has its line out of sight, not on
-        // the edge: a scroll that moves the picture brings in none there.
-        if (R.Cut || R.To <= R.From || R.To - 1 < Clip.Top || R.To - 1 > Clip.Bottom) continue;
+        if (R.To <= R.From || R.To - 1 < Clip.Top || R.To - 1 > Clip.Bottom) continue;
         const bool FixedLine = R.Index == LastFixedRow && FixedColor != clNone && HorzOn;
         TLineRuns Runs{C, true, R.To - 1, HorzOn};
         for (std::size_t ColAt = 0; ColAt < Cols.size(); ++ColAt) {
@@ -249,7 +242,7 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
     }
     for (std::size_t ColAt = 0; ColAt < Cols.size(); ++ColAt) {
         const TSpan& Col = Cols[ColAt];
-        if (Col.Cut || Col.To <= Col.From || Col.To - 1 < Clip.Left || Col.To - 1 > Clip.Right) continue;
+        if (Col.To <= Col.From || Col.To - 1 < Clip.Left || Col.To - 1 > Clip.Right) continue;
         const bool FixedLine = Col.Index == LastFixedCol && FixedColor != clNone && VertOn;
         TLineRuns Runs{C, false, Col.To - 1, VertOn};
         for (std::size_t RowAt = 0; RowAt < Rows.size(); ++RowAt) {

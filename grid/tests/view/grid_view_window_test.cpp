@@ -558,21 +558,3 @@ TEST_F(GridViewWindow, FixedColumnsWiderThanTheWindowReachItsEdge) {
     ASSERT_EQ(Grid->GetGridRowCount(), 51) << "the insertion row was entered";
     EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
 }
-
-// A column the right edge cuts has its line out of sight: a scroll that
-// moves the picture across brings in no line at the edge, and a full
-// repaint draws none there either, over the frozen rows' darker line too.
-TEST_F(GridViewWindow, AScrollLeavesNoLineOnAColumnTheRightEdgeCuts) {
-    Grid->SetGridMode(gmBrowse);
-    Grid->SetFixedRowCount(1);
-    Settle();
-    ASSERT_GT(Grid->CalcColOffset(Grid->MaxVisibleCol()) + Grid->ColWidths(Grid->MaxVisibleCol()),
-              Grid->ClientWidth());
-    Grid->SetLeftCol(2);
-    Settle();
-    Grid->SetLeftCol(1);
-    EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
-    const int FixedLine = Grid->FixedHeight() - 1;
-    EXPECT_EQ(Grid->Canvas()->Pixels(Grid->ClientWidth() - 1, FixedLine),
-              Grid->Canvas()->Pixels(Grid->ClientWidth() - 2, FixedLine));
-}
