@@ -225,11 +225,17 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
     for (int D = FixedCols() - 1; D >= 1 && LastFixedCol < 0; --D)
         if (ColWidths(D) > 0) LastFixedCol = D;
     // Whether each cell on screen is raised, asked once for both passes.
+    // The insertion row has the looks its cells are drawn with: the
+    // column's and the grid's, not the heading's.
     std::vector<char> Raised(Rows.size() * Cols.size(), -1);
     const auto Is3DAt = [&](std::size_t RowAt, std::size_t ColAt) {
         char& Known = Raised[RowAt * Cols.size() + ColAt];
-        if (Known < 0)
-            Known = GiveCell3D(GetDataCol(Cols[ColAt].Index), GetDataRow(Rows[RowAt].Index));
+        if (Known < 0) {
+            const int Row = Rows[RowAt].Index;
+            int DataRow = GetDataRow(Row);
+            if (DataRow < 0 && HoldsInsertRow(Row)) DataRow = GetGridRowCount() + 1;
+            Known = GiveCell3D(GetDataCol(Cols[ColAt].Index), DataRow);
+        }
         return Known != 0;
     };
 
