@@ -179,36 +179,41 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
     const bool VertOn = FGridLines == glVertLines || FGridLines == glBoth;
     const TColor FixedColor = FFixedLineColor;
 
-    // The columns (rows) on screen after the row bar (heading), with their edges.
+    // The columns (rows) on screen after the row bar (heading), with their
+    // edges cut at the client's and the place of their own line: the line
+    // of one the client's edge cuts off lies out of sight.
     struct TSpan {
         int Index;
         int From;
         int To;
+        int Line;
+    };
+    const auto Span = [](int Index, long long From, long long To, int Client) {
+        return TSpan{Index, ClampExtent(From), static_cast<int>(std::min<long long>(To, Client)),
+                     ClampExtent(To) - 1};
     };
     std::vector<TSpan> Cols;
     long long X = ColWidths(0);
     for (int D = 1; D < FixedCols() && X < ClientWidth(); ++D) {
-        Cols.push_back({D, ClampExtent(X), ClampExtent(X + ColWidths(D))});
+        Cols.push_back(Span(D, X, X + ColWidths(D), ClientWidth()));
         X += ColWidths(D);
     }
     for (int K = FirstCol; K <= FVisibleCols.VisibleCount() && X < ClientWidth(); ++K) {
         const int D = FVisibleCols.GetItem(K);
         if (D >= ColCount()) break;
-        Cols.push_back({D, ClampExtent(X),
-                        static_cast<int>(std::min<long long>(X + ColWidths(D), ClientWidth()))});
+        Cols.push_back(Span(D, X, X + ColWidths(D), ClientWidth()));
         X += ColWidths(D);
     }
     std::vector<TSpan> Rows;
     long long Y = RowHeights(0);
     for (int D = 1; D < FixedRows() && Y < ClientHeight(); ++D) {
-        Rows.push_back({D, ClampExtent(Y), ClampExtent(Y + RowHeights(D))});
+        Rows.push_back(Span(D, Y, Y + RowHeights(D), ClientHeight()));
         Y += RowHeights(D);
     }
     for (int K = FirstRow; K <= FVisibleRows.VisibleCount() && Y < ClientHeight(); ++K) {
         const int D = FVisibleRows.GetItem(K);
         if (D >= RowCount()) break;
-        Rows.push_back({D, ClampExtent(Y),
-                        static_cast<int>(std::min<long long>(Y + RowHeights(D), ClientHeight()))});
+        Rows.push_back(Span(D, Y, Y + RowHeights(D), ClientHeight()));
         Y += RowHeights(D);
     }
     // The fixed area's boundary is its last row (column) on screen: a
@@ -220,19 +225,26 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
     for (int D = FixedCols() - 1; D >= 1 && LastFixedCol < 0; --D)
         if (ColWidths(D) > 0) LastFixedCol = D;
     // Whether each cell on screen is raised, asked once for both passes.
+    // The insertion row has the looks its cells are drawn with: the
+    // column's and the grid's, not the heading's.
     std::vector<char> Raised(Rows.size() * Cols.size(), -1);
     const auto Is3DAt = [&](std::size_t RowAt, std::size_t ColAt) {
         char& Known = Raised[RowAt * Cols.size() + ColAt];
-        if (Known < 0)
-            Known = GiveCell3D(GetDataCol(Cols[ColAt].Index), GetDataRow(Rows[RowAt].Index));
+        if (Known < 0) {
+            const int Row = Rows[RowAt].Index;
+            int DataRow = GetDataRow(Row);
+            if (DataRow < 0 && HoldsInsertRow(Row)) DataRow = GetGridRowCount() + 1;
+            Known = GiveCell3D(GetDataCol(Cols[ColAt].Index), DataRow);
+        }
         return Known != 0;
     };
 
     for (std::size_t RowAt = 0; RowAt < Rows.size(); ++RowAt) {
         const TSpan& R = Rows[RowAt];
-        if (R.To <= R.From || R.To - 1 < Clip.Top || R.To - 1 > Clip.Bottom) continue;
+        if (R.To <= R.From || R.Line >= ClientHeight() || R.Line < Clip.Top || R.Line > Clip.Bottom)
+            continue;
         const bool FixedLine = R.Index == LastFixedRow && FixedColor != clNone && HorzOn;
-        TLineRuns Runs{C, true, R.To - 1, HorzOn};
+        TLineRuns Runs{C, true, R.Line, HorzOn};
         for (std::size_t ColAt = 0; ColAt < Cols.size(); ++ColAt) {
             const TSpan& Col = Cols[ColAt];
             const bool Is3D = !FixedLine && Is3DAt(RowAt, ColAt);
@@ -242,9 +254,11 @@ void TgxBaseGrid::DrawGridLines(const TRect& Clip, int FirstCol, int FirstRow) {
     }
     for (std::size_t ColAt = 0; ColAt < Cols.size(); ++ColAt) {
         const TSpan& Col = Cols[ColAt];
-        if (Col.To <= Col.From || Col.To - 1 < Clip.Left || Col.To - 1 > Clip.Right) continue;
+        if (Col.To <= Col.From || Col.Line >= ClientWidth() || Col.Line < Clip.Left ||
+            Col.Line > Clip.Right)
+            continue;
         const bool FixedLine = Col.Index == LastFixedCol && FixedColor != clNone && VertOn;
-        TLineRuns Runs{C, false, Col.To - 1, VertOn};
+        TLineRuns Runs{C, false, Col.Line, VertOn};
         for (std::size_t RowAt = 0; RowAt < Rows.size(); ++RowAt) {
             const TSpan& R = Rows[RowAt];
             const bool Is3D = !FixedLine && Is3DAt(RowAt, ColAt);

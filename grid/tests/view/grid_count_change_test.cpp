@@ -353,6 +353,35 @@ TEST_F(GridCountChange, DeletingRowsBesideAHiddenRowKeepsTheInsertionRowShown) {
     }
 }
 
+// The insertion row is drawn with its column's and the grid's looks, its
+// line too: in a plain grid that is the line colour of every data row, not
+// the raised grey of the heading, also once a count takes the row entered
+// above it.
+TEST_F(GridCountChange, TheInsertionRowsLineIsDrawnLikeADataRowsLine) {
+    for (const bool Taken : {false, true}) {
+        SCOPED_TRACE(Taken ? "the entered row taken by a count" : "below the data rows");
+        ShowGrid(3, Taken ? 0 : 3);
+        Grid->SetGridMode(gmEditInsert);
+        ShowActive(*Form);
+        Grid->SetFocus();
+        Settle();
+        if (Taken) {
+            TypeKey(QApplication::focusWidget(), Qt::Key_End, {}, Qt::ControlModifier);
+            TypeKey(QApplication::focusWidget(), Qt::Key_Down);
+            Settle();
+            ASSERT_EQ(Grid->GetGridRowCount(), 1);
+            Grid->SetGridRowCount(0);
+            Settle();
+        }
+        ASSERT_TRUE(Grid->InsertionRowShown());
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
+        const TRect Cell = Grid->CellRect(1, Grid->RowCount() - 1);
+        EXPECT_EQ(Grid->Canvas()->Pixels(Cell.Left + 2, Cell.Bottom), Grid->LineColor());
+        delete Form;
+        Form = nullptr;
+    }
+}
+
 // A smaller count takes out lines shown anywhere, not only at the end: the
 // lines after one taken from the middle move up, and the window shows
 // that at once.

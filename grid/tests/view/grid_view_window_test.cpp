@@ -558,3 +558,20 @@ TEST_F(GridViewWindow, FixedColumnsWiderThanTheWindowReachItsEdge) {
     ASSERT_EQ(Grid->GetGridRowCount(), 51) << "the insertion row was entered";
     EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
 }
+
+// A column the right edge cuts off has its line out of sight: the line
+// under a frozen row keeps its own colour to the client's last pixel, in
+// a full repaint as after the column was scrolled away and back.
+TEST_F(GridViewWindow, AColumnCutByTheRightEdgeDrawsNoLineAtTheEdge) {
+    Grid->SetGridMode(gmBrowse);
+    Grid->SetFixedRowCount(1);
+    Settle();
+    const int Cut = Grid->MaxVisibleCol();
+    ASSERT_GT(FullRight(Cut), Grid->ClientWidth());
+    const int Under = Grid->CalcRowOffset(1) + Grid->RowHeights(1) - 1;
+    Grid->SetLeftCol(Grid->LeftCol() + 1);
+    Settle();
+    Grid->SetLeftCol(Grid->LeftCol() - 1);
+    EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
+    EXPECT_EQ(Grid->Canvas()->Pixels(Grid->ClientWidth() - 1, Under), Grid->FixedLineColor());
+}
