@@ -160,6 +160,16 @@ void TCustomGrid_ts::SetFixedCols(int Value) {
     // The top-left went to the first scrolling cell, and the cells left to
     // scroll are others: the bars follow both.
     UpdateScrollRange();
+    // The current cell went back to the first scrolling cell: an editor
+    // left open on the old one would cover a cell it does not edit. As on
+    // a move of the current cell, it closes, handing back its text, unless
+    // it is always shown, when it opens on the new current cell.
+    if (FInplaceEdit && FInplaceCol != -1 && (FInplaceCol != FCurrent.X || FInplaceRow != FCurrent.Y)) {
+        if (!FOptions.Contains(goAlwaysShowEditor))
+            HideEditor();
+        else
+            UpdateEdit();
+    }
 }
 
 void TCustomGrid_ts::SetFixedRows(int Value) {
@@ -173,6 +183,13 @@ void TCustomGrid_ts::SetFixedRows(int Value) {
     // The top-left went to the first scrolling cell, and the cells left to
     // scroll are others: the bars follow both.
     UpdateScrollRange();
+    // An editor open on the old current cell follows as with the columns.
+    if (FInplaceEdit && FInplaceCol != -1 && (FInplaceCol != FCurrent.X || FInplaceRow != FCurrent.Y)) {
+        if (!FOptions.Contains(goAlwaysShowEditor))
+            HideEditor();
+        else
+            UpdateEdit();
+    }
 }
 
 // ---- extents -------------------------------------------------------------------------------

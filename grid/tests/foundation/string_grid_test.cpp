@@ -696,6 +696,46 @@ TEST_F(StringGridTest, AScrollShowsNoEditorClosedWhenEditingWentOff) {
     EXPECT_EQ(DiffersFromRepaint(), "");
 }
 
+// A new fixed count puts the current cell on the first scrolling cell: an
+// editor open on the old one hands its text back and closes, or, asked to
+// show always, opens on the new current cell; none stays over a cell it
+// does not edit.
+TEST_F(StringGridTest, AFixedCountChangeTakesTheOpenEditorOffTheOldCell) {
+    struct TCase {
+        const char* Name;
+        bool AlwaysShow;
+        bool Rows;
+    };
+    for (const TCase& C : {TCase{"columns", false, false}, TCase{"rows", false, true},
+                           TCase{"columns, always shown", true, false},
+                           TCase{"rows, always shown", true, true}}) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        Grid->SetOptions(Grid->Options() + TGridOptions{goEditing} +
+                         (C.AlwaysShow ? TGridOptions{goAlwaysShowEditor} : TGridOptions{}));
+        Grid->SetCol(3);
+        Grid->SetRow(3);
+        Grid->SetEditorMode(true);
+        TInplaceEdit* Editor = Grid->InplaceEditor();
+        ASSERT_NE(Editor, nullptr);
+        Editor->Perform(WM_CHAR, 'k', 0);
+        Flush();
+        if (C.Rows)
+            Grid->SetFixedRows(2);
+        else
+            Grid->SetFixedCols(2);
+        EXPECT_EQ(Grid->Cells(3, 3), AnsiString("k"));
+        EXPECT_EQ(Editor->Visible(), C.AlwaysShow);
+        if (C.AlwaysShow) {
+            EXPECT_EQ(Grid->EditorCol(), Grid->Col());
+            EXPECT_EQ(Grid->EditorRow(), Grid->Row());
+            EXPECT_EQ(Editor->BoundsRect(), Grid->CellRect(Grid->Col(), Grid->Row()));
+        }
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
 TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
     // Away from the current cell, which carries the focus frame.
     const TRect R = Grid->CellRect(3, 2);
