@@ -14,19 +14,28 @@ namespace grid {
 
 namespace {
 
-// The start pixel of cell Line on the axis, 0 when it is off screen.
-int LinePos(const TGridAxisDrawInfo& Axis, int Line) {
+// The start pixel of cell Line on the axis, -1 when it starts past the
+// client edge (fixed cells reaching past it leave no room for the first
+// scrolling one).
+long long LineStart(const TGridAxisDrawInfo& Axis, int Line) {
     long long Result = 0;
     int Start = 0;
     if (Line >= Axis.FixedCellCount) {
         if (Line >= Axis.FirstGridCell) Result = Axis.FixedBoundary;
         Start = Axis.FirstGridCell;
     }
+    if (Result > Axis.GridExtent) return -1;
     for (int I = Start; I < Line; ++I) {
         Result += static_cast<long long>(Axis.GetExtent(I)) + Axis.EffectiveLineWidth;
-        if (Result > Axis.GridExtent) return 0;
+        if (Result > Axis.GridExtent) return -1;
     }
-    return static_cast<int>(Result);
+    return Result;
+}
+
+// The start pixel of cell Line on the axis, 0 when it is off screen.
+int LinePos(const TGridAxisDrawInfo& Axis, int Line) {
+    const long long Result = LineStart(Axis, Line);
+    return Result < 0 ? 0 : static_cast<int>(Result);
 }
 
 // The screen span of cells Min..Max on the axis; false when none of it shows.
@@ -36,6 +45,9 @@ bool CalcAxis(const TGridAxisDrawInfo& Axis, int Min, int Max, bool IncludeLine,
         if (Max < Axis.FirstGridCell) return false;
         Min = Axis.FirstGridCell;
     }
+    // A range starting past the client edge shows nothing: measured from
+    // position 0 it would cover cells that lie there.
+    if (LineStart(Axis, Min) < 0) return false;
     if (Max > Axis.LastFullVisibleCell) {
         Max = Axis.LastFullVisibleCell;
         if (Max < Axis.GridCellCount - 1) ++Max;

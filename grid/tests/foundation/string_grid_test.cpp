@@ -736,6 +736,34 @@ TEST_F(StringGridTest, AFixedCountChangeTakesTheOpenEditorOffTheOldCell) {
     }
 }
 
+// Fixed rows fill the window but for part of a row: the row after that
+// starts past the client edge and has no screen rectangle. An editor whose
+// cell the top row moves there hides, instead of showing over the fixed
+// rows at the top, and shows again when its cell comes back.
+TEST_F(StringGridTest, ACellStartingPastTheClientEdgeHasNoRectangleAndHidesItsEditor) {
+    Grid->SetRowCount(14);
+    Grid->SetFixedRows(11);
+    const int Line = Grid->DefaultRowHeight() + Grid->GridLineWidth();
+    ASSERT_LE(11 * Line, Grid->ClientHeight());
+    ASSERT_GT(12 * Line, Grid->ClientHeight());
+    EXPECT_EQ(Grid->CellRect(1, 12), Rect(0, 0, 0, 0));
+    EXPECT_EQ(Grid->BoxRect(1, 12, 2, 13), Rect(0, 0, 0, 0));
+
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetRow(12);
+    ASSERT_EQ(Grid->TopRow(), 12);
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    ASSERT_TRUE(Editor->Visible());
+    Grid->SetTopRow(11);
+    EXPECT_FALSE(Editor->Visible());
+    EXPECT_EQ(DiffersFromRepaint(), "");
+    Grid->SetTopRow(12);
+    EXPECT_TRUE(Editor->Visible());
+    EXPECT_EQ(Editor->BoundsRect(), Grid->CellRect(1, 12));
+}
+
 TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
     // Away from the current cell, which carries the focus frame.
     const TRect R = Grid->CellRect(3, 2);
