@@ -764,6 +764,34 @@ TEST_F(StringGridTest, ACellStartingPastTheClientEdgeHasNoRectangleAndHidesItsEd
     EXPECT_EQ(Editor->BoundsRect(), Grid->CellRect(1, 12));
 }
 
+// While a heading is sized or dragged its line lies on the window; a cell
+// under it written meanwhile is repainted with the line still there, so
+// that the change of count that ends the drag takes all of it away.
+TEST_F(StringGridTest, ARepaintUnderASizingOrMoveLineLeavesNoneWhenTheDragEnds) {
+    struct TCase {
+        const char* Name;
+        TGridOption Option;
+        TGridState State;
+        bool AtRightEdge;
+    };
+    for (const TCase& C : {TCase{"move", goColMoving, gsColMoving, false},
+                           TCase{"size", goColSizing, gsColSizing, true}}) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        Grid->SetOptions(Grid->Options() + TGridOptions{C.Option});
+        Flush();
+        const TRect Head = Grid->CellRect(2, 0);
+        MouseDown(C.AtRightEdge ? Head.Right - 1 : Head.Left + 5, Head.Top + 5);
+        ASSERT_EQ(Grid->GridState(), C.State);
+        Grid->SetCells(2, 0, "heading");
+        Flush();
+        Grid->SetRowCount(8);
+        EXPECT_EQ(Grid->GridState(), gsNormal);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
 TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
     // Away from the current cell, which carries the focus frame.
     const TRect R = Grid->CellRect(3, 2);
