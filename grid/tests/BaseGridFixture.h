@@ -121,17 +121,21 @@ protected:
         // The focus outline is dotted in step with the window's pixels: one
         // scrolled by an odd number of pixels shows its dots one pixel on,
         // the same outline as a repaint draws.
-        auto ShiftedDot = [&](int X, int Y, std::uint32_t Pixel) {
+        auto ShownAt = [&](int X, int Y) { return Window.ScanLine(Y)[X] & 0xFFFFFF; };
+        // A pixel and its neighbour along the outline have traded places
+        // (an outline missing altogether trades nothing).
+        auto Swapped = [&](int X, int Y, int NX, int NY) {
+            return NX >= 0 && NX < W && NY >= 0 && NY < H && ShownAt(X, Y) == DrawnAt(NX, NY) &&
+                   ShownAt(NX, NY) == DrawnAt(X, Y);
+        };
+        auto ShiftedDot = [&](int X, int Y) {
             if (Focus.Right <= Focus.Left || X < Focus.Left || X >= Focus.Right || Y < Focus.Top ||
                 Y >= Focus.Bottom)
                 return false;
-            auto Matches = [&](int AX, int AY) {
-                return AX >= 0 && AX < W && AY >= 0 && AY < H && DrawnAt(AX, AY) == Pixel;
-            };
             if (Y == Focus.Top || Y == Focus.Bottom - 1)
-                if (Matches(X - 1, Y) || Matches(X + 1, Y)) return true;
+                if (Swapped(X, Y, X - 1, Y) || Swapped(X, Y, X + 1, Y)) return true;
             if (X == Focus.Left || X == Focus.Right - 1)
-                if (Matches(X, Y - 1) || Matches(X, Y + 1)) return true;
+                if (Swapped(X, Y, X, Y - 1) || Swapped(X, Y, X, Y + 1)) return true;
             return false;
         };
         for (int Y = 0; Y < H; ++Y) {
@@ -140,7 +144,7 @@ protected:
             for (int X = 0; X < W; ++X)
                 if ((Shown[X] & 0xFFFFFF) != (Drawn[X] & 0xFFFFFF) &&
                     !(X >= Editor.Left && X < Editor.Right && Y >= Editor.Top && Y < Editor.Bottom) &&
-                    !ShiftedDot(X, Y, Shown[X] & 0xFFFFFF))
+                    !ShiftedDot(X, Y))
                     return "the window differs from a full repaint at " + std::to_string(X) +
                            "," + std::to_string(Y);
         }
