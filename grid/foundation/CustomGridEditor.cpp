@@ -275,7 +275,12 @@ void TCustomGrid_ts::WMSetCursor(TMessage& Message) {
 void TCustomGrid_ts::WMSize(TMessage& Message) {
     TCustomControl::Dispatch(Message);
     UpdateScrollRange();
-    if (UseRightToLeftAlignment()) InvalidateGrid();
+    if (UseRightToLeftAlignment())
+        InvalidateGrid();
+    else if (FOptions.Contains(goRowSelect))
+        // The frame around the selected rows ends at the client edge, and
+        // moves with it.
+        InvalidateRect(Selection());
 }
 
 void TCustomGrid_ts::WMHScroll(TMessage& Message) {

@@ -792,6 +792,32 @@ TEST_F(StringGridTest, ARepaintUnderASizingOrMoveLineLeavesNoneWhenTheDragEnds) 
     }
 }
 
+// The frame around the selected rows ends at the client edge: when a
+// scroll bar comes or goes, or the grid is sized, it moves with the edge.
+TEST_F(StringGridTest, TheRowSelectFrameFollowsTheClientEdge) {
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(2);
+    Grid->SetGridLineWidth(2);
+    Grid->SetDefaultColWidth(39);
+    Grid->SetOptions(Grid->Options() + TGridOptions{goRowSelect});
+    Grid->SetColCount(10);
+    Flush();
+    ASSERT_EQ(DiffersFromRepaint(), "");
+    const std::vector<std::pair<const char*, std::function<void()>>> Changes = {
+        {"vertical bar shown", [&] { Grid->SetRowCount(20); }},
+        {"vertical bar gone", [&] { Grid->SetRowCount(5); }},
+        {"narrower", [&] { Grid->SetBounds(0, 0, 350, 300); }},
+        {"wider", [&] { Grid->SetBounds(0, 0, 420, 300); }},
+    };
+    for (const auto& [Name, Change] : Changes) {
+        SCOPED_TRACE(Name);
+        const int Width = Grid->ClientWidth();
+        Change();
+        ASSERT_NE(Grid->ClientWidth(), Width);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
 TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
     // Away from the current cell, which carries the focus frame.
     const TRect R = Grid->CellRect(3, 2);
