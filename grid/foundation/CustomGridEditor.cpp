@@ -275,6 +275,10 @@ void TCustomGrid_ts::WMSetCursor(TMessage& Message) {
 void TCustomGrid_ts::WMSize(TMessage& Message) {
     TCustomControl::Dispatch(Message);
     UpdateScrollRange();
+    // A cell cut by the client edge is cut elsewhere now: an editor open on
+    // it takes the cell's new rectangle.
+    if (FEditorMode && FInplaceEdit && FInplaceCol != -1)
+        FInplaceEdit->UpdateLoc(CellRect(FCurrent.X, FCurrent.Y));
     if (UseRightToLeftAlignment())
         InvalidateGrid();
     else if (FOptions.Contains(goRowSelect))

@@ -818,6 +818,30 @@ TEST_F(StringGridTest, TheRowSelectFrameFollowsTheClientEdge) {
     }
 }
 
+// An editor open on a cell cut by the client's bottom edge keeps to the
+// cell when the edge moves: a scroll bar that comes, or a smaller grid.
+TEST_F(StringGridTest, AnEditorOnACellCutByTheEdgeFollowsTheEdge) {
+    Grid->SetDefaultRowHeight(200);
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    ASSERT_GT(Grid->RowHeights(0) + Grid->GridLineWidth() + Grid->RowHeights(1),
+              Grid->ClientHeight());
+    const std::vector<std::pair<const char*, std::function<void()>>> Changes = {
+        {"horizontal bar shown", [&] { Grid->SetColCount(8); }},
+        {"lower", [&] { Grid->SetBounds(0, 0, 400, 260); }},
+    };
+    for (const auto& [Name, Change] : Changes) {
+        SCOPED_TRACE(Name);
+        const int Height = Grid->ClientHeight();
+        Change();
+        ASSERT_NE(Grid->ClientHeight(), Height);
+        ASSERT_TRUE(Editor->Visible());
+        EXPECT_EQ(Editor->BoundsRect(), Grid->CellRect(1, 1));
+    }
+}
+
 TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
     // Away from the current cell, which carries the focus frame.
     const TRect R = Grid->CellRect(3, 2);
