@@ -842,6 +842,36 @@ TEST_F(StringGridTest, AnEditorOnACellCutByTheEdgeFollowsTheEdge) {
     }
 }
 
+// A second press while a heading is sized or dragged, with no release
+// between, ends the first drag and takes its line away.
+TEST_F(StringGridTest, APressDuringADragEndsItAndLeavesNoLine) {
+    Grid->SetOptions(Grid->Options() + TGridOptions{goColMoving, goColSizing});
+    Flush();
+    const TRect Head = Grid->CellRect(2, 0);
+    for (const bool SizeFirst : {false, true}) {
+        SCOPED_TRACE(SizeFirst ? "sizing, then a drag" : "a drag, then sizing");
+        MouseDown(SizeFirst ? Head.Right - 1 : Head.Left + 5, Head.Top + 5);
+        ASSERT_EQ(Grid->GridState(), SizeFirst ? gsColSizing : gsColMoving);
+        MouseDown(SizeFirst ? Head.Left + 5 : Head.Right - 1, Head.Top + 5);
+        ASSERT_EQ(Grid->GridState(), SizeFirst ? gsColMoving : gsColSizing);
+        MouseUp(SizeFirst ? Head.Left + 5 : Head.Right - 1, Head.Top + 5);
+        EXPECT_EQ(Grid->ColWidths(2), Grid->DefaultColWidth());
+        EXPECT_EQ(DiffersFromRepaint(), "");
+        // Nothing of either line is left on a cell below the heading, even
+        // after a repaint of all.
+        PaintAll();
+        const TRect Cell = Grid->CellRect(2, 3);
+        TBitmap Shot;
+        Shot.SetSize(Grid->ClientWidth(), Grid->ClientHeight());
+        Shot.Canvas()->CopyRect(Rect(0, 0, Shot.Width(), Shot.Height()), Grid->Canvas(),
+                                Rect(0, 0, Shot.Width(), Shot.Height()));
+        for (int Y = Cell.Top; Y < Cell.Bottom; ++Y)
+            for (const int X : {Cell.Left, Cell.Left + 1, Cell.Right - 1})
+                ASSERT_EQ(Shot.ScanLine(Y)[X] & 0xFFFFFF, Shot.ScanLine(Y)[Cell.Left + 20] & 0xFFFFFF)
+                    << X << "," << Y;
+    }
+}
+
 TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
     // Away from the current cell, which carries the focus frame.
     const TRect R = Grid->CellRect(3, 2);
