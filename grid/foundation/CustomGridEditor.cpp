@@ -275,7 +275,16 @@ void TCustomGrid_ts::WMSetCursor(TMessage& Message) {
 void TCustomGrid_ts::WMSize(TMessage& Message) {
     TCustomControl::Dispatch(Message);
     UpdateScrollRange();
-    if (UseRightToLeftAlignment()) InvalidateGrid();
+    // A cell cut by the client edge is cut elsewhere now: an editor open on
+    // it takes the cell's new rectangle.
+    if (FEditorMode && FInplaceEdit && FInplaceCol != -1)
+        FInplaceEdit->UpdateLoc(CellRect(FCurrent.X, FCurrent.Y));
+    if (UseRightToLeftAlignment())
+        InvalidateGrid();
+    else if (FOptions.Contains(goRowSelect))
+        // The frame around the selected rows ends at the client edge, and
+        // moves with it.
+        InvalidateRect(Selection());
 }
 
 void TCustomGrid_ts::WMHScroll(TMessage& Message) {

@@ -36,6 +36,9 @@ bool CalcAxis(const TGridAxisDrawInfo& Axis, int Min, int Max, bool IncludeLine,
         if (Max < Axis.FirstGridCell) return false;
         Min = Axis.FirstGridCell;
     }
+    // A range starting past the client edge shows nothing: measured from
+    // position 0 it would cover cells that lie there.
+    if (LinePos(Axis, Min) < 0) return false;
     if (Max > Axis.LastFullVisibleCell) {
         Max = Axis.LastFullVisibleCell;
         if (Max < Axis.GridCellCount - 1) ++Max;

@@ -139,6 +139,10 @@ void TCustomGrid_ts::DrawMoveLine() {
 // ---- mouse ---------------------------------------------------------------------------------------
 
 void TCustomGrid_ts::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    // A press that comes while a heading is still sized or dragged (no
+    // release came between) ends that first: its line would stay on the
+    // window, the state of the new press taking its place.
+    EndDragForChange();
     HideEdit();
     if (!Designing() && (CanFocus() || !GetParentForm(this))) {
         if (!Focused() && CanFocus()) SetFocus();

@@ -40,39 +40,55 @@ bool InGridRect(int ACol, int ARow, const TGridRect& R) {
 } // namespace
 
 void TCustomGrid_ts::Paint() {
-    const bool RightToLeft = UseRightToLeftAlignment();
-    TMirrorGuard Mirror(Canvas(), RightToLeft ? ClientWidth() : 0);
+    { // the mirrored part
+        const bool RightToLeft = UseRightToLeftAlignment();
+        TMirrorGuard Mirror(Canvas(), RightToLeft ? ClientWidth() : 0);
 
-    TGridDrawInfo DrawInfo;
-    CalcDrawInfo(DrawInfo);
-    const TGridAxisDrawInfo& H = DrawInfo.Horz;
-    const TGridAxisDrawInfo& V = DrawInfo.Vert;
-    if (H.EffectiveLineWidth > 0 || V.EffectiveLineWidth > 0) DrawLines(DrawInfo);
+        TGridDrawInfo DrawInfo;
+        CalcDrawInfo(DrawInfo);
+        const TGridAxisDrawInfo& H = DrawInfo.Horz;
+        const TGridAxisDrawInfo& V = DrawInfo.Vert;
+        if (H.EffectiveLineWidth > 0 || V.EffectiveLineWidth > 0) DrawLines(DrawInfo);
 
-    const TRect Clip = Canvas()->ClipRect();
-    Canvas()->SetFont(Font());
-    DrawCells(0, 0, 0, 0, H.FixedBoundary, V.FixedBoundary, FFixedColor, TGridDrawState{gdFixed},
-              Clip);
-    DrawCells(FTopLeft.X, 0, H.FixedBoundary - FColOffset, 0, H.GridBoundary, V.FixedBoundary,
-              FFixedColor, TGridDrawState{gdFixed}, Clip);
-    DrawCells(0, FTopLeft.Y, 0, V.FixedBoundary, H.FixedBoundary, V.GridBoundary, FFixedColor,
-              TGridDrawState{gdFixed}, Clip);
-    DrawCells(FTopLeft.X, FTopLeft.Y, H.FixedBoundary - FColOffset, V.FixedBoundary,
-              H.GridBoundary, V.GridBoundary, Color(), TGridDrawState{}, Clip);
+        const TRect Clip = Canvas()->ClipRect();
+        Canvas()->SetFont(Font());
+        DrawCells(0, 0, 0, 0, H.FixedBoundary, V.FixedBoundary, FFixedColor,
+                  TGridDrawState{gdFixed}, Clip);
+        DrawCells(FTopLeft.X, 0, H.FixedBoundary - FColOffset, 0, H.GridBoundary, V.FixedBoundary,
+                  FFixedColor, TGridDrawState{gdFixed}, Clip);
+        DrawCells(0, FTopLeft.Y, 0, V.FixedBoundary, H.FixedBoundary, V.GridBoundary, FFixedColor,
+                  TGridDrawState{gdFixed}, Clip);
+        DrawCells(FTopLeft.X, FTopLeft.Y, H.FixedBoundary - FColOffset, V.FixedBoundary,
+                  H.GridBoundary, V.GridBoundary, Color(), TGridDrawState{}, Clip);
 
-    if (FOptions.Contains(goRowSelect) && FDefaultDrawing && !Designing() && Focused()) {
-        const TGridRect Sel = Selection();
-        const TRect R = BoxRect(Sel.Left, Sel.Top, Sel.Right, Sel.Bottom);
-        if (R.Right > R.Left && R.Bottom > R.Top) Canvas()->DrawFocusRect(R);
+        if (FOptions.Contains(goRowSelect) && FDefaultDrawing && !Designing() && Focused()) {
+            const TGridRect Sel = Selection();
+            const TRect R = BoxRect(Sel.Left, Sel.Top, Sel.Right, Sel.Bottom);
+            if (R.Right > R.Left && R.Bottom > R.Top) Canvas()->DrawFocusRect(R);
+        }
+
+        // What lies beyond the last column and below the last row.
+        Canvas()->Brush()->SetStyle(bsSolid);
+        Canvas()->Brush()->SetColor(Color());
+        if (H.GridBoundary < H.GridExtent)
+            Canvas()->FillRect(Rect(H.GridBoundary, 0, H.GridExtent, V.GridBoundary));
+        if (V.GridBoundary < V.GridExtent)
+            Canvas()->FillRect(Rect(0, V.GridBoundary, H.GridExtent, V.GridExtent));
     }
-
-    // What lies beyond the last column and below the last row.
-    Canvas()->Brush()->SetStyle(bsSolid);
-    Canvas()->Brush()->SetColor(Color());
-    if (H.GridBoundary < H.GridExtent)
-        Canvas()->FillRect(Rect(H.GridBoundary, 0, H.GridExtent, V.GridBoundary));
-    if (V.GridBoundary < V.GridExtent)
-        Canvas()->FillRect(Rect(0, V.GridBoundary, H.GridExtent, V.GridExtent));
+    // A sizing or move line lies on the window while the button is held,
+    // drawn once and taken away by drawing it again: where this paint went
+    // over it, it is drawn anew (unmirrored, as it was), or taking it away
+    // would leave it there.
+    if (FSizingLineDrawn) {
+        TGridDrawInfo DrawInfo;
+        CalcDrawInfo(DrawInfo);
+        DrawSizingLine(DrawInfo);
+        FSizingLineDrawn = true;
+    }
+    if (FMoveLineDrawn) {
+        DrawMoveLine();
+        FMoveLineDrawn = true;
+    }
 }
 
 void TCustomGrid_ts::DrawLines(const TGridDrawInfo& DrawInfo) {

@@ -116,16 +116,52 @@ protected:
         TRect Editor = Rect(0, 0, 0, 0);
         if (TInplaceEdit* E = Grid->InplaceEditor(); E && E->Visible())
             Editor = Rect(E->Left(), E->Top(), E->Left() + E->Width(), E->Top() + E->Height());
+        const TRect Focus = FocusOutline();
+        auto DrawnAt = [&](int X, int Y) { return Full.ScanLine(Y + F)[X + F] & 0xFFFFFF; };
+        // The focus outline is dotted in step with the window's pixels: one
+        // scrolled by an odd number of pixels shows its dots one pixel on,
+        // the same outline as a repaint draws.
+        auto ShownAt = [&](int X, int Y) { return Window.ScanLine(Y)[X] & 0xFFFFFF; };
+        // A pixel and its neighbour along the outline have traded places
+        // (an outline missing altogether trades nothing).
+        auto Swapped = [&](int X, int Y, int NX, int NY) {
+            return NX >= 0 && NX < W && NY >= 0 && NY < H && ShownAt(X, Y) == DrawnAt(NX, NY) &&
+                   ShownAt(NX, NY) == DrawnAt(X, Y);
+        };
+        auto ShiftedDot = [&](int X, int Y) {
+            if (Focus.Right <= Focus.Left || X < Focus.Left || X >= Focus.Right || Y < Focus.Top ||
+                Y >= Focus.Bottom)
+                return false;
+            if (Y == Focus.Top || Y == Focus.Bottom - 1)
+                if (Swapped(X, Y, X - 1, Y) || Swapped(X, Y, X + 1, Y)) return true;
+            if (X == Focus.Left || X == Focus.Right - 1)
+                if (Swapped(X, Y, X, Y - 1) || Swapped(X, Y, X, Y + 1)) return true;
+            return false;
+        };
         for (int Y = 0; Y < H; ++Y) {
             const std::uint32_t* Shown = Window.ScanLine(Y);
             const std::uint32_t* Drawn = Full.ScanLine(Y + F) + F;
             for (int X = 0; X < W; ++X)
                 if ((Shown[X] & 0xFFFFFF) != (Drawn[X] & 0xFFFFFF) &&
-                    !(X >= Editor.Left && X < Editor.Right && Y >= Editor.Top && Y < Editor.Bottom))
+                    !(X >= Editor.Left && X < Editor.Right && Y >= Editor.Top && Y < Editor.Bottom) &&
+                    !ShiftedDot(X, Y))
                     return "the window differs from a full repaint at " + std::to_string(X) +
                            "," + std::to_string(Y);
         }
         return "";
+    }
+
+    // Where the grid draws its dotted focus outline (empty for none): the
+    // current cell, or the selected rows with row select.
+    TRect FocusOutline() {
+        const TGridOptions O = Grid->Options();
+        if (!Grid->DefaultDrawing() || !Grid->IsActiveControl()) return Rect(0, 0, 0, 0);
+        if (O.Contains(goRowSelect)) {
+            const TGridRect S = Grid->Selection();
+            return Grid->BoxRect(S.Left, S.Top, S.Right, S.Bottom);
+        }
+        if (O.Contains(goEditing) && O.Contains(goAlwaysShowEditor)) return Rect(0, 0, 0, 0);
+        return Grid->CellRect(Grid->Col(), Grid->Row());
     }
 
     TForm* Form = nullptr;

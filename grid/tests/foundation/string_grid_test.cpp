@@ -735,6 +735,182 @@ TEST_F(StringGridTest, AScrollShowsNoEditorClosedWhenEditingWentOff) {
     EXPECT_EQ(DiffersFromRepaint(), "");
 }
 
+// A new fixed count puts the current cell on the first scrolling cell: an
+// editor open on the old one hands its text back and closes, or, asked to
+// show always, opens on the new current cell; none stays over a cell it
+// does not edit.
+TEST_F(StringGridTest, AFixedCountChangeTakesTheOpenEditorOffTheOldCell) {
+    struct TCase {
+        const char* Name;
+        bool AlwaysShow;
+        bool Rows;
+    };
+    for (const TCase& C : {TCase{"columns", false, false}, TCase{"rows", false, true},
+                           TCase{"columns, always shown", true, false},
+                           TCase{"rows, always shown", true, true}}) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        Grid->SetOptions(Grid->Options() + TGridOptions{goEditing} +
+                         (C.AlwaysShow ? TGridOptions{goAlwaysShowEditor} : TGridOptions{}));
+        Grid->SetCol(3);
+        Grid->SetRow(3);
+        Grid->SetEditorMode(true);
+        TInplaceEdit* Editor = Grid->InplaceEditor();
+        ASSERT_NE(Editor, nullptr);
+        Editor->Perform(WM_CHAR, 'k', 0);
+        Flush();
+        if (C.Rows)
+            Grid->SetFixedRows(2);
+        else
+            Grid->SetFixedCols(2);
+        EXPECT_EQ(Grid->Cells(3, 3), AnsiString("k"));
+        EXPECT_EQ(Editor->Visible(), C.AlwaysShow);
+        if (C.AlwaysShow) {
+            EXPECT_EQ(Grid->EditorCol(), Grid->Col());
+            EXPECT_EQ(Grid->EditorRow(), Grid->Row());
+            EXPECT_EQ(Editor->BoundsRect(), Grid->CellRect(Grid->Col(), Grid->Row()));
+        }
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
+// Fixed rows fill the window but for part of a row: the row after that
+// starts past the client edge and has no screen rectangle. An editor whose
+// cell the top row moves there hides, instead of showing over the fixed
+// rows at the top, and shows again when its cell comes back.
+TEST_F(StringGridTest, ACellStartingPastTheClientEdgeHasNoRectangleAndHidesItsEditor) {
+    Grid->SetRowCount(14);
+    Grid->SetFixedRows(11);
+    const int Line = Grid->DefaultRowHeight() + Grid->GridLineWidth();
+    ASSERT_LE(11 * Line, Grid->ClientHeight());
+    ASSERT_GT(12 * Line, Grid->ClientHeight());
+    EXPECT_EQ(Grid->CellRect(1, 12), Rect(0, 0, 0, 0));
+    EXPECT_EQ(Grid->BoxRect(1, 12, 2, 13), Rect(0, 0, 0, 0));
+
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetRow(12);
+    ASSERT_EQ(Grid->TopRow(), 12);
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    ASSERT_TRUE(Editor->Visible());
+    Grid->SetTopRow(11);
+    EXPECT_FALSE(Editor->Visible());
+    EXPECT_EQ(DiffersFromRepaint(), "");
+    Grid->SetTopRow(12);
+    EXPECT_TRUE(Editor->Visible());
+    EXPECT_EQ(Editor->BoundsRect(), Grid->CellRect(1, 12));
+}
+
+// While a heading is sized or dragged its line lies on the window; a cell
+// under it written meanwhile is repainted with the line still there, so
+// that the change of count that ends the drag takes all of it away.
+TEST_F(StringGridTest, ARepaintUnderASizingOrMoveLineLeavesNoneWhenTheDragEnds) {
+    struct TCase {
+        const char* Name;
+        TGridOption Option;
+        TGridState State;
+        bool AtRightEdge;
+    };
+    for (const TCase& C : {TCase{"move", goColMoving, gsColMoving, false},
+                           TCase{"size", goColSizing, gsColSizing, true}}) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        Grid->SetOptions(Grid->Options() + TGridOptions{C.Option});
+        Flush();
+        const TRect Head = Grid->CellRect(2, 0);
+        MouseDown(C.AtRightEdge ? Head.Right - 1 : Head.Left + 5, Head.Top + 5);
+        ASSERT_EQ(Grid->GridState(), C.State);
+        Grid->SetCells(2, 0, "heading");
+        Flush();
+        Grid->SetRowCount(8);
+        EXPECT_EQ(Grid->GridState(), gsNormal);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
+// The frame around the selected rows ends at the client edge: when a
+// scroll bar comes or goes, or the grid is sized, it moves with the edge.
+TEST_F(StringGridTest, TheRowSelectFrameFollowsTheClientEdge) {
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(2);
+    Grid->SetGridLineWidth(2);
+    Grid->SetDefaultColWidth(39);
+    Grid->SetOptions(Grid->Options() + TGridOptions{goRowSelect});
+    Grid->SetColCount(10);
+    Flush();
+    ASSERT_EQ(DiffersFromRepaint(), "");
+    const std::vector<std::pair<const char*, std::function<void()>>> Changes = {
+        {"vertical bar shown", [&] { Grid->SetRowCount(20); }},
+        {"vertical bar gone", [&] { Grid->SetRowCount(5); }},
+        {"narrower", [&] { Grid->SetBounds(0, 0, 350, 300); }},
+        {"wider", [&] { Grid->SetBounds(0, 0, 420, 300); }},
+    };
+    for (const auto& [Name, Change] : Changes) {
+        SCOPED_TRACE(Name);
+        const int Width = Grid->ClientWidth();
+        Change();
+        ASSERT_NE(Grid->ClientWidth(), Width);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
+// An editor open on a cell cut by the client's bottom edge keeps to the
+// cell when the edge moves: a scroll bar that comes, or a smaller grid.
+TEST_F(StringGridTest, AnEditorOnACellCutByTheEdgeFollowsTheEdge) {
+    Grid->SetDefaultRowHeight(200);
+    Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+    Grid->SetEditorMode(true);
+    TInplaceEdit* Editor = Grid->InplaceEditor();
+    ASSERT_NE(Editor, nullptr);
+    ASSERT_GT(Grid->RowHeights(0) + Grid->GridLineWidth() + Grid->RowHeights(1),
+              Grid->ClientHeight());
+    const std::vector<std::pair<const char*, std::function<void()>>> Changes = {
+        {"horizontal bar shown", [&] { Grid->SetColCount(8); }},
+        {"lower", [&] { Grid->SetBounds(0, 0, 400, 260); }},
+    };
+    for (const auto& [Name, Change] : Changes) {
+        SCOPED_TRACE(Name);
+        const int Height = Grid->ClientHeight();
+        Change();
+        ASSERT_NE(Grid->ClientHeight(), Height);
+        ASSERT_TRUE(Editor->Visible());
+        EXPECT_EQ(Editor->BoundsRect(), Grid->CellRect(1, 1));
+    }
+}
+
+// A second press while a heading is sized or dragged, with no release
+// between, ends the first drag and takes its line away.
+TEST_F(StringGridTest, APressDuringADragEndsItAndLeavesNoLine) {
+    Grid->SetOptions(Grid->Options() + TGridOptions{goColMoving, goColSizing});
+    Flush();
+    const TRect Head = Grid->CellRect(2, 0);
+    for (const bool SizeFirst : {false, true}) {
+        SCOPED_TRACE(SizeFirst ? "sizing, then a drag" : "a drag, then sizing");
+        MouseDown(SizeFirst ? Head.Right - 1 : Head.Left + 5, Head.Top + 5);
+        ASSERT_EQ(Grid->GridState(), SizeFirst ? gsColSizing : gsColMoving);
+        MouseDown(SizeFirst ? Head.Left + 5 : Head.Right - 1, Head.Top + 5);
+        ASSERT_EQ(Grid->GridState(), SizeFirst ? gsColMoving : gsColSizing);
+        MouseUp(SizeFirst ? Head.Left + 5 : Head.Right - 1, Head.Top + 5);
+        EXPECT_EQ(Grid->ColWidths(2), Grid->DefaultColWidth());
+        EXPECT_EQ(DiffersFromRepaint(), "");
+        // Nothing of either line is left on a cell below the heading, even
+        // after a repaint of all.
+        PaintAll();
+        const TRect Cell = Grid->CellRect(2, 3);
+        TBitmap Shot;
+        Shot.SetSize(Grid->ClientWidth(), Grid->ClientHeight());
+        Shot.Canvas()->CopyRect(Rect(0, 0, Shot.Width(), Shot.Height()), Grid->Canvas(),
+                                Rect(0, 0, Shot.Width(), Shot.Height()));
+        for (int Y = Cell.Top; Y < Cell.Bottom; ++Y)
+            for (const int X : {Cell.Left, Cell.Left + 1, Cell.Right - 1})
+                ASSERT_EQ(Shot.ScanLine(Y)[X] & 0xFFFFFF, Shot.ScanLine(Y)[Cell.Left + 20] & 0xFFFFFF)
+                    << X << "," << Y;
+    }
+}
+
 TEST_F(StringGridTest, DefaultDrawingPutsTheTextInTheCell) {
     // Away from the current cell, which carries the focus frame.
     const TRect R = Grid->CellRect(3, 2);
