@@ -750,6 +750,41 @@ TEST_F(SizesVisible, CountsFollowTheClientArea) {
     EXPECT_EQ(Grid->LastVisibleRow(10), 30);
 }
 
+// A client area too small for the fixed area holds no whole line and no
+// line to scroll to; the last line starting inside it is at least the first
+// asked for. A grid without data lines counts nothing.
+TEST_F(SizesVisible, CountsInAGridSmallerThanACellAndInAnEmptyOne) {
+    Show(6, 30);
+    Grid->SetBounds(0, 0, 30, 20);
+    QApplication::processEvents();
+    ASSERT_LT(Grid->ClientWidth(), Grid->FixedWidth());
+    ASSERT_LT(Grid->ClientHeight(), Grid->FixedHeight());
+    EXPECT_EQ(Grid->LastVisibleCol(1), 1);
+    EXPECT_EQ(Grid->LastVisibleRow(1), 1);
+    const std::vector<std::pair<const char*, int>> None = {
+        {"CompVisibleCols", Grid->CompVisibleCols(1)}, {"CompVisibleRows", Grid->CompVisibleRows(1)},
+        {"VisibleScrollCols", Grid->VisibleScrollCols()},
+        {"VisibleScrollRows", Grid->VisibleScrollRows()},
+        {"PrevScrollRows", Grid->PrevScrollRows()}, {"PrevVisibleCols", Grid->PrevVisibleCols()}};
+    for (const auto& [Name, N] : None) EXPECT_EQ(N, 0) << Name;
+    // Growing back shows whole lines again from the same top-left.
+    Grid->SetBounds(0, 0, 400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(Grid->TopRow(), 1);
+    EXPECT_GT(Grid->CompVisibleRows(1), 10);
+    EXPECT_EQ(Grid->CompVisibleCols(1), 5);
+
+    Grid->SetGridRowCount(0);
+    Grid->SetGridColCount(0);
+    QApplication::processEvents();
+    const std::vector<std::pair<const char*, int>> Empty = {
+        {"VisibleScrollCols", Grid->VisibleScrollCols()},
+        {"VisibleScrollRows", Grid->VisibleScrollRows()},
+        {"PrevScrollCols", Grid->PrevScrollCols()}, {"PrevScrollRows", Grid->PrevScrollRows()},
+        {"MaxVisibleCol", Grid->MaxVisibleCol()}, {"MaxVisibleRow", Grid->MaxVisibleRow()}};
+    for (const auto& [Name, N] : Empty) EXPECT_EQ(N, 0) << Name;
+}
+
 TEST_F(SizesVisible, LastShownRowAndColumnWhenAllFit) {
     Show(4, 3);
     EXPECT_EQ(Grid->MaxVisibleRow(), 3);
