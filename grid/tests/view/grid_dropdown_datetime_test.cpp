@@ -95,43 +95,22 @@ TEST_F(DateTimeDropDown, ACellDropsItsCalendarAndTakesAPickedDay) {
     EXPECT_EQ(Events, (std::vector<std::string>{"down 2,1", "up 2,1"}));
 }
 
-// The program takes the calendar's cell away under it: the calendar
-// closes with its roll-up instead of hanging over another record's cell.
-TEST_F(DateTimeDropDown, ACalendarWhoseCellTheProgramTakesAwayCloses) {
-    const struct {
-        const char* Name;
-        std::function<void(TgxGrid&)> TakeAway;
-    } Cases[] = {
-        {"its row deleted", [](TgxGrid& G) { G.DeleteRows(1, 1); }},
-        {"its column hidden", [](TgxGrid& G) { G.GetCol(2)->SetVisible(false); }},
-        {"the columns cut to one", [](TgxGrid& G) { G.SetGridColCount(1); }},
-    };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Name);
-        TearDown();
-        SetUp();
-        Events.clear();
-        Key(Qt::Key_Down, Qt::AltModifier);
-        ASSERT_TRUE(Grid->DateTimeVisible());
-        Case.TakeAway(*Grid);
-        QApplication::processEvents();
-        EXPECT_FALSE(Grid->DateTimeVisible());
-        EXPECT_FALSE(Grid->GetDateTimeForm()->Visible());
-        EXPECT_EQ(Events, (std::vector<std::string>{"down 2,1", "up 2,1"}));
-    }
-}
-
-// The program puts the current cell elsewhere while the calendar is down
-// (its column made read-only, a fixed band grown over it): the calendar
-// belongs to the cell it opened on and closes with its roll-up, so a
+// The program takes the calendar's cell away under it, or puts the current
+// cell elsewhere while it is down (its column made read-only, a fixed band
+// grown over it): the calendar belongs to the cell it opened on and closes
+// with its roll-up instead of hanging over another record's cell, so a
 // picked day never lands in the cell that is current by then.
-TEST_F(DateTimeDropDown, ACalendarWhoseCellStopsBeingCurrentCloses) {
+TEST_F(DateTimeDropDown, ACalendarWhoseCellTheProgramTakesAwayOrMovesOffCloses) {
     const struct {
         const char* Name;
-        std::function<void(TgxGrid&)> MoveAway;
+        std::function<void(TgxGrid&)> Change;
+        bool MovesCurrent;
     } Cases[] = {
-        {"its column made read-only", [](TgxGrid& G) { G.GetCol(2)->SetReadOnly(true); }},
-        {"its column made fixed", [](TgxGrid& G) { G.SetFixedColCount(2); }},
+        {"its row deleted", [](TgxGrid& G) { G.DeleteRows(1, 1); }, false},
+        {"its column hidden", [](TgxGrid& G) { G.GetCol(2)->SetVisible(false); }, false},
+        {"the columns cut to one", [](TgxGrid& G) { G.SetGridColCount(1); }, false},
+        {"its column made read-only", [](TgxGrid& G) { G.GetCol(2)->SetReadOnly(true); }, true},
+        {"its column made fixed", [](TgxGrid& G) { G.SetFixedColCount(2); }, true},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -140,9 +119,9 @@ TEST_F(DateTimeDropDown, ACalendarWhoseCellStopsBeingCurrentCloses) {
         Events.clear();
         Key(Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(Grid->DateTimeVisible());
-        Case.MoveAway(*Grid);
+        Case.Change(*Grid);
         QApplication::processEvents();
-        ASSERT_NE(Grid->CurrentCell()->GetDataCol(), 2);
+        if (Case.MovesCurrent) ASSERT_NE(Grid->CurrentCell()->GetDataCol(), 2);
         EXPECT_FALSE(Grid->DateTimeVisible());
         EXPECT_FALSE(Grid->GetDateTimeForm()->Visible());
         EXPECT_EQ(Events, (std::vector<std::string>{"down 2,1", "up 2,1"}));

@@ -37,6 +37,20 @@ protected:
         GoTo(1, 2);
     }
 
+    // A fresh grid of four filled rows with the list open on cell (1,2).
+    void OpenListOnAFreshFilledGrid() {
+        TearDown();
+        SetUp();
+        Grid->SetStoreData(true);
+        Grid->SetGridRowCount(4);
+        for (int Row = 1; Row <= 4; ++Row)
+            for (int Col = 1; Col <= 2; ++Col)
+                Grid->SetCellValue(Col, Row, Variant(AnsiString("r" + std::to_string(Row))));
+        GoTo(1, 2);
+        Key(Qt::Key_Down, Qt::AltModifier);
+        Events.clear();
+    }
+
     TgxComboGrid* List = nullptr;
     std::vector<std::string> Events;
 };
@@ -377,17 +391,8 @@ TEST_F(ComboDropDown, AListWhoseCellTheProgramTakesAwayClosesAndTakesNoPick) {
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        TearDown();
-        SetUp();
-        Grid->SetStoreData(true);
-        Grid->SetGridRowCount(4);
-        for (int Row = 1; Row <= 4; ++Row)
-            for (int Col = 1; Col <= 2; ++Col)
-                Grid->SetCellValue(Col, Row, Variant(AnsiString("r" + std::to_string(Row))));
-        GoTo(1, 2);
-        Key(Qt::Key_Down, Qt::AltModifier);
+        OpenListOnAFreshFilledGrid();
         ASSERT_TRUE(Grid->ComboVisible());
-        Events.clear();
 
         Case.TakeAway(*Grid);
         QApplication::processEvents();
@@ -425,17 +430,8 @@ TEST_F(ComboDropDown, AListWhoseCurrentCellTheProgramMovesClosesAndTakesNoPick) 
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        TearDown();
-        SetUp();
-        Grid->SetStoreData(true);
-        Grid->SetGridRowCount(4);
-        for (int Row = 1; Row <= 4; ++Row)
-            for (int Col = 1; Col <= 2; ++Col)
-                Grid->SetCellValue(Col, Row, Variant(AnsiString("r" + std::to_string(Row))));
-        GoTo(1, 2);
-        Key(Qt::Key_Down, Qt::AltModifier);
+        OpenListOnAFreshFilledGrid();
         ASSERT_TRUE(Grid->ComboVisible());
-        Events.clear();
 
         Case.Move(*Grid);
         QApplication::processEvents();

@@ -204,6 +204,19 @@ TEST_F(GridEdit, AHeldKeyStopsAtTheEdgeOfTheTextAndTogglesACheckCellOnce) {
     EXPECT_EQ(Grid->GetDataValue(2, 1, ctCheck).AsInteger(), 1);
 }
 
+namespace {
+
+// Five shown rows whose check column 2 holds 0.
+void FiveUncheckedRows(TgxGrid& Grid) {
+    Grid.SetGridRowCount(5);
+    for (int R = 1; R <= 5; ++R) {
+        Grid.SetRowVisible(R, true);
+        Grid.SetCellValue(2, R, Variant(0));
+    }
+}
+
+} // namespace
+
 // The program changes the grid while the left button holds a check cell's
 // box down: once the box was taken off the pressed cell (its row deleted,
 // hidden, moved or cut off), the release toggles no cell, neither the one
@@ -226,11 +239,7 @@ TEST_F(GridEdit, ACheckCellPressedWhileTheProgramTakesItsRowToggledNothing) {
     Grid->GetCol(2)->SetControlType(ctCheck);
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        Grid->SetGridRowCount(5);
-        for (int R = 1; R <= 5; ++R) {
-            Grid->SetRowVisible(R, true);
-            Grid->SetCellValue(2, R, Variant(0));
-        }
+        FiveUncheckedRows(*Grid);
         GoTo(2, 2);
         QWidget* Box = Grid->GridControl()->Control()->Widget();
         ASSERT_TRUE(Box->isVisible());
@@ -278,11 +287,7 @@ TEST_F(GridEdit, ACheckCellWhoseRowTheProgramTakesWhileSpaceIsHeldToggledNothing
     Grid->GetCol(2)->SetControlType(ctCheck);
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        Grid->SetGridRowCount(5);
-        for (int R = 1; R <= 5; ++R) {
-            Grid->SetRowVisible(R, true);
-            Grid->SetCellValue(2, R, Variant(0));
-        }
+        FiveUncheckedRows(*Grid);
         GoTo(2, 2);
         PressHeld(KeyTarget(), Qt::Key_Space, " ");
         QApplication::processEvents();
