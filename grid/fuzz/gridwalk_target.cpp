@@ -243,11 +243,6 @@ public:
         return {};
     }
 
-    // The checks that still find faults not mended yet (the full repaint,
-    // the editor's place) run only when GRID_WALK_OPEN is set, so that the
-    // walk kept in the tests passes.
-    static bool Open() { return std::getenv("GRID_WALK_OPEN") != nullptr; }
-
     std::string History() const {
         std::string All;
         for (const std::string& Line : FHistory)
@@ -412,7 +407,6 @@ private:
 
     // A shown editor stands on the current cell, a shown data cell.
     std::string EditorPlace() {
-        if (!Open()) return {};
         std::ostringstream Out;
         TgxGrid& G = *FGrid;
         TgxCustomGridControl* E = G.GridControl();
@@ -466,7 +460,6 @@ private:
 
     // What the window shows is what a full repaint draws.
     std::string Repainted() {
-        if (!Open()) return {};
         TgxGrid& G = *FGrid;
         const int W = G.ClientWidth(), H = G.ClientHeight(), F = G.WindowFrameWidth();
         if (W <= 0 || H <= 0) return {};
