@@ -151,6 +151,17 @@ AnsiString ReplaceEquals(AnsiString Text) {
     return Text;
 }
 
+// What a shell command prints, its errors included.
+std::string CommandOutput(const std::string& Command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
+    std::string Out;
+    char Buffer[4096];
+    std::size_t Got = 0;
+    while (Pipe && (Got = fread(Buffer, 1, sizeof Buffer, Pipe.get())) > 0)
+        Out.append(Buffer, Got);
+    return Out;
+}
+
 // What Python's configparser reads from the file: "section|name|value"
 // lines, names as written.
 std::string ConfigParserRead(const AnsiString& Path) {
@@ -162,13 +173,7 @@ std::string ConfigParserRead(const AnsiString& Path) {
         "for s in c.sections():\n"
         "    for k, v in c[s].items(): print(s + '|' + k + '|' + v)\n\" '" +
         Path + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-    std::string Out;
-    char Buffer[4096];
-    std::size_t Got = 0;
-    while (Pipe && (Got = fread(Buffer, 1, sizeof Buffer, Pipe.get())) > 0)
-        Out.append(Buffer, Got);
-    return Out;
+    return CommandOutput(Command);
 }
 
 // The values of a section as Python's float() reads them from the file,
@@ -180,13 +185,7 @@ std::string ConfigParserFloats(const AnsiString& Path, const AnsiString& Section
         "c.read(sys.argv[1], encoding='utf-8')\n"
         "for v in c[sys.argv[2]].values(): print(repr(float(v)))\n\" '" +
         Path + "' '" + Section + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-    std::string Out;
-    char Buffer[4096];
-    std::size_t Got = 0;
-    while (Pipe && (Got = fread(Buffer, 1, sizeof Buffer, Pipe.get())) > 0)
-        Out.append(Buffer, Got);
-    return Out;
+    return CommandOutput(Command);
 }
 
 TEST_F(IniFileTest, NamesWithBlanksAroundThemAreOneEntryWithTheirTrimmedNames) {
