@@ -8,6 +8,7 @@
 #include "platform/gui/tests/GuiTestSupport.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/testing/CommandOutput.h"
 #include "PellworthCellPixels.h"
 #include "PellworthGridFixture.h"
 
@@ -24,6 +25,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,12 +213,11 @@ template <typename Bits> std::vector<Bits> PythonValues(const char* Kind) {
         "    if math.isfinite(x): values.append(x)\n"
         "for x in values:\n"
         "    print(struct.unpack(ifmt, struct.pack(fmt, x))[0])\n";
-    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(
-        popen(("/usr/bin/python3 -c \"" + Script + "\"").c_str(), "r"), pclose);
+    std::istringstream Patterns(
+        testing_support::CommandOutput("/usr/bin/python3 -c \"" + Script + "\""));
     std::vector<Bits> Result;
-    if (!Pipe) return Result;
     unsigned long long Pattern = 0;
-    while (std::fscanf(Pipe.get(), "%llu", &Pattern) == 1)
+    while (Patterns >> Pattern)
         Result.push_back(static_cast<Bits>(Pattern));
     return Result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Forms with a form storage component loaded as from a resource, on a
 // 1920 x 1080 screen, with the registry and INI files in a scratch folder.
+#include "platform/registry/testing/ConfigParserRead.h"
 #include "platform/rtl/testing/ScratchConfig.h"
 
 #include "formstore/FormStorage.h"
@@ -13,7 +14,6 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sys/inotify.h>
@@ -57,26 +57,7 @@ inline AnsiString ValueOf(const TValues& Values, const AnsiString& Name) {
     return "<missing>";
 }
 
-// What Python's configparser reads from an INI file: "section|name|value"
-// lines in file order, names as written; its error text when it cannot.
-inline std::string ConfigParserRead(const AnsiString& Path) {
-    const std::string Command =
-        "/usr/bin/python3 -c \"import configparser, sys\n"
-        "c = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
-        "c.optionxform = str\n"
-        "c.read(sys.argv[1], encoding='utf-8')\n"
-        "for s in c.sections():\n"
-        "    for k, v in c[s].items(): sys.stdout.buffer.write((s + '|' + k + '|' + v + "
-        "'\\n').encode('utf-8'))\n\" '" +
-        Path + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-    std::string Out;
-    char Buffer[4096];
-    std::size_t Got = 0;
-    while (Pipe && (Got = fread(Buffer, 1, sizeof Buffer, Pipe.get())) > 0)
-        Out.append(Buffer, Got);
-    return Out;
-}
+using testing_support::ConfigParserRead;
 
 // Counts the times a file of a folder is replaced, as a save replaces its
 // settings file: each replacement renames a new file onto the name.

@@ -2,10 +2,10 @@
 // Runs a Python script of this folder as an independent reader, feeding it
 // an input on stdin, and hands its output back as rows of TAB-separated
 // fields, one row a line.
-#include <cstdio>
+#include "platform/rtl/testing/CommandOutput.h"
+
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -26,20 +26,10 @@ inline std::string PythonOutput(const std::string& AScript, const std::string& A
     std::ofstream(inputName, std::ios::binary) << AInput;
     const std::string script = (std::filesystem::path(__FILE__).parent_path() / AScript).string();
     const std::string command = "python3 '" + script + "' " + AArguments + " < " + inputName;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        std::filesystem::remove(inputName);
-        throw std::runtime_error("cannot run " + command);
-    }
-    std::string output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        output.append(buffer, got);
-    const int status = pclose(pipe.release());
+    testing_support::CommandResult result = testing_support::RunCommand(command);
     std::filesystem::remove(inputName);
-    if (status != 0) throw std::runtime_error(command + " failed");
-    return output;
+    if (!result.Succeeded) throw std::runtime_error(command + " failed");
+    return std::move(result.Output);
 }
 
 // The rows printed by `python3 AScript AArguments`, fed AInput on stdin.

@@ -16,6 +16,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/testing/CommandOutput.h"
 #include "platform/rtl/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -57,14 +58,7 @@ using Rows = std::vector<std::vector<std::string>>;
 Rows PythonRead(const std::string& Kind, const fs::path& File, const std::string& Delimiter = ",") {
     const std::string Command = "python3 '" + (Here / "read_export.py").string() + "' " + Kind +
                                 " '" + File.string() + "' '" + Delimiter + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-    if (!Pipe) throw std::runtime_error("cannot run " + Command);
-    std::string Out;
-    char Buffer[4096];
-    std::size_t Got = 0;
-    while ((Got = fread(Buffer, 1, sizeof Buffer, Pipe.get())) > 0)
-        Out.append(Buffer, Got);
-    if (pclose(Pipe.release()) != 0) throw std::runtime_error(Command + " failed");
+    const std::string Out = testing_support::CheckedCommandOutput(Command);
     Rows Result;
     std::size_t Start = 0;
     while (Start < Out.size()) {
@@ -372,13 +366,7 @@ TEST_F(GridExportTest, NamesKeepEveryCharacterAReaderTakes) {
     std::ofstream(Dir / "check.py") << Script;
     const std::string Command = "/usr/bin/python3 '" + (Dir / "check.py").string() + "' '" +
                                 File.string() + "' '" + (Dir / "headings.txt").string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-    ASSERT_TRUE(Pipe);
-    std::string Out;
-    char Buffer[4096];
-    while (std::size_t Got = fread(Buffer, 1, sizeof Buffer, Pipe.get()))
-        Out.append(Buffer, Got);
-    EXPECT_EQ(Out, "mismatched names: 0\n");
+    EXPECT_EQ(testing_support::CommandOutput(Command), "mismatched names: 0\n");
 }
 
 TEST_F(GridExportTest, AttributeNamesAreValidAndDistinct) {
@@ -454,12 +442,7 @@ TEST_F(GridExportTest, TheOptionsNeverBreakTheDocument) {
             "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as ET; "
             "print(ET.parse(sys.argv[1]).getroot().get('Version').encode().hex())\" '" +
             File.string() + "' 2>&1";
-        std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-        ASSERT_TRUE(Pipe);
-        std::string Out;
-        char Buffer[256];
-        while (std::size_t Got = fread(Buffer, 1, sizeof Buffer, Pipe.get()))
-            Out.append(Buffer, Got);
+        const std::string Out = testing_support::CommandOutput(Command);
         std::string Hex;
         for (unsigned char C : Packet)
             Hex += {"0123456789abcdef"[C >> 4], "0123456789abcdef"[C & 15]};

@@ -5,6 +5,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/testing/CommandOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,7 @@ std::string RunPython(const std::string& Script) {
         std::ofstream O(Py);
         O << Script;
     }
-    std::string Out;
-    if (FILE* P = popen(("/usr/bin/python3 " + Py + " 2>&1").c_str(), "r")) {
-        char Buf[512];
-        while (size_t N = fread(Buf, 1, sizeof Buf, P)) Out.append(Buf, N);
-        pclose(P);
-    }
+    std::string Out = testing_support::CommandOutput("/usr/bin/python3 " + Py + " 2>&1");
     std::remove(Py.c_str());
     return Out;
 }

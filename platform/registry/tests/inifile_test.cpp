@@ -1,5 +1,7 @@
 #include "platform/registry/IniFiles.h"
 
+#include "platform/registry/testing/ConfigParserRead.h"
+#include "platform/rtl/testing/CommandOutput.h"
 #include "platform/rtl/testing/ScratchConfig.h"
 #include "platform/rtl/testing/StringsLines.h"
 #include "platform/rtl/FormatSettings.h"
@@ -12,13 +14,13 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <sys/stat.h>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing_support::CommandOutput;
+using testing_support::ConfigParserRead;
 
 namespace {
 
@@ -149,31 +151,6 @@ AnsiString ReplaceEquals(AnsiString Text) {
     for (char& C : Text)
         if (C == '=') C = '|';
     return Text;
-}
-
-// What a shell command prints, its errors included.
-std::string CommandOutput(const std::string& Command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-    std::string Out;
-    char Buffer[4096];
-    std::size_t Got = 0;
-    while (Pipe && (Got = fread(Buffer, 1, sizeof Buffer, Pipe.get())) > 0)
-        Out.append(Buffer, Got);
-    return Out;
-}
-
-// What Python's configparser reads from the file: "section|name|value"
-// lines, names as written.
-std::string ConfigParserRead(const AnsiString& Path) {
-    const std::string Command =
-        "python3 -c \"import configparser, sys\n"
-        "c = configparser.ConfigParser(delimiters=('=',), interpolation=None)\n"
-        "c.optionxform = str\n"
-        "c.read(sys.argv[1], encoding='utf-8')\n"
-        "for s in c.sections():\n"
-        "    for k, v in c[s].items(): print(s + '|' + k + '|' + v)\n\" '" +
-        Path + "' 2>&1";
-    return CommandOutput(Command);
 }
 
 // The values of a section as Python's float() reads them from the file,
