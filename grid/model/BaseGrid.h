@@ -1814,6 +1814,13 @@ public:
     // The current cell is no longer the cell a drop-down opened on: the
     // drop-down closes, as CheckDropDownOff.
     void DropDownCellLeft();
+    // The cell a drop-down opened on could not open it now (read-only, no
+    // such button any more): the drop-down closes, as CheckDropDownOff.
+    void DropDownCellChanged();
+    // Cell DataCol, DataRow turns into another kind of cell (0 for every
+    // column of the row, or every row of the column): a drop-down open on
+    // it closes, as CheckDropDownOff.
+    void DropDownCellKindChanged(int DataCol, int DataRow);
     // Keeps a form of Size at Pos (screen) inside the work area: moved left,
     // or above the cell when it would leave the bottom.
     void PositionDropDownForm(int DisplayCol, int DisplayRow, const TPoint& Size, TPoint& Pos);

@@ -118,6 +118,7 @@ TgxControlType TgxBaseGrid::GetCellControlType(int DataCol, int DataRow) {
 }
 
 void TgxBaseGrid::SetCellControlType(int DataCol, int DataRow, TgxControlType Value) {
+    if (Value != GetCellControlType(DataCol, DataRow)) DropDownCellKindChanged(DataCol, DataRow);
     if (SetCellProperty(DataCol, DataRow, prControlType, static_cast<int>(Value)))
         CheckGridData(DataCol, DataRow);
 }
@@ -128,7 +129,8 @@ TgxButtonType TgxBaseGrid::GetCellButtonType(int DataCol, int DataRow) {
 
 void TgxBaseGrid::SetCellButtonType(int DataCol, int DataRow, TgxButtonType Value) {
     if (FIsComboGrid) return;
-    SetCellProperty(DataCol, DataRow, prButtonType, static_cast<int>(Value));
+    if (SetCellProperty(DataCol, DataRow, prButtonType, static_cast<int>(Value)))
+        DropDownCellChanged();
 }
 
 AnsiString TgxBaseGrid::GetCellMaskName(int DataCol, int DataRow) {
@@ -147,7 +149,8 @@ TgxReadOnly TgxBaseGrid::IsCellReadOnly(int DataCol, int DataRow) {
 }
 
 void TgxBaseGrid::SetCellReadOnly(int DataCol, int DataRow, TgxReadOnly Value) {
-    SetCellProperty(DataCol, DataRow, prCellReadOnly, static_cast<int>(Value));
+    if (SetCellProperty(DataCol, DataRow, prCellReadOnly, static_cast<int>(Value)))
+        DropDownCellChanged();
 }
 
 int TgxBaseGrid::GetCellTag(int DataCol, int DataRow) {

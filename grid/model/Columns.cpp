@@ -295,6 +295,7 @@ void TgxCol::SetDisplayCol(int P) {
 void TgxCol::SetReadOnly(bool Value) {
     if (Value == FReadOnly) return;
     FReadOnly = Value;
+    if (Value) FGrid->DropDownCellChanged();
     FGrid->CheckInvalidateCol(FDisplayCol);
     if (FGrid->Col() < 1 || (Value && HoldsCurrentCell() && FGrid->SkipReadOnly()))
         FGrid->MoveToNewCol(HoldsCurrentCell() ? FDisplayCol : 1, false, FGrid->CanSkipReadOnly(),

@@ -224,6 +224,7 @@ void TgxRow::SetVisible(bool Value) {
 void TgxRow::SetReadOnly(bool Value) {
     if (Value == FReadOnly) return;
     FReadOnly = Value;
+    if (Value) FGrid->DropDownCellChanged();
     const int D = GetDisplayRow();
     FGrid->CheckInvalidateRow(D);
     if (FGrid->Row() < 1 || (Value && FGrid->Row() == D && FGrid->SkipReadOnly()))
@@ -241,6 +242,7 @@ void TgxRow::SetIs3D(bool Value) {
 void TgxRow::SetButtonType(TgxButtonType Value) {
     if (FGrid->IsComboGrid() || Value == FButtonType) return;
     FButtonType = Value;
+    FGrid->DropDownCellChanged();
     if (Value == btCombo) FGrid->CheckComboCreated();
     const int D = GetDisplayRow();
     FGrid->CheckInvalidateRow(D);
@@ -304,6 +306,7 @@ void TgxRow::ResetCombo() {
 
 void TgxRow::SetControlType(TgxControlType Value) {
     if (Value == FControlType) return;
+    FGrid->DropDownCellKindChanged(0, FDataRow);
     const int D = GetDisplayRow();
     const bool Current = FGrid->Row() == D;
     if (Current) FGrid->ClearCurrentFocusRect(false);

@@ -297,4 +297,28 @@ void TgxBaseGrid::DropDownCellLeft() {
         CheckDropDownOff(false);
 }
 
+// A pick is a value typed into the cell by the user: a cell that would not
+// open the list or calendar now (made read-only, its button taken away)
+// must not take one from a list left open from before.
+void TgxBaseGrid::DropDownCellChanged() {
+    const bool ComboGone = ComboVisible() && FComboCol != -1 &&
+                           !CanDropDown(FComboCol, FComboRow, {btCombo});
+    const bool DateTimeGone =
+        DateTimeVisible() && FDateTimeCol != -1 &&
+        !CanDropDown(FDateTimeCol, FDateTimeRow, {btDateTimeDropDown, btDateTimePopup});
+    if (ComboGone || DateTimeGone) CheckDropDownOff(false);
+}
+
+// An open list or calendar offers values for the cell as it was: a pick
+// would put them into a cell of another kind (list text into a check box).
+void TgxBaseGrid::DropDownCellKindChanged(int DataCol, int DataRow) {
+    const auto On = [&](int OpenCol, int OpenRow) {
+        return OpenCol != -1 && (DataCol == 0 || DataCol == OpenCol) &&
+               (DataRow == 0 || DataRow == OpenRow);
+    };
+    if ((ComboVisible() && On(FComboCol, FComboRow)) ||
+        (DateTimeVisible() && On(FDateTimeCol, FDateTimeRow)))
+        CheckDropDownOff(false);
+}
+
 } // namespace grid

@@ -56,6 +56,9 @@ void TgxBaseGrid::SetGridMode(TgxGridMode Value) {
     if (FIsComboGrid && !GetInDesignMode()) return;
     if (Value == FGridMode) return;
     if (Value == gmListBox && !CheckEndEdit(-1, -1, false)) return;
+    // A grid that no longer edits takes no pick: an open list or calendar
+    // goes before the editor does.
+    if (Value != gmEdit && Value != gmEditInsert) CheckDropDownOff(false);
     SetInsertionRow(Value == gmEditInsert);
     ClearCurrentFocusRect(false);
     FGridMode = Value;

@@ -128,6 +128,57 @@ TEST_F(DateTimeDropDown, ACalendarWhoseCellTheProgramTakesAwayOrMovesOffCloses) 
     }
 }
 
+// The program changes the calendar's cell, or the whole grid, so that the
+// cell could not open the calendar now: the grid stops editing, the cell
+// turns into another kind or read-only, or loses its button. The calendar
+// closes with its roll-up and the day moved to in it reaches no cell.
+TEST_F(DateTimeDropDown, ACalendarWhoseCellCanNoLongerTakeAPickCloses) {
+    const struct {
+        const char* Name;
+        std::function<void(TgxGrid&)> Change;
+    } Cases[] = {
+        {"the grid in browse mode", [](TgxGrid& G) { G.SetGridMode(gmBrowse); }},
+        {"the grid in list-box mode", [](TgxGrid& G) { G.SetGridMode(gmListBox); }},
+        {"its column turned into check boxes",
+         [](TgxGrid& G) { G.GetCol(2)->SetControlType(ctCheck); }},
+        {"its row turned into pictures", [](TgxGrid& G) { G.SetRowControlType(1, ctPicture); }},
+        {"its cell turned into a check box",
+         [](TgxGrid& G) { G.SetCellControlType(2, 1, ctCheck); }},
+        {"its cell made read-only", [](TgxGrid& G) { G.SetCellReadOnly(2, 1, roOn); }},
+        {"its column made read-only and not skipped",
+         [](TgxGrid& G) {
+             G.SetSkipReadOnly(false);
+             G.GetCol(2)->SetReadOnly(true);
+         }},
+        {"its cell's button taken away", [](TgxGrid& G) { G.SetCellButtonType(2, 1, btNormal); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TearDown();
+        SetUp();
+        Events.clear();
+        Key(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(Grid->DateTimeVisible());
+        Key(Qt::Key_Right);
+        ASSERT_EQ(Calendar()->Date(), EncodeDate(2026, 3, 15));
+
+        Case.Change(*Grid);
+        QApplication::processEvents();
+        EXPECT_FALSE(Grid->DateTimeVisible());
+        EXPECT_FALSE(Grid->GetDateTimeForm()->Visible());
+        EXPECT_FALSE(GridHooksInstalled());
+        EXPECT_EQ(Events, (std::vector<std::string>{"down 2,1", "up 2,1"}));
+
+        Key(Qt::Key_Return);
+        for (int Row = 1; Row <= Grid->GetGridRowCount(); ++Row)
+            for (int Col = 1; Col <= Grid->GetGridColCount(); ++Col) {
+                const Variant V = Grid->GetCellValue(Col, Row);
+                EXPECT_FALSE(!V.IsEmpty() && !V.IsNull() && V.AsString() == "2026/03/15")
+                    << "cell " << Col << "," << Row;
+            }
+    }
+}
+
 // The calendar heads its columns with the first two characters of the day
 // names, each whole: the heading shows as those two drawn in its place.
 TEST_F(DateTimeDropDown, DayNamesOfEveryScriptShowTheirFirstTwoCharactersWhole) {

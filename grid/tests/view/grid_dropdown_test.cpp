@@ -481,6 +481,83 @@ TEST_F(ComboDropDown, AListWhoseCellChangesKindCloses) {
     }
 }
 
+// The program changes the open list's cell, or the whole grid, so that the
+// cell could not open the list now: the grid stops editing, the cell turns
+// into another kind or read-only, or loses its button. However the list was
+// opened, it closes with its roll-up and its pick reaches no cell. A grid
+// that only stops keeping its data still edits: the list stays and its pick
+// reaches the cell's editor.
+TEST_F(ComboDropDown, AListWhoseCellCanNoLongerTakeAPickClosesAndTakesNone) {
+    const struct {
+        const char* Name;
+        std::function<void(TgxGrid&)> Change;
+        bool StaysOpen;
+    } Cases[] = {
+        {"the grid in browse mode", [](TgxGrid& G) { G.SetGridMode(gmBrowse); }, false},
+        {"the grid in list-box mode", [](TgxGrid& G) { G.SetGridMode(gmListBox); }, false},
+        {"its column turned into pictures",
+         [](TgxGrid& G) { G.GetCol(1)->SetControlType(ctPicture); }, false},
+        {"its row turned into check boxes", [](TgxGrid& G) { G.SetRowControlType(2, ctCheck); },
+         false},
+        {"its cell turned into a picture",
+         [](TgxGrid& G) { G.SetCellControlType(1, 2, ctPicture); }, false},
+        {"its cell made read-only", [](TgxGrid& G) { G.SetCellReadOnly(1, 2, roOn); }, false},
+        {"its column made read-only and not skipped",
+         [](TgxGrid& G) {
+             G.SetSkipReadOnly(false);
+             G.GetCol(1)->SetReadOnly(true);
+         },
+         false},
+        {"its row made read-only and not skipped",
+         [](TgxGrid& G) {
+             G.SetSkipReadOnly(false);
+             G.SetRowReadOnly(2, true);
+         },
+         false},
+        {"its cell's button taken away", [](TgxGrid& G) { G.SetCellButtonType(1, 2, btNormal); },
+         false},
+        {"the grid's data no longer kept", [](TgxGrid& G) { G.SetStoreData(false); }, true},
+    };
+    const auto IsDenver = [](const Variant& V) {
+        return !V.IsEmpty() && !V.IsNull() && V.AsString() == "Denver";
+    };
+    for (const bool ByButton : {false, true}) {
+        for (const auto& Case : Cases) {
+            SCOPED_TRACE(std::string(Case.Name) + (ByButton ? ", opened by its button" : ""));
+            OpenListOnAFreshFilledGrid();
+            if (ByButton) {
+                Grid->CheckDropDownOff(false);
+                Grid->SetFocus();
+                QApplication::processEvents();
+                const TRect Cell = Grid->CellRect(Grid->GetDisplayCol(1), Grid->GetDisplayRow(2));
+                const int F = Grid->WindowFrameWidth();
+                ClickAt(Grid->Widget(),
+                        QPoint(Cell.Right - 5 + F, (Cell.Top + Cell.Bottom) / 2 + F));
+                QApplication::processEvents();
+                Events.clear();
+            }
+            ASSERT_TRUE(Grid->ComboVisible());
+
+            Case.Change(*Grid);
+            QApplication::processEvents();
+            EXPECT_EQ(Grid->ComboVisible(), Case.StaysOpen);
+            EXPECT_EQ(Grid->GetComboForm()->Visible(), Case.StaysOpen);
+            EXPECT_EQ(GridHooksRegistered(Grid), Case.StaysOpen);
+            EXPECT_EQ(Events, Case.StaysOpen ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"up 1,2"});
+
+            Grid->SetComboRow(4);
+            Key(Qt::Key_Return);
+            EXPECT_EQ(IsDenver(Grid->CurrentCell()->GetValue()), Case.StaysOpen);
+            for (int Row = 1; Row <= Grid->GetGridRowCount(); ++Row)
+                for (int Col = 1; Col <= Grid->GetGridColCount(); ++Col)
+                    if (!Case.StaysOpen)
+                        EXPECT_FALSE(IsDenver(Grid->GetCellValue(Col, Row)))
+                            << "cell " << Col << "," << Row;
+        }
+    }
+}
+
 // A column move by the program shifts the open list's cell on screen: the
 // list closes rather than hang over another column's cell.
 TEST_F(ComboDropDown, AListWhoseColumnTheProgramMovesCloses) {
