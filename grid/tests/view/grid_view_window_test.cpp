@@ -627,3 +627,35 @@ TEST_F(GridViewWindow, AHeadingOrRowBarCellAsSmallAsItsLineShowsWhatAFullRepaint
         EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
     }
 }
+
+// Fixed rows or columns set on the base control stay where they are when
+// the grid scrolls: only the lines after them move.
+TEST_F(GridViewWindow, FixedLinesSetOnTheBaseControlStayWhenTheGridScrolls) {
+    struct Case {
+        bool Rows;
+        int Fixed;
+    };
+    for (const Case C : {Case{true, 2}, Case{true, 3}, Case{false, 2}, Case{false, 3}}) {
+        SCOPED_TRACE(::testing::Message() << (C.Rows ? "rows " : "columns ") << C.Fixed);
+        delete Form;
+        ShowGrid(10, 50);
+        Grid->SetGridMode(gmBrowse);
+        Grid->SetStoreData(true);
+        for (int Col = 1; Col <= 10; ++Col)
+            for (int Row = 1; Row <= 50; ++Row)
+                Grid->SetCellValue(Col, Row, Variant(std::to_string(Col * 100 + Row)));
+        Settle();
+        if (C.Rows) {
+            Grid->SetFixedRows(C.Fixed);
+            Settle();
+            Grid->SetTopRow(10);
+            EXPECT_EQ(Grid->TopRow(), 10);
+        } else {
+            Grid->SetFixedCols(C.Fixed);
+            Settle();
+            Grid->SetLeftCol(5);
+            EXPECT_EQ(Grid->LeftCol(), 5);
+        }
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
+    }
+}
