@@ -396,6 +396,9 @@ protected:
     virtual void ColumnMoved(int FromIndex, int ToIndex);
     virtual void RowMoved(int FromIndex, int ToIndex);
     virtual void SizeChanged(int OldColCount, int OldRowCount);
+    // FixedCols or FixedRows took a new value, before anything is repainted
+    // or scrolled for it.
+    virtual void FixedCountsChanged();
     virtual void TopLeftChanged();
     virtual void TimedScroll(TGridScrollDirections Direction);
     virtual void ColWidthsChanged();

@@ -176,6 +176,7 @@ void TCustomGrid_ts::SetFixedCols(int Value) {
     EndDragForChange();
     FFixedCols = Value;
     Initialize();
+    FixedCountsChanged();
     InvalidateGrid();
     // The top-left went to the first scrolling cell, and the cells left to
     // scroll are others: the bars follow both.
@@ -190,12 +191,15 @@ void TCustomGrid_ts::SetFixedRows(int Value) {
     EndDragForChange();
     FFixedRows = Value;
     Initialize();
+    FixedCountsChanged();
     InvalidateGrid();
     // The top-left went to the first scrolling cell, and the cells left to
     // scroll are others: the bars follow both.
     UpdateScrollRange();
     EditorFollowsCurrent(*this);
 }
+
+void TCustomGrid_ts::FixedCountsChanged() {}
 
 // ---- extents -------------------------------------------------------------------------------
 

@@ -1986,6 +1986,7 @@ protected:
     void RowHeightsChanged() override;
     void TopLeftMoved(const TGridCoord& OldTopLeft) override;
     void TopLeftChanged() override;
+    void FixedCountsChanged() override;
 
     // Layout steps (view/GridLayout).
     void SetNewColCount(int Value);

@@ -485,6 +485,17 @@ void TgxBaseGrid::CheckFixedRows() {
     if (FixedRows() - 1 != FFixedRowCount) SetInternalFixedRows(FFixedRowCount);
 }
 
+// However the base control's fixed counts were set, the fixed area the
+// grid scrolls beside and repaints is the one they make: a pixel scroll
+// measured from an older one would move frozen rows (columns) with the rest.
+void TgxBaseGrid::FixedCountsChanged() {
+    TCustomGrid_ts::FixedCountsChanged();
+    FLastFixedCol = std::max(0, FixedCols() - 1);
+    FLastFixedRow = std::max(0, FixedRows() - 1);
+    CalcHorzFixedWidth();
+    CalcVertFixedHeight();
+}
+
 void TgxBaseGrid::CalcHorzFixedWidth() {
     long long Width = 0;
     for (int C = 0; C < FixedCols(); ++C)

@@ -158,14 +158,20 @@ void TgxBaseGrid::DoDrawCell(int DisplayCol, int DisplayRow, bool Selected, cons
     if (DataRow > 0 && !IsRowVisible(DataRow)) return;
     TgxDrawData Data;
     GetDrawData(DisplayCol, DisplayRow, Data, true);
-    if (RectEmpty(Data.InnerRect)) return;
+    const bool Fixed = DisplayCol == 0 || DisplayRow == 0;
+    if (RectEmpty(Data.InnerRect)) {
+        // A heading or row bar cell no larger than its grid line is all
+        // line: its frame is what it shows. Left out, the window would keep
+        // whatever stood there before.
+        if (Fixed && !RectEmpty(Rect))
+            DrawFixedCellFrame(Rect, FHeading3D ? clGray : clBlack);
+        return;
+    }
     // The editor covers the current cell: what the application's draw-info
     // handler gives the cell must show in it too.
     if (DisplayCol == Col() && DisplayRow == Row() && FGridControl &&
         FGridControl->GetVisible() && ActivateDoGetDrawInfo())
         UpdateControlProperties(Data);
-    (void)Rect;
-    const bool Fixed = DisplayCol == 0 || DisplayRow == 0;
     if (Fixed) DrawFixedCellUnselected(Data);
     const bool Cancelled = PaintCell(Data, Data.InnerRect, Selected);
     FLastPaintFont = nullptr; // the hook may have set the canvas font

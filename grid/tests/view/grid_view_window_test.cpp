@@ -2,8 +2,10 @@
 // grid shown in a window (offscreen).
 #include "grid/model/Columns.h"
 #include "grid/model/GxGrid.h"
+#include "grid/model/InplaceControl.h"
 #include "grid/tests/ShownGridFixture.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/WindowScroll.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -29,19 +32,32 @@ protected:
     static bool Empty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
     // Right edge of a display column's full width.
     int FullRight(int C) const { return Grid->CalcColOffset(C) + Grid->ColWidths(C); }
-    // Pixels of the window that a full repaint draws otherwise.
+    // Pixels of the window that a full repaint onto a blank picture draws
+    // otherwise: a pixel no paint covers shows there, as the window keeps
+    // what stood there before. The cell under a shown editor is the
+    // editor's.
     int PixelsUnlikeAFullRepaint() {
         Settle();
-        const int W = Grid->ClientWidth(), H = Grid->ClientHeight();
-        std::vector<TColor> Shown;
-        for (int Y = 0; Y < H; ++Y)
-            for (int X = 0; X < W; ++X) Shown.push_back(Grid->Canvas()->Pixels(X, Y));
-        Grid->Invalidate();
-        Grid->Update();
+        const int W = Grid->ClientWidth(), H = Grid->ClientHeight(), F = Grid->WindowFrameWidth();
+        TBitmap Window, Full;
+        Window.SetSize(W, H);
+        Window.Canvas()->CopyRect(Rect(0, 0, W, H), Grid->Canvas(), Rect(0, 0, W, H));
+        Full.SetSize(W + 2 * F, H + 2 * F);
+        Grid->PaintTo(Full.Canvas());
+        TRect Editor{};
+        if (TgxCustomGridControl* E = Grid->GridControl();
+            E && E->GetVisible() && E->GetParent() == Grid)
+            Editor = Rect(E->GetLeft(), E->GetTop(), E->GetLeft() + E->GetWidth(),
+                          E->GetTop() + E->GetHeight());
         int Differing = 0;
-        for (int Y = 0; Y < H; ++Y)
+        for (int Y = 0; Y < H; ++Y) {
+            const std::uint32_t* Shown = Window.ScanLine(Y);
+            const std::uint32_t* Drawn = Full.ScanLine(Y + F) + F;
             for (int X = 0; X < W; ++X)
-                Differing += Shown[static_cast<std::size_t>(Y * W + X)] != Grid->Canvas()->Pixels(X, Y);
+                Differing += (Shown[X] & 0xFFFFFF) != (Drawn[X] & 0xFFFFFF) &&
+                             !(X >= Editor.Left && X < Editor.Right && Y >= Editor.Top &&
+                               Y < Editor.Bottom);
+        }
         return Differing;
     }
 };
@@ -574,4 +590,72 @@ TEST_F(GridViewWindow, AColumnCutByTheRightEdgeDrawsNoLineAtTheEdge) {
     Grid->SetLeftCol(Grid->LeftCol() - 1);
     EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
     EXPECT_EQ(Grid->Canvas()->Pixels(Grid->ClientWidth() - 1, Under), Grid->FixedLineColor());
+}
+
+// A heading or row bar cell no larger than its grid line is that line: the
+// window shows it as a full repaint draws it, not what stood there before.
+TEST_F(GridViewWindow, AHeadingOrRowBarCellAsSmallAsItsLineShowsWhatAFullRepaintDraws) {
+    struct Case {
+        const char* What;
+        std::function<void()> Set;
+    };
+    const std::vector<Case> Cases = {
+        {"row 1 high", [this] { Grid->SetRowHeight(3, 1); }},
+        {"row 0, then 1 high",
+         [this] {
+             Grid->SetRowHeight(3, 0);
+             Settle();
+             Grid->SetRowHeight(3, 1);
+         }},
+        {"column 1 wide", [this] { Grid->GetCol(Variant(2))->SetWidth(1); }},
+        {"default height 0", [this] { Grid->SetDefaultRowHeight(0); }},
+        {"default height 1", [this] { Grid->SetDefaultRowHeight(1); }},
+        {"default height -5", [this] { Grid->SetDefaultRowHeight(-5); }},
+        {"default width 0", [this] { Grid->SetDefaultColWidth(0); }},
+        {"default width 1", [this] { Grid->SetDefaultColWidth(1); }},
+        {"default width -5", [this] { Grid->SetDefaultColWidth(-5); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        if (&C != &Cases.front()) {
+            delete Form;
+            ShowGrid(10, 50);
+        }
+        Grid->SetGridMode(gmBrowse);
+        ASSERT_EQ(PixelsUnlikeAFullRepaint(), 0);
+        C.Set();
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
+    }
+}
+
+// Fixed rows or columns set on the base control stay where they are when
+// the grid scrolls: only the lines after them move.
+TEST_F(GridViewWindow, FixedLinesSetOnTheBaseControlStayWhenTheGridScrolls) {
+    struct Case {
+        bool Rows;
+        int Fixed;
+    };
+    for (const Case C : {Case{true, 2}, Case{true, 3}, Case{false, 2}, Case{false, 3}}) {
+        SCOPED_TRACE(::testing::Message() << (C.Rows ? "rows " : "columns ") << C.Fixed);
+        delete Form;
+        ShowGrid(10, 50);
+        Grid->SetGridMode(gmBrowse);
+        Grid->SetStoreData(true);
+        for (int Col = 1; Col <= 10; ++Col)
+            for (int Row = 1; Row <= 50; ++Row)
+                Grid->SetCellValue(Col, Row, Variant(std::to_string(Col * 100 + Row)));
+        Settle();
+        if (C.Rows) {
+            Grid->SetFixedRows(C.Fixed);
+            Settle();
+            Grid->SetTopRow(10);
+            EXPECT_EQ(Grid->TopRow(), 10);
+        } else {
+            Grid->SetFixedCols(C.Fixed);
+            Settle();
+            Grid->SetLeftCol(5);
+            EXPECT_EQ(Grid->LeftCol(), 5);
+        }
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
+    }
 }
