@@ -105,8 +105,11 @@ void TgxBaseGrid::ChangeSelectedCols(int From, int To) {
     MoveSelectionBit(FColSelection, From, To);
 }
 
+// The anchor goes along: left behind, it would read as a block of cells
+// selected from it to the current cell.
 void TgxBaseGrid::ChangeCurrentColPosition(int From, int To) {
     FCurrent.X = MovedPosition(FCurrent.X, From, To);
+    FAnchor.X = MovedPosition(FAnchor.X, From, To);
 }
 
 // ---- rows --------------------------------------------------------------------------------
@@ -173,6 +176,7 @@ void TgxBaseGrid::ChangeSelectedRows(int From, int To) {
 
 void TgxBaseGrid::ChangeCurrentRowPosition(int From, int To) {
     FCurrent.Y = MovedPosition(FCurrent.Y, From, To);
+    FAnchor.Y = MovedPosition(FAnchor.Y, From, To);
 }
 
 // ---- taking one data column or row out ---------------------------------------------------

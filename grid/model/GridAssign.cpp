@@ -440,7 +440,6 @@ void TgxBaseGrid::ResetCellProperties(TgxProperties Properties) {
 }
 
 void TgxBaseGrid::CheckGridStatus() {
-    const TgxGridStatus Old = FGridStatus;
     if (FColSelection.Count() > 0)
         FGridStatus = grColSelect;
     else if (FRowSelection.Count() > 0)
@@ -449,7 +448,9 @@ void TgxBaseGrid::CheckGridStatus() {
         FGridStatus = grNormal;
     else
         FGridStatus = grCellSelect;
-    if (Old != FGridStatus && !GetFastAssign()) DoGridStatusChanged(Old, FGridStatus);
+    // Reported as any other change of status, so that the focus frame goes
+    // or comes back with it, and a later change is measured from this one.
+    if (!GetFastAssign()) GridStatusChanged();
 }
 
 } // namespace grid

@@ -77,6 +77,9 @@ void TgxBaseGrid::InitFastAssign() {
 void TgxBaseGrid::EndFastAssign() {
     try {
         PerformFastAssignActions();
+        // A status the assignment left (a copied selection) is reported
+        // now, so that the next change is measured from it.
+        GridStatusChanged();
         ShowGridControl();
         InvalidateGridNow();
     } catch (...) {

@@ -463,6 +463,8 @@ TEST_F(GridCountChange, ACountChangeAroundALineOfNoSizeOrAnEmptiedGridRepaintsWh
         Grid->SetFocus();
         C.Before();
         Settle();
+        std::fprintf(stderr, "before: status %d row %d\n", int(Grid->GridStatus()), Grid->Row());
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0) << "before";
         C.Change();
         Settle();
         EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0)
@@ -544,6 +546,51 @@ TEST_F(GridCountChange, RowsAddedWhereTheInsertionRowShowedInPartArePainted) {
             << "the insertion row is cut by the bottom edge";
         C.Add();
         Settle();
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0)
+            << "pixels the count change left unlike a full repaint";
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+// A count change that takes away the last of a selection brings the focus
+// frame back on the current cell, which stays: the window shows it, also
+// where the selection status came from putting lines back in order or from
+// another grid.
+TEST_F(GridCountChange, ACountThatEndsTheSelectionStatusShowsTheFocusFrameAgain) {
+    const struct {
+        const char* Name;
+        std::function<void()> Before, Change;
+    } Cases[] = {
+        {"the current row put back in order before the count",
+         [this] {
+             Grid->SetDisplayRownr(2, 4);
+             Grid->SetCurrentCell(1, 4);
+             Grid->RefreshData(roRows, rpNone);
+         },
+         [this] { Grid->SetGridRowCount(3); }},
+        {"a block taken from another grid below the rows that stay",
+         [this] {
+             TgxGrid Source(nullptr);
+             Source.SetGridColCount(5);
+             Source.SetGridRowCount(8);
+             Source.SelectCells(1, 6, 2, 7);
+             Grid->AssignPropKinds(&Source, {pkCells}, false);
+         },
+         [this] { Grid->SetGridRowCount(5); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ShowGrid(5, 8);
+        Grid->SetGridMode(gmBrowse);
+        ShowActive(*Form);
+        Grid->SetFocus();
+        Grid->SetCurrentCell(1, 1);
+        C.Before();
+        Settle();
+        C.Change();
+        Settle();
+        ASSERT_EQ(Grid->GridStatus(), grNormal);
         EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0)
             << "pixels the count change left unlike a full repaint";
         delete Form;

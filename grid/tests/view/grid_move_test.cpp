@@ -327,6 +327,52 @@ TEST_F(DeleteMove, RefreshDataPutsTheOrderBackAndScrollsHome) {
     EXPECT_EQ(Grid->TopRow(), 1);
 }
 
+// The current cell follows its line when lines move and when they are put
+// back in data order: no block of cells is selected by it, and the focus
+// frame stays.
+TEST_F(DeleteMove, TheCurrentCellMovedWithItsLineSelectsNoCells) {
+    const struct {
+        const char* Name;
+        std::function<void()> Move;
+    } Cases[] = {
+        {"its row put back in order",
+         [this] {
+             Grid->SetDisplayRownr(2, 4);
+             Grid->SetCurrentCell(1, 4);
+             Grid->RefreshData(roRows, rpNone);
+         }},
+        {"its column put back in order",
+         [this] {
+             Grid->SetDisplayColnr(2, 4);
+             Grid->SetCurrentCell(4, 2);
+             Grid->RefreshData(roCols, rpNone);
+         }},
+        {"its row moved, then the columns put back in order",
+         [this] {
+             Grid->SetCurrentCell(1, 2);
+             Grid->SetDisplayRownr(2, 4);
+             Grid->RefreshData(roCols, rpNone);
+         }},
+        {"its column moved, then the rows put back in order",
+         [this] {
+             Grid->SetCurrentCell(2, 1);
+             Grid->SetDisplayColnr(2, 4);
+             Grid->RefreshData(roRows, rpNone);
+         }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ShowGrid(5, 8);
+        Grid->SetGridMode(gmBrowse);
+        Grid->SetCurrentCell(1, 1);
+        C.Move();
+        EXPECT_EQ(Grid->GridStatus(), grNormal);
+        EXPECT_EQ(Grid->SelectedRange().Left, 0);
+        delete Form;
+        Form = nullptr;
+    }
+}
+
 TEST_F(DeleteMove, DiffSelectedCountsTheSelectionBetweenTwoPlaces) {
     ShowGrid(10, 10);
     for (int p : {2, 4, 5, 9}) {
