@@ -241,17 +241,24 @@ void TgxBaseGrid::DrawInsert() {
     const int DisplayRow = RowCount() - 1;
     const TRect Cell = CellRect(0, DisplayRow);
     if (Cell.Right <= Cell.Left || Cell.Bottom <= Cell.Top) return;
+    // The mark is centred in the whole cell and cut by the window's edge,
+    // as the cell's other pixels are: a row partly shown shows the mark
+    // where scrolling it into view leaves it.
+    const int CellWidth = std::max(0, ColWidths(0) - FVertLineWidth);
+    const int CellHeight = std::max(0, RowHeights(DisplayRow) - FHorzLineWidth);
     TBitmap* Mark = GridBitmap(TgxGridBitmap::InsertRow);
-    const int W = std::min(Mark->Width(), Cell.Right - Cell.Left);
-    const int H = std::min(Mark->Height(), Cell.Bottom - Cell.Top);
-    const int Left = Cell.Left + std::max(0, (Cell.Right - Cell.Left - W) / 2);
-    const int Top = Cell.Top + std::max(0, (Cell.Bottom - Cell.Top - H) / 2);
+    const int W = std::min(Mark->Width(), CellWidth);
+    const int H = std::min(Mark->Height(), CellHeight);
+    const int Left = Cell.Left + std::max(0, (CellWidth - W) / 2);
+    const int Top = Cell.Top + std::max(0, (CellHeight - H) / 2);
+    const TRect Dest = Rect(Left, Top, std::min(Left + W, Cell.Right), std::min(Top + H, Cell.Bottom));
+    if (Dest.Right <= Dest.Left || Dest.Bottom <= Dest.Top) return;
     const int DataRow = GetDataRow(DisplayRow);
     const bool Selected = DataRow >= 0 && IsRowSelected(DataRow);
     TCanvas* C = Canvas();
     const TCopyMode Saved = C->CopyMode();
     C->SetCopyMode(Selected ? cmMergePaint : cmMergeCopy);
-    C->CopyRect(Rect(Left, Top, Left + W, Top + H), Mark->Canvas(), Rect(0, 0, W, H));
+    C->CopyRect(Dest, Mark->Canvas(), Rect(0, 0, Dest.Right - Dest.Left, Dest.Bottom - Dest.Top));
     C->SetCopyMode(Saved);
 }
 

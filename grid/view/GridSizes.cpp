@@ -316,7 +316,14 @@ void TgxBaseGrid::TopLeftMoved(const TGridCoord& OldTopLeft) {
         FPendingTopLeftMoved = true;
         return;
     }
-    if (HandleAllocated()) TCustomGrid_ts::TopLeftMoved(OldTopLeft);
+    if (!HandleAllocated()) return;
+    // MoveTopLeft takes the in-place control off before the pixels move,
+    // but ClampInView sets the top-left itself: a control still shown
+    // would stay where its cell was.
+    const bool Shown = ControlDisplayed();
+    if (Shown) HideGridControl(false);
+    TCustomGrid_ts::TopLeftMoved(OldTopLeft);
+    if (Shown && !FControlHeldForScroll) ShowGridControl();
 }
 
 void TgxBaseGrid::TopLeftChanged() {

@@ -110,6 +110,41 @@ TEST_F(EditorHosting, AThreeDCellHasOneControlSizeWithOrWithoutLines) {
     }
 }
 
+// A program bringing another cell into view scrolls the open editor with
+// its cell, what was typed in it kept; a cell scrolled out of sight shows
+// no editor over the cells that took its place.
+TEST_F(EditorHosting, TheOpenEditorMovesWithItsCellWhenTheProgramScrolls) {
+    const struct {
+        const char* Name;
+        TGridCoord InView;
+        bool CellStaysInView;
+    } Cases[] = {{"one column on", {6, 3}, true}, {"far right", {12, 3}, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ShowEditing(12, 6);
+        Grid->SetGridMode(gmEdit);
+        GoTo(2, 3);
+        TypeKey(QApplication::focusWidget(), Qt::Key_T, "t");
+        QApplication::processEvents();
+        ASSERT_TRUE(Grid->GridControl()->GetVisible());
+        Grid->ClampInView(C.InView);
+        QApplication::processEvents();
+        ASSERT_GT(Grid->LeftCol(), 1);
+        const TRect Cell = Grid->CellRect(Grid->Col(), Grid->Row());
+        const TRect R = Placed();
+        const bool OnScreen = Grid->GridControl()->GetVisible() && R.Right > 0 && R.Bottom > 0 &&
+                              R.Left < Grid->ClientWidth() && R.Top < Grid->ClientHeight();
+        EXPECT_EQ(OnScreen, C.CellStaysInView);
+        if (C.CellStaysInView) {
+            EXPECT_EQ(R.Left, Cell.Left + 3);
+            EXPECT_EQ(R.Top, Cell.Top);
+        }
+        EXPECT_EQ(Grid->CurrentCell()->GetValue().AsString(), "t");
+        delete Form;
+        Form = nullptr;
+    }
+}
+
 TEST_F(EditorHosting, AButtonTakesItsWidthAndItsStyleDecidesTheKeys) {
     ShowEditing(3, 3);
     Grid->SetColWidths(2, 60);

@@ -522,6 +522,33 @@ TEST_F(GridCountChange, ACountThatTakesAnEnteredInsertionRowShowsTheFreshOneInIt
 // row, which moves down: where it showed in part at the bottom edge, the
 // row that now stands there is painted, not left with the insertion row's
 // look.
+// A key that scrolls back up pushes the insertion row down until the
+// bottom edge cuts it: its row bar mark keeps its place in the row, where
+// a full repaint draws it too.
+TEST_F(GridCountChange, TheInsertionRowsMarkCutByTheBottomEdgeStaysWhereTheScrollLeftIt) {
+    ShowGrid(3, 8, 400, 100);
+    Grid->SetGridMode(gmEditInsert);
+    ShowActive(*Form);
+    Grid->SetFocus();
+    Settle();
+    TypeKey(QApplication::focusWidget(), Qt::Key_End, {}, Qt::ControlModifier);
+    Settle();
+    const int Insertion = Grid->RowCount() - 1;
+    ASSERT_LE(Grid->CalcRowOffset(Insertion) + Grid->RowHeights(Insertion), Grid->ClientHeight())
+        << "the insertion row is shown whole at the end";
+    while (Grid->CalcRowOffset(Insertion) + Grid->RowHeights(Insertion) <= Grid->ClientHeight()) {
+        const int Top = Grid->TopRow();
+        TypeKey(QApplication::focusWidget(), Qt::Key_Up);
+        Settle();
+        ASSERT_GT(Grid->Row(), Grid->FixedRows()) << "the view never scrolled";
+        if (Grid->TopRow() != Top) break;
+    }
+    ASSERT_LT(Grid->CalcRowOffset(Insertion), Grid->ClientHeight());
+    ASSERT_GT(Grid->CalcRowOffset(Insertion) + Grid->RowHeights(Insertion), Grid->ClientHeight())
+        << "the insertion row is cut by the bottom edge";
+    EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
+}
+
 TEST_F(GridCountChange, RowsAddedWhereTheInsertionRowShowedInPartArePainted) {
     const struct {
         const char* Name;

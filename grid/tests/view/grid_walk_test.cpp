@@ -33,9 +33,10 @@ TEST(GridWalk, SeededWalksOfOperationsOnAShownGridMatchThePlainModel) {
 // Seeds of the wide walk that once found a fault, and a few more.
 TEST(GridWalk, WideWalksKeepTheGridWholeAndItsWindowAsAFullRepaintDrawsIt) {
     for (unsigned Seed :
-         {1u,   2u,   4u,   8u,   9u,   16u,  21u,  22u,  42u,  53u,   73u,  94u,  102u,
-          103u, 107u, 108u, 133u, 134u, 171u, 195u, 270u, 291u, 322u,  371u, 382u, 401u,
-          439u, 457u, 486u, 510u, 512u, 525u, 560u, 598u, 988u, 1397u, 1492u}) {
+         {1u, 2u, 4u, 8u, 9u, 16u, 21u, 22u, 42u, 53u, 73u, 94u,
+          102u, 103u, 107u, 108u, 133u, 134u, 171u, 195u, 270u, 291u, 322u, 371u,
+          382u, 401u, 439u, 457u, 486u, 510u, 512u, 525u, 560u, 598u, 690u, 768u,
+          800u, 824u, 988u, 1397u, 1492u}) {
         const std::vector<std::uint8_t> Bytes = WalkBytes(Seed);
         EXPECT_EQ(grid::fuzz::WalkGridWidely(Bytes.data(), Bytes.size()), "") << "seed " << Seed;
     }
