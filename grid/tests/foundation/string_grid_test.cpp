@@ -9,6 +9,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Exceptions.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -853,6 +854,41 @@ TEST_F(StringGridTest, TheRowSelectFrameFollowsTheClientEdge) {
         const int Width = Grid->ClientWidth();
         Change();
         ASSERT_NE(Grid->ClientWidth(), Width);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
+// With whole rows selected one dotted frame goes round the selection. A
+// drag with the button held moves its edges across rows that stay selected
+// (the pressed row, or rows taken off the selection again): no old edge
+// stays there and no new one is missing.
+TEST_F(StringGridTest, DraggingARowSelectionMovesItsWholeFrame) {
+    struct TCase {
+        const char* Name;
+        int Pressed;
+        std::vector<int> Over;
+    };
+    for (const TCase& C : {TCase{"upwards", 4, {2}}, TCase{"down, then back", 2, {6, 3}},
+                           TCase{"up, then back", 6, {2, 5}}}) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        Grid->SetRowCount(10);
+        Grid->SetOptions(Grid->Options() + TGridOptions{goRowSelect});
+        QWidget* W = Grid->Widget();
+        const int F = Grid->WindowFrameWidth();
+        auto At = [&](int Row) {
+            const TRect R = Grid->CellRect(2, Row);
+            return QPoint(F + R.Left + 5, F + R.Top + 5);
+        };
+        SendMouse(W, QEvent::MouseButtonPress, At(C.Pressed));
+        ASSERT_EQ(DiffersFromRepaint(), "");
+        for (const int Row : C.Over) {
+            SendMouse(W, QEvent::MouseMove, At(Row), Qt::NoButton, Qt::LeftButton);
+            ASSERT_EQ(Grid->Selection().Top, std::min(Row, C.Pressed));
+            EXPECT_EQ(DiffersFromRepaint(), "") << "over row " << Row;
+        }
+        SendMouse(W, QEvent::MouseButtonRelease, At(C.Over.back()));
         EXPECT_EQ(DiffersFromRepaint(), "");
     }
 }
