@@ -832,6 +832,50 @@ TEST_F(StringGridTest, ARepaintUnderASizingOrMoveLineLeavesNoneWhenTheDragEnds) 
     }
 }
 
+// A program that scrolls the grid while a heading is sized or dragged
+// moves the window's pixels, and the line on them: the line stays where
+// the pointer keeps it (a sizing line) or goes with its column or row (a
+// move line), and no copy of it is left behind, during the drag or after.
+TEST_F(StringGridTest, AProgramScrollDuringASizingOrMoveLeavesNoCopyOfItsLine) {
+    struct TCase {
+        const char* Name;
+        TGridOption Option;
+        TGridState State;
+        bool Rows;
+    };
+    for (const TCase& C : {TCase{"column sizing", goColSizing, gsColSizing, false},
+                           TCase{"column move", goColMoving, gsColMoving, false},
+                           TCase{"row sizing", goRowSizing, gsRowSizing, true},
+                           TCase{"row move", goRowMoving, gsRowMoving, true}}) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        Grid->SetColCount(12);
+        Grid->SetRowCount(30);
+        Grid->SetOptions(Grid->Options() + TGridOptions{C.Option});
+        const bool Sizing = C.State == gsColSizing || C.State == gsRowSizing;
+        const TRect Head = C.Rows ? Grid->CellRect(0, 3) : Grid->CellRect(3, 0);
+        const int F = Grid->WindowFrameWidth();
+        QWidget* W = Grid->Widget();
+        const QPoint Press = C.Rows ? QPoint(F + Head.Left + 5, F + (Sizing ? Head.Bottom - 1 : Head.Top + 5))
+                                    : QPoint(F + (Sizing ? Head.Right - 1 : Head.Left + 5), F + Head.Top + 5);
+        const QPoint Along = C.Rows ? QPoint(0, 2 * Head.Height()) : QPoint(Head.Width(), 0);
+        SendMouse(W, QEvent::MouseButtonPress, Press);
+        ASSERT_EQ(Grid->GridState(), C.State);
+        SendMouse(W, QEvent::MouseMove, Press + Along, Qt::NoButton, Qt::LeftButton);
+        ASSERT_EQ(DiffersFromRepaint(), "");
+        if (C.Rows)
+            Grid->SetTopRow(3);
+        else
+            Grid->SetLeftCol(2);
+        EXPECT_EQ(Grid->GridState(), C.State);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+        SendMouse(W, QEvent::MouseButtonRelease, Press + Along);
+        EXPECT_EQ(Grid->GridState(), gsNormal);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
 // The frame around the selected rows ends at the client edge: when a
 // scroll bar comes or goes, or the grid is sized, it moves with the edge.
 TEST_F(StringGridTest, TheRowSelectFrameFollowsTheClientEdge) {
