@@ -876,6 +876,23 @@ TEST_F(StringGridTest, AProgramScrollDuringASizingOrMoveLeavesNoCopyOfItsLine) {
     }
 }
 
+// Scrolled by a row of 25 pixels, the current cell keeps the pixels it had,
+// its dotted outline one pixel on from where a repaint puts the dots: over
+// text that reaches the outline that is still the same picture.
+TEST_F(StringGridTest, TheCurrentCellScrolledWithTextUnderItsOutlineShowsAsARepaintDraws) {
+    Grid->SetDefaultColWidth(24);
+    Grid->SetRowCount(40);
+    Grid->SetCells(1, 3, "WWWWWW");
+    Grid->SetCol(1);
+    Grid->SetRow(3);
+    ASSERT_EQ((Grid->RowHeights(2) + Grid->GridLineWidth()) % 2, 1);
+    ASSERT_EQ(DiffersFromRepaint(), "");
+    TypeKey(Grid->Widget(), Qt::Key_Down, QString(), Qt::ControlModifier);
+    ASSERT_EQ(Grid->TopRow(), 2);
+    EXPECT_EQ(Grid->Row(), 3);
+    EXPECT_EQ(DiffersFromRepaint(), "");
+}
+
 // The frame around the selected rows ends at the client edge: when a
 // scroll bar comes or goes, or the grid is sized, it moves with the edge.
 TEST_F(StringGridTest, TheRowSelectFrameFollowsTheClientEdge) {
