@@ -536,6 +536,10 @@ private:
     bool FLoadingEditor = false;
     bool FMoveLineDrawn = false;
     bool FSizingLineDrawn = false;
+    // Where each line was drawn: it is taken away there, even when the
+    // layout it was worked out from has changed since.
+    TPoint FSizingLineFrom, FSizingLineTo;
+    TPoint FMoveLineFrom, FMoveLineTo;
 
     // The first row that lies wholly below the client area, with what it
     // was worked out from. Rows are added below the screen one at a time

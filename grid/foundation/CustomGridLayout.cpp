@@ -316,6 +316,15 @@ void Subtract(const TRect& A, const TRect& B, std::vector<TRect>& Out) {
     if (I.Right < A.Right) Out.push_back(Rect(I.Right, I.Top, A.Right, I.Bottom));
 }
 
+// The four one-pixel edges of R, where a focus outline round it lies.
+void Outline(const TRect& R, std::vector<TRect>& Out) {
+    if (R.Right <= R.Left || R.Bottom <= R.Top) return;
+    Out.push_back(Rect(R.Left, R.Top, R.Right, R.Top + 1));
+    Out.push_back(Rect(R.Left, R.Bottom - 1, R.Right, R.Bottom));
+    Out.push_back(Rect(R.Left, R.Top, R.Left + 1, R.Bottom));
+    Out.push_back(Rect(R.Right - 1, R.Top, R.Right, R.Bottom));
+}
+
 } // namespace
 
 void TCustomGrid_ts::SelectionMoved(const TGridRect& OldSel) {
@@ -326,6 +335,13 @@ void TCustomGrid_ts::SelectionMoved(const TGridRect& OldSel) {
     std::vector<TRect> Parts;
     Subtract(OldRect, NewRect, Parts);
     Subtract(NewRect, OldRect, Parts);
+    // With whole rows selected one dotted outline goes round the selection;
+    // its old edge can cross rows that stay selected (a drag back over the
+    // rows just taken), where nothing else would paint it away.
+    if (FOptions.Contains(goRowSelect)) {
+        Outline(GridRectToScreenRect(OldSel, false), Parts);
+        Outline(GridRectToScreenRect(Selection(), false), Parts);
+    }
     for (const TRect& R : Parts)
         ::InvalidateRect(this, &R, false);
 }

@@ -102,37 +102,44 @@ void TCustomGrid_ts::UpdateDesigner() {
 // ---- feedback lines ------------------------------------------------------------------------------
 
 void TCustomGrid_ts::DrawSizingLine(const TGridDrawInfo& DrawInfo) {
+    if (!FSizingLineDrawn) {
+        if (FGridState == gsRowSizing) {
+            const int W = ClientWidth();
+            const bool RightToLeft = UseRightToLeftAlignment();
+            FSizingLineFrom = Point(RightToLeft ? W - DrawInfo.Horz.GridBoundary : 0, FSizingPos);
+            FSizingLineTo = Point(RightToLeft ? W : DrawInfo.Horz.GridBoundary, FSizingPos);
+        } else {
+            FSizingLineFrom = Point(FSizingPos, 0);
+            FSizingLineTo = Point(FSizingPos, DrawInfo.Vert.GridBoundary);
+        }
+    }
     TPenKeeper Keep(Canvas());
     XorPen(Canvas(), 1);
-    if (FGridState == gsRowSizing) {
-        const int W = ClientWidth();
-        const int From = UseRightToLeftAlignment() ? W - DrawInfo.Horz.GridBoundary : 0;
-        const int To = UseRightToLeftAlignment() ? W : DrawInfo.Horz.GridBoundary;
-        Canvas()->MoveTo(From, FSizingPos);
-        Canvas()->LineTo(To, FSizingPos);
-    } else {
-        Canvas()->MoveTo(FSizingPos, 0);
-        Canvas()->LineTo(FSizingPos, DrawInfo.Vert.GridBoundary);
-    }
+    Canvas()->MoveTo(FSizingLineFrom.X, FSizingLineFrom.Y);
+    Canvas()->LineTo(FSizingLineTo.X, FSizingLineTo.Y);
     FSizingLineDrawn = !FSizingLineDrawn;
 }
 
 void TCustomGrid_ts::DrawMoveLine() {
+    if (!FMoveLineDrawn) {
+        const bool Forward = FMoveIndex < FMovePos;
+        if (FGridState == gsRowMoving) {
+            const TRect R = CellRect(0, FMovePos);
+            const int Y = Forward ? R.Bottom : R.Top;
+            FMoveLineFrom = Point(0, Y);
+            FMoveLineTo = Point(ClientWidth(), Y);
+        } else {
+            const TRect R = CellRect(FMovePos, 0);
+            const bool RightEdge = UseRightToLeftAlignment() ? !Forward : Forward;
+            const int X = RightEdge ? R.Right : R.Left;
+            FMoveLineFrom = Point(X, 0);
+            FMoveLineTo = Point(X, ClientHeight());
+        }
+    }
     TPenKeeper Keep(Canvas());
     XorPen(Canvas(), 5);
-    const bool Forward = FMoveIndex < FMovePos;
-    if (FGridState == gsRowMoving) {
-        const TRect R = CellRect(0, FMovePos);
-        const int Y = Forward ? R.Bottom : R.Top;
-        Canvas()->MoveTo(0, Y);
-        Canvas()->LineTo(ClientWidth(), Y);
-    } else {
-        const TRect R = CellRect(FMovePos, 0);
-        const bool RightEdge = UseRightToLeftAlignment() ? !Forward : Forward;
-        const int X = RightEdge ? R.Right : R.Left;
-        Canvas()->MoveTo(X, 0);
-        Canvas()->LineTo(X, ClientHeight());
-    }
+    Canvas()->MoveTo(FMoveLineFrom.X, FMoveLineFrom.Y);
+    Canvas()->LineTo(FMoveLineTo.X, FMoveLineTo.Y);
     FMoveLineDrawn = !FMoveLineDrawn;
 }
 

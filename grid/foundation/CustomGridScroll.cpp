@@ -175,6 +175,13 @@ void TCustomGrid_ts::ScrollData(int DX, int DY) {
 
 void TCustomGrid_ts::ScrollDataInfo(int DX, int DY, const TGridDrawInfo& DrawInfo) {
     if (DX == 0 && DY == 0) return;
+    // A sizing or move line on the window would go with the pixels, and
+    // taking it away later would leave the moved copy: it comes off first
+    // and is drawn again for the new layout, the sizing line where the
+    // pointer holds it, the move line with its column or row.
+    const bool SizingLine = FSizingLineDrawn, MoveLine = FMoveLineDrawn;
+    if (SizingLine) DrawSizingLine(DrawInfo);
+    if (MoveLine) DrawMoveLine();
     const unsigned Flags = FDefaultDrawing ? SW_INVALIDATE : SW_INVALIDATE | SW_ERASE;
     const int W = ClientWidth(), H = ClientHeight();
     const int HFixed = DrawInfo.Horz.FixedBoundary, VFixed = DrawInfo.Vert.FixedBoundary;
@@ -197,6 +204,8 @@ void TCustomGrid_ts::ScrollDataInfo(int DX, int DY, const TGridDrawInfo& DrawInf
         Scroll(Rect(HFixed, VFixed, W, H), HX, DY);
     }
     if (FOptions.Contains(goRowSelect)) InvalidateRect(Selection());
+    if (SizingLine) DrawSizingLine(DrawInfo);
+    if (MoveLine) DrawMoveLine();
 }
 
 // ---- scroll bars ------------------------------------------------------------------------------

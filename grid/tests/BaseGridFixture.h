@@ -128,14 +128,24 @@ protected:
             return NX >= 0 && NX < W && NY >= 0 && NY < H && ShownAt(X, Y) == DrawnAt(NX, NY) &&
                    ShownAt(NX, NY) == DrawnAt(X, Y);
         };
+        // Over text the neighbours differ and trade nothing; there the
+        // outline one pixel on inverts just the pixels the repaint leaves,
+        // so a pixel and its neighbour are both inverted (an outline
+        // missing altogether inverts every other pixel only).
+        auto Inverted = [&](int X, int Y) {
+            return X >= 0 && X < W && Y >= 0 && Y < H && ShownAt(X, Y) == (DrawnAt(X, Y) ^ 0xFFFFFFu);
+        };
+        auto OneOn = [&](int X, int Y, int NX, int NY) {
+            return Swapped(X, Y, NX, NY) || (Inverted(X, Y) && Inverted(NX, NY));
+        };
         auto ShiftedDot = [&](int X, int Y) {
             if (Focus.Right <= Focus.Left || X < Focus.Left || X >= Focus.Right || Y < Focus.Top ||
                 Y >= Focus.Bottom)
                 return false;
             if (Y == Focus.Top || Y == Focus.Bottom - 1)
-                if (Swapped(X, Y, X - 1, Y) || Swapped(X, Y, X + 1, Y)) return true;
+                if (OneOn(X, Y, X - 1, Y) || OneOn(X, Y, X + 1, Y)) return true;
             if (X == Focus.Left || X == Focus.Right - 1)
-                if (Swapped(X, Y, X, Y - 1) || Swapped(X, Y, X, Y + 1)) return true;
+                if (OneOn(X, Y, X, Y - 1) || OneOn(X, Y, X, Y + 1)) return true;
             return false;
         };
         for (int Y = 0; Y < H; ++Y) {

@@ -9,6 +9,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Exceptions.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -831,6 +832,67 @@ TEST_F(StringGridTest, ARepaintUnderASizingOrMoveLineLeavesNoneWhenTheDragEnds) 
     }
 }
 
+// A program that scrolls the grid while a heading is sized or dragged
+// moves the window's pixels, and the line on them: the line stays where
+// the pointer keeps it (a sizing line) or goes with its column or row (a
+// move line), and no copy of it is left behind, during the drag or after.
+TEST_F(StringGridTest, AProgramScrollDuringASizingOrMoveLeavesNoCopyOfItsLine) {
+    struct TCase {
+        const char* Name;
+        TGridOption Option;
+        TGridState State;
+        bool Rows;
+    };
+    for (const TCase& C : {TCase{"column sizing", goColSizing, gsColSizing, false},
+                           TCase{"column move", goColMoving, gsColMoving, false},
+                           TCase{"row sizing", goRowSizing, gsRowSizing, true},
+                           TCase{"row move", goRowMoving, gsRowMoving, true}}) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        Grid->SetColCount(12);
+        Grid->SetRowCount(30);
+        Grid->SetOptions(Grid->Options() + TGridOptions{C.Option});
+        const bool Sizing = C.State == gsColSizing || C.State == gsRowSizing;
+        const TRect Head = C.Rows ? Grid->CellRect(0, 3) : Grid->CellRect(3, 0);
+        const int F = Grid->WindowFrameWidth();
+        QWidget* W = Grid->Widget();
+        const QPoint Press = C.Rows ? QPoint(F + Head.Left + 5, F + (Sizing ? Head.Bottom - 1 : Head.Top + 5))
+                                    : QPoint(F + (Sizing ? Head.Right - 1 : Head.Left + 5), F + Head.Top + 5);
+        const QPoint Along = C.Rows ? QPoint(0, 2 * Head.Height()) : QPoint(Head.Width(), 0);
+        SendMouse(W, QEvent::MouseButtonPress, Press);
+        ASSERT_EQ(Grid->GridState(), C.State);
+        SendMouse(W, QEvent::MouseMove, Press + Along, Qt::NoButton, Qt::LeftButton);
+        ASSERT_EQ(DiffersFromRepaint(), "");
+        if (C.Rows)
+            Grid->SetTopRow(3);
+        else
+            Grid->SetLeftCol(2);
+        EXPECT_EQ(Grid->GridState(), C.State);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+        SendMouse(W, QEvent::MouseButtonRelease, Press + Along);
+        EXPECT_EQ(Grid->GridState(), gsNormal);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
+// Scrolled by a row of 25 pixels, the current cell keeps the pixels it had,
+// its dotted outline one pixel on from where a repaint puts the dots: over
+// text that reaches the outline that is still the same picture.
+TEST_F(StringGridTest, TheCurrentCellScrolledWithTextUnderItsOutlineShowsAsARepaintDraws) {
+    Grid->SetDefaultColWidth(24);
+    Grid->SetRowCount(40);
+    Grid->SetCells(1, 3, "WWWWWW");
+    Grid->SetCol(1);
+    Grid->SetRow(3);
+    ASSERT_EQ((Grid->RowHeights(2) + Grid->GridLineWidth()) % 2, 1);
+    ASSERT_EQ(DiffersFromRepaint(), "");
+    TypeKey(Grid->Widget(), Qt::Key_Down, QString(), Qt::ControlModifier);
+    ASSERT_EQ(Grid->TopRow(), 2);
+    EXPECT_EQ(Grid->Row(), 3);
+    EXPECT_EQ(DiffersFromRepaint(), "");
+}
+
 // The frame around the selected rows ends at the client edge: when a
 // scroll bar comes or goes, or the grid is sized, it moves with the edge.
 TEST_F(StringGridTest, TheRowSelectFrameFollowsTheClientEdge) {
@@ -853,6 +915,41 @@ TEST_F(StringGridTest, TheRowSelectFrameFollowsTheClientEdge) {
         const int Width = Grid->ClientWidth();
         Change();
         ASSERT_NE(Grid->ClientWidth(), Width);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
+// With whole rows selected one dotted frame goes round the selection. A
+// drag with the button held moves its edges across rows that stay selected
+// (the pressed row, or rows taken off the selection again): no old edge
+// stays there and no new one is missing.
+TEST_F(StringGridTest, DraggingARowSelectionMovesItsWholeFrame) {
+    struct TCase {
+        const char* Name;
+        int Pressed;
+        std::vector<int> Over;
+    };
+    for (const TCase& C : {TCase{"upwards", 4, {2}}, TCase{"down, then back", 2, {6, 3}},
+                           TCase{"up, then back", 6, {2, 5}}}) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        Grid->SetRowCount(10);
+        Grid->SetOptions(Grid->Options() + TGridOptions{goRowSelect});
+        QWidget* W = Grid->Widget();
+        const int F = Grid->WindowFrameWidth();
+        auto At = [&](int Row) {
+            const TRect R = Grid->CellRect(2, Row);
+            return QPoint(F + R.Left + 5, F + R.Top + 5);
+        };
+        SendMouse(W, QEvent::MouseButtonPress, At(C.Pressed));
+        ASSERT_EQ(DiffersFromRepaint(), "");
+        for (const int Row : C.Over) {
+            SendMouse(W, QEvent::MouseMove, At(Row), Qt::NoButton, Qt::LeftButton);
+            ASSERT_EQ(Grid->Selection().Top, std::min(Row, C.Pressed));
+            EXPECT_EQ(DiffersFromRepaint(), "") << "over row " << Row;
+        }
+        SendMouse(W, QEvent::MouseButtonRelease, At(C.Over.back()));
         EXPECT_EQ(DiffersFromRepaint(), "");
     }
 }

@@ -6,7 +6,7 @@
 // is held. After every step the current cell, the anchor, the top-left and
 // the editor must lie on the grid, no event may name a cell outside it,
 // the scroll bars must follow the counts and the window must show what a
-// full repaint draws (that last check only with STRING_GRID_WALK_OPEN set).
+// full repaint draws.
 #include "BaseGridFixture.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/tests/GuiTestSupport.h"
@@ -258,10 +258,7 @@ protected:
             if (HMax != WantH && !(WantH == 0 && !ScrollBarVisible(&G, SB_HORZ)))
                 return (Out << "horizontal range " << HMax << ", wanted " << WantH, Out.str());
         }
-        // The window against a full repaint still finds faults not mended
-        // (count changes over zero-size lines and fixed bands leave parts
-        // of the old picture); it runs when STRING_GRID_WALK_OPEN is set.
-        return std::getenv("STRING_GRID_WALK_OPEN") ? DiffersFromRepaint() : std::string();
+        return DiffersFromRepaint();
     }
 
     // Walks Steps steps from Seed; the first fault with the steps that led to it.
@@ -294,11 +291,13 @@ protected:
     bool Held = false;
 };
 
-// Seeds 1 to 5, and the seeds that once left an editor open on no cell,
-// by default; STRING_GRID_WALK_SEEDS and STRING_GRID_WALK_FIRST walk a
-// range of others instead.
-TEST_F(StringGridWalk, SeededWalksKeepTheGridWhole) {
-    std::vector<unsigned> Walked = {1, 2, 3, 4, 5, 15, 16, 28};
+// Seeds 1 to 5, the seeds that once left an editor open on no cell and
+// those whose window once differed from a full repaint, by default;
+// STRING_GRID_WALK_SEEDS and STRING_GRID_WALK_FIRST walk a range of others
+// instead.
+TEST_F(StringGridWalk, SeededWalksKeepTheGridWholeAndItsWindowAsAFullRepaintDrawsIt) {
+    std::vector<unsigned> Walked = {1,  2,  3,  4,   5,   7,   15,  16,  28,
+                                    72, 79, 87, 90,  96,  110, 147, 167};
     const char* Env = std::getenv("STRING_GRID_WALK_SEEDS");
     const char* First = std::getenv("STRING_GRID_WALK_FIRST");
     if (Env || First) {
