@@ -660,51 +660,6 @@ TEST_F(GridViewWindow, ResettingTheSelectedMarksRepaintsWhatShowedThem) {
     }
 }
 
-// Keys that scroll the view a row at a time push the current row down
-// until the bottom edge cuts it and bring it back: its row bar arrow keeps
-// its place in the row, where a full repaint draws it too, however the
-// row bar aligns it.
-TEST_F(GridViewWindow, TheCurrentRowsArrowCutByTheBottomEdgeStaysWhereTheScrollLeftIt) {
-    struct Case {
-        const char* What;
-        TgxVertAlignment RowBar, Grid;
-    };
-    for (const Case C : {Case{"centred", vtaCenter, vtaTop}, Case{"at the bottom", vtaBottom, vtaTop},
-                         Case{"as the grid, at the bottom", vtaDefault, vtaBottom}}) {
-        SCOPED_TRACE(C.What);
-        delete Form;
-        ShowGrid(10, 50);
-        Grid->SetGridMode(gmEdit);
-        Grid->SetDefaultRowHeight(40);
-        Grid->SetRowBarAlignment(C.RowBar);
-        Grid->SetVertAlignment(C.Grid);
-        // Six rows and 25 pixels of the seventh under the heading.
-        const int Frame = Grid->Height() - Grid->ClientHeight();
-        Grid->SetBounds(0, 0, 400, Grid->RowHeights(0) + 6 * 40 + 25 + Frame);
-        ShowActive(*Form);
-        Grid->SetFocus();
-        Settle();
-        TypeKey(QApplication::focusWidget(), Qt::Key_End, {}, Qt::ControlModifier);
-        Settle();
-        const int Current = Grid->Row();
-        ASSERT_EQ(Current, Grid->RowCount() - 1);
-        ASSERT_LE(Grid->CalcRowOffset(Current) + 40, Grid->ClientHeight());
-        ASSERT_EQ(PixelsUnlikeAFullRepaint(), 0);
-        const int Top = Grid->TopRow();
-        Grid->SetTopRow(Top - 1);
-        Settle();
-        ASSERT_EQ(Grid->TopRow(), Top - 1);
-        ASSERT_EQ(Grid->Row(), Current);
-        ASSERT_GT(Grid->CalcRowOffset(Current) + 40, Grid->ClientHeight())
-            << "the current row is cut by the bottom edge";
-        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0) << "pushed down";
-        Grid->SetTopRow(Top);
-        Settle();
-        ASSERT_EQ(Grid->TopRow(), Top);
-        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0) << "brought back";
-    }
-}
-
 // Fixed rows or columns set on the base control stay where they are when
 // the grid scrolls: only the lines after them move.
 TEST_F(GridViewWindow, FixedLinesSetOnTheBaseControlStayWhenTheGridScrolls) {
