@@ -381,7 +381,15 @@ void TgxBaseGrid::ResetProperties(TgxProperties Properties) {
 void TgxBaseGrid::ResetColProperties(TgxProperties Properties) {
     if (Properties.Empty()) return;
     TgxPaintOff Off(*this);
-    if (Properties.Contains(prSelected)) FColSelection.Reset();
+    if (Properties.Contains(prSelected)) {
+        // Columns shown as selected are drawn again without the mark.
+        if (HandleAllocated()) {
+            const int Last = MaxVisibleCol();
+            for (int C = FColSelection.First(); C != -1 && C <= Last; C = FColSelection.Next(C))
+                if (C < FixedCols() || C >= LeftCol()) InvalidateCol(C);
+        }
+        FColSelection.Reset();
+    }
     // Columns sized all together go back to the common width, not each to
     // the width it was last given alone.
     const bool Uniform = FResizeCols == rcAll && Properties.Contains(prWidth);
@@ -401,7 +409,15 @@ void TgxBaseGrid::ResetColProperties(TgxProperties Properties) {
 void TgxBaseGrid::ResetRowProperties(TgxProperties Properties) {
     if (Properties.Empty()) return;
     TgxPaintOff Off(*this);
-    if (Properties.Contains(prSelected)) FRowSelection.Reset();
+    if (Properties.Contains(prSelected)) {
+        // Rows shown as selected are drawn again without the mark.
+        if (HandleAllocated()) {
+            const int Last = MaxVisibleRow();
+            for (int R = FRowSelection.First(); R != -1 && R <= Last; R = FRowSelection.Next(R))
+                if (R < FixedRows() || R >= TopRow()) InvalidateRow(R);
+        }
+        FRowSelection.Reset();
+    }
     const bool Uniform = FResizeRows == rrAll && Properties.Contains(prHeight);
     const TgxProperties Each =
         FResizeRows == rrAll ? Properties - TgxProperties{prHeight} : Properties;

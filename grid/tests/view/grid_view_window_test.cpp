@@ -628,6 +628,38 @@ TEST_F(GridViewWindow, AHeadingOrRowBarCellAsSmallAsItsLineShowsWhatAFullRepaint
     }
 }
 
+// Taking the selected marks away repaints the rows (columns) that showed
+// them, also where the grid's status stays as it was (a list box keeps
+// its status with rows selected): none is left drawn as selected.
+TEST_F(GridViewWindow, ResettingTheSelectedMarksRepaintsWhatShowedThem) {
+    struct Case {
+        const char* What;
+        TgxGridMode Mode;
+        bool Rows;
+    };
+    ShowActive(*Form);
+    Grid->SetFocus();
+    for (const Case C : {Case{"rows", gmEdit, true}, Case{"columns", gmEdit, false},
+                         Case{"rows of a list box", gmListBox, true}}) {
+        SCOPED_TRACE(C.What);
+        Grid->SetGridMode(C.Mode);
+        Settle();
+        if (C.Rows)
+            Grid->SelectRows(2, 4, true);
+        else
+            Grid->SelectCols(2, 3, true);
+        ASSERT_EQ(C.Rows ? Grid->NumberOfRowsSelected(1, 50) : Grid->NumberOfColsSelected(1, 10),
+                  C.Rows ? 3 : 2);
+        ASSERT_EQ(PixelsUnlikeAFullRepaint(), 0);
+        if (C.Rows)
+            Grid->ResetRowProperties({prSelected});
+        else
+            Grid->ResetColProperties({prSelected});
+        EXPECT_EQ(Grid->NumberOfRowsSelected(1, 50) + Grid->NumberOfColsSelected(1, 10), 0);
+        EXPECT_EQ(PixelsUnlikeAFullRepaint(), 0);
+    }
+}
+
 // Fixed rows or columns set on the base control stay where they are when
 // the grid scrolls: only the lines after them move.
 TEST_F(GridViewWindow, FixedLinesSetOnTheBaseControlStayWhenTheGridScrolls) {
