@@ -31,6 +31,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/QtApp.h"
 #include "platform/gui/WindowScroll.h"
+#include "platform/gui/testing/WindowAgainstRepaint.h"
 #include "platform/gui/tests/GuiTestSupport.h"
 
 #include <algorithm>
@@ -461,29 +462,15 @@ private:
     // What the window shows is what a full repaint draws.
     std::string Repainted() {
         TgxGrid& G = *FGrid;
-        const int W = G.ClientWidth(), H = G.ClientHeight(), F = G.WindowFrameWidth();
-        if (W <= 0 || H <= 0) return {};
-        TBitmap Window, Full;
-        Window.SetSize(W, H);
-        Window.Canvas()->CopyRect(Rect(0, 0, W, H), G.Canvas(), Rect(0, 0, W, H));
-        Full.SetSize(W + 2 * F, H + 2 * F);
-        G.PaintTo(Full.Canvas());
         // The grid leaves the cell under a shown editor to the editor.
         TRect Editor = Rect(0, 0, 0, 0);
         if (TgxCustomGridControl* E = G.GridControl(); E && E->GetVisible() && E->GetParent() == &G)
             Editor = Rect(E->GetLeft(), E->GetTop(), E->GetLeft() + E->GetWidth(),
                           E->GetTop() + E->GetHeight());
-        for (int Y = 0; Y < H; ++Y) {
-            const std::uint32_t* Shown = Window.ScanLine(Y);
-            const std::uint32_t* Drawn = Full.ScanLine(Y + F) + F;
-            for (int X = 0; X < W; ++X)
-                if ((Shown[X] & 0xFFFFFF) != (Drawn[X] & 0xFFFFFF) &&
-                    !(X >= Editor.Left && X < Editor.Right && Y >= Editor.Top && Y < Editor.Bottom)) {
-                    std::ostringstream Out;
-                    return Said(Out << "the window differs from a full repaint at " << X << "," << Y);
-                }
-        }
-        return {};
+        const std::string Found = testing_support::WindowAgainstRepaint(G).Describe(Editor);
+        if (Found.empty()) return {};
+        std::ostringstream Out;
+        return Said(Out << Found);
     }
 
     std::string Adopt() {

@@ -10,6 +10,7 @@
 #include "platform/gui/QtApp.h"
 #include "platform/gui/TimerService.h"
 #include "platform/gui/WindowScroll.h"
+#include "platform/gui/testing/WindowAgainstRepaint.h"
 
 #include <gtest/gtest.h>
 
@@ -106,22 +107,17 @@ protected:
     // the editor's.
     std::string DiffersFromRepaint() {
         Flush();
-        const int W = Grid->ClientWidth(), H = Grid->ClientHeight(), F = Grid->WindowFrameWidth();
-        if (W <= 0 || H <= 0) return "";
-        TBitmap Window, Full;
-        Window.SetSize(W, H);
-        Window.Canvas()->CopyRect(Rect(0, 0, W, H), Grid->Canvas(), Rect(0, 0, W, H));
-        Full.SetSize(W + 2 * F, H + 2 * F);
-        Grid->PaintTo(Full.Canvas());
+        testing_support::WindowAgainstRepaint Compared(*Grid);
+        const int W = Compared.Width(), H = Compared.Height();
         TRect Editor = Rect(0, 0, 0, 0);
         if (TInplaceEdit* E = Grid->InplaceEditor(); E && E->Visible())
             Editor = Rect(E->Left(), E->Top(), E->Left() + E->Width(), E->Top() + E->Height());
         const TRect Focus = FocusOutline();
-        auto DrawnAt = [&](int X, int Y) { return Full.ScanLine(Y + F)[X + F] & 0xFFFFFF; };
+        auto DrawnAt = [&](int X, int Y) { return Compared.Drawn(X, Y); };
         // The focus outline is dotted in step with the window's pixels: one
         // scrolled by an odd number of pixels shows its dots one pixel on,
         // the same outline as a repaint draws.
-        auto ShownAt = [&](int X, int Y) { return Window.ScanLine(Y)[X] & 0xFFFFFF; };
+        auto ShownAt = [&](int X, int Y) { return Compared.Shown(X, Y); };
         // A pixel and its neighbour along the outline have traded places
         // (an outline missing altogether trades nothing).
         auto Swapped = [&](int X, int Y, int NX, int NY) {
@@ -148,17 +144,7 @@ protected:
                 if (OneOn(X, Y, X, Y - 1) || OneOn(X, Y, X, Y + 1)) return true;
             return false;
         };
-        for (int Y = 0; Y < H; ++Y) {
-            const std::uint32_t* Shown = Window.ScanLine(Y);
-            const std::uint32_t* Drawn = Full.ScanLine(Y + F) + F;
-            for (int X = 0; X < W; ++X)
-                if ((Shown[X] & 0xFFFFFF) != (Drawn[X] & 0xFFFFFF) &&
-                    !(X >= Editor.Left && X < Editor.Right && Y >= Editor.Top && Y < Editor.Bottom) &&
-                    !ShiftedDot(X, Y))
-                    return "the window differs from a full repaint at " + std::to_string(X) +
-                           "," + std::to_string(Y);
-        }
-        return "";
+        return Compared.Describe(Editor, ShiftedDot);
     }
 
     // Where the grid draws its dotted focus outline (empty for none): the

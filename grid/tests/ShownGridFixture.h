@@ -1,8 +1,10 @@
 #pragma once
 // A grid (400 x 300 unless told otherwise) on a shown form (offscreen).
 #include "grid/model/GxGrid.h"
+#include "grid/model/InplaceControl.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/QtApp.h"
+#include "platform/gui/testing/WindowAgainstRepaint.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,19 @@ protected:
     void Settle() {
         Application->ProcessMessages();
         Grid->Update();
+    }
+    // Pixels of the window that a full repaint onto a blank picture draws
+    // otherwise: a pixel no paint covers shows there, as the window keeps
+    // what stood there before. The cell under a shown editor is the
+    // editor's.
+    int PixelsUnlikeAFullRepaint() {
+        Settle();
+        TRect Editor{};
+        if (grid::TgxCustomGridControl* E = Grid->GridControl();
+            E && E->GetVisible() && E->GetParent() == Grid)
+            Editor = Rect(E->GetLeft(), E->GetTop(), E->GetLeft() + E->GetWidth(),
+                          E->GetTop() + E->GetHeight());
+        return testing_support::WindowAgainstRepaint(*Grid).Differences(Editor);
     }
     void TearDown() override { delete Form; }
 

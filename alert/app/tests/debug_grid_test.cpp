@@ -17,6 +17,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TimerService.h"
 #include "platform/gui/testing/DesktopInput.h"
+#include "platform/gui/testing/WindowAgainstRepaint.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -639,21 +640,7 @@ protected:
     std::string DiffersFromRepaint() {
         Grid->Update();
         QApplication::processEvents();
-        const int W = Grid->ClientWidth(), H = Grid->ClientHeight(), F = Grid->WindowFrameWidth();
-        TBitmap Window, Full;
-        Window.SetSize(W, H);
-        Window.Canvas()->CopyRect(Rect(0, 0, W, H), Grid->Canvas(), Rect(0, 0, W, H));
-        Full.SetSize(W + 2 * F, H + 2 * F);
-        Grid->PaintTo(Full.Canvas());
-        for (int Y = 0; Y < H; ++Y) {
-            const std::uint32_t* Shown = Window.ScanLine(Y);
-            const std::uint32_t* Drawn = Full.ScanLine(Y + F) + F;
-            for (int X = 0; X < W; ++X)
-                if ((Shown[X] & 0xFFFFFF) != (Drawn[X] & 0xFFFFFF))
-                    return "the window differs from a full repaint at " + std::to_string(X) +
-                           "," + std::to_string(Y);
-        }
-        return "";
+        return testing_support::WindowAgainstRepaint(*Grid).Describe();
     }
     void AddAlerts(int Count) {
         AlertTransaction Alert;

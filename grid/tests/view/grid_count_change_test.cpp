@@ -19,24 +19,6 @@ namespace {
 
 class GridCountChange : public ShownGridFixture {
 protected:
-    std::vector<TColor> Shot() {
-        std::vector<TColor> Pixels;
-        for (int Y = 0; Y < Grid->ClientHeight(); ++Y)
-            for (int X = 0; X < Grid->ClientWidth(); ++X)
-                Pixels.push_back(Grid->Canvas()->Pixels(X, Y));
-        return Pixels;
-    }
-    // The pixels of the window that differ from what a full repaint draws.
-    int PixelsUnlikeAFullRepaint() {
-        const std::vector<TColor> Painted = Shot();
-        Grid->Invalidate();
-        Grid->Update();
-        const std::vector<TColor> Whole = Shot();
-        int Differing = 0;
-        for (std::size_t I = 0; I < Whole.size(); ++I)
-            Differing += Painted[I] != Whole[I] ? 1 : 0;
-        return Differing;
-    }
     std::vector<int> ColOrder() const {
         std::vector<int> Order;
         for (int D = 1; D <= Grid->GetGridColCount(); ++D)

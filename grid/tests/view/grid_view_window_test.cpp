@@ -32,34 +32,6 @@ protected:
     static bool Empty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
     // Right edge of a display column's full width.
     int FullRight(int C) const { return Grid->CalcColOffset(C) + Grid->ColWidths(C); }
-    // Pixels of the window that a full repaint onto a blank picture draws
-    // otherwise: a pixel no paint covers shows there, as the window keeps
-    // what stood there before. The cell under a shown editor is the
-    // editor's.
-    int PixelsUnlikeAFullRepaint() {
-        Settle();
-        const int W = Grid->ClientWidth(), H = Grid->ClientHeight(), F = Grid->WindowFrameWidth();
-        TBitmap Window, Full;
-        Window.SetSize(W, H);
-        Window.Canvas()->CopyRect(Rect(0, 0, W, H), Grid->Canvas(), Rect(0, 0, W, H));
-        Full.SetSize(W + 2 * F, H + 2 * F);
-        Grid->PaintTo(Full.Canvas());
-        TRect Editor{};
-        if (TgxCustomGridControl* E = Grid->GridControl();
-            E && E->GetVisible() && E->GetParent() == Grid)
-            Editor = Rect(E->GetLeft(), E->GetTop(), E->GetLeft() + E->GetWidth(),
-                          E->GetTop() + E->GetHeight());
-        int Differing = 0;
-        for (int Y = 0; Y < H; ++Y) {
-            const std::uint32_t* Shown = Window.ScanLine(Y);
-            const std::uint32_t* Drawn = Full.ScanLine(Y + F) + F;
-            for (int X = 0; X < W; ++X)
-                Differing += (Shown[X] & 0xFFFFFF) != (Drawn[X] & 0xFFFFFF) &&
-                             !(X >= Editor.Left && X < Editor.Right && Y >= Editor.Top &&
-                               Y < Editor.Bottom);
-        }
-        return Differing;
-    }
 };
 
 } // namespace
