@@ -490,6 +490,17 @@ void TgxBaseGrid::CheckFixedRows() {
 // measured from an older one would move frozen rows (columns) with the rest.
 void TgxBaseGrid::FixedCountsChanged() {
     TCustomGrid_ts::FixedCountsChanged();
+    // The heading and the row bar never scroll: a count of none would let
+    // the base control move them with the data while they are painted in
+    // place, so it is held at them, as a count change holds it.
+    if (FixedRows() == 0 && RowCount() > 1) {
+        SetFixedRows(1);
+        return;
+    }
+    if (FixedCols() == 0 && ColCount() > 1) {
+        SetFixedCols(1);
+        return;
+    }
     FLastFixedCol = std::max(0, FixedCols() - 1);
     FLastFixedRow = std::max(0, FixedRows() - 1);
     CalcHorzFixedWidth();
