@@ -30,6 +30,9 @@ bool ReplaceDateTimeDef(TgxBaseGrid* Grid, TgxDateTimeDefComponent*& Held,
         Link->Add(Value);
     }
     Held = Value;
+    // A calendar left open on a cell that has none now would still put its
+    // day into the cell.
+    if (!Grid->Destroying()) Grid->DropDownCellChanged();
     return true;
 }
 

@@ -490,6 +490,19 @@ void TgxBaseGrid::CheckFixedRows() {
 // measured from an older one would move frozen rows (columns) with the rest.
 void TgxBaseGrid::FixedCountsChanged() {
     TCustomGrid_ts::FixedCountsChanged();
+    // The heading and the row bar never scroll: a count of none set from
+    // outside would let the base control move them with the data while they
+    // are painted in place, so it is held at them. A count change passes
+    // through none and puts them back itself, once its lists have followed.
+    const bool FromOutside = FCountChanging == 0;
+    if (FromOutside && FixedRows() == 0 && RowCount() > 1) {
+        SetFixedRows(1);
+        return;
+    }
+    if (FromOutside && FixedCols() == 0 && ColCount() > 1) {
+        SetFixedCols(1);
+        return;
+    }
     FLastFixedCol = std::max(0, FixedCols() - 1);
     FLastFixedRow = std::max(0, FixedRows() - 1);
     CalcHorzFixedWidth();

@@ -143,7 +143,19 @@ void TgxBaseGrid::InvalidateCol(int DisplayCol) {
 
 void TgxBaseGrid::SetDrawOverlap(TgxDrawOverlap Value) {
     if (Value == FDrawOverlap) return;
+    // Which of row and column is asked first decides the open list's or
+    // calendar's cell kind too: turned into another kind it takes no pick.
+    const int OpenCol = ComboVisible() ? FComboCol : DateTimeVisible() ? FDateTimeCol : -1;
+    const int OpenRow = ComboVisible() ? FComboRow : DateTimeVisible() ? FDateTimeRow : -1;
+    const bool Open = OpenCol != -1 && OpenRow != -1;
+    const TgxControlType KindBefore = Open ? GiveCellControlType(OpenCol, OpenRow) : ctDefault;
     FDrawOverlap = Value;
+    if (Open) {
+        if (GiveCellControlType(OpenCol, OpenRow) != KindBefore)
+            CheckDropDownOff(false);
+        else
+            DropDownCellChanged();
+    }
     InvalidateGridNow();
     RedisplayControl(false);
     CheckGridData(-1, -1);

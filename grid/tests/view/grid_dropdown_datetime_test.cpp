@@ -151,6 +151,13 @@ TEST_F(DateTimeDropDown, ACalendarWhoseCellCanNoLongerTakeAPickCloses) {
              G.GetCol(2)->SetReadOnly(true);
          }},
         {"its cell's button taken away", [](TgxGrid& G) { G.SetCellButtonType(2, 1, btNormal); }},
+        {"its column's calendar taken away",
+         [](TgxGrid& G) { G.GetCol(2)->SetDateTimeDef(nullptr); }},
+        {"its row's other button put on top",
+         [](TgxGrid& G) {
+             G.SetRowButtonType(1, btNormal);
+             G.SetDrawOverlap(doDrawRowOnTop);
+         }},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);

@@ -516,6 +516,12 @@ TEST_F(ComboDropDown, AListWhoseCellCanNoLongerTakeAPickClosesAndTakesNone) {
          false},
         {"its cell's button taken away", [](TgxGrid& G) { G.SetCellButtonType(1, 2, btNormal); },
          false},
+        {"its row's other button put on top",
+         [](TgxGrid& G) {
+             G.SetRowButtonType(2, btNormal);
+             G.SetDrawOverlap(doDrawRowOnTop);
+         },
+         false},
         {"the grid's data no longer kept", [](TgxGrid& G) { G.SetStoreData(false); }, true},
     };
     const auto IsDenver = [](const Variant& V) {

@@ -633,13 +633,15 @@ TEST_F(GridViewWindow, ResettingTheSelectedMarksRepaintsWhatShowedThem) {
 }
 
 // Fixed rows or columns set on the base control stay where they are when
-// the grid scrolls: only the lines after them move.
+// the grid scrolls: only the lines after them move. A count of none still
+// keeps the heading and the row bar in place.
 TEST_F(GridViewWindow, FixedLinesSetOnTheBaseControlStayWhenTheGridScrolls) {
     struct Case {
         bool Rows;
         int Fixed;
     };
-    for (const Case C : {Case{true, 2}, Case{true, 3}, Case{false, 2}, Case{false, 3}}) {
+    for (const Case C : {Case{true, 2}, Case{true, 3}, Case{false, 2}, Case{false, 3},
+                         Case{true, 0}, Case{false, 0}}) {
         SCOPED_TRACE(::testing::Message() << (C.Rows ? "rows " : "columns ") << C.Fixed);
         delete Form;
         ShowGrid(10, 50);
