@@ -62,6 +62,14 @@ protected:
         DropDownFixture::TearDown();
         ResetFormatSettings();
     }
+    // A fresh grid with the calendar of its current cell dropped by
+    // Alt+Down, and no event recorded before it.
+    void OpenCalendarOnAFreshGrid() {
+        TearDown();
+        SetUp();
+        Events.clear();
+        Key(Qt::Key_Down, Qt::AltModifier);
+    }
     TgxMonthCalendar* Calendar() {
         return static_cast<TgxCalendarDateTimeDef*>(Grid->DateTimeInstance())->Calendar();
     }
@@ -114,10 +122,7 @@ TEST_F(DateTimeDropDown, ACalendarWhoseCellTheProgramTakesAwayOrMovesOffCloses) 
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        TearDown();
-        SetUp();
-        Events.clear();
-        Key(Qt::Key_Down, Qt::AltModifier);
+        OpenCalendarOnAFreshGrid();
         ASSERT_TRUE(Grid->DateTimeVisible());
         Case.Change(*Grid);
         QApplication::processEvents();
@@ -161,10 +166,7 @@ TEST_F(DateTimeDropDown, ACalendarWhoseCellCanNoLongerTakeAPickCloses) {
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        TearDown();
-        SetUp();
-        Events.clear();
-        Key(Qt::Key_Down, Qt::AltModifier);
+        OpenCalendarOnAFreshGrid();
         ASSERT_TRUE(Grid->DateTimeVisible());
         Key(Qt::Key_Right);
         ASSERT_EQ(Calendar()->Date(), EncodeDate(2026, 3, 15));
