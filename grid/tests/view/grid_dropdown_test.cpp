@@ -564,6 +564,22 @@ TEST_F(ComboDropDown, AListWhoseCellCanNoLongerTakeAPickClosesAndTakesNone) {
     }
 }
 
+// Putting the row on top can turn the list's cell into another kind while
+// its button stays: a check box takes no list text.
+TEST_F(ComboDropDown, AListWhoseCellTheRowOnTopTurnsIntoACheckBoxCloses) {
+    OpenListOnAFreshFilledGrid();
+    Grid->CheckDropDownOff(false);
+    Grid->GetCol(1)->SetControlType(ctText);
+    Grid->SetRowControlType(2, ctCheck);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Grid->ComboVisible()) << "the column's text cell is on top";
+
+    Grid->SetDrawOverlap(doDrawRowOnTop);
+    QApplication::processEvents();
+    EXPECT_FALSE(Grid->ComboVisible());
+    EXPECT_FALSE(Grid->GetComboForm()->Visible());
+}
+
 // A column move by the program shifts the open list's cell on screen: the
 // list closes rather than hang over another column's cell.
 TEST_F(ComboDropDown, AListWhoseColumnTheProgramMovesCloses) {
