@@ -454,6 +454,12 @@ protected:
     void Initialize();
     void ChangeSize(int NewColCount, int NewRowCount);
     void SelectionMoved(const TGridRect& OldSel);
+    // The dotted frame round whole selected rows as it lies with TopLeft
+    // the first scrolling cell (empty when none is drawn).
+    TRect RowSelectFrameAt(const TGridCoord& TopLeft);
+    // Repaints what a frame that stood at Frame left after a scroll by DX,
+    // DY: its part over fixed lines stays, the rest moved with the pixels.
+    void InvalidateScrolledFrame(const TRect& Frame, int DX, int DY);
     void ResizeCol(int Index, int OldSize, int NewSize);
     // Repaints for a row's new height; true when the row lies wholly below
     // the client area, which changes nothing shown.

@@ -327,6 +327,28 @@ void Outline(const TRect& R, std::vector<TRect>& Out) {
 
 } // namespace
 
+TRect TCustomGrid_ts::RowSelectFrameAt(const TGridCoord& TopLeft) {
+    if (!HandleAllocated() || !FOptions.Contains(goRowSelect) || !FDefaultDrawing || Designing() ||
+        !Focused())
+        return {};
+    const TGridCoord Now = FTopLeft;
+    FTopLeft = TopLeft;
+    const TRect Frame = GridRectToScreenRect(Selection(), false);
+    FTopLeft = Now;
+    return Frame;
+}
+
+void TCustomGrid_ts::InvalidateScrolledFrame(const TRect& Frame, int DX, int DY) {
+    if (Frame.Right <= Frame.Left || Frame.Bottom <= Frame.Top) return;
+    const int HX = UseRightToLeftAlignment() ? -DX : DX;
+    std::vector<TRect> Parts;
+    for (const TPoint By : {Point(0, 0), Point(HX, 0), Point(0, DY), Point(HX, DY)})
+        Outline(Rect(Frame.Left + By.X, Frame.Top + By.Y, Frame.Right + By.X, Frame.Bottom + By.Y),
+                Parts);
+    for (const TRect& R : Parts)
+        ::InvalidateRect(this, &R, false);
+}
+
 void TCustomGrid_ts::SelectionMoved(const TGridRect& OldSel) {
     if (!HandleAllocated()) return;
     const TRect OldRect = GridRectToScreenRect(OldSel, true);

@@ -152,9 +152,14 @@ void TCustomGrid_ts::TopLeftMoved(const TGridCoord& OldTopLeft) {
     CalcDrawInfo(DrawInfo);
     int DX = 0, DY = 0;
     if (ScrollDistance(DrawInfo.Horz, OldTopLeft.X, FTopLeft.X, DX) &&
-        ScrollDistance(DrawInfo.Vert, OldTopLeft.Y, FTopLeft.Y, DY))
+        ScrollDistance(DrawInfo.Vert, OldTopLeft.Y, FTopLeft.Y, DY)) {
+        // The frame round whole selected rows can start in a fixed column
+        // (a column move can put the current cell there): that part stays
+        // when the rest scrolls, and the new frame need not cover it.
+        const TRect OldFrame = RowSelectFrameAt(OldTopLeft);
         ScrollDataInfo(DX, DY, DrawInfo);
-    else
+        InvalidateScrolledFrame(OldFrame, DX, DY);
+    } else
         InvalidateGrid();
     TopLeftChanged();
 }

@@ -954,6 +954,31 @@ TEST_F(StringGridTest, DraggingARowSelectionMovesItsWholeFrame) {
     }
 }
 
+// A column move can put the current cell of a whole-row selection into a
+// fixed column, so the dotted frame starts there. Scrolling the selection's
+// last column out of view takes the frame away: its part over the fixed
+// column, which does not scroll, must go too.
+TEST_F(StringGridTest, ARowSelectFrameReachingIntoAFixedColumnGoesWhenItsColumnsScrollAway) {
+    Grid->SetColCount(5);
+    Grid->SetRowCount(12);
+    Grid->SetGridLineWidth(2);
+    Grid->SetDefaultColWidth(41);
+    Grid->SetColWidths(4, 0);
+    Grid->SetFixedCols(3);
+    Grid->SetFixedRows(9);
+    Grid->SetOptions(Grid->Options() + TGridOptions{goRowSelect});
+    Grid->MoveColumn(0, 4);
+    ASSERT_EQ(Grid->Col(), 2);
+    ASSERT_EQ(Grid->Selection().Right, 3);
+    ASSERT_EQ(DiffersFromRepaint(), "");
+    for (const int Left : {4, 3}) {
+        SCOPED_TRACE(Left);
+        Grid->SetLeftCol(Left);
+        ASSERT_EQ(Grid->LeftCol(), Left);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+    }
+}
+
 // An editor open on a cell cut by the client's bottom edge keeps to the
 // cell when the edge moves: a scroll bar that comes, or a smaller grid.
 TEST_F(StringGridTest, AnEditorOnACellCutByTheEdgeFollowsTheEdge) {
