@@ -138,7 +138,13 @@ namespace {
 // current cell when it always shows.
 void EditorFollowsCurrent(TCustomGrid_ts& Grid) {
     if (!Grid.InplaceEditor() || Grid.EditorCol() == -1) return;
-    if (Grid.EditorCol() == Grid.Col() && Grid.EditorRow() == Grid.Row()) return;
+    if (Grid.EditorCol() == Grid.Col() && Grid.EditorRow() == Grid.Row()) {
+        // Still its cell, but the cell may lie elsewhere now: the band
+        // moved the first scrolling cell with it.
+        if (Grid.EditorMode())
+            Grid.InplaceEditor()->UpdateLoc(Grid.CellRect(Grid.Col(), Grid.Row()));
+        return;
+    }
     if (Grid.Options().Contains(goAlwaysShowEditor)) {
         Grid.HideEdit();
         Grid.UpdateEdit();

@@ -644,6 +644,51 @@ TEST_F(StringGridTest, AFixedBandOrSelectionSetUnderTheEditorTakesItOffTheOldCel
     }
 }
 
+// A new fixed band puts the current cell on the first scrolling cell. When
+// that is the edited cell, the editor stays open on it, over the place the
+// cell now has, and the next key goes on with the edit.
+TEST_F(StringGridTest, ANewFixedBandEndingAtTheEditedCellKeepsTheEditorOverIt) {
+    struct TCase {
+        const char* Name;
+        bool Cols;
+    };
+    for (const TCase& C : {TCase{"columns", true}, TCase{"rows", false}}) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        ShowActive(*Form);
+        Grid->SetColCount(12);
+        Grid->SetRowCount(30);
+        Grid->SetOptions(Grid->Options() + TGridOptions{goEditing});
+        const int Col = C.Cols ? 3 : 1, Row = C.Cols ? 1 : 3;
+        Grid->SetCol(Col);
+        Grid->SetRow(Row);
+        if (C.Cols)
+            Grid->SetLeftCol(2);
+        else
+            Grid->SetTopRow(2);
+        TypeKey(QApplication::focusWidget(), Qt::Key_K, "k");
+        QApplication::processEvents();
+        ASSERT_TRUE(Grid->InplaceEditor() && Grid->InplaceEditor()->Visible());
+        if (C.Cols)
+            Grid->SetFixedCols(3);
+        else
+            Grid->SetFixedRows(3);
+        QApplication::processEvents();
+        ASSERT_EQ(Grid->Col(), Col);
+        ASSERT_EQ(Grid->Row(), Row);
+        TInplaceEdit* Editor = Grid->InplaceEditor();
+        ASSERT_TRUE(Editor->Visible());
+        const TRect Cell = Grid->CellRect(Col, Row);
+        EXPECT_EQ(Editor->Left(), Cell.Left);
+        EXPECT_EQ(Editor->Top(), Cell.Top);
+        EXPECT_EQ(DiffersFromRepaint(), "");
+        TypeKey(QApplication::focusWidget(), Qt::Key_M, "m");
+        QApplication::processEvents();
+        EXPECT_EQ(Grid->Cells(Col, Row), AnsiString("km"));
+    }
+}
+
 // A count change repaints from the first line whose place may have moved;
 // when every line from the top-left up to there has no size, that is
 // still where the strip starts.

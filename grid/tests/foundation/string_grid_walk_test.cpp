@@ -296,7 +296,7 @@ protected:
 // STRING_GRID_WALK_SEEDS and STRING_GRID_WALK_FIRST walk a range of others
 // instead.
 TEST_F(StringGridWalk, SeededWalksKeepTheGridWholeAndItsWindowAsAFullRepaintDrawsIt) {
-    std::vector<unsigned> Walked = {1, 2, 3, 4, 5, 7, 15, 16, 28, 72, 79, 147, 167};
+    std::vector<unsigned> Walked = {1, 2, 3, 4, 5, 7, 15, 16, 28, 72, 79, 147, 167, 419, 804};
     const char* Env = std::getenv("STRING_GRID_WALK_SEEDS");
     const char* First = std::getenv("STRING_GRID_WALK_FIRST");
     if (Env || First) {
