@@ -456,7 +456,7 @@ protected:
     void SelectionMoved(const TGridRect& OldSel);
     // The dotted frame round whole selected rows as it lies with TopLeft
     // the first scrolling cell (empty when none is drawn).
-    TRect RowSelectFrameAt(const TGridCoord& TopLeft);
+    TRect RowSelectFrameAt(const TGridCoord& TopLeft) const;
     // Repaints what a frame that stood at Frame left after a scroll by DX,
     // DY: its part over fixed lines stays, the rest moved with the pixels.
     void InvalidateScrolledFrame(const TRect& Frame, int DX, int DY);

@@ -327,15 +327,17 @@ void Outline(const TRect& R, std::vector<TRect>& Out) {
 
 } // namespace
 
-TRect TCustomGrid_ts::RowSelectFrameAt(const TGridCoord& TopLeft) {
+TRect TCustomGrid_ts::RowSelectFrameAt(const TGridCoord& TopLeft) const {
     if (!HandleAllocated() || !FOptions.Contains(goRowSelect) || !FDefaultDrawing || Designing() ||
         !Focused())
         return {};
-    const TGridCoord Now = FTopLeft;
-    FTopLeft = TopLeft;
-    const TRect Frame = GridRectToScreenRect(Selection(), false);
-    FTopLeft = Now;
-    return Frame;
+    TGridDrawInfo DrawInfo;
+    CalcFixedInfo(DrawInfo);
+    DrawInfo.Horz.FirstGridCell = TopLeft.X;
+    DrawInfo.Vert.FirstGridCell = TopLeft.Y;
+    CalcAxisLayout(DrawInfo.Horz, ClientWidth());
+    CalcAxisLayout(DrawInfo.Vert, ClientHeight());
+    return GridRectToScreenRect(Selection(), false, DrawInfo);
 }
 
 void TCustomGrid_ts::InvalidateScrolledFrame(const TRect& Frame, int DX, int DY) {
